@@ -1,0 +1,24 @@
+#include "app/ApplicationController.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vornik"));
+    QApplication::setApplicationVersion(QStringLiteral(VORNIK_VERSION));
+    QApplication::setOrganizationDomain(QStringLiteral("vornik.app"));
+    QApplication::setDesktopFileName(QStringLiteral("vornik"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Encrypts and decrypts texts and files with a password."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.process(application);
+
+    vornik::app::ApplicationController controller(vornik::cipher::ToolPaths::besideExecutable());
+    controller.applicationDidFinishLaunching();
+    return QApplication::exec();
+}
