@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QDialog;
+class QWidget;
+
+namespace vornik::app {
+
+// The tags carried by the sheets' buttons; sheetDidEnd picks the sheet by it.
+enum class SheetTag : int {
+    EmptyPassword = 10,
+    EmptyNumericalSequence = 20,
+    EmptySourceText = 30,
+    AlreadyEncrypted = 40,
+    NotEncrypted = 50,
+    Failure = 60, // a run gave no result; the text names the reason
+};
+
+// The message sheets of the main window: one instance of each, built once
+// from their interface files, presented window-modal on the main window
+// without blocking (open(), never exec()) and dismissed only by their own
+// button, whose "tag" property names the sheet.
+class MessageSheets : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit MessageSheets(QWidget* mainWindow);
+    ~MessageSheets() override;
+
+    void present(SheetTag tag);
+    // The failure sheet, with the reason in words a person understands.
+    void presentFailure(const QString& reason);
+
+    QDialog* sheet(SheetTag tag) const;
+
+public slots:
+    // The action of every sheet's button: reads the sender's "tag" property,
+    // closes the sheet of that tag and ignores any other tag.
+    void sheetDidEnd();
+};
+
+} // namespace vornik::app
