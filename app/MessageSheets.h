@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 class QDialog;
@@ -9,7 +11,8 @@ class QWidget;
 namespace vornik::app {
 
 // The tags carried by the sheets' buttons; sheetDidEnd picks the sheet by it.
-enum class SheetTag : int {
+enum class SheetTag : int
+{
     EmptyPassword = 10,
     EmptyNumericalSequence = 20,
     EmptySourceText = 30,
@@ -40,6 +43,16 @@ public slots:
     // The action of every sheet's button: reads the sender's "tag" property,
     // closes the sheet of that tag and ignores any other tag.
     void sheetDidEnd();
+
+private:
+    static constexpr std::array<SheetTag, 6> allTags = {
+        SheetTag::EmptyPassword,    SheetTag::EmptyNumericalSequence, SheetTag::EmptySourceText,
+        SheetTag::AlreadyEncrypted, SheetTag::NotEncrypted,           SheetTag::Failure};
+
+    void adopt(SheetTag tag, QDialog* sheet);
+
+    // In the order of allTags; the main window owns the dialogs.
+    std::array<QPointer<QDialog>, allTags.size()> m_sheets;
 };
 
 } // namespace vornik::app
