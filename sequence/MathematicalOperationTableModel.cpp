@@ -1,0 +1,63 @@
+#include "sequence/MathematicalOperationTableModel.h"
+
+#include "sequence/OperationSymbols.h"
+
+#include <QBrush>
+
+namespace vornik::sequence {
+
+MathematicalOperationTableModel::MathematicalOperationTableModel(const NumericalSequence* list,
+                                                                 QObject* parent)
+    : QAbstractTableModel(parent), m_list(list)
+{
+}
+
+int MathematicalOperationTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_list->size());
+}
+
+int MathematicalOperationTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : 2;
+}
+
+QVariant MathematicalOperationTableModel::data(const QModelIndex& index, int role) const
+{
+    // A view may ask between a change of the list and the reload that follows.
+    if (!index.isValid() || index.row() >= m_list->size())
+        return {};
+    const MathematicalOperation& entry = m_list->at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole:
+        return index.column() == OperationColumn ? entry.operation : entry.value;
+    case Qt::ForegroundRole:
+        return QBrush(colorForSymbol(entry.operation));
+    default:
+        return {};
+    }
+}
+
+QVariant MathematicalOperationTableModel::headerData(int section, Qt::Orientation orientation,
+                                                     int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    return section == OperationColumn ? operationKey.toString() : valueKey.toString();
+}
+
+Qt::ItemFlags MathematicalOperationTableModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+}
+
+void MathematicalOperationTableModel::reload()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+} // namespace vornik::sequence
