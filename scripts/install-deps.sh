@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-multimedia-dev qt6-tools-dev qt6-tools-dev-tools
   libgl-dev libsodium-dev libssl-dev
-  openssl xvfb xauth poppler-utils sox age gpg
+  openssl xvfb xauth poppler-utils sox age gpg time
 )
 
 missing=()
