@@ -10,6 +10,8 @@ class QWidget;
 
 namespace vornik::cipher {
 
+enum class CipherDirection; // TextCipherJob.h
+
 // Why a run of the text pipeline gave no result.
 enum class PipelineFailure {
     None,
@@ -56,6 +58,8 @@ public:
     PipelineResult decryptUsingPassword(const QString& password);
 
 private:
+    PipelineResult run(CipherDirection direction, const QString& password);
+
     ToolPaths m_tools;
     QPlainTextEdit* m_sourceTextView;
     QPlainTextEdit* m_destinationTextView;

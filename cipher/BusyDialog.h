@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QProgressDialog>
+
+namespace vornik::cipher {
+
+// The window-modal busy indicator shown while the cipher program runs longer
+// than a moment: a progress bar without an end and a Cancel button. Pressing
+// Cancel (or Escape, or closing the dialog) emits stopRequested() once; the
+// dialog then stays up, saying that it is stopping, until its owner removes it
+// once the program has exited.
+class BusyDialog : public QProgressDialog
+{
+    Q_OBJECT
+
+public:
+    BusyDialog(const QString& labelText, QWidget* parent);
+
+signals:
+    void stopRequested();
+
+private:
+    void onCanceled();
+
+    bool m_stopping = false;
+};
+
+} // namespace vornik::cipher

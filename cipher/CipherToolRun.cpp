@@ -1,0 +1,146 @@
+#include "cipher/CipherToolRun.h"
+
+#include <QFileInfo>
+#include <QStringDecoder>
+
+namespace vornik::cipher {
+
+QString ToolRunOutcome::errorLine() const
+{
+    constexpr qsizetype maximumLength = 300;
+    const QString text = QString::fromUtf8(standardError);
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        const QString trimmed = line.trimmed();
+        if (!trimmed.isEmpty())
+            return trimmed.size() > maximumLength ? trimmed.left(maximumLength) + QChar(0x2026)
+                                                  : trimmed;
+    }
+    return {};
+}
+
+CipherToolRun::CipherToolRun(QObject* parent) : QObject(parent)
+{
+    m_process.setProcessChannelMode(QProcess::SeparateChannels);
+    m_process.setInputChannelMode(QProcess::ForwardedInputChannel);
+    m_killTimer.setSingleShot(true);
+    m_killTimer.setInterval(stopGracePeriod);
+
+    connect(&m_process, &QProcess::readyReadStandardOutput, this,
+            &CipherToolRun::readStandardOutput);
+    connect(&m_process, &QProcess::readyReadStandardError, this, &CipherToolRun::readStandardError);
+    connect(&m_process, &QProcess::finished, this, &CipherToolRun::onFinished);
+    connect(&m_process, &QProcess::errorOccurred, this, &CipherToolRun::onErrorOccurred);
+    // A cancel that came before the program was fully started takes effect now.
+    connect(&m_process, &QProcess::started, this, [this] {
+        if (m_outcome.cancelled)
+            m_process.terminate();
+    });
+    connect(&m_killTimer, &QTimer::timeout, &m_process, &QProcess::kill);
+}
+
+CipherToolRun::~CipherToolRun()
+{
+    if (!m_ended && m_process.state() != QProcess::NotRunning)
+        stopWithoutEventLoop();
+}
+
+void CipherToolRun::start(const QString& program, const QStringList& arguments,
+                          const QProcessEnvironment& environment)
+{
+    // A bare name would be looked up through the application's PATH.
+    if (!QFileInfo(program).isAbsolute()) {
+        m_outcome.startError = QStringLiteral("not an absolute path");
+        markEnded();
+        return;
+    }
+    m_process.setProcessEnvironment(environment);
+    m_process.start(program, arguments);
+}
+
+bool CipherToolRun::waitForExit(QEventLoop::ProcessEventsFlags flags,
+                                std::optional<std::chrono::milliseconds> limit)
+{
+    if (m_ended)
+        return true;
+
+    QEventLoop loop;
+    connect(this, &CipherToolRun::ended, &loop, &QEventLoop::quit);
+    bool limitReached = false;
+    QTimer limitTimer;
+    if (limit) {
+        limitTimer.setSingleShot(true);
+        connect(&limitTimer, &QTimer::timeout, &loop, [&] {
+            limitReached = true;
+            loop.quit();
+        });
+        limitTimer.start(*limit);
+    }
+    loop.exec(flags);
+
+    if (!m_ended && !limitReached)
+        stopWithoutEventLoop();
+    return m_ended;
+}
+
+void CipherToolRun::cancel()
+{
+    if (m_ended || m_outcome.cancelled)
+        return;
+    m_outcome.cancelled = true;
+    if (m_process.state() == QProcess::Running)
+        m_process.terminate();
+    m_killTimer.start();
+}
+
+void CipherToolRun::stopWithoutEventLoop()
+{
+    m_outcome.cancelled = true;
+    m_process.terminate();
+    if (!m_process.waitForFinished(int(stopGracePeriod.count()))) {
+        m_process.kill();
+        m_process.waitForFinished(-1);
+    }
+}
+
+void CipherToolRun::readStandardOutput()
+{
+    m_outcome.standardOutput += m_process.readAllStandardOutput();
+}
+
+void CipherToolRun::readStandardError()
+{
+    const QByteArray chunk = m_process.readAllStandardError();
+    const qsizetype room = standardErrorLimit - m_outcome.standardError.size();
+    if (room > 0)
+        m_outcome.standardError += chunk.left(room);
+}
+
+void CipherToolRun::onFinished(int exitCode, QProcess::ExitStatus exitStatus)
+{
+    if (m_ended)
+        return;
+    readStandardOutput();
+    readStandardError();
+    m_outcome.ending = exitStatus == QProcess::NormalExit ? ToolRunOutcome::Ending::Exited
+                                                          : ToolRunOutcome::Ending::Crashed;
+    m_outcome.exitCode = exitCode;
+    markEnded();
+}
+
+void CipherToolRun::onErrorOccurred(QProcess::ProcessError error)
+{
+    if (error != QProcess::FailedToStart || m_ended)
+        return;
+    m_outcome.ending = ToolRunOutcome::Ending::NotStarted;
+    m_outcome.startError = m_process.errorString();
+    markEnded();
+}
+
+void CipherToolRun::markEnded()
+{
+    m_killTimer.stop();
+    m_ended = true;
+    emit ended();
+}
+
+} // namespace vornik::cipher

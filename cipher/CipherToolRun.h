@@ -1,0 +1,89 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <QByteArray>
+#include <QEventLoop>
+#include <QObject>
+#include <QProcess>
+#include <QStringList>
+#include <QTimer>
+
+namespace vornik::cipher {
+
+// How one run of the cipher program ended.
+struct ToolRunOutcome
+{
+    enum class Ending
+    {
+        NotStarted, // the program could not be found or executed
+        Exited,     // it returned an exit status
+        Crashed,    // a signal ended it
+    };
+
+    Ending ending = Ending::NotStarted;
+    int exitCode = -1;
+    bool cancelled = false;    // cancel() was called while it ran
+    QByteArray standardOutput; // everything it wrote there
+    QByteArray standardError;  // the beginning of what it wrote there
+    QString startError;        // why it could not be started
+
+    bool exitedWith(int code) const { return ending == Ending::Exited && exitCode == code; }
+    // The first non-empty line of standard error, trimmed and kept short.
+    QString errorLine() const;
+};
+
+// Runs the cipher program once: by absolute path, with the given arguments
+// and environment and no shell. Standard output and standard error are read
+// while it runs, so it never stalls on a full pipe; standard input and the
+// working directory are the application's own. Waiting happens in a local
+// event loop, so the window keeps painting; there is no time-out.
+class CipherToolRun : public QObject
+{
+    Q_OBJECT
+
+public:
+    // How long Cancel lets the program end on its own before it is killed.
+    static constexpr std::chrono::milliseconds stopGracePeriod{2000};
+    // Standard error beyond this is read and dropped.
+    static constexpr qsizetype standardErrorLimit = 4096;
+
+    explicit CipherToolRun(QObject* parent = nullptr);
+    ~CipherToolRun() override;
+
+    void start(const QString& program, const QStringList& arguments,
+               const QProcessEnvironment& environment);
+
+    // Runs a local event loop until the program has ended, or until the limit
+    // (if any) has passed. Returns whether it has ended. Should the loop be
+    // told to stop from outside (the application is quitting), the program is
+    // stopped as by cancel() and waited for without an event loop.
+    bool waitForExit(QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents,
+                     std::optional<std::chrono::milliseconds> limit = std::nullopt);
+
+    bool hasEnded() const { return m_ended; }
+    const ToolRunOutcome& outcome() const { return m_outcome; }
+
+public slots:
+    // Asks the program to stop (SIGTERM), and kills it if it is still there
+    // after the grace period. The run still ends only when it has exited.
+    void cancel();
+
+signals:
+    void ended();
+
+private:
+    void readStandardOutput();
+    void readStandardError();
+    void onFinished(int exitCode, QProcess::ExitStatus exitStatus);
+    void onErrorOccurred(QProcess::ProcessError error);
+    void stopWithoutEventLoop();
+    void markEnded();
+
+    QProcess m_process;
+    QTimer m_killTimer;
+    ToolRunOutcome m_outcome;
+    bool m_ended = false;
+};
+
+} // namespace vornik::cipher

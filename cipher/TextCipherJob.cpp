@@ -1,0 +1,214 @@
+#include "cipher/TextCipherJob.h"
+
+#include "cipher/BusyDialog.h"
+#include "cipher/CipherToolRun.h"
+#include "cipher/MacRoman.h"
+#include "cipher/PrivateWorkFolder.h"
+#include "tools/crypt/ExitCode.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <QCoreApplication>
+#include <QFile>
+#include <QPointer>
+#include <QProcessEnvironment>
+#include <QStringDecoder>
+#include <QWidget>
+#include <unistd.h>
+
+namespace vornik::cipher {
+
+namespace {
+
+const QString plainFileName = QStringLiteral("VRNKSource");
+const QString encryptedFileName = QStringLiteral("VRNKSource.crypt");
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("vornik::cipher::TextCipherJob", text);
+}
+
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+PipelineResult failed(PipelineFailure failure, const QString& detail = {})
+{
+    PipelineResult result;
+    result.failure = failure;
+    result.detail = detail;
+    return result;
+}
+
+// Removes whatever is at the path; a path with nothing there is fine.
+std::optional<QString> clearPath(const QString& path)
+{
+    if (::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT)
+        return std::nullopt;
+    return systemError(errno);
+}
+
+// Writes the bytes to a file that must not exist yet, readable and writable
+// by the user alone. Returns why it failed, if it did.
+std::optional<QString> writeNewPrivateFile(const QString& path, const QByteArray& bytes)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return systemError(errno);
+
+    const char* data = bytes.constData();
+    qsizetype remaining = bytes.size();
+    while (remaining > 0) {
+        const ssize_t written = ::write(fd, data, size_t(remaining));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            const int error = errno;
+            ::close(fd);
+            return systemError(error);
+        }
+        data += written;
+        remaining -= written;
+    }
+    if (::close(fd) != 0)
+        return systemError(errno);
+    return std::nullopt;
+}
+
+// Text the tool wrote to standard output, if it is worth showing.
+std::optional<QString> shownStandardOutput(const ToolRunOutcome& outcome)
+{
+    if (outcome.cancelled || outcome.standardOutput.isEmpty())
+        return std::nullopt;
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString text = decoder.decode(outcome.standardOutput);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+// Why a tool run that ended gave no output to read, or nothing when it
+// succeeded.
+std::optional<PipelineResult> failureOf(const ToolRunOutcome& outcome, const ToolPaths& tools)
+{
+    if (outcome.ending == ToolRunOutcome::Ending::NotStarted)
+        return failed(PipelineFailure::ToolNotStartable, tools.crypt);
+    // Whatever the tool managed before it stopped, the user asked for no change.
+    if (outcome.cancelled)
+        return failed(PipelineFailure::Cancelled);
+
+    const QString line = outcome.errorLine();
+    if (outcome.ending == ToolRunOutcome::Ending::Crashed)
+        return failed(PipelineFailure::Other,
+                      line.isEmpty() ? tr("it stopped unexpectedly") : line);
+
+    switch (outcome.exitCode) {
+    case crypt::Success:
+        return std::nullopt;
+    case crypt::AuthenticationFailed:
+        return failed(PipelineFailure::WrongPasswordOrDamaged, line);
+    case crypt::UnrecognisedInput:
+        return failed(PipelineFailure::NotRecognised, line);
+    default:
+        return failed(PipelineFailure::Other,
+                      line.isEmpty() ? tr("it ended with status %1").arg(outcome.exitCode) : line);
+    }
+}
+
+// Waits for the run; when it lasts longer than a moment, a window-modal busy
+// dialog offers Cancel. Until then user input waits in the queue, as it would
+// while the window is blocked, so a second click cannot start a second run.
+void waitWithBusyDialog(CipherToolRun& run, QWidget* dialogParent, const QString& labelText)
+{
+    if (!dialogParent) {
+        run.waitForExit(QEventLoop::ExcludeUserInputEvents);
+        return;
+    }
+    if (run.waitForExit(QEventLoop::ExcludeUserInputEvents, TextCipherJob::busyDialogDelay))
+        return;
+
+    // The window may go while the loop runs; the dialog goes with it then.
+    QPointer<BusyDialog> dialog = new BusyDialog(labelText, dialogParent);
+    QObject::connect(dialog, &BusyDialog::stopRequested, &run, &CipherToolRun::cancel);
+    dialog->open();
+    run.waitForExit();
+    delete dialog.data();
+}
+
+} // namespace
+
+TextCipherJob::TextCipherJob(ToolPaths tools, QWidget* busyDialogParent)
+    : m_tools(std::move(tools)), m_busyDialogParent(busyDialogParent)
+{
+}
+
+TextCipherOutcome TextCipherJob::run(CipherDirection direction, const QString& password,
+                                     const QString& sourceText) const
+{
+    const bool encrypting = direction == CipherDirection::Encrypt;
+
+    // Converted first: a text that cannot be written whole is not written at
+    // all, and then running the tool would be pointless.
+    const MacRoman::Encoding encoding = MacRoman::encode(sourceText);
+    if (!encoding.bytes) {
+        if (encoding.firstUnrepresentable.isEmpty())
+            return {failed(PipelineFailure::Other, tr("the text could not be converted")), {}};
+        return {failed(PipelineFailure::NotRepresentable, encoding.firstUnrepresentable), {}};
+    }
+
+    const PrivateWorkFolder folder;
+    if (!folder.isValid())
+        return {failed(PipelineFailure::Other,
+                       tr("its temporary folder could not be made (%1)").arg(folder.errorString())),
+                {}};
+    const QString inputPath = folder.filePath(encrypting ? plainFileName : encryptedFileName);
+    const QString outputPath = folder.filePath(encrypting ? encryptedFileName : plainFileName);
+
+    for (const QString& path : {inputPath, outputPath}) {
+        if (const auto error = clearPath(path))
+            return {failed(PipelineFailure::Other,
+                           tr("its temporary file could not be cleared (%1)").arg(*error)),
+                    {}};
+    }
+    if (const auto error = writeNewPrivateFile(inputPath, *encoding.bytes))
+        return {failed(PipelineFailure::Other,
+                       tr("its temporary file could not be written (%1)").arg(*error)),
+                {}};
+
+    QProcessEnvironment environment; // empty: nothing is inherited
+    environment.insert(QStringLiteral("SHRED"), m_tools.shred);
+    const QStringList arguments{encrypting ? QStringLiteral("-er") : QStringLiteral("-dr"),
+                                QLatin1Char('"') + password + QLatin1Char('"'), inputPath};
+
+    CipherToolRun run;
+    run.start(m_tools.crypt, arguments, environment);
+    waitWithBusyDialog(run, m_busyDialogParent,
+                       encrypting ? tr("Encrypting the text…") : tr("Decrypting the text…"));
+
+    const ToolRunOutcome& outcome = run.outcome();
+    TextCipherOutcome result{{}, shownStandardOutput(outcome)};
+    if (auto failure = failureOf(outcome, m_tools)) {
+        result.result = *failure;
+        return result;
+    }
+
+    // Only now, after a successful run, is the output file looked at.
+    QFile output(outputPath);
+    if (!output.open(QIODevice::ReadOnly)) {
+        result.result = failed(PipelineFailure::Other, tr("it wrote no result"));
+        return result;
+    }
+    const QByteArray bytes = output.readAll();
+    if (output.error() != QFileDevice::NoError) {
+        result.result = failed(PipelineFailure::Other,
+                               tr("its result could not be read (%1)").arg(output.errorString()));
+        return result;
+    }
+    result.result.text = MacRoman::decode(bytes);
+    return result;
+}
+
+} // namespace vornik::cipher
