@@ -1,20 +1,272 @@
 #include "panels/VNByNumericalSequenceBox.h"
 
+#include "app/MessageSheets.h"
+#include "panels/SystemBeep.h"
+#include "sequence/Evaluation.h"
+#include "sequence/MathematicalOperationTableModel.h"
+#include "sequence/OperationSymbols.h"
+#include "ui_VNByNumericalSequenceBox.h"
+
+#include <limits>
+#include <QHeaderView>
+#include <QPlainTextEdit>
+
 namespace vornik::panels {
 
-VNByNumericalSequenceBox::VNByNumericalSequenceBox(QWidget* parent) : QGroupBox(parent) {}
+namespace {
+
+const QString encryptTitle = QStringLiteral("Encrypt");
+const QString decryptTitle = QStringLiteral("Decrypt");
+
+void setTextColour(QLabel* label, const QColor& colour)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
+} // namespace
+
+VNByNumericalSequenceBox::VNByNumericalSequenceBox(QWidget* parent)
+    : QGroupBox(parent), m_ui(std::make_unique<Ui::VNByNumericalSequenceBox>())
+{
+    m_ui->setupUi(this);
+
+    constexpr int lowest = std::numeric_limits<int>::min();
+    constexpr int highest = std::numeric_limits<int>::max();
+    m_ui->startingNumberStepper->setRange(lowest, highest);
+    m_ui->mathematicalOperationStepper->setRange(lowest, highest);
+
+    m_tableModel = new sequence::MathematicalOperationTableModel(&m_sequence, this);
+    m_ui->mathematicalOperationTableView->setModel(m_tableModel);
+    m_ui->mathematicalOperationTableView->horizontalHeader()->setStretchLastSection(true);
+    m_ui->mathematicalOperationTableView->verticalHeader()->setVisible(false);
+
+    connect(m_ui->startingNumberStepper, &QSpinBox::valueChanged, this,
+            &VNByNumericalSequenceBox::incrementDecrementStartingNumber);
+    connect(m_ui->mathematicalOperationStepper, &QSpinBox::valueChanged, this,
+            &VNByNumericalSequenceBox::incrementDecrementMathematicalOperationNumber);
+    connect(m_ui->insertMathematicalOperationButton, &QPushButton::clicked, this,
+            &VNByNumericalSequenceBox::insertMathematicalOperationClicked);
+    connect(m_ui->removeMathematicalOperationButton, &QPushButton::clicked, this,
+            &VNByNumericalSequenceBox::removeMathematicalOperationClicked);
+    connect(m_ui->performEncryptDecryptNumericalSequenceButton, &QPushButton::clicked, this,
+            &VNByNumericalSequenceBox::performEncryptDecryptByNumericalSequence);
+}
 
 VNByNumericalSequenceBox::~VNByNumericalSequenceBox() = default;
 
-void VNByNumericalSequenceBox::connectWindow(app::MessageSheets*, QPlainTextEdit*, QPlainTextEdit*,
-                                             const cipher::ToolPaths&)
+void VNByNumericalSequenceBox::connectWindow(app::MessageSheets* sheets,
+                                             QPlainTextEdit* sourceTextView,
+                                             QPlainTextEdit* destinationTextView,
+                                             const cipher::ToolPaths& tools)
 {
+    m_sheets = sheets;
+    m_sourceTextView = sourceTextView;
+    m_destinationTextView = destinationTextView;
+    m_tools = tools;
 }
 
-void VNByNumericalSequenceBox::awakeFromNib() {}
+void VNByNumericalSequenceBox::awakeFromNib()
+{
+    m_ui->startingNumberStepper->setValue(100);
+    m_ui->startingNumberTextField->setText(QString::number(100));
+    m_ui->mathematicalOperationStepper->setValue(0);
+    m_ui->mathematicalOperationTextField->setText(QString::number(0));
 
-void VNByNumericalSequenceBox::setEncryptionMethodByPassword() {}
+    m_sequence.clear();
+    m_tableModel->reload();
 
-void VNByNumericalSequenceBox::setEncryptionMethodByNumericalSequence() {}
+    setActive(false);
+}
+
+void VNByNumericalSequenceBox::setEncryptionMethodByPassword()
+{
+    setActive(false);
+}
+
+void VNByNumericalSequenceBox::setEncryptionMethodByNumericalSequence()
+{
+    setActive(true);
+}
+
+void VNByNumericalSequenceBox::setActive(bool active)
+{
+    const QColor labelColour = active ? QColor::fromRgbF(0, 0, 0) : QColor::fromRgbF(0.5, 0.5, 0.5);
+    setTextColour(m_ui->startingNumberLabel, labelColour);
+    setTextColour(m_ui->limit10Label, labelColour);
+
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             m_ui->startingNumberTextField, m_ui->startingNumberStepper,
+             m_ui->mathematicalOperationPopUpButton, m_ui->mathematicalOperationTextField,
+             m_ui->mathematicalOperationStepper, m_ui->mathematicalOperationTableView,
+             m_ui->encryptionDecryptionNumericalSequencePopUpButton,
+             m_ui->performEncryptDecryptNumericalSequenceButton})
+        control->setEnabled(active);
+
+    if (active) {
+        updateOperationButtons();
+    } else {
+        m_ui->insertMathematicalOperationButton->setEnabled(false);
+        m_ui->removeMathematicalOperationButton->setEnabled(false);
+    }
+}
+
+void VNByNumericalSequenceBox::updateOperationButtons()
+{
+    m_ui->insertMathematicalOperationButton->setEnabled(m_sequence.size() <
+                                                        sequence::maximumInsertedOperations);
+    m_ui->removeMathematicalOperationButton->setEnabled(!m_sequence.isEmpty());
+}
+
+void VNByNumericalSequenceBox::reloadMathematicalOperationTable()
+{
+    m_tableModel->reload();
+}
+
+QTableView* VNByNumericalSequenceBox::mathematicalOperationTableView() const
+{
+    return m_ui->mathematicalOperationTableView;
+}
+
+QLineEdit* VNByNumericalSequenceBox::startingNumberTextField() const
+{
+    return m_ui->startingNumberTextField;
+}
+
+QSpinBox* VNByNumericalSequenceBox::startingNumberStepper() const
+{
+    return m_ui->startingNumberStepper;
+}
+
+QLineEdit* VNByNumericalSequenceBox::mathematicalOperationTextField() const
+{
+    return m_ui->mathematicalOperationTextField;
+}
+
+QSpinBox* VNByNumericalSequenceBox::mathematicalOperationStepper() const
+{
+    return m_ui->mathematicalOperationStepper;
+}
+
+QPushButton* VNByNumericalSequenceBox::insertMathematicalOperationButton() const
+{
+    return m_ui->insertMathematicalOperationButton;
+}
+
+QPushButton* VNByNumericalSequenceBox::removeMathematicalOperationButton() const
+{
+    return m_ui->removeMathematicalOperationButton;
+}
+
+void VNByNumericalSequenceBox::incrementDecrementStartingNumber()
+{
+    m_ui->startingNumberTextField->setText(QString::number(m_ui->startingNumberStepper->value()));
+}
+
+void VNByNumericalSequenceBox::incrementDecrementMathematicalOperationNumber()
+{
+    m_ui->mathematicalOperationTextField->setText(
+        QString::number(m_ui->mathematicalOperationStepper->value()));
+}
+
+void VNByNumericalSequenceBox::insertMathematicalOperationClicked()
+{
+    const QString value = m_ui->mathematicalOperationTextField->text();
+    if (value.isEmpty()) {
+        SystemBeep::sound();
+        return;
+    }
+
+    // The insert button's enabled state is what keeps the list at ten.
+    const std::optional<QString> symbol =
+        sequence::symbolForTitle(m_ui->mathematicalOperationPopUpButton->currentText());
+    if (symbol) {
+        m_sequence.append({*symbol, value});
+        m_tableModel->reload();
+    }
+    updateOperationButtons();
+}
+
+void VNByNumericalSequenceBox::removeMathematicalOperationClicked()
+{
+    const QModelIndexList selected =
+        m_ui->mathematicalOperationTableView->selectionModel()->selectedRows();
+    if (selected.isEmpty())
+        return;
+    const int row = selected.first().row();
+    if (row < 0 || row >= m_sequence.size())
+        return;
+
+    m_sequence.removeAt(row);
+    m_tableModel->reload();
+    updateOperationButtons();
+}
+
+cipher::TextPipeline VNByNumericalSequenceBox::pipeline() const
+{
+    return cipher::TextPipeline(m_tools, m_sourceTextView, m_destinationTextView, window());
+}
+
+cipher::PipelineResult VNByNumericalSequenceBox::encryptUsingPassword(const QString& password)
+{
+    return pipeline().encryptUsingPassword(password);
+}
+
+cipher::PipelineResult VNByNumericalSequenceBox::decryptUsingPassword(const QString& password)
+{
+    return pipeline().decryptUsingPassword(password);
+}
+
+void VNByNumericalSequenceBox::performEncryptDecryptByNumericalSequence()
+{
+    if (!m_sheets || !m_sourceTextView || !m_destinationTextView)
+        return;
+    // The pipeline keeps the event loop running while the tool works; a
+    // second press in that time must not start a second run.
+    if (m_performing)
+        return;
+
+    if (m_tableModel->rowCount() == 0) {
+        m_sheets->present(app::SheetTag::EmptyNumericalSequence);
+        return;
+    }
+    const QString source = cipher::plainTextOf(m_sourceTextView);
+    if (source.isEmpty()) {
+        m_sheets->present(app::SheetTag::EmptySourceText);
+        return;
+    }
+    const QString action = m_ui->encryptionDecryptionNumericalSequencePopUpButton->currentText();
+    const bool encrypted = cipher::hasSaltedPrefix(source);
+    if (action == encryptTitle && encrypted) {
+        m_sheets->present(app::SheetTag::AlreadyEncrypted);
+        return;
+    }
+    if (action == decryptTitle && !encrypted) {
+        m_sheets->present(app::SheetTag::NotEncrypted);
+        return;
+    }
+
+    // The starting number is the stepper's value, whatever the field shows.
+    const sequence::SequencePasswordResult password =
+        sequence::sequencePassword(m_ui->startingNumberStepper->value(), m_sequence);
+    if (!password.password) {
+        m_sheets->presentFailure(password.error->message());
+        return;
+    }
+
+    if (action != encryptTitle && action != decryptTitle)
+        return;
+    m_performing = true;
+    const cipher::PipelineResult result = action == encryptTitle
+                                              ? encryptUsingPassword(*password.password)
+                                              : decryptUsingPassword(*password.password);
+    m_performing = false;
+
+    if (result.hasResult())
+        m_destinationTextView->setPlainText(*result.text);
+    else
+        m_sheets->presentFailure(result.failureMessage());
+}
 
 } // namespace vornik::panels

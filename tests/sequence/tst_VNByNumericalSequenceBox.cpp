@@ -1,0 +1,557 @@
+#include "app/MessageSheets.h"
+#include "cipher/TextPipeline.h"
+#include "cipher/ToolPaths.h"
+#include "panels/SystemBeep.h"
+#include "panels/VNByNumericalSequenceBox.h"
+
+#include <QAccessible>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTest>
+#include <QVBoxLayout>
+
+using vornik::app::MessageSheets;
+using vornik::app::SheetTag;
+using vornik::panels::SystemBeep;
+using vornik::panels::VNByNumericalSequenceBox;
+using vornik::sequence::MathematicalOperation;
+using vornik::sequence::NumericalSequence;
+
+Q_DECLARE_METATYPE(vornik::app::SheetTag)
+
+namespace {
+
+const QColor gray = QColor::fromRgbF(0.5, 0.5, 0.5);
+const QColor black = QColor::fromRgbF(0, 0, 0);
+
+// The controls that are enabled exactly while the panel is active.
+const QStringList switchedControls = {
+    "startingNumberTextField",
+    "startingNumberStepper",
+    "mathematicalOperationPopUpButton",
+    "mathematicalOperationTextField",
+    "mathematicalOperationStepper",
+    "mathematicalOperationTableView",
+    "encryptionDecryptionNumericalSequencePopUpButton",
+    "performEncryptDecryptNumericalSequenceButton",
+};
+
+const QList<SheetTag> panelSheets = {SheetTag::EmptyNumericalSequence, SheetTag::EmptySourceText,
+                                     SheetTag::AlreadyEncrypted, SheetTag::NotEncrypted,
+                                     SheetTag::Failure};
+
+} // namespace
+
+class tst_VNByNumericalSequenceBox : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startUpState();
+    void controlsAreNamedForAssistiveTools();
+    void switchingOnWithEmptyList();
+    void switchingOffAndOnKeepsEverything();
+    void insertAppendsTheValueTextAsTyped();
+    void emptyValueOnlyBeeps();
+    void limitOfTenKeptByTheInsertButton();
+    void removeTakesTheSelectedRow();
+    void rowColourFollowsTheSymbol_data();
+    void rowColourFollowsTheSymbol();
+    void steppersShowTheirOwnValue();
+    void performChecksInOrder_data();
+    void performChecksInOrder();
+    void divisionWithoutQuotientNamesTheEntry();
+    void encryptsAndDecryptsWithTheSequencePassword();
+    void startingNumberComesFromTheStepper();
+    void failedRunKeepsTheDestination();
+
+private:
+    template <typename T> T* control(const char* name) const
+    {
+        auto* found = m_panel->findChild<T*>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("no control %s", name);
+        return found;
+    }
+    QPushButton* insertButton() const
+    {
+        return control<QPushButton>("insertMathematicalOperationButton");
+    }
+    QPushButton* removeButton() const
+    {
+        return control<QPushButton>("removeMathematicalOperationButton");
+    }
+    QTableView* table() const { return control<QTableView>("mathematicalOperationTableView"); }
+
+    // Chooses the operation, types the value into the field and clicks insert.
+    void insert(const QString& title, const QString& value);
+    void selectRow(int row);
+    void choose(const char* popUp, const QString& title);
+    void perform(const QString& action);
+    QString failureReason() const;
+    QStringList visibleSheets() const;
+
+    std::unique_ptr<QWidget> m_window;
+    std::unique_ptr<MessageSheets> m_sheets;
+    QPlainTextEdit* m_source = nullptr;
+    QPlainTextEdit* m_destination = nullptr;
+    VNByNumericalSequenceBox* m_panel = nullptr;
+};
+
+void tst_VNByNumericalSequenceBox::init()
+{
+    m_window = std::make_unique<QWidget>();
+    auto* layout = new QVBoxLayout(m_window.get());
+    m_source = new QPlainTextEdit;
+    m_destination = new QPlainTextEdit;
+    m_panel = new VNByNumericalSequenceBox;
+    layout->addWidget(m_source);
+    layout->addWidget(m_panel);
+    layout->addWidget(m_destination);
+    m_sheets = std::make_unique<MessageSheets>(m_window.get());
+
+    m_panel->connectWindow(
+        m_sheets.get(), m_source, m_destination,
+        vornik::cipher::ToolPaths::inDirectory(QStringLiteral(VORNIK_TEST_TOOLS_DIR)));
+    m_panel->awakeFromNib();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void tst_VNByNumericalSequenceBox::cleanup()
+{
+    m_sheets.reset();
+    m_window.reset();
+}
+
+void tst_VNByNumericalSequenceBox::insert(const QString& title, const QString& value)
+{
+    choose("mathematicalOperationPopUpButton", title);
+    auto* field = control<QLineEdit>("mathematicalOperationTextField");
+    field->clear();
+    QTest::keyClicks(field, value);
+    QCOMPARE(field->text(), value);
+    QTest::mouseClick(insertButton(), Qt::LeftButton);
+}
+
+void tst_VNByNumericalSequenceBox::selectRow(int row)
+{
+    table()->selectRow(row);
+    QCOMPARE(table()->selectionModel()->selectedRows().size(), 1);
+}
+
+void tst_VNByNumericalSequenceBox::choose(const char* popUp, const QString& title)
+{
+    auto* box = control<QComboBox>(popUp);
+    const int index = box->findText(title);
+    QVERIFY2(index >= 0, qPrintable(title));
+    box->setCurrentIndex(index);
+}
+
+void tst_VNByNumericalSequenceBox::perform(const QString& action)
+{
+    choose("encryptionDecryptionNumericalSequencePopUpButton", action);
+    QTest::mouseClick(control<QPushButton>("performEncryptDecryptNumericalSequenceButton"),
+                      Qt::LeftButton);
+}
+
+QString tst_VNByNumericalSequenceBox::failureReason() const
+{
+    return m_sheets->sheet(SheetTag::Failure)
+        ->findChild<QLabel*>(QStringLiteral("reasonLabel"))
+        ->text();
+}
+
+QStringList tst_VNByNumericalSequenceBox::visibleSheets() const
+{
+    QStringList shown;
+    for (SheetTag tag : panelSheets) {
+        if (m_sheets->sheet(tag)->isVisible())
+            shown << QString::number(int(tag));
+    }
+    return shown;
+}
+
+void tst_VNByNumericalSequenceBox::startUpState()
+{
+    QCOMPARE(control<QLineEdit>("startingNumberTextField")->text(), "100");
+    QCOMPARE(control<QSpinBox>("startingNumberStepper")->value(), 100);
+    QCOMPARE(control<QLineEdit>("mathematicalOperationTextField")->text(), "0");
+    QCOMPARE(control<QSpinBox>("mathematicalOperationStepper")->value(), 0);
+    QCOMPARE(control<QLabel>("startingNumberLabel")->palette().color(QPalette::WindowText), gray);
+    QCOMPARE(control<QLabel>("limit10Label")->palette().color(QPalette::WindowText), gray);
+    QCOMPARE(table()->model()->rowCount(), 0);
+    QVERIFY(m_panel->numericalSequenceMutableArray().isEmpty());
+    for (const QString& name : switchedControls)
+        QVERIFY2(!m_panel->findChild<QWidget*>(name)->isEnabled(), qPrintable(name));
+    QVERIFY(!insertButton()->isEnabled());
+    QVERIFY(!removeButton()->isEnabled());
+
+    QStringList operations;
+    auto* operationPopUp = control<QComboBox>("mathematicalOperationPopUpButton");
+    for (int i = 0; i < operationPopUp->count(); ++i)
+        operations << operationPopUp->itemText(i);
+    QCOMPARE(operations, QStringList({"Add by", "Subtract by", "Multiply by", "Divide by"}));
+    auto* actionPopUp = control<QComboBox>("encryptionDecryptionNumericalSequencePopUpButton");
+    QCOMPARE(actionPopUp->count(), 2);
+    QCOMPARE(actionPopUp->itemText(0), "Encrypt");
+    QCOMPARE(actionPopUp->itemText(1), "Decrypt");
+
+    // The steppers reach the whole 32-bit range.
+    for (const char* name : {"startingNumberStepper", "mathematicalOperationStepper"}) {
+        QCOMPARE(control<QSpinBox>(name)->minimum(), std::numeric_limits<int>::min());
+        QCOMPARE(control<QSpinBox>(name)->maximum(), std::numeric_limits<int>::max());
+    }
+}
+
+void tst_VNByNumericalSequenceBox::controlsAreNamedForAssistiveTools()
+{
+    for (const char* name :
+         {"insertMathematicalOperationButton", "removeMathematicalOperationButton",
+          "performEncryptDecryptNumericalSequenceButton", "mathematicalOperationTableView",
+          "startingNumberTextField", "startingNumberStepper", "mathematicalOperationTextField",
+          "mathematicalOperationStepper"})
+        QVERIFY2(!control<QWidget>(name)->accessibleName().isEmpty(), name);
+
+    const QList<QLabel*> labels = m_panel->findChildren<QLabel*>();
+    for (const char* name :
+         {"mathematicalOperationPopUpButton", "encryptionDecryptionNumericalSequencePopUpButton"}) {
+        auto* popUp = control<QComboBox>(name);
+        const bool hasBuddy = std::any_of(labels.begin(), labels.end(), [popUp](QLabel* label) {
+            return label->buddy() == popUp && !label->text().isEmpty();
+        });
+        QVERIFY2(hasBuddy, name);
+    }
+}
+
+void tst_VNByNumericalSequenceBox::switchingOnWithEmptyList()
+{
+    m_panel->setEncryptionMethodByNumericalSequence();
+
+    QCOMPARE(control<QLabel>("startingNumberLabel")->palette().color(QPalette::WindowText), black);
+    QCOMPARE(control<QLabel>("limit10Label")->palette().color(QPalette::WindowText), black);
+    for (const QString& name : switchedControls)
+        QVERIFY2(m_panel->findChild<QWidget*>(name)->isEnabled(), qPrintable(name));
+    QVERIFY(insertButton()->isEnabled());
+    QVERIFY(!removeButton()->isEnabled());
+}
+
+void tst_VNByNumericalSequenceBox::switchingOffAndOnKeepsEverything()
+{
+    m_panel->setEncryptionMethodByNumericalSequence();
+    insert("Multiply by", "3");
+    insert("Subtract by", "7x");
+    control<QSpinBox>("startingNumberStepper")->setValue(250);
+    control<QSpinBox>("mathematicalOperationStepper")->setValue(-4);
+    control<QLineEdit>("mathematicalOperationTextField")->setText("abc");
+    choose("mathematicalOperationPopUpButton", "Divide by");
+    choose("encryptionDecryptionNumericalSequencePopUpButton", "Decrypt");
+    const NumericalSequence list = m_panel->numericalSequenceMutableArray();
+
+    m_panel->setEncryptionMethodByPassword();
+    QCOMPARE(control<QLabel>("startingNumberLabel")->palette().color(QPalette::WindowText), gray);
+    for (const QString& name : switchedControls)
+        QVERIFY2(!m_panel->findChild<QWidget*>(name)->isEnabled(), qPrintable(name));
+    QVERIFY(!insertButton()->isEnabled());
+    QVERIFY(!removeButton()->isEnabled());
+
+    m_panel->setEncryptionMethodByNumericalSequence();
+    QCOMPARE(m_panel->numericalSequenceMutableArray(), list);
+    QCOMPARE(table()->model()->rowCount(), 2);
+    QCOMPARE(control<QSpinBox>("startingNumberStepper")->value(), 250);
+    QCOMPARE(control<QLineEdit>("startingNumberTextField")->text(), "250");
+    QCOMPARE(control<QSpinBox>("mathematicalOperationStepper")->value(), -4);
+    QCOMPARE(control<QLineEdit>("mathematicalOperationTextField")->text(), "abc");
+    QCOMPARE(control<QComboBox>("mathematicalOperationPopUpButton")->currentText(), "Divide by");
+    QCOMPARE(control<QComboBox>("encryptionDecryptionNumericalSequencePopUpButton")->currentText(),
+             "Decrypt");
+    QVERIFY(insertButton()->isEnabled());
+    QVERIFY(removeButton()->isEnabled());
+}
+
+void tst_VNByNumericalSequenceBox::insertAppendsTheValueTextAsTyped()
+{
+    m_panel->setEncryptionMethodByNumericalSequence();
+    insert("Add by", "5x");
+    QTest::mouseClick(insertButton(), Qt::LeftButton); // nothing touched: the same entry again
+    insert("Divide by", "0");
+    insert("Subtract by", "   ");
+
+    const NumericalSequence expected = {{"+", "5x"}, {"+", "5x"}, {"/", "0"}, {"-", "   "}};
+    QCOMPARE(m_panel->numericalSequenceMutableArray(), expected);
+    QAbstractItemModel* model = table()->model();
+    QCOMPARE(model->rowCount(), 4);
+    QCOMPARE(model->data(model->index(0, 0)).toString(), "+");
+    QCOMPARE(model->data(model->index(0, 1)).toString(), "5x");
+    QCOMPARE(model->data(model->index(3, 1)).toString(), "   ");
+    QVERIFY(!(model->flags(model->index(0, 1)) & Qt::ItemIsEditable));
+    QCOMPARE(control<QLineEdit>("mathematicalOperationTextField")->text(), "   ");
+}
+
+void tst_VNByNumericalSequenceBox::emptyValueOnlyBeeps()
+{
+    m_panel->setEncryptionMethodByNumericalSequence();
+    insert("Add by", "1");
+    QSignalSpy beeps(SystemBeep::instance(), &SystemBeep::sounded);
+
+    control<QLineEdit>("mathematicalOperationTextField")->clear();
+    QTest::mouseClick(insertButton(), Qt::LeftButton);
+
+    QCOMPARE(beeps.size(), 1);
+    QCOMPARE(m_panel->numericalSequenceMutableArray(), NumericalSequence({{"+", "1"}}));
+    QCOMPARE(table()->model()->rowCount(), 1);
+    QVERIFY(insertButton()->isEnabled());
+    QVERIFY(removeButton()->isEnabled());
+}
+
+void tst_VNByNumericalSequenceBox::limitOfTenKeptByTheInsertButton()
+{
+    m_panel->setEncryptionMethodByNumericalSequence();
+    for (int i = 1; i <= 10; ++i) {
+        QVERIFY2(insertButton()->isEnabled(), qPrintable(QString::number(i)));
+        insert("Add by", QString::number(i));
+    }
+    QCOMPARE(m_panel->numericalSequenceMutableArray().size(), 10);
+    QVERIFY(!insertButton()->isEnabled());
+    QVERIFY(removeButton()->isEnabled());
+
+    // A disabled button takes no click.
+    QTest::mouseClick(insertButton(), Qt::LeftButton);
+    QCOMPARE(m_panel->numericalSequenceMutableArray().size(), 10);
+
+    selectRow(4);
+    QTest::mouseClick(removeButton(), Qt::LeftButton);
+    QCOMPARE(m_panel->numericalSequenceMutableArray().size(), 9);
+    QVERIFY(insertButton()->isEnabled());
+}
+
+void tst_VNByNumericalSequenceBox::removeTakesTheSelectedRow()
+{
+    m_panel->setEncryptionMethodByNumericalSequence();
+    insert("Add by", "1");
+    insert("Multiply by", "2");
+    insert("Subtract by", "3");
+
+    table()->clearSelection();
+    QTest::mouseClick(removeButton(), Qt::LeftButton);
+    QCOMPARE(m_panel->numericalSequenceMutableArray().size(), 3);
+
+    selectRow(1);
+    QTest::mouseClick(removeButton(), Qt::LeftButton);
+    QCOMPARE(m_panel->numericalSequenceMutableArray(), NumericalSequence({{"+", "1"}, {"-", "3"}}));
+    QCOMPARE(table()->model()->rowCount(), 2);
+    QCOMPARE(table()->model()->data(table()->model()->index(1, 1)).toString(), "3");
+
+    for (int left = 2; left > 0; --left) {
+        QVERIFY(removeButton()->isEnabled());
+        selectRow(0);
+        QTest::mouseClick(removeButton(), Qt::LeftButton);
+    }
+    QVERIFY(m_panel->numericalSequenceMutableArray().isEmpty());
+    QVERIFY(!removeButton()->isEnabled());
+    QVERIFY(insertButton()->isEnabled());
+}
+
+void tst_VNByNumericalSequenceBox::rowColourFollowsTheSymbol_data()
+{
+    QTest::addColumn<QString>("symbol");
+    QTest::addColumn<QColor>("colour");
+
+    QTest::newRow("+ blue") << "+" << QColor::fromRgbF(0, 0, 1);
+    QTest::newRow("- red") << "-" << QColor::fromRgbF(1, 0, 0);
+    QTest::newRow("* green") << "*" << QColor::fromRgbF(0, 1, 0);
+    QTest::newRow("/ orange") << "/" << QColor::fromRgbF(1, 0.5, 0);
+    QTest::newRow("x from a file, orange") << "x" << QColor::fromRgbF(1, 0.5, 0);
+}
+
+void tst_VNByNumericalSequenceBox::rowColourFollowsTheSymbol()
+{
+    QFETCH(QString, symbol);
+    QFETCH(QColor, colour);
+
+    // An entry under another entry, so that the row, not the first row, is coloured.
+    m_panel->numericalSequenceMutableArray() = {{"+", "1"}, {symbol, "9"}};
+    m_panel->reloadMathematicalOperationTable();
+
+    QAbstractItemModel* model = table()->model();
+    QCOMPARE(model->data(model->index(1, 0)).toString(), symbol);
+    for (int column = 0; column < 2; ++column) {
+        const QVariant brush = model->data(model->index(1, column), Qt::ForegroundRole);
+        QCOMPARE(brush.value<QBrush>().color(), colour);
+    }
+}
+
+void tst_VNByNumericalSequenceBox::steppersShowTheirOwnValue()
+{
+    m_panel->setEncryptionMethodByNumericalSequence();
+    auto* startingStepper = control<QSpinBox>("startingNumberStepper");
+    startingStepper->setFocus();
+    QTest::keyClick(startingStepper, Qt::Key_Up);
+    QCOMPARE(startingStepper->value(), 101);
+    QCOMPARE(control<QLineEdit>("startingNumberTextField")->text(), "101");
+
+    // The value stepper steps from its own value, not from the typed text.
+    auto* valueField = control<QLineEdit>("mathematicalOperationTextField");
+    valueField->clear();
+    QTest::keyClicks(valueField, "7");
+    auto* valueStepper = control<QSpinBox>("mathematicalOperationStepper");
+    valueStepper->setFocus();
+    QTest::keyClick(valueStepper, Qt::Key_Down);
+    QCOMPARE(valueField->text(), "-1");
+}
+
+void tst_VNByNumericalSequenceBox::performChecksInOrder_data()
+{
+    QTest::addColumn<NumericalSequence>("list");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<SheetTag>("sheet");
+
+    const NumericalSequence one = {{"+", "5"}};
+    QTest::newRow("empty list beats empty text") << NumericalSequence{} << ""
+                                                 << "Encrypt" << SheetTag::EmptyNumericalSequence;
+    QTest::newRow("empty list, decrypt") << NumericalSequence{} << "Salted"
+                                         << "Decrypt" << SheetTag::EmptyNumericalSequence;
+    QTest::newRow("empty source") << one << ""
+                                  << "Decrypt" << SheetTag::EmptySourceText;
+    QTest::newRow("empty list beats a division by zero")
+        << NumericalSequence{} << "x"
+        << "Encrypt" << SheetTag::EmptyNumericalSequence;
+    QTest::newRow("encrypt an encrypted text") << one << "Salted text"
+                                               << "Encrypt" << SheetTag::AlreadyEncrypted;
+    QTest::newRow("encrypt the bare prefix") << one << "Salted"
+                                             << "Encrypt" << SheetTag::AlreadyEncrypted;
+    QTest::newRow("decrypt a plain text") << one << "hello"
+                                          << "Decrypt" << SheetTag::NotEncrypted;
+    QTest::newRow("decrypt five characters") << one << "Salte"
+                                             << "Decrypt" << SheetTag::NotEncrypted;
+    QTest::newRow("prefix is case-sensitive") << one << "salted text"
+                                              << "Decrypt" << SheetTag::NotEncrypted;
+    QTest::newRow("sheet before a division by zero") << NumericalSequence{{"/", "0"}} << "hello"
+                                                     << "Decrypt" << SheetTag::NotEncrypted;
+}
+
+void tst_VNByNumericalSequenceBox::performChecksInOrder()
+{
+    QFETCH(NumericalSequence, list);
+    QFETCH(QString, source);
+    QFETCH(QString, action);
+    QFETCH(SheetTag, sheet);
+
+    m_panel->setEncryptionMethodByNumericalSequence();
+    m_panel->numericalSequenceMutableArray() = list;
+    m_panel->reloadMathematicalOperationTable();
+    m_source->setPlainText(source);
+    m_destination->setPlainText("untouched");
+
+    perform(action);
+
+    QCOMPARE(visibleSheets(), QStringList{QString::number(int(sheet))});
+    QCOMPARE(m_destination->toPlainText(), "untouched");
+    QCOMPARE(m_source->toPlainText(), source);
+}
+
+void tst_VNByNumericalSequenceBox::divisionWithoutQuotientNamesTheEntry()
+{
+    m_panel->setEncryptionMethodByNumericalSequence();
+    insert("Add by", "5");
+    insert("Divide by", "0"); // the field's default value, accepted as an entry
+    m_source->setPlainText("hello");
+    m_destination->setPlainText("untouched");
+
+    perform("Encrypt");
+
+    QCOMPARE(visibleSheets(), QStringList{QString::number(int(SheetTag::Failure))});
+    QCOMPARE(failureReason(), "Entry 2 (/ 0) divides by zero, which has no result.");
+    QCOMPARE(m_destination->toPlainText(), "untouched");
+    QCOMPARE(m_source->toPlainText(), "hello");
+}
+
+void tst_VNByNumericalSequenceBox::encryptsAndDecryptsWithTheSequencePassword()
+{
+    m_panel->setEncryptionMethodByNumericalSequence();
+    insert("Add by", "5"); // 100 + 5: the password is "105"
+    const QString plain = QStringLiteral("Hi");
+    m_source->setPlainText(plain);
+    m_destination->setPlainText("old text");
+
+    perform("Encrypt");
+    QCOMPARE(visibleSheets(), QStringList());
+    const QString encrypted = m_destination->toPlainText();
+    QVERIFY2(encrypted.startsWith("Salted"), qPrintable(encrypted));
+    QCOMPARE(m_source->toPlainText(), plain);
+
+    // Any pipeline given "105" reads it: the password is the sequence's value.
+    QPlainTextEdit otherSource(encrypted);
+    QPlainTextEdit otherDestination;
+    vornik::cipher::TextPipeline pipeline(
+        vornik::cipher::ToolPaths::inDirectory(QStringLiteral(VORNIK_TEST_TOOLS_DIR)), &otherSource,
+        &otherDestination, m_window.get());
+    const vornik::cipher::PipelineResult check = pipeline.decryptUsingPassword("105");
+    QVERIFY2(check.hasResult(), qPrintable(check.failureMessage()));
+    QCOMPARE(*check.text, plain);
+
+    // And the panel decrypts its own result.
+    m_source->setPlainText(encrypted);
+    m_destination->setPlainText("old text");
+    perform("Decrypt");
+    QCOMPARE(visibleSheets(), QStringList());
+    QCOMPARE(m_destination->toPlainText(), plain);
+}
+
+void tst_VNByNumericalSequenceBox::startingNumberComesFromTheStepper()
+{
+    m_panel->setEncryptionMethodByNumericalSequence();
+    insert("Multiply by", "2");
+    control<QSpinBox>("startingNumberStepper")->setValue(21); // password "42"
+    control<QLineEdit>("startingNumberTextField")->setText("1000");
+    m_source->setPlainText("a text for 42");
+
+    perform("Encrypt");
+    QCOMPARE(visibleSheets(), QStringList());
+    const QString encrypted = m_destination->toPlainText();
+    QVERIFY(encrypted.startsWith("Salted"));
+
+    QPlainTextEdit otherSource(encrypted);
+    QPlainTextEdit otherDestination;
+    vornik::cipher::TextPipeline pipeline(
+        vornik::cipher::ToolPaths::inDirectory(QStringLiteral(VORNIK_TEST_TOOLS_DIR)), &otherSource,
+        &otherDestination, m_window.get());
+    const vornik::cipher::PipelineResult check = pipeline.decryptUsingPassword("42");
+    QVERIFY2(check.hasResult(), qPrintable(check.failureMessage()));
+    QCOMPARE(*check.text, "a text for 42");
+}
+
+void tst_VNByNumericalSequenceBox::failedRunKeepsTheDestination()
+{
+    m_panel->setEncryptionMethodByNumericalSequence();
+    insert("Add by", "5");
+    m_source->setPlainText("secret");
+    perform("Encrypt");
+    const QString encrypted = m_destination->toPlainText();
+    QVERIFY(encrypted.startsWith("Salted"));
+
+    // Another sequence gives another password, which the tool refuses.
+    insert("Add by", "1");
+    m_source->setPlainText(encrypted);
+    m_destination->setPlainText("untouched");
+    perform("Decrypt");
+
+    QCOMPARE(visibleSheets(), QStringList{QString::number(int(SheetTag::Failure))});
+    QVERIFY(!failureReason().isEmpty());
+    QCOMPARE(m_destination->toPlainText(), "untouched");
+    QCOMPARE(m_source->toPlainText(), encrypted);
+}
+
+QTEST_MAIN(tst_VNByNumericalSequenceBox)
+#include "tst_VNByNumericalSequenceBox.moc"
