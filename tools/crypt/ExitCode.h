@@ -4,7 +4,8 @@
 // reason it shows; docs/FORMAT.md lists them for everyone else.
 namespace vornik::crypt {
 
-enum ExitCode : int {
+enum ExitCode : int
+{
     Success = 0,
     UsageError = 2,           // wrong arguments, or a decrypting name without ".crypt"
     AuthenticationFailed = 3, // wrong password, or the data was changed or truncated

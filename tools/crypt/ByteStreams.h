@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Status.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace vornik::crypt {
+
+// Where encrypted or plain bytes come from. read() fills the buffer whole
+// unless the end of the data comes first; `got` says how much arrived.
+class ByteSource
+{
+public:
+    virtual ~ByteSource() = default;
+    virtual Status read(std::uint8_t* buffer, std::size_t size, std::size_t& got) = 0;
+};
+
+// Where they go. finish() writes out anything held back.
+class ByteSink
+{
+public:
+    virtual ~ByteSink() = default;
+    virtual Status write(const std::uint8_t* data, std::size_t size) = 0;
+    virtual Status finish() = 0;
+};
+
+} // namespace vornik::crypt

@@ -1,0 +1,89 @@
+#include "ChunkWorkers.h"
+
+#include <algorithm>
+#include <csignal>
+#include <pthread.h>
+
+namespace vornik::crypt {
+
+ChunkWorkers::ChunkWorkers(std::size_t count)
+{
+    sigset_t all;
+    sigset_t previous;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &previous);
+    for (std::size_t worker = 1; worker < std::max<std::size_t>(count, 1); ++worker)
+        threads_.emplace_back([this, worker] { workerLoop(worker); });
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+}
+
+ChunkWorkers::~ChunkWorkers()
+{
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    for (auto& thread : threads_)
+        thread.join();
+}
+
+std::size_t ChunkWorkers::suggestedCount()
+{
+    const unsigned hardware = std::thread::hardware_concurrency();
+    return std::clamp<std::size_t>(hardware, 1, 8);
+}
+
+void ChunkWorkers::run(std::size_t items, const Job& job)
+{
+    if (threads_.empty() || items < 2) {
+        for (std::size_t i = 0; i < items; ++i)
+            job(i, 0);
+        return;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        job_ = &job;
+        items_ = items;
+        next_.store(0);
+        busy_ = threads_.size();
+        ++generation_;
+    }
+    wake_.notify_all();
+    takeItems(0);
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [this] { return busy_ == 0; });
+    job_ = nullptr;
+}
+
+void ChunkWorkers::workerLoop(std::size_t worker)
+{
+    std::uint64_t seen = 0;
+    for (;;) {
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
+            if (stopping_)
+                return;
+            seen = generation_;
+        }
+        takeItems(worker);
+        {
+            std::lock_guard lock(mutex_);
+            --busy_;
+        }
+        done_.notify_one();
+    }
+}
+
+void ChunkWorkers::takeItems(std::size_t worker)
+{
+    for (;;) {
+        const std::size_t i = next_.fetch_add(1);
+        if (i >= items_)
+            return;
+        (*job_)(i, worker);
+    }
+}
+
+} // namespace vornik::crypt

@@ -1,0 +1,41 @@
+#include "FileStreams.h"
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace vornik::crypt {
+
+Status FileSource::read(std::uint8_t* buffer, std::size_t size, std::size_t& got)
+{
+    got = 0;
+    while (got < size) {
+        const ssize_t n = ::pread(fd_, buffer + got, size - got, static_cast<off_t>(offset_));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return systemError("cannot read the input", errno);
+        }
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+        offset_ += static_cast<std::uint64_t>(n);
+    }
+    return Status::success();
+}
+
+Status FileSink::write(const std::uint8_t* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd_, data, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return systemError("cannot write the output", errno);
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return Status::success();
+}
+
+} // namespace vornik::crypt

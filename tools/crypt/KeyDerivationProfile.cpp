@@ -1,0 +1,62 @@
+#include "KeyDerivationProfile.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <sodium.h>
+
+namespace vornik::crypt {
+
+#ifdef VORNIK_CRYPT_TEST_BUILD
+
+Argon2Parameters writingParameters()
+{
+    return {1, 256};
+}
+
+Status newSalt(std::uint8_t* salt, std::size_t size)
+{
+    const char* hex = std::getenv("VORNIK_CRYPT_TEST_SALT");
+    if (hex == nullptr || *hex == '\0') {
+        randombytes_buf(salt, size);
+        return Status::success();
+    }
+    // The first `size` bytes of the given hex (the OpenSSL format takes 8 of them).
+    std::uint8_t fixed[64];
+    std::size_t length = 0;
+    if (sodium_hex2bin(fixed, sizeof fixed, hex, std::strlen(hex), nullptr, &length, nullptr) !=
+            0 ||
+        length < size)
+        return {UsageError, "VORNIK_CRYPT_TEST_SALT must hold at least " + std::to_string(size) +
+                                " bytes in hex"};
+    std::memcpy(salt, fixed, size);
+    return Status::success();
+}
+
+bool forceNamedTemporaryOutput()
+{
+    const char* value = std::getenv("VORNIK_CRYPT_TEST_NO_TMPFILE");
+    return value != nullptr && std::strcmp(value, "1") == 0;
+}
+
+#else
+
+Argon2Parameters writingParameters()
+{
+    return {crypto_pwhash_argon2id_OPSLIMIT_MODERATE,
+            static_cast<std::uint32_t>(crypto_pwhash_argon2id_MEMLIMIT_MODERATE / 1024)};
+}
+
+Status newSalt(std::uint8_t* salt, std::size_t size)
+{
+    randombytes_buf(salt, size);
+    return Status::success();
+}
+
+bool forceNamedTemporaryOutput()
+{
+    return false;
+}
+
+#endif
+
+} // namespace vornik::crypt

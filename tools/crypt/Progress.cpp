@@ -1,0 +1,51 @@
+#include "Progress.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <unistd.h>
+
+namespace vornik::crypt {
+
+namespace {
+constexpr auto kInterval = std::chrono::milliseconds(100);
+}
+
+Progress::Progress(bool enabled, std::uint64_t total) : enabled_(enabled), total_(total) {}
+
+void Progress::start()
+{
+    print(0);
+}
+
+void Progress::update(std::uint64_t done)
+{
+    if (!enabled_)
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last_ < kInterval)
+        return;
+    print(done);
+}
+
+void Progress::finish()
+{
+    if (!anyPrinted_ || printed_ != total_)
+        print(total_);
+}
+
+void Progress::print(std::uint64_t done)
+{
+    if (!enabled_)
+        return;
+    last_ = std::chrono::steady_clock::now();
+    printed_ = std::min(done, total_);
+    anyPrinted_ = true;
+    char line[64];
+    const int n = std::snprintf(line, sizeof line, "progress %llu %llu\n",
+                                static_cast<unsigned long long>(printed_),
+                                static_cast<unsigned long long>(total_));
+    // A reader that went away is no reason to fail the run (SIGPIPE is ignored).
+    [[maybe_unused]] const ssize_t written = ::write(STDOUT_FILENO, line, static_cast<size_t>(n));
+}
+
+} // namespace vornik::crypt

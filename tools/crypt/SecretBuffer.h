@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace vornik::crypt {
+
+// A fixed-size buffer in locked memory (sodium_malloc: guarded, never swapped
+// out) that is wiped when it goes away. Holds the password and derived keys.
+class SecretBuffer
+{
+public:
+    explicit SecretBuffer(std::size_t size);
+    ~SecretBuffer();
+    SecretBuffer(const SecretBuffer&) = delete;
+    SecretBuffer& operator=(const SecretBuffer&) = delete;
+
+    // False when locked memory could not be had.
+    bool valid() const { return data_ != nullptr; }
+    std::uint8_t* data() { return data_; }
+    const std::uint8_t* data() const { return data_; }
+    std::size_t size() const { return size_; }
+    // Shortens the visible length (e.g. after removing quotes) without moving data.
+    void setSize(std::size_t size);
+    std::string_view view() const { return {reinterpret_cast<const char*>(data_), size_}; }
+
+private:
+    std::uint8_t* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
+
+// A heap buffer for plaintext that is wiped before it is released.
+class WipedBytes
+{
+public:
+    explicit WipedBytes(std::size_t size) : bytes_(size) {}
+    ~WipedBytes();
+    WipedBytes(const WipedBytes&) = delete;
+    WipedBytes& operator=(const WipedBytes&) = delete;
+
+    std::uint8_t* data() { return bytes_.data(); }
+    std::size_t size() const { return bytes_.size(); }
+
+private:
+    std::vector<std::uint8_t> bytes_;
+};
+
+} // namespace vornik::crypt

@@ -1,0 +1,73 @@
+// CRYPT: encrypts a file to NAME.crypt and decrypts it back; see --help and
+// docs/FORMAT.md.
+
+#include "AtomicOutput.h"
+#include "CommandLine.h"
+#include "ExitCode.h"
+#include "Runner.h"
+#include "SecretBuffer.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <sodium.h>
+
+using namespace vornik::crypt;
+
+namespace {
+
+int fail(const Status& status)
+{
+    std::fprintf(stderr, "CRYPT: %s\n", status.message().c_str());
+    return status.code();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (sodium_init() < 0)
+        return fail({InternalError, "cannot initialise libsodium"});
+
+    // First of all, move the password into locked memory and overwrite the
+    // argument, so that process listings stop showing it.
+    const std::size_t passwordIndex = passwordArgumentIndex(argc, argv);
+    const std::size_t passwordLength = passwordIndex ? std::strlen(argv[passwordIndex]) : 0;
+    SecretBuffer password(passwordLength);
+    if (!password.valid())
+        return fail({InternalError, "cannot lock memory for the password"});
+    if (passwordIndex != 0) {
+        std::memcpy(password.data(), argv[passwordIndex], passwordLength);
+        sodium_memzero(argv[passwordIndex], passwordLength);
+    }
+
+    std::signal(SIGPIPE, SIG_IGN);
+    installInterruptionHandlers();
+
+    const ParsedCommandLine parsed = parseCommandLine(argc, argv);
+    switch (parsed.action) {
+    case Action::Help:
+        std::fputs(helpText(), stdout);
+        return Success;
+    case Action::Version:
+        std::printf("CRYPT %s\n", VORNIK_VERSION);
+        return Success;
+    case Action::Fail:
+        return fail(parsed.failure);
+    case Action::Run:
+        break;
+    }
+
+    // The r forms get the password as "PASSWORD": one enclosing pair of
+    // double quotes is removed, so that both forms give the same key.
+    if (parsed.request.quietAndRemove && password.size() >= 2 && password.data()[0] == '"' &&
+        password.data()[password.size() - 1] == '"') {
+        std::memmove(password.data(), password.data() + 1, password.size() - 2);
+        password.setSize(password.size() - 2);
+    }
+
+    const Status status = runRequest(parsed.request, password);
+    if (!status.ok())
+        return fail(status);
+    return Success;
+}
