@@ -1,5 +1,6 @@
 #include "NativeFormat.h"
 
+#include "PipelinedSink.h"
 #include "SecretBuffer.h"
 
 #include <algorithm>
@@ -166,7 +167,7 @@ Status encryptNative(ByteSource& plain, ByteSink& out, std::string_view password
         return s;
 
     WipedBytes input(kChunksPerBatch * kChunkSize);
-    std::vector<std::uint8_t> sealed(kChunksPerBatch * kSealedChunkSize);
+    PipelinedSink pipe(out, kChunksPerBatch * kSealedChunkSize);
     std::size_t carry = 0;
     std::uint64_t counter = 0;
     for (;;) {
@@ -182,18 +183,19 @@ Status encryptNative(ByteSource& plain, ByteSink& out, std::string_view password
                 : kChunksPerBatch - 1;
         const std::size_t lastLength = end ? filled - (chunks - 1) * kChunkSize : kChunkSize;
 
+        std::uint8_t* const sealed = pipe.buffer();
         std::atomic<bool> failed{false};
         workers.run(chunks, [&](std::size_t i, std::size_t worker) {
             const bool last = end && i == chunks - 1;
             const std::size_t length = last ? lastLength : kChunkSize;
             if (!cipher.seal(worker, counter + i, last, input.data() + i * kChunkSize, length,
-                             sealed.data() + i * kSealedChunkSize))
+                             sealed + i * kSealedChunkSize))
                 failed = true;
         });
         if (failed)
             return {InternalError, "AES-256-GCM encryption failed"};
         const std::size_t sealedBytes = (chunks - 1) * kSealedChunkSize + lastLength + kTagSize;
-        if (Status s = out.write(sealed.data(), sealedBytes); !s.ok())
+        if (Status s = pipe.submit(sealedBytes); !s.ok())
             return s;
         counter += chunks;
         if (batchDone)
@@ -203,7 +205,7 @@ Status encryptNative(ByteSource& plain, ByteSink& out, std::string_view password
         std::memmove(input.data(), input.data() + chunks * kChunkSize, kChunkSize);
         carry = kChunkSize;
     }
-    return out.finish();
+    return pipe.finish();
 }
 
 Status decryptNative(ByteSource& in, ByteSink& out, std::string_view password,
@@ -234,7 +236,7 @@ Status decryptNative(ByteSource& in, ByteSink& out, std::string_view password,
         return {InternalError, "cannot set up AES-256-GCM"};
 
     std::vector<std::uint8_t> sealed(kChunksPerBatch * kSealedChunkSize);
-    WipedBytes plain(kChunksPerBatch * kChunkSize);
+    PipelinedSink pipe(out, kChunksPerBatch * kChunkSize);
     std::size_t carry = 0;
     std::uint64_t counter = 0;
     for (;;) {
@@ -256,19 +258,20 @@ Status decryptNative(ByteSource& in, ByteSink& out, std::string_view password,
                 return kDamaged;
         }
 
+        std::uint8_t* const plain = pipe.buffer();
         std::atomic<bool> failed{false};
         workers.run(chunks, [&](std::size_t i, std::size_t worker) {
             const bool last = end && i == chunks - 1;
             if (failed)
                 return;
             if (!cipher.open(worker, counter + i, last, sealed.data() + i * kSealedChunkSize,
-                             last ? lastSealed : kSealedChunkSize, plain.data() + i * kChunkSize))
+                             last ? lastSealed : kSealedChunkSize, plain + i * kChunkSize))
                 failed = true;
         });
         if (failed)
             return kDamaged;
         const std::size_t plainBytes = (chunks - 1) * kChunkSize + lastSealed - kTagSize;
-        if (Status s = out.write(plain.data(), plainBytes); !s.ok())
+        if (Status s = pipe.submit(plainBytes); !s.ok())
             return s;
         counter += chunks;
         if (batchDone)
@@ -278,7 +281,7 @@ Status decryptNative(ByteSource& in, ByteSink& out, std::string_view password,
         std::memmove(sealed.data(), sealed.data() + chunks * kSealedChunkSize, kSealedChunkSize);
         carry = kSealedChunkSize;
     }
-    return out.finish();
+    return pipe.finish();
 }
 
 } // namespace vornik::crypt

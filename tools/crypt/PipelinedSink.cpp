@@ -1,0 +1,102 @@
+#include "PipelinedSink.h"
+
+#include <csignal>
+#include <pthread.h>
+#include <sodium.h>
+
+namespace vornik::crypt {
+
+PipelinedSink::PipelinedSink(ByteSink& next, std::size_t bufferSize, std::size_t bufferCount)
+    : next_(next)
+{
+    for (std::size_t i = 0; i < bufferCount; ++i) {
+        buffers_.emplace_back(bufferSize);
+        free_.push_back(i);
+    }
+    // The writer blocks every signal: the interruption handler runs on the
+    // main thread only.
+    sigset_t all;
+    sigset_t previous;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &previous);
+    writer_ = std::thread([this] { writerLoop(); });
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+}
+
+PipelinedSink::~PipelinedSink()
+{
+    stop();
+    // The buffers may hold plaintext.
+    for (auto& buffer : buffers_)
+        sodium_memzero(buffer.data(), buffer.size());
+}
+
+std::uint8_t* PipelinedSink::buffer()
+{
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return !free_.empty(); });
+    current_ = free_.front();
+    free_.pop_front();
+    return buffers_[current_].data();
+}
+
+Status PipelinedSink::submit(std::size_t size)
+{
+    std::lock_guard lock(mutex_);
+    if (!failure_.ok()) {
+        free_.push_back(current_);
+        return failure_;
+    }
+    queued_.emplace_back(current_, size);
+    changed_.notify_all();
+    return Status::success();
+}
+
+Status PipelinedSink::finish()
+{
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return queued_.empty() || !failure_.ok(); });
+    }
+    stop();
+    if (!failure_.ok())
+        return failure_;
+    return next_.finish();
+}
+
+void PipelinedSink::stop()
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (stopping_)
+            return;
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    writer_.join();
+}
+
+void PipelinedSink::writerLoop()
+{
+    for (;;) {
+        std::pair<std::size_t, std::size_t> batch;
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [this] { return stopping_ || !queued_.empty(); });
+            if (queued_.empty() || !failure_.ok())
+                return;
+            batch = queued_.front();
+        }
+        const Status written = next_.write(buffers_[batch.first].data(), batch.second);
+        {
+            std::lock_guard lock(mutex_);
+            queued_.pop_front();
+            free_.push_back(batch.first);
+            if (!written.ok())
+                failure_ = written;
+        }
+        changed_.notify_all();
+    }
+}
+
+} // namespace vornik::crypt

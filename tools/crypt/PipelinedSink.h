@@ -1,0 +1,49 @@
+#pragma once
+
+#include "ByteStreams.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace vornik::crypt {
+
+// Hands whole batches to a writer thread, so that writing one batch overlaps
+// reading and sealing the next. Batches are written in the order submitted.
+// Usage: fill buffer(), then submit(size); at the end finish().
+class PipelinedSink
+{
+public:
+    PipelinedSink(ByteSink& next, std::size_t bufferSize, std::size_t bufferCount = 3);
+    ~PipelinedSink();
+    PipelinedSink(const PipelinedSink&) = delete;
+    PipelinedSink& operator=(const PipelinedSink&) = delete;
+
+    // A free buffer of bufferSize bytes; waits for the writer if all are queued.
+    std::uint8_t* buffer();
+    // Queues the first `size` bytes of the buffer last returned by buffer().
+    // Fails early once a write has failed.
+    Status submit(std::size_t size);
+    // Waits until everything is written, then finishes `next`.
+    Status finish();
+
+private:
+    void writerLoop();
+    void stop();
+
+    ByteSink& next_;
+    std::vector<std::vector<std::uint8_t>> buffers_;
+    std::deque<std::size_t> free_;
+    std::deque<std::pair<std::size_t, std::size_t>> queued_; // buffer index, size
+    std::size_t current_ = 0;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    Status failure_;
+    bool stopping_ = false;
+    std::thread writer_;
+};
+
+} // namespace vornik::crypt
