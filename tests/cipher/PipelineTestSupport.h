@@ -1,0 +1,100 @@
+#pragma once
+
+// Shared by the text pipeline tests: a private runtime folder for the runs,
+// and a way to press Cancel in the busy dialog from inside the wait.
+
+#include "cipher/BusyDialog.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace pipeline_test {
+
+// Points XDG_RUNTIME_DIR at a fresh folder, so that the test can see
+// whatever a run leaves behind there.
+class RuntimeFolder
+{
+public:
+    RuntimeFolder()
+        : m_old(qgetenv("XDG_RUNTIME_DIR")), m_wasSet(qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
+    {
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_dir.path()));
+    }
+    ~RuntimeFolder()
+    {
+        if (m_wasSet)
+            qputenv("XDG_RUNTIME_DIR", m_old);
+        else
+            qunsetenv("XDG_RUNTIME_DIR");
+    }
+
+    bool isValid() const { return m_dir.isValid(); }
+    QString path() const { return m_dir.path(); }
+    QStringList entries() const
+    {
+        return QDir(m_dir.path())
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_old;
+    bool m_wasSet;
+};
+
+inline vornik::cipher::BusyDialog* visibleBusyDialog()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<vornik::cipher::BusyDialog*>(widget);
+            dialog && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
+// Watches, while a run is waited for, for the busy dialog and presses its
+// Cancel button once it is shown. Remembers what the dialog looked like.
+class CancelPresser : public QObject
+{
+public:
+    explicit CancelPresser(QObject* parent = nullptr) : QObject(parent)
+    {
+        m_timer.setInterval(20);
+        connect(&m_timer, &QTimer::timeout, this, &CancelPresser::poll);
+        m_timer.start();
+    }
+
+    bool pressed() const { return m_pressed; }
+    Qt::WindowModality modality() const { return m_modality; }
+    QWidget* dialogParent() const { return m_parent; }
+    bool stayedUpWhileStopping() const { return m_stayedUp; }
+
+private:
+    void poll()
+    {
+        auto* dialog = visibleBusyDialog();
+        if (!dialog || m_pressed)
+            return;
+        m_modality = dialog->windowModality();
+        m_parent = dialog->parentWidget();
+        if (auto* button = dialog->findChild<QPushButton*>()) {
+            m_pressed = true;
+            QTest::mouseClick(button, Qt::LeftButton);
+            // The dialog stays, blocking the window, until the tool has gone.
+            m_stayedUp = dialog->isVisible() && !button->isEnabled();
+        }
+    }
+
+    QTimer m_timer;
+    bool m_pressed = false;
+    bool m_stayedUp = false;
+    Qt::WindowModality m_modality = Qt::NonModal;
+    QWidget* m_parent = nullptr;
+};
+
+} // namespace pipeline_test

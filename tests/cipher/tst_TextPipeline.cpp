@@ -1,0 +1,433 @@
+// The text pipeline against small stand-in tools that misbehave on purpose:
+// they flood standard output, fail, hang, or record what they were given.
+
+#include "cipher/MacRoman.h"
+#include "cipher/TextPipeline.h"
+#include "PipelineTestSupport.h"
+#include "tools/crypt/ExitCode.h"
+
+#include <csignal>
+#include <QPlainTextEdit>
+#include <QtTest>
+#include <sys/stat.h>
+
+using namespace vornik::cipher;
+using pipeline_test::CancelPresser;
+using pipeline_test::RuntimeFolder;
+
+Q_DECLARE_METATYPE(vornik::cipher::PipelineFailure)
+
+namespace {
+
+// The environment of the tool holds nothing but SHRED, so the scripts name
+// every program by absolute path.
+const QByteArray copyingTool = R"(#!/bin/sh
+case "$1" in
+  -er) out="$3.crypt" ;;
+  -dr) out="${3%.crypt}" ;;
+  *) exit 2 ;;
+esac
+/bin/cat "$3" > "$out"
+)";
+
+QByteArray fileContent(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool processExists(qint64 pid)
+{
+    return QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid));
+}
+
+} // namespace
+
+class TestTextPipeline : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void hasSaltedPrefix_data();
+    void hasSaltedPrefix();
+    void plainTextOfKeepsEveryCharacter_data();
+    void plainTextOfKeepsEveryCharacter();
+    void failureMessages_data();
+    void failureMessages();
+
+    void passesThreeArgumentsAndOnlyShred_data();
+    void passesThreeArgumentsAndOnlyShred();
+    void emptyOutputFileIsAnEmptyResult();
+    void standardOutputReplacesDestination_data();
+    void standardOutputReplacesDestination();
+    void floodOfStandardOutputDoesNotStall();
+    void failingRunsGiveNoResult_data();
+    void failingRunsGiveNoResult();
+    void toolThatCannotStart_data();
+    void toolThatCannotStart();
+    void unrepresentableTextNeverReachesTheTool();
+    void cancelStopsAHangingTool_data();
+    void cancelStopsAHangingTool();
+
+private:
+    ToolPaths writeTool(const QByteArray& script);
+    QString record(const QString& name) const { return m_toolDir->filePath(name); }
+
+    std::unique_ptr<RuntimeFolder> m_runtime;
+    std::unique_ptr<QTemporaryDir> m_toolDir;
+    std::unique_ptr<QWidget> m_window;
+    QPlainTextEdit* m_source = nullptr;
+    QPlainTextEdit* m_destination = nullptr;
+};
+
+void TestTextPipeline::init()
+{
+    m_runtime = std::make_unique<RuntimeFolder>();
+    m_toolDir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_runtime->isValid() && m_toolDir->isValid());
+    m_window = std::make_unique<QWidget>();
+    m_source = new QPlainTextEdit(m_window.get());
+    m_destination = new QPlainTextEdit(m_window.get());
+    m_destination->setPlainText(QStringLiteral("earlier destination"));
+    m_window->show();
+}
+
+void TestTextPipeline::cleanup()
+{
+    // Whatever happened, no run leaves a file or a folder behind.
+    QCOMPARE(m_runtime->entries(), QStringList());
+    QVERIFY(!pipeline_test::visibleBusyDialog());
+    m_window.reset();
+    m_toolDir.reset();
+    m_runtime.reset();
+}
+
+ToolPaths TestTextPipeline::writeTool(const QByteArray& script)
+{
+    QString body = QString::fromUtf8(script);
+    body.replace(QStringLiteral("@RECORDS@"), m_toolDir->path());
+    QFile file(m_toolDir->filePath(QStringLiteral("CRYPT")));
+    if (!file.open(QIODevice::WriteOnly) || file.write(body.toUtf8()) < 0)
+        qFatal("cannot write the stand-in tool");
+    file.close();
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return ToolPaths::inDirectory(m_toolDir->path());
+}
+
+void TestTextPipeline::hasSaltedPrefix_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("salted");
+    QTest::newRow("exactly Salted") << QStringLiteral("Salted") << true;
+    QTest::newRow("Salted and more") << QStringLiteral("Salted__\nabc") << true;
+    QTest::newRow("lower case") << QStringLiteral("salted") << false;
+    QTest::newRow("upper case") << QStringLiteral("SALTED") << false;
+    QTest::newRow("leading blank") << QStringLiteral(" Salted") << false;
+    QTest::newRow("leading line feed") << QStringLiteral("\nSalted") << false;
+    QTest::newRow("Salt alone") << QStringLiteral("Salt") << false;
+    QTest::newRow("empty") << QString() << false;
+}
+
+void TestTextPipeline::hasSaltedPrefix()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, salted);
+    QCOMPARE(vornik::cipher::hasSaltedPrefix(text), salted);
+}
+
+void TestTextPipeline::plainTextOfKeepsEveryCharacter_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("read");
+    QTest::newRow("no-break spaces")
+        << QStringLiteral("a\u00A0b \u00A0") << QStringLiteral("a\u00A0b \u00A0");
+    QTest::newRow("lines") << QStringLiteral("one\ntwo\n\nthree\n")
+                           << QStringLiteral("one\ntwo\n\nthree\n");
+    QTest::newRow("carriage return becomes a line feed")
+        << QStringLiteral("a\rb") << QStringLiteral("a\nb");
+    QTest::newRow("tabs and symbols")
+        << QStringLiteral("\t€ ∆ \uF8FF") << QStringLiteral("\t€ ∆ \uF8FF");
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void TestTextPipeline::plainTextOfKeepsEveryCharacter()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, read);
+    m_source->setPlainText(text);
+    QCOMPARE(plainTextOf(m_source), read);
+}
+
+void TestTextPipeline::failureMessages_data()
+{
+    QTest::addColumn<PipelineFailure>("failure");
+    QTest::addColumn<QString>("detail");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("not startable")
+        << PipelineFailure::ToolNotStartable << QStringLiteral("/opt/x/CRYPT")
+        << QStringLiteral("The cipher program could not be started: /opt/x/CRYPT.");
+    QTest::newRow("wrong password")
+        << PipelineFailure::WrongPasswordOrDamaged << QString()
+        << QStringLiteral("The password is wrong, or the encrypted text is damaged.");
+    QTest::newRow("Cyrillic") << PipelineFailure::NotRepresentable << QStringLiteral("Ж")
+                              << QStringLiteral(
+                                     "The text holds the character “Ж” (U+0416), which cannot be "
+                                     "encrypted: only characters of the Mac OS Roman set can.");
+    QTest::newRow("outside the BMP")
+        << PipelineFailure::NotRepresentable << QStringLiteral("\U0001F600")
+        << QStringLiteral("The text holds the character “\U0001F600” (U+1F600), which cannot be "
+                          "encrypted: only characters of the Mac OS Roman set can.");
+    QTest::newRow("not recognised")
+        << PipelineFailure::NotRecognised << QString()
+        << QStringLiteral("The text is not recognised as an encrypted text.");
+    QTest::newRow("cancelled") << PipelineFailure::Cancelled << QString()
+                               << QStringLiteral("Cancelled: nothing was changed.");
+    QTest::newRow("other with the tool's line")
+        << PipelineFailure::Other << QStringLiteral("CRYPT: disk full")
+        << QStringLiteral("The cipher program failed: CRYPT: disk full");
+    QTest::newRow("other without a line")
+        << PipelineFailure::Other << QString() << QStringLiteral("The cipher program failed.");
+}
+
+void TestTextPipeline::failureMessages()
+{
+    QFETCH(PipelineFailure, failure);
+    QFETCH(QString, detail);
+    QFETCH(QString, message);
+    PipelineResult result;
+    result.failure = failure;
+    result.detail = detail;
+    QCOMPARE(result.failureMessage(), message);
+}
+
+void TestTextPipeline::passesThreeArgumentsAndOnlyShred_data()
+{
+    QTest::addColumn<bool>("encrypting");
+    QTest::addColumn<QString>("password");
+    QTest::newRow("encrypt, blanks and quotes")
+        << true << QStringLiteral(" pass \"word\" with\\back slash ");
+    QTest::newRow("decrypt, a lone quote") << false << QStringLiteral("\"");
+}
+
+void TestTextPipeline::passesThreeArgumentsAndOnlyShred()
+{
+    QFETCH(bool, encrypting);
+    QFETCH(QString, password);
+    const ToolPaths tools = writeTool(R"(#!/bin/sh
+{ printf '%s\n' "$#"; for a in "$@"; do printf '%s\n' "$a"; done; } > "@RECORDS@/args"
+/bin/cat /proc/$$/environ > "@RECORDS@/env"
+/usr/bin/stat -c %a "$3" "${3%/*}" > "@RECORDS@/modes"
+/bin/cp "$3" "@RECORDS@/input"
+)" + copyingTool.mid(copyingTool.indexOf('\n')));
+    const QString text = QStringLiteral("Café à 5 € ∆\nline two\u00A0");
+    m_source->setPlainText(text);
+
+    TextPipeline pipeline(tools, m_source, m_destination, m_window.get());
+    const PipelineResult result = encrypting ? pipeline.encryptUsingPassword(password)
+                                             : pipeline.decryptUsingPassword(password);
+
+    QCOMPARE(result.failure, PipelineFailure::None);
+    QVERIFY(result.hasResult());
+    QCOMPARE(*result.text, text);
+    QCOMPARE(m_destination->toPlainText(), QStringLiteral("earlier destination"));
+
+    const QStringList args =
+        QString::fromUtf8(fileContent(record(QStringLiteral("args")))).split('\n');
+    QCOMPARE(args.value(0), QStringLiteral("3"));
+    QCOMPARE(args.value(1), encrypting ? QStringLiteral("-er") : QStringLiteral("-dr"));
+    QCOMPARE(args.value(2), QLatin1Char('"') + password + QLatin1Char('"'));
+    const QFileInfo input(args.value(3));
+    QCOMPARE(input.fileName(),
+             encrypting ? QStringLiteral("VRNKSource") : QStringLiteral("VRNKSource.crypt"));
+    QVERIFY(input.isAbsolute());
+    QCOMPARE(input.dir().absolutePath().section('/', 0, -2), m_runtime->path());
+
+    QCOMPARE(fileContent(record(QStringLiteral("env"))),
+             "SHRED=" + QFile::encodeName(tools.shred) + '\0');
+    QCOMPARE(fileContent(record(QStringLiteral("modes"))), QByteArray("600\n700\n"));
+    QCOMPARE(fileContent(record(QStringLiteral("input"))), *MacRoman::encode(text).bytes);
+}
+
+void TestTextPipeline::emptyOutputFileIsAnEmptyResult()
+{
+    const ToolPaths tools = writeTool(R"(#!/bin/sh
+: > "$3.crypt"
+)");
+    m_source->setPlainText(QStringLiteral("anything"));
+    const PipelineResult result =
+        TextPipeline(tools, m_source, m_destination, m_window.get()).encryptUsingPassword("pw");
+    QVERIFY(result.hasResult());
+    QCOMPARE(*result.text, QString());
+    QCOMPARE(result.failure, PipelineFailure::None);
+}
+
+void TestTextPipeline::standardOutputReplacesDestination_data()
+{
+    QTest::addColumn<QByteArray>("printf");
+    QTest::addColumn<QString>("destination");
+    QTest::newRow("nothing") << QByteArray() << QStringLiteral("earlier destination");
+    QTest::newRow("UTF-8") << QByteArray("tool says: gr\\303\\274n")
+                           << QStringLiteral("tool says: grün");
+    QTest::newRow("invalid UTF-8")
+        << QByteArray("bad \\377\\376 bytes") << QStringLiteral("earlier destination");
+}
+
+void TestTextPipeline::standardOutputReplacesDestination()
+{
+    QFETCH(QByteArray, printf);
+    QFETCH(QString, destination);
+    const ToolPaths tools = writeTool("#!/bin/sh\nprintf '" + printf + "'\n" +
+                                      copyingTool.mid(copyingTool.indexOf('\n')));
+    m_source->setPlainText(QStringLiteral("text"));
+    const PipelineResult result =
+        TextPipeline(tools, m_source, m_destination, m_window.get()).encryptUsingPassword("pw");
+    QVERIFY(result.hasResult());
+    QCOMPARE(m_destination->toPlainText(), destination);
+}
+
+void TestTextPipeline::floodOfStandardOutputDoesNotStall()
+{
+    // Far more than a pipe holds (64 KiB): a tool that is not read would block.
+    QByteArray flood;
+    while (flood.size() < 1024 * 1024)
+        flood += QByteArray("Überlauf line ") + QByteArray::number(flood.size()) + '\n';
+    QFile floodFile(m_toolDir->filePath(QStringLiteral("flood")));
+    QVERIFY(floodFile.open(QIODevice::WriteOnly));
+    floodFile.write(flood);
+    floodFile.close();
+    const ToolPaths tools = writeTool("#!/bin/sh\n/bin/cat \"@RECORDS@/flood\"\n" +
+                                      copyingTool.mid(copyingTool.indexOf('\n')));
+
+    m_source->setPlainText(QStringLiteral("the text"));
+    const PipelineResult result =
+        TextPipeline(tools, m_source, m_destination, m_window.get()).encryptUsingPassword("pw");
+    QVERIFY(result.hasResult());
+    QCOMPARE(*result.text, QStringLiteral("the text"));
+    QCOMPARE(plainTextOf(m_destination), QString::fromUtf8(flood));
+}
+
+void TestTextPipeline::failingRunsGiveNoResult_data()
+{
+    QTest::addColumn<QByteArray>("ending");
+    QTest::addColumn<PipelineFailure>("failure");
+    QTest::addColumn<QString>("detail");
+    // Each tool writes an output file first: a failed run must never offer it.
+    // The line on standard error comes after an empty one, with blanks around.
+    const QByteArray line = "echo '' >&2; echo '  CRYPT: the failure line ' >&2; ";
+    const QString shownLine = QStringLiteral("CRYPT: the failure line");
+    QTest::newRow("usage error") << line + "exit 2" << PipelineFailure::Other << shownLine;
+    QTest::newRow("authentication failed")
+        << line + "exit 3" << PipelineFailure::WrongPasswordOrDamaged << shownLine;
+    QTest::newRow("unrecognised input")
+        << line + "exit 4" << PipelineFailure::NotRecognised << shownLine;
+    QTest::newRow("input/output error") << line + "exit 5" << PipelineFailure::Other << shownLine;
+    QTest::newRow("internal error") << line + "exit 6" << PipelineFailure::Other << shownLine;
+    QTest::newRow("interrupted by someone else")
+        << line + "exit 7" << PipelineFailure::Other << shownLine;
+    QTest::newRow("killed by a signal")
+        << line + "kill -KILL $$" << PipelineFailure::Other << shownLine;
+    QTest::newRow("killed silently") << QByteArray("kill -KILL $$") << PipelineFailure::Other
+                                     << QStringLiteral("it stopped unexpectedly");
+    QTest::newRow("silent failure") << QByteArray("exit 9") << PipelineFailure::Other
+                                    << QStringLiteral("it ended with status 9");
+    QTest::newRow("success without an output file")
+        << QByteArray("/bin/rm \"$3.crypt\"; exit 0") << PipelineFailure::Other
+        << QStringLiteral("it wrote no result");
+}
+
+void TestTextPipeline::failingRunsGiveNoResult()
+{
+    QFETCH(QByteArray, ending);
+    QFETCH(PipelineFailure, failure);
+    QFETCH(QString, detail);
+    const ToolPaths tools =
+        writeTool("#!/bin/sh\n/bin/cat \"$3\" > \"$3.crypt\"\n" + ending + "\n");
+    m_source->setPlainText(QStringLiteral("secret"));
+    const PipelineResult result =
+        TextPipeline(tools, m_source, m_destination, m_window.get()).encryptUsingPassword("pw");
+    QVERIFY(!result.hasResult());
+    QCOMPARE(result.failure, failure);
+    QCOMPARE(result.detail, detail);
+    QCOMPARE(m_destination->toPlainText(), QStringLiteral("earlier destination"));
+}
+
+void TestTextPipeline::toolThatCannotStart_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("missing") << QStringLiteral("missing");
+    QTest::newRow("not executable") << QStringLiteral("not executable");
+    QTest::newRow("a folder") << QStringLiteral("folder");
+}
+
+void TestTextPipeline::toolThatCannotStart()
+{
+    QFETCH(QString, kind);
+    ToolPaths tools = ToolPaths::inDirectory(m_toolDir->path());
+    if (kind == QLatin1String("not executable")) {
+        writeTool(copyingTool);
+        QVERIFY(
+            QFile::setPermissions(tools.crypt, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir(m_toolDir->path()).mkdir(QStringLiteral("CRYPT")));
+    }
+    m_source->setPlainText(QStringLiteral("text"));
+    const PipelineResult result =
+        TextPipeline(tools, m_source, m_destination, m_window.get()).decryptUsingPassword("pw");
+    QVERIFY(!result.hasResult());
+    QCOMPARE(result.failure, PipelineFailure::ToolNotStartable);
+    QCOMPARE(result.detail, tools.crypt);
+    QVERIFY(result.failureMessage().contains(tools.crypt));
+}
+
+void TestTextPipeline::unrepresentableTextNeverReachesTheTool()
+{
+    const ToolPaths tools = writeTool("#!/bin/sh\n: > \"@RECORDS@/ran\"\n" +
+                                      copyingTool.mid(copyingTool.indexOf('\n')));
+    m_source->setPlainText(QStringLiteral("Grüße, Жанна 日本"));
+    const PipelineResult result =
+        TextPipeline(tools, m_source, m_destination, m_window.get()).encryptUsingPassword("pw");
+    QVERIFY(!result.hasResult());
+    QCOMPARE(result.failure, PipelineFailure::NotRepresentable);
+    QCOMPARE(result.detail, QStringLiteral("Ж"));
+    QVERIFY(!QFileInfo::exists(record(QStringLiteral("ran"))));
+}
+
+void TestTextPipeline::cancelStopsAHangingTool_data()
+{
+    QTest::addColumn<QByteArray>("hang");
+    QTest::newRow("stops on request") << QByteArray("exec /bin/sleep 600");
+    QTest::newRow("ignores the request") << QByteArray("trap '' TERM\nwhile :; do :; done");
+}
+
+void TestTextPipeline::cancelStopsAHangingTool()
+{
+    QFETCH(QByteArray, hang);
+    const ToolPaths tools = writeTool("#!/bin/sh\necho $$ > \"@RECORDS@/pid\"\n"
+                                      "/bin/cat \"$3\" > \"$3.crypt\"\n"
+                                      "echo 'partial output'\n" +
+                                      hang + "\n");
+    m_source->setPlainText(QStringLiteral("text"));
+
+    CancelPresser presser;
+    const PipelineResult result =
+        TextPipeline(tools, m_source, m_destination, m_window.get()).encryptUsingPassword("pw");
+
+    QVERIFY(presser.pressed());
+    QCOMPARE(presser.modality(), Qt::WindowModal);
+    QCOMPARE(presser.dialogParent(), m_window.get());
+    QVERIFY(presser.stayedUpWhileStopping());
+    QVERIFY(!result.hasResult());
+    QCOMPARE(result.failure, PipelineFailure::Cancelled);
+    QCOMPARE(m_destination->toPlainText(), QStringLiteral("earlier destination"));
+    // The call returned only once the tool had gone.
+    const qint64 pid = fileContent(record(QStringLiteral("pid"))).trimmed().toLongLong();
+    QVERIFY(pid > 0);
+    QVERIFY(!processExists(pid));
+    QVERIFY(!m_window->findChild<BusyDialog*>());
+}
+
+QTEST_MAIN(TestTextPipeline)
+#include "tst_TextPipeline.moc"

@@ -1,0 +1,200 @@
+// The text pipeline with the real CRYPT program (its test build, with cheap
+// key derivation) and real text views.
+
+#include "cipher/MacRoman.h"
+#include "cipher/TextPipeline.h"
+#include "PipelineTestSupport.h"
+
+#include <QPlainTextEdit>
+#include <QtTest>
+
+using namespace vornik::cipher;
+using pipeline_test::CancelPresser;
+using pipeline_test::RuntimeFolder;
+
+Q_DECLARE_METATYPE(vornik::cipher::PipelineFailure)
+
+namespace {
+
+// Every character of the Mac OS Roman set that a text view holds as it is:
+// a carriage return set into a view becomes a line feed, so it is left out.
+QString everyRepresentableCharacter()
+{
+    QByteArray bytes;
+    for (int value = 0; value < 256; ++value) {
+        if (value != '\r')
+            bytes.append(char(value));
+    }
+    return MacRoman::decode(bytes);
+}
+
+} // namespace
+
+class TestTextPipelineWithCrypt : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void roundTrip_data();
+    void roundTrip();
+    void decryptionFailures_data();
+    void decryptionFailures();
+    void unrepresentableText();
+    void cancelStopsTheTool();
+
+private:
+    // Encrypts the text in the source view and puts the encrypted text into
+    // a view of its own, as a user would paste it.
+    PipelineResult encrypt(const QString& text, const QString& password);
+    PipelineResult decrypt(const QString& encrypted, const QString& password);
+
+    const ToolPaths m_tools = ToolPaths::inDirectory(QStringLiteral(VORNIK_TEST_TOOLS_DIR));
+    std::unique_ptr<RuntimeFolder> m_runtime;
+    std::unique_ptr<QWidget> m_window;
+    QPlainTextEdit* m_source = nullptr;
+    QPlainTextEdit* m_destination = nullptr;
+};
+
+void TestTextPipelineWithCrypt::init()
+{
+    QVERIFY2(QFileInfo(m_tools.crypt).isExecutable(), qPrintable(m_tools.crypt));
+    m_runtime = std::make_unique<RuntimeFolder>();
+    QVERIFY(m_runtime->isValid());
+    m_window = std::make_unique<QWidget>();
+    m_source = new QPlainTextEdit(m_window.get());
+    m_destination = new QPlainTextEdit(m_window.get());
+    m_destination->setPlainText(QStringLiteral("earlier destination"));
+    m_window->show();
+}
+
+void TestTextPipelineWithCrypt::cleanup()
+{
+    // Nothing of a run outlives it: not the texts, not the folder.
+    QCOMPARE(m_runtime->entries(), QStringList());
+    m_window.reset();
+    m_runtime.reset();
+}
+
+PipelineResult TestTextPipelineWithCrypt::encrypt(const QString& text, const QString& password)
+{
+    m_source->setPlainText(text);
+    return TextPipeline(m_tools, m_source, m_destination, m_window.get())
+        .encryptUsingPassword(password);
+}
+
+PipelineResult TestTextPipelineWithCrypt::decrypt(const QString& encrypted, const QString& password)
+{
+    m_source->setPlainText(encrypted);
+    return TextPipeline(m_tools, m_source, m_destination, m_window.get())
+        .decryptUsingPassword(password);
+}
+
+void TestTextPipelineWithCrypt::roundTrip_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("password");
+    QTest::newRow("every character") << everyRepresentableCharacter() << QStringLiteral("password");
+    QTest::newRow("empty text") << QString() << QStringLiteral("pw");
+    QTest::newRow("lines and blanks")
+        << QStringLiteral("\n  two\n\n\tfour  \n") << QStringLiteral("pw");
+    QTest::newRow("password with blanks and quotes")
+        << QStringLiteral("Grüße €") << QStringLiteral(" say \"hello\" twice ");
+    QTest::newRow("password of one quote") << QStringLiteral("text") << QStringLiteral("\"");
+    QTest::newRow("password in quotes") << QStringLiteral("text") << QStringLiteral("\"quoted\"");
+    QTest::newRow("long text") << QStringLiteral("Ünïcödé line ∆ €\n").repeated(20000)
+                               << QStringLiteral("pw");
+}
+
+void TestTextPipelineWithCrypt::roundTrip()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, password);
+    m_source->setPlainText(text);
+    QCOMPARE(plainTextOf(m_source), text);
+
+    const PipelineResult encrypted = encrypt(text, password);
+    QVERIFY2(encrypted.hasResult(), qPrintable(encrypted.failureMessage()));
+    QVERIFY(hasSaltedPrefix(*encrypted.text));
+    QVERIFY(*encrypted.text != text);
+    // The tool writes nothing to standard output in this form.
+    QCOMPARE(m_destination->toPlainText(), QStringLiteral("earlier destination"));
+
+    const PipelineResult decrypted = decrypt(*encrypted.text, password);
+    QVERIFY2(decrypted.hasResult(), qPrintable(decrypted.failureMessage()));
+    QCOMPARE(*decrypted.text, text);
+}
+
+void TestTextPipelineWithCrypt::decryptionFailures_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<PipelineFailure>("failure");
+    QTest::newRow("wrong password")
+        << QStringLiteral("wrong password") << PipelineFailure::WrongPasswordOrDamaged;
+    QTest::newRow("password without its quotes")
+        << QStringLiteral("quotes differ") << PipelineFailure::WrongPasswordOrDamaged;
+    QTest::newRow("damaged text") << QStringLiteral("damaged")
+                                  << PipelineFailure::WrongPasswordOrDamaged;
+    QTest::newRow("not encrypted") << QStringLiteral("plain") << PipelineFailure::NotRecognised;
+}
+
+void TestTextPipelineWithCrypt::decryptionFailures()
+{
+    QFETCH(QString, kind);
+    QFETCH(PipelineFailure, failure);
+    const QString password = QStringLiteral("\"right\" one");
+    const PipelineResult encrypted =
+        encrypt(QStringLiteral("a secret worth keeping\n").repeated(10), password);
+    QVERIFY2(encrypted.hasResult(), qPrintable(encrypted.failureMessage()));
+
+    QString input = *encrypted.text;
+    QString decryptPassword = password;
+    if (kind == QLatin1String("wrong password")) {
+        decryptPassword = QStringLiteral("wrong");
+    } else if (kind == QLatin1String("quotes differ")) {
+        decryptPassword = QStringLiteral("right one");
+    } else if (kind == QLatin1String("damaged")) {
+        // One base64 character in the middle of the second line, changed.
+        const qsizetype at = input.indexOf(QLatin1Char('\n')) + 20;
+        input[at] = input.at(at) == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
+    } else {
+        input = QStringLiteral("just a plain text");
+    }
+
+    const PipelineResult decrypted = decrypt(input, decryptPassword);
+    QVERIFY(!decrypted.hasResult());
+    QCOMPARE(decrypted.failure, failure);
+    QCOMPARE(m_destination->toPlainText(), QStringLiteral("earlier destination"));
+}
+
+void TestTextPipelineWithCrypt::unrepresentableText()
+{
+    const PipelineResult result = encrypt(QStringLiteral("Привет"), QStringLiteral("pw"));
+    QVERIFY(!result.hasResult());
+    QCOMPARE(result.failure, PipelineFailure::NotRepresentable);
+    QCOMPARE(result.failureMessage(),
+             QStringLiteral("The text holds the character “П” (U+041F), which cannot be encrypted: "
+                            "only characters of the Mac OS Roman set can."));
+}
+
+void TestTextPipelineWithCrypt::cancelStopsTheTool()
+{
+    // The installed build: its key derivation takes long enough for the busy
+    // dialog to come up.
+    const ToolPaths tools = ToolPaths::inDirectory(QStringLiteral(VORNIK_TOOLS_DIR));
+    QVERIFY2(QFileInfo(tools.crypt).isExecutable(), qPrintable(tools.crypt));
+    m_source->setPlainText(QStringLiteral("a text to encrypt"));
+
+    CancelPresser presser;
+    const PipelineResult result =
+        TextPipeline(tools, m_source, m_destination, m_window.get()).encryptUsingPassword("pw");
+    QVERIFY2(presser.pressed(), "the run ended before its busy dialog was shown");
+    QVERIFY(!result.hasResult());
+    QCOMPARE(result.failure, PipelineFailure::Cancelled);
+    QCOMPARE(m_destination->toPlainText(), QStringLiteral("earlier destination"));
+}
+
+QTEST_MAIN(TestTextPipelineWithCrypt)
+#include "tst_TextPipelineWithCrypt.moc"
