@@ -1,20 +1,115 @@
 #include "app/ApplicationController.h"
 
-#include <QGuiApplication>
+#include "app/MessageSheets.h"
+#include "panels/VNByNumericalSequenceBox.h"
+#include "panels/VNByPasswordBox.h"
+#include "ui_MainWindow.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QDialog>
+#include <QFontDatabase>
 #include <QMainWindow>
+#include <QPlainTextEdit>
 #include <QScreen>
+#include <QSoundEffect>
 #include <QStyle>
+
+// The resources live in a static library; nothing there would pull them into
+// the executable, so they are registered by hand.
+static void registerVornikResources()
+{
+    Q_INIT_RESOURCE(vornik);
+}
 
 namespace vornik::app {
 
+namespace {
+
+const QString clickSoundUrl = QStringLiteral("qrc:/sounds/CLICK01.WAV");
+const QString iconPath = QStringLiteral(":/icons/vornik.png");
+
+constexpr int byPasswordRow = 0;
+constexpr int byNumericalSequenceRow = 1;
+
+} // namespace
+
 ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* parent)
-    : QObject(parent), m_tools(std::move(tools)), m_mainWindow(std::make_unique<QMainWindow>())
+    : QObject(parent), m_tools(std::move(tools)), m_mainWindow(std::make_unique<QMainWindow>()),
+      m_form(std::make_unique<Ui::MainWindow>())
 {
-    m_mainWindow->setWindowTitle(QStringLiteral("Vornik"));
-    m_mainWindow->resize(800, 600);
+    registerVornikResources();
+    m_form->setupUi(m_mainWindow.get());
+    m_mainWindow->setWindowIcon(QIcon(iconPath));
+
+    m_sheets = std::make_unique<MessageSheets>(m_mainWindow.get());
+    m_pipeline = std::make_unique<cipher::TextPipeline>(
+        m_tools, m_form->sourceTextView, m_form->destinationTextView, m_mainWindow.get());
+
+    QButtonGroup* matrix = m_form->encryptionMethodMatrix;
+    matrix->setId(m_form->byPasswordRadioButton, byPasswordRow);
+    matrix->setId(m_form->byNumericalSequenceRadioButton, byNumericalSequenceRow);
+    // idClicked, not idToggled: a click on the row already chosen counts too.
+    connect(matrix, &QButtonGroup::idClicked, this, &ApplicationController::setEncryptionMethod);
+
+    connect(m_form->quitMenuItem, &QAction::triggered, qApp, &QCoreApplication::quit);
+
+    m_form->encryptionByPasswordBox->connectWindow(m_sheets.get(), m_form->sourceTextView,
+                                                   m_form->destinationTextView, this);
+    m_form->encryptionByNumericalSequenceBox->connectWindow(m_sheets.get(), m_form->sourceTextView,
+                                                            m_form->destinationTextView, m_tools);
+
+    awakeFromNib();
+    m_form->encryptionByPasswordBox->awakeFromNib();
+    m_form->encryptionByNumericalSequenceBox->awakeFromNib();
 }
 
 ApplicationController::~ApplicationController() = default;
+
+QLabel* ApplicationController::iconImageView() const
+{
+    return m_form->iconImageView;
+}
+
+QPlainTextEdit* ApplicationController::sourceTextView() const
+{
+    return m_form->sourceTextView;
+}
+
+QPlainTextEdit* ApplicationController::destinationTextView() const
+{
+    return m_form->destinationTextView;
+}
+
+QButtonGroup* ApplicationController::encryptionMethodMatrix() const
+{
+    return m_form->encryptionMethodMatrix;
+}
+
+panels::VNByPasswordBox* ApplicationController::encryptionByPasswordBox() const
+{
+    return m_form->encryptionByPasswordBox;
+}
+
+panels::VNByNumericalSequenceBox* ApplicationController::encryptionByNumericalSequenceBox() const
+{
+    return m_form->encryptionByNumericalSequenceBox;
+}
+
+void ApplicationController::awakeFromNib()
+{
+    // The click is loaded into memory once; without an audio device it
+    // simply plays silently, and a sound that fails to load is never reported.
+    m_encryptionMethodMatrixSound = new QSoundEffect(this);
+    m_encryptionMethodMatrixSound->setSource(QUrl(clickSoundUrl));
+
+    // Both views hold plain text in one fixed font; no formatting reaches them.
+    const QFont fixedFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    for (QPlainTextEdit* view : {m_form->sourceTextView, m_form->destinationTextView}) {
+        view->setFont(fixedFont);
+        view->document()->setDefaultFont(fixedFont);
+    }
+}
 
 void ApplicationController::applicationDidFinishLaunching()
 {
@@ -24,13 +119,51 @@ void ApplicationController::applicationDidFinishLaunching()
 void ApplicationController::placeWindow()
 {
     QWidget* window = m_mainWindow.get();
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        window->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window->size(),
-                                                screen->availableGeometry()));
+    // Shown first: the size of the window's frame is known only once it has one.
     window->show();
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect available = screen->availableGeometry();
+        const QRect inner = window->geometry();
+        const QRect outer = window->frameGeometry();
+        const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                             outer.right() - inner.right(), outer.bottom() - inner.bottom());
+        // A window larger than the screen would be centred off its edges.
+        window->resize(window->size().boundedTo(available.size().shrunkBy(frame)));
+        const QRect placed = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
+                                                 window->size().grownBy(frame), available);
+        window->move(placed.topLeft());
+    }
     window->raise();
     window->activateWindow();
     window->repaint();
+}
+
+cipher::PipelineResult ApplicationController::encryptUsingPassword(const QString& password)
+{
+    return m_pipeline->encryptUsingPassword(password);
+}
+
+cipher::PipelineResult ApplicationController::decryptUsingPassword(const QString& password)
+{
+    return m_pipeline->decryptUsingPassword(password);
+}
+
+void ApplicationController::setEncryptionMethod()
+{
+    if (m_encryptionMethodMatrixSound &&
+        m_encryptionMethodMatrixSound->status() != QSoundEffect::Error)
+        m_encryptionMethodMatrixSound->play();
+
+    panels::VNByPasswordBox* passwordBox = m_form->encryptionByPasswordBox;
+    panels::VNByNumericalSequenceBox* sequenceBox = m_form->encryptionByNumericalSequenceBox;
+    if (m_form->encryptionMethodMatrix->checkedId() == byPasswordRow) {
+        passwordBox->setEncryptionMethodByPassword();
+        sequenceBox->setEncryptionMethodByPassword();
+    } else {
+        passwordBox->setEncryptionMethodByNumericalSequence();
+        sequenceBox->setEncryptionMethodByNumericalSequence();
+    }
 }
 
 } // namespace vornik::app

@@ -1,13 +1,29 @@
 #pragma once
 
+#include "cipher/TextPipeline.h"
 #include "cipher/ToolPaths.h"
 
-#include <QObject>
 #include <memory>
+#include <QObject>
 
+class QButtonGroup;
+class QLabel;
 class QMainWindow;
+class QPlainTextEdit;
+class QSoundEffect;
+
+namespace Ui {
+class MainWindow;
+}
+
+namespace vornik::panels {
+class VNByNumericalSequenceBox;
+class VNByPasswordBox;
+} // namespace vornik::panels
 
 namespace vornik::app {
+
+class MessageSheets;
 
 // The application's central object: builds the main window, holds the
 // references to everything in it and serves the menu commands.
@@ -20,13 +36,42 @@ public:
     ~ApplicationController() override;
 
     QMainWindow* mainWindow() const { return m_mainWindow.get(); }
+    QLabel* iconImageView() const;
+    QPlainTextEdit* sourceTextView() const;
+    QPlainTextEdit* destinationTextView() const;
+    // Button ids: 0 by password, 1 by numerical sequence.
+    QButtonGroup* encryptionMethodMatrix() const;
+    panels::VNByPasswordBox* encryptionByPasswordBox() const;
+    panels::VNByNumericalSequenceBox* encryptionByNumericalSequenceBox() const;
+    MessageSheets* messageSheets() const { return m_sheets.get(); }
+    // Empty (no source) when the click could not be loaded.
+    QSoundEffect* encryptionMethodMatrixSound() const { return m_encryptionMethodMatrixSound; }
 
     void applicationDidFinishLaunching();
+    // Centres the main window on its screen, brings it to the front as the
+    // active window and paints it at once.
     void placeWindow();
 
+    // The text pipeline over the window's two text views. Both return only
+    // when the tool has exited.
+    cipher::PipelineResult encryptUsingPassword(const QString& password);
+    cipher::PipelineResult decryptUsingPassword(const QString& password);
+
+public slots:
+    // The method matrix's action, also for the row already chosen: plays the
+    // click and switches both panels, the password panel first.
+    void setEncryptionMethod();
+
 private:
+    // Runs once, when the window has been built and its references set.
+    void awakeFromNib();
+
     cipher::ToolPaths m_tools;
     std::unique_ptr<QMainWindow> m_mainWindow;
+    std::unique_ptr<Ui::MainWindow> m_form;
+    std::unique_ptr<MessageSheets> m_sheets;
+    std::unique_ptr<cipher::TextPipeline> m_pipeline;
+    QSoundEffect* m_encryptionMethodMatrixSound = nullptr;
 };
 
 } // namespace vornik::app

@@ -1,0 +1,293 @@
+#include "app/ApplicationController.h"
+#include "app/MessageSheets.h"
+#include "panels/VNByNumericalSequenceBox.h"
+#include "panels/VNByPasswordBox.h"
+
+#include <memory>
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSoundEffect>
+#include <QTest>
+#include <QTimer>
+
+using vornik::app::ApplicationController;
+using vornik::cipher::ToolPaths;
+
+namespace {
+
+// The widgets a person operates; their inner parts (a spin box's line edit,
+// a table's corner button) are left to the widget that contains them.
+bool isControl(const QWidget* widget)
+{
+    return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QLineEdit*>(widget) ||
+           qobject_cast<const QComboBox*>(widget) ||
+           qobject_cast<const QAbstractSpinBox*>(widget) ||
+           qobject_cast<const QPlainTextEdit*>(widget) ||
+           (qobject_cast<const QAbstractItemView*>(widget) &&
+            !qobject_cast<const QHeaderView*>(widget));
+}
+
+QList<QWidget*> controlsOf(QWidget* window)
+{
+    QList<QWidget*> controls;
+    const auto widgets = window->findChildren<QWidget*>();
+    for (QWidget* widget : widgets) {
+        if (!isControl(widget) || widget->isWindow())
+            continue;
+        bool inner = false;
+        for (QWidget* up = widget->parentWidget(); up && up != window; up = up->parentWidget())
+            inner = inner || isControl(up);
+        if (!inner)
+            controls.append(widget);
+    }
+    return controls;
+}
+
+QColor captionColour(const QLabel* label)
+{
+    return label->palette().color(QPalette::WindowText);
+}
+
+} // namespace
+
+// The main window as it starts, its menus and the switching of the method.
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startsCentredActiveWithThePasswordMethod();
+    void fileMenuHoldsItsCommands();
+    void iconAndClickSoundComeFromTheResources();
+    void everyControlIsNamedForKeyboardAndScreenReaders();
+    void switchingTheMethodKeepsTheFieldsAndTheOperation();
+    void clickingTheChosenRowSwitchesAgain();
+    void quitEndsTheEventLoop(); // last: it runs and ends the application's loop
+
+private:
+    std::unique_ptr<ApplicationController> m_controller;
+    QMainWindow* m_window = nullptr;
+    vornik::panels::VNByPasswordBox* m_passwordBox = nullptr;
+};
+
+void MainWindowTest::init()
+{
+    m_controller = std::make_unique<ApplicationController>(
+        ToolPaths::inDirectory(QStringLiteral(VORNIK_TEST_TOOLS_DIR)));
+    m_window = m_controller->mainWindow();
+    m_passwordBox = m_controller->encryptionByPasswordBox();
+    m_controller->applicationDidFinishLaunching();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+}
+
+void MainWindowTest::cleanup()
+{
+    m_controller.reset();
+}
+
+void MainWindowTest::startsCentredActiveWithThePasswordMethod()
+{
+    QVERIFY(m_window->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    QCOMPARE(QApplication::activeWindow(), m_window);
+
+    const QRect available = m_window->screen()->availableGeometry();
+    QVERIFY(available.contains(m_window->frameGeometry()));
+    const QPoint offset = m_window->frameGeometry().center() - available.center();
+    QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1,
+             qPrintable(QStringLiteral("off centre by %1,%2").arg(offset.x()).arg(offset.y())));
+
+    QButtonGroup* matrix = m_controller->encryptionMethodMatrix();
+    QCOMPARE(matrix->checkedId(), 0);
+    QCOMPARE(matrix->buttons().size(), 2);
+    QVERIFY(matrix->button(0) && matrix->button(1));
+
+    QCOMPARE(captionColour(m_passwordBox->encryptionDecryptionPasswordLabel()), QColor(Qt::black));
+    QVERIFY(m_passwordBox->encryptionDecryptionPasswordField()->isEnabled());
+    QVERIFY(m_passwordBox->encryptionDecryptionPasswordPopUpButton()->isEnabled());
+    QVERIFY(m_passwordBox->performEncryptDecryptPasswordButton()->isEnabled());
+    QCOMPARE(m_passwordBox->encryptionDecryptionPasswordField()->echoMode(), QLineEdit::Password);
+    QComboBox* operation = m_passwordBox->encryptionDecryptionPasswordPopUpButton();
+    QCOMPARE(operation->count(), 2);
+    QCOMPARE(operation->itemText(0), QStringLiteral("Encrypt"));
+    QCOMPARE(operation->itemText(1), QStringLiteral("Decrypt"));
+
+    // The sequence panel starts with every control disabled.
+    for (QWidget* control : controlsOf(m_controller->encryptionByNumericalSequenceBox()))
+        QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
+
+    QCOMPARE(m_controller->sourceTextView()->objectName(), QStringLiteral("sourceTextView"));
+    QCOMPARE(m_controller->destinationTextView()->objectName(),
+             QStringLiteral("destinationTextView"));
+    QVERIFY(m_controller->sourceTextView()->toPlainText().isEmpty());
+    QVERIFY(m_controller->destinationTextView()->toPlainText().isEmpty());
+    for (QDialog* sheet : m_window->findChildren<QDialog*>())
+        QVERIFY2(!sheet->isVisible(), qPrintable(sheet->objectName()));
+}
+
+void MainWindowTest::fileMenuHoldsItsCommands()
+{
+    QMenu* fileMenu = m_window->menuBar()->findChild<QMenu*>(QStringLiteral("fileMenu"));
+    QVERIFY(fileMenu);
+    QStringList titles;
+    QList<QAction*> commands;
+    for (QAction* action : fileMenu->actions()) {
+        if (action->isSeparator())
+            continue;
+        titles << action->text().remove(QLatin1Char('&'));
+        commands << action;
+    }
+    const QStringList expected = {
+        QStringLiteral("Encrypt File…"),
+        QStringLiteral("Decrypt File…"),
+        QStringLiteral("Read Numerical Sequence from XML…"),
+        QStringLiteral("Write Numerical Sequence to XML…"),
+        QStringLiteral("Write Numerical Sequence to Plain Text…"),
+        QStringLiteral("Print…"),
+        QStringLiteral("Quit"),
+    };
+    QCOMPARE(titles, expected);
+    for (QAction* command : commands)
+        QVERIFY2(!command->objectName().isEmpty(), qPrintable(command->text()));
+    QAction* quit = commands.last();
+    QVERIFY(quit->isEnabled());
+    QCOMPARE(quit->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+}
+
+void MainWindowTest::iconAndClickSoundComeFromTheResources()
+{
+    QLabel* icon = m_controller->iconImageView();
+    QCOMPARE(icon->objectName(), QStringLiteral("iconImageView"));
+    QVERIFY(!icon->pixmap().isNull());
+    QVERIFY(icon->isVisible());
+    QVERIFY(!m_window->windowIcon().isNull());
+
+    QSoundEffect* click = m_controller->encryptionMethodMatrixSound();
+    QVERIFY(click);
+    QCOMPARE(click->source(), QUrl(QStringLiteral("qrc:/sounds/CLICK01.WAV")));
+    QVERIFY(click->status() != QSoundEffect::Error);
+
+    // QSoundEffect takes 16-bit PCM WAV; anything else may never load.
+    QFile wav(QStringLiteral(":/sounds/CLICK01.WAV"));
+    QVERIFY(wav.open(QIODevice::ReadOnly));
+    const QByteArray header = wav.read(44);
+    QCOMPARE(header.left(4), QByteArray("RIFF"));
+    QCOMPARE(header.mid(8, 8), QByteArray("WAVEfmt "));
+    const auto le16 = [&](int at) {
+        return int(quint8(header[at])) | (int(quint8(header[at + 1])) << 8);
+    };
+    QCOMPARE(le16(20), 1);  // PCM
+    QCOMPARE(le16(22), 1);  // mono
+    QCOMPARE(le16(34), 16); // bits per sample
+}
+
+void MainWindowTest::everyControlIsNamedForKeyboardAndScreenReaders()
+{
+    const QList<QWidget*> controls = controlsOf(m_window);
+    QVERIFY(controls.size() >= 8);
+    const auto labels = m_window->findChildren<QLabel*>();
+    for (QWidget* control : controls) {
+        const QByteArray name = control->objectName().toUtf8();
+        QVERIFY2(!name.isEmpty(), control->metaObject()->className());
+        if (qobject_cast<QPushButton*>(control) || qobject_cast<QPlainTextEdit*>(control))
+            QVERIFY2(!control->accessibleName().isEmpty(), name.constData());
+        if (qobject_cast<QComboBox*>(control)) {
+            const bool hasBuddy = std::any_of(labels.begin(), labels.end(), [&](QLabel* label) {
+                return label->buddy() == control;
+            });
+            QVERIFY2(hasBuddy, name.constData());
+        }
+    }
+
+    // Tab walks from the method matrix through the password panel.
+    QWidget* const expectedChain[] = {
+        m_passwordBox->encryptionDecryptionPasswordField(),
+        m_passwordBox->findChild<QWidget*>(QStringLiteral("showPasswordButton")),
+        m_passwordBox->encryptionDecryptionPasswordPopUpButton(),
+        m_passwordBox->performEncryptDecryptPasswordButton(),
+    };
+    for (std::size_t i = 0; i + 1 < std::size(expectedChain); ++i) {
+        QWidget* next = expectedChain[i]->nextInFocusChain();
+        while (next && next->focusPolicy() == Qt::NoFocus)
+            next = next->nextInFocusChain();
+        QCOMPARE(next, expectedChain[i + 1]);
+    }
+    // The text views pass Tab on instead of swallowing it.
+    QVERIFY(m_controller->sourceTextView()->tabChangesFocus());
+    QVERIFY(m_controller->destinationTextView()->tabChangesFocus());
+}
+
+void MainWindowTest::switchingTheMethodKeepsTheFieldsAndTheOperation()
+{
+    QLineEdit* field = m_passwordBox->encryptionDecryptionPasswordField();
+    QComboBox* operation = m_passwordBox->encryptionDecryptionPasswordPopUpButton();
+    QTest::keyClicks(field, QStringLiteral(" my pass "));
+    operation->setCurrentIndex(operation->findText(QStringLiteral("Decrypt")));
+
+    QAbstractButton* byPassword = m_controller->encryptionMethodMatrix()->button(0);
+    QAbstractButton* bySequence = m_controller->encryptionMethodMatrix()->button(1);
+    QTest::mouseClick(bySequence, Qt::LeftButton);
+    QCOMPARE(m_controller->encryptionMethodMatrix()->checkedId(), 1);
+    QCOMPARE(captionColour(m_passwordBox->encryptionDecryptionPasswordLabel()),
+             QColor::fromRgbF(0.5, 0.5, 0.5));
+    QVERIFY(!field->isEnabled());
+    QVERIFY(!operation->isEnabled());
+    QVERIFY(!m_passwordBox->performEncryptDecryptPasswordButton()->isEnabled());
+    QPushButton* sequencePerform =
+        m_controller->encryptionByNumericalSequenceBox()->findChild<QPushButton*>(
+            QStringLiteral("performEncryptDecryptNumericalSequenceButton"));
+    if (sequencePerform)
+        QVERIFY(sequencePerform->isEnabled());
+
+    QTest::mouseClick(byPassword, Qt::LeftButton);
+    QCOMPARE(captionColour(m_passwordBox->encryptionDecryptionPasswordLabel()), QColor(Qt::black));
+    QVERIFY(field->isEnabled());
+    QVERIFY(operation->isEnabled());
+    QVERIFY(m_passwordBox->performEncryptDecryptPasswordButton()->isEnabled());
+    QCOMPARE(field->text(), QStringLiteral(" my pass "));
+    QCOMPARE(operation->currentText(), QStringLiteral("Decrypt"));
+    if (sequencePerform)
+        QVERIFY(!sequencePerform->isEnabled());
+}
+
+void MainWindowTest::clickingTheChosenRowSwitchesAgain()
+{
+    // A click on the row already chosen still sends the switch to the panels.
+    m_passwordBox->setEncryptionMethodByNumericalSequence();
+    QVERIFY(!m_passwordBox->performEncryptDecryptPasswordButton()->isEnabled());
+    QTest::mouseClick(m_controller->encryptionMethodMatrix()->button(0), Qt::LeftButton);
+    QCOMPARE(m_controller->encryptionMethodMatrix()->checkedId(), 0);
+    QVERIFY(m_passwordBox->performEncryptDecryptPasswordButton()->isEnabled());
+}
+
+void MainWindowTest::quitEndsTheEventLoop()
+{
+    QTimer::singleShot(0, m_window, [this] {
+        QTest::keyClick(m_window->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+    });
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(!m_window->isVisible());
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_main_window.moc"
