@@ -1,0 +1,86 @@
+#include "ToolRun.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+ToolRun ToolRun::run(const QString& program, const QStringList& arguments,
+                     const QProcessEnvironment& environment)
+{
+    ToolRun result;
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    if (!process.waitForStarted(-1))
+        return result;
+    process.closeWriteChannel();
+    process.waitForFinished(-1);
+    result.crashed = process.exitStatus() != QProcess::NormalExit;
+    result.exitCode = process.exitCode();
+    result.standardOutput = process.readAllStandardOutput();
+    result.standardError = process.readAllStandardError();
+    return result;
+}
+
+QString testCrypt()
+{
+    return QStringLiteral(VORNIK_TEST_TOOLS_DIR "/CRYPT");
+}
+
+QString testShred()
+{
+    return QStringLiteral(VORNIK_TEST_TOOLS_DIR "/SHRED");
+}
+
+QString realCrypt()
+{
+    return QStringLiteral(VORNIK_TOOLS_DIR "/CRYPT");
+}
+
+QString realShred()
+{
+    return QStringLiteral(VORNIK_TOOLS_DIR "/SHRED");
+}
+
+QProcessEnvironment shredOnlyEnvironment(const QString& shred)
+{
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("SHRED"), shred);
+    return environment;
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
+}
+
+QByteArray patternBytes(qsizetype size, int seed)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    quint32 state = 2463534242u ^ static_cast<quint32>(seed);
+    for (qsizetype i = 0; i < size; ++i) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        bytes[i] = static_cast<char>(state);
+    }
+    return bytes;
+}
+
+QStringList entriesOf(const QString& folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                               QDir::NoDotAndDotDot);
+    names.sort();
+    return names;
+}

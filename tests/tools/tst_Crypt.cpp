@@ -1,0 +1,741 @@
+// CRYPT as the application and other users meet it: round trips, names,
+// damage, the text form, OpenSSL in both directions, the r forms, the
+// password argument, and the command line.
+
+#include "ToolRun.h"
+
+#include <csignal>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+constexpr qsizetype kChunk = 64 * 1024;
+constexpr qsizetype kSealedChunk = kChunk + 16;
+constexpr qsizetype kHeader = 33;
+const QByteArray kNativeMagic = "Salted-V";
+
+// Runs the test build with the environment the application gives it.
+ToolRun crypt(const QStringList& arguments,
+              const QProcessEnvironment& environment = shredOnlyEnvironment())
+{
+    return ToolRun::run(testCrypt(), arguments, environment);
+}
+
+// The native text form with every white space removed, decoded.
+QByteArray decodeTextForm(const QByteArray& text)
+{
+    QByteArray body = text.mid(8);
+    body.replace('\n', "").replace('\r', "").replace(' ', "").replace('\t', "");
+    return QByteArray::fromBase64(body);
+}
+
+QByteArray rewrap(const QByteArray& text, int width, const QByteArray& lineEnd)
+{
+    const QByteArray body = text.mid(9).replace("\n", "");
+    QByteArray out = text.left(8) + lineEnd;
+    for (qsizetype i = 0; i < body.size(); i += width)
+        out += body.mid(i, width) + lineEnd;
+    return out;
+}
+
+bool hasOpenssl()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("openssl")).isEmpty();
+}
+
+ToolRun openssl(const QStringList& arguments)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    return ToolRun::run(QStandardPaths::findExecutable(QStringLiteral("openssl")), arguments,
+                        environment);
+}
+
+} // namespace
+
+class TestCrypt : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void roundTrip_data();
+    void roundTrip();
+    void progressLines();
+    void fileNames_data();
+    void fileNames();
+    void decryptingNeedsCryptName_data();
+    void decryptingNeedsCryptName();
+    void existingDestinationReplacedOnSuccess();
+    void damageRefused_data();
+    void damageRefused();
+    void textFormIsPrintableAndWrapped();
+    void textFormSurvivesReflow_data();
+    void textFormSurvivesReflow();
+    void textFormStrayCharacterRefused();
+    void opensslEncryptsCryptDecrypts_data();
+    void opensslEncryptsCryptDecrypts();
+    void cryptEncryptsOpensslDecrypts_data();
+    void cryptEncryptsOpensslDecrypts();
+    void opensslWrongPasswordRefused();
+    void rFormsRemoveInputSilently_data();
+    void rFormsRemoveInputSilently();
+    void rFormKeepsInputOnFailure();
+    void rFormQuotes_data();
+    void rFormQuotes();
+    void realBuildRoundTripAndPasswordHidden();
+    void commandLine_data();
+    void commandLine();
+    void unusableInput_data();
+    void unusableInput();
+    void helpWarns();
+};
+
+void TestCrypt::roundTrip_data()
+{
+    QTest::addColumn<qsizetype>("size");
+    QTest::addColumn<bool>("textForm");
+    // Around the chunk and the 64-chunk batch boundaries.
+    const QList<qsizetype> sizes = {0,
+                                    1,
+                                    kChunk - 1,
+                                    kChunk,
+                                    kChunk + 1,
+                                    63 * kChunk,
+                                    64 * kChunk,
+                                    64 * kChunk + 1,
+                                    65 * kChunk,
+                                    3 * 1024 * 1024 + 7,
+                                    129 * kChunk - 3};
+    for (const qsizetype size : sizes) {
+        QTest::addRow("binary %lld", static_cast<long long>(size)) << size << false;
+        QTest::addRow("text %lld", static_cast<long long>(size)) << size << true;
+    }
+}
+
+void TestCrypt::roundTrip()
+{
+    QFETCH(qsizetype, size);
+    QFETCH(bool, textForm);
+    QTemporaryDir dir;
+    const QString plain = dir.filePath(QStringLiteral("plain"));
+    const QByteArray content = patternBytes(size);
+    QVERIFY(writeFile(plain, content));
+
+    const QString encryptSwitch = textForm ? QStringLiteral("-er") : QStringLiteral("-e");
+    const QString decryptSwitch = textForm ? QStringLiteral("-dr") : QStringLiteral("-d");
+    ToolRun run = crypt({encryptSwitch, QStringLiteral("pass word"), plain});
+    QCOMPARE(run.exitCode, 0);
+    const QByteArray encrypted = readFile(plain + ".crypt");
+    QVERIFY(encrypted.startsWith("Salted"));
+    QVERIFY(encrypted.startsWith(kNativeMagic));
+    QCOMPARE(QFile::exists(plain), !textForm);
+
+    // Chunks: ceil(size / 64 KiB), and one empty chunk for empty data.
+    const QByteArray binary = textForm ? kNativeMagic + decodeTextForm(encrypted) : encrypted;
+    const qsizetype chunks = size == 0 ? 1 : (size + kChunk - 1) / kChunk;
+    QCOMPARE(binary.size(), kHeader + size + 16 * chunks);
+
+    QFile::remove(plain);
+    run = crypt({decryptSwitch, QStringLiteral("pass word"), plain + ".crypt"});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(readFile(plain), content);
+    QCOMPARE(QFile::exists(plain + ".crypt"), !textForm);
+    QCOMPARE(QFileInfo(plain).permissions() & (QFile::ReadGroup | QFile::ReadOther),
+             QFile::Permissions());
+}
+
+void TestCrypt::progressLines()
+{
+    QTemporaryDir dir;
+    const QString plain = dir.filePath(QStringLiteral("p"));
+    QVERIFY(writeFile(plain, patternBytes(5 * 1024 * 1024)));
+    const ToolRun run = crypt({QStringLiteral("-e"), QStringLiteral("x"), plain});
+    QCOMPARE(run.exitCode, 0);
+    const QList<QByteArray> lines = run.standardOutput.split('\n');
+    QVERIFY(lines.size() >= 3);
+    QCOMPARE(lines.last(), QByteArray());
+    const QRegularExpression form(QStringLiteral("^progress (\\d+) (\\d+)$"));
+    qint64 previous = -1;
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        const auto match = form.match(QString::fromLatin1(lines[i]));
+        QVERIFY2(match.hasMatch(), lines[i].constData());
+        QCOMPARE(match.captured(2).toLongLong(), 5 * 1024 * 1024);
+        QVERIFY(match.captured(1).toLongLong() >= previous);
+        previous = match.captured(1).toLongLong();
+    }
+    QCOMPARE(lines.first(), QByteArray("progress 0 5242880"));
+    QCOMPARE(lines[lines.size() - 2], QByteArray("progress 5242880 5242880"));
+}
+
+void TestCrypt::fileNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("spaces") << QStringLiteral("my secret file.txt");
+    QTest::newRow("no extension") << QStringLiteral("README");
+    QTest::newRow("capital CRYPT") << QStringLiteral("old.CRYPT");
+    QTest::newRow("quotes and non-ASCII") << QStringLiteral("\"zápis\" 'x'");
+    QTest::newRow("folder with spaces") << QStringLiteral("sub folder/a b");
+}
+
+void TestCrypt::fileNames()
+{
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QFileInfo(dir.filePath(name)).path()));
+    const QString plain = dir.filePath(name);
+    QVERIFY(writeFile(plain, "content"));
+    QCOMPARE(crypt({QStringLiteral("-e"), QStringLiteral("pw"), plain}).exitCode, 0);
+    QVERIFY(QFile::exists(plain + QStringLiteral(".crypt")));
+    QVERIFY(QFile::remove(plain));
+    QCOMPARE(crypt({QStringLiteral("-d"), QStringLiteral("pw"), plain + ".crypt"}).exitCode, 0);
+    QCOMPARE(readFile(plain), QByteArray("content"));
+}
+
+void TestCrypt::decryptingNeedsCryptName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("no extension") << QStringLiteral("data");
+    QTest::newRow("capitals") << QStringLiteral("data.CRYPT");
+    QTest::newRow("crypt inside") << QStringLiteral("data.crypt.bak");
+    QTest::newRow("only the extension") << QStringLiteral(".crypt");
+}
+
+void TestCrypt::decryptingNeedsCryptName()
+{
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("s"));
+    QVERIFY(writeFile(source, "x"));
+    QCOMPARE(crypt({QStringLiteral("-e"), QStringLiteral("pw"), source}).exitCode, 0);
+    QVERIFY(QFile::rename(source + ".crypt", dir.filePath(name)));
+    QFile::remove(source);
+    const QStringList before = entriesOf(dir.path());
+    for (const QString& sw : {QStringLiteral("-d"), QStringLiteral("-dr")}) {
+        const ToolRun run = crypt({sw, QStringLiteral("pw"), dir.filePath(name)});
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY(run.standardError.contains("NAME.crypt"));
+        QCOMPARE(entriesOf(dir.path()), before);
+    }
+}
+
+void TestCrypt::existingDestinationReplacedOnSuccess()
+{
+    QTemporaryDir dir;
+    const QString plain = dir.filePath(QStringLiteral("p"));
+    QVERIFY(writeFile(plain, "new"));
+    QVERIFY(writeFile(plain + ".crypt", "old"));
+    QCOMPARE(crypt({QStringLiteral("-e"), QStringLiteral("pw"), plain}).exitCode, 0);
+    QVERIFY(readFile(plain + ".crypt").startsWith(kNativeMagic));
+    QVERIFY(writeFile(plain, "stale"));
+    QCOMPARE(crypt({QStringLiteral("-d"), QStringLiteral("pw"), plain + ".crypt"}).exitCode, 0);
+    QCOMPARE(readFile(plain), QByteArray("new"));
+    QCOMPARE(entriesOf(dir.path()), QStringList({QStringLiteral("p"), QStringLiteral("p.crypt")}));
+}
+
+void TestCrypt::damageRefused_data()
+{
+    // A file of four chunks: three full ones and a short last one.
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("wrong password") << "password" << 3;
+    QTest::newRow("magic changed") << "flip 7" << 4;
+    QTest::newRow("version changed") << "flip 8" << 4;
+    QTest::newRow("passes out of bounds") << "set 12 255" << 4;
+    QTest::newRow("memory out of bounds") << "set 13 255" << 4;
+    QTest::newRow("passes changed in bounds") << "set 12 2" << 3;
+    QTest::newRow("salt byte") << "flip 20" << 3;
+    QTest::newRow("first ciphertext byte") << "flip 33" << 3;
+    QTest::newRow("middle byte") << "flip middle" << 3;
+    QTest::newRow("tag of a full chunk") << "flip 65584" << 3;
+    QTest::newRow("last byte") << "flip last" << 3;
+    QTest::newRow("cut at a chunk boundary") << "cut chunks 3" << 3;
+    QTest::newRow("cut to the header") << "cut chunks 0" << 3;
+    QTest::newRow("cut inside the header") << "cut 20" << 3;
+    QTest::newRow("cut inside the last tag") << "cut tail 5" << 3;
+    QTest::newRow("bytes appended") << "append" << 3;
+    QTest::newRow("chunk repeated at the end") << "repeat" << 3;
+    QTest::newRow("chunks swapped") << "swap" << 3;
+    QTest::newRow("chunk dropped") << "drop" << 3;
+    QTest::newRow("not encrypted at all") << "plain" << 4;
+    QTest::newRow("too short for a magic") << "cut 5" << 4;
+}
+
+void TestCrypt::damageRefused()
+{
+    QFETCH(QString, damage);
+    QFETCH(int, exitCode);
+    QTemporaryDir dir;
+    const QString plain = dir.filePath(QStringLiteral("doc"));
+    const QByteArray content = patternBytes(3 * kChunk + 100);
+    QVERIFY(writeFile(plain, content));
+    QCOMPARE(crypt({QStringLiteral("-e"), QStringLiteral("right"), plain}).exitCode, 0);
+    QByteArray bytes = readFile(plain + ".crypt");
+    QCOMPARE(bytes.size(), kHeader + 4 * 16 + content.size());
+
+    const QStringList words = damage.split(' ');
+    QString password = QStringLiteral("right");
+    const QString& op = words[0];
+    if (op == "password") {
+        password = QStringLiteral("wrong");
+    } else if (op == "flip") {
+        const qsizetype at = words[1] == "middle" ? bytes.size() / 2
+                             : words[1] == "last" ? bytes.size() - 1
+                                                  : words[1].toLongLong();
+        bytes[at] = static_cast<char>(bytes[at] ^ 0x01);
+    } else if (op == "set") {
+        bytes[words[1].toInt()] = static_cast<char>(words[2].toInt());
+    } else if (op == "cut") {
+        if (words[1] == "chunks")
+            bytes.truncate(kHeader + words[2].toInt() * kSealedChunk);
+        else if (words[1] == "tail")
+            bytes.chop(words[2].toInt());
+        else
+            bytes.truncate(words[1].toInt());
+    } else if (op == "append") {
+        bytes.append("\0\0\0\0", 4);
+    } else if (op == "repeat") {
+        bytes.append(bytes.mid(kHeader + kSealedChunk, kSealedChunk));
+    } else if (op == "swap") {
+        const QByteArray first = bytes.mid(kHeader, kSealedChunk);
+        const QByteArray second = bytes.mid(kHeader + kSealedChunk, kSealedChunk);
+        bytes.replace(kHeader, kSealedChunk, second);
+        bytes.replace(kHeader + kSealedChunk, kSealedChunk, first);
+    } else if (op == "drop") {
+        bytes.remove(kHeader + kSealedChunk, kSealedChunk);
+    } else if (op == "plain") {
+        bytes = content;
+    }
+    QVERIFY(writeFile(plain + ".crypt", bytes));
+
+    // With and without an existing destination: neither is touched.
+    for (const bool existing : {false, true}) {
+        if (existing)
+            QVERIFY(writeFile(plain, "keep me"));
+        else
+            QVERIFY(QFile::remove(plain));
+        const QStringList before = entriesOf(dir.path());
+        const ToolRun run = crypt({QStringLiteral("-d"), password, plain + ".crypt"});
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY(!run.crashed);
+        QCOMPARE(run.standardError.count('\n'), 1);
+        QVERIFY(run.standardError.startsWith("CRYPT: "));
+        QCOMPARE(entriesOf(dir.path()), before);
+        if (existing)
+            QCOMPARE(readFile(plain), QByteArray("keep me"));
+    }
+}
+
+void TestCrypt::textFormIsPrintableAndWrapped()
+{
+    QTemporaryDir dir;
+    const QString plain = dir.filePath(QStringLiteral("t"));
+    QVERIFY(writeFile(plain, patternBytes(1000)));
+    const ToolRun run = crypt({QStringLiteral("-er"), QStringLiteral("\"pw\""), plain});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.standardOutput, QByteArray());
+    const QByteArray text = readFile(plain + ".crypt");
+    QVERIFY(text.endsWith('\n'));
+    const QList<QByteArray> lines = text.chopped(1).split('\n');
+    QCOMPARE(lines.first(), kNativeMagic);
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        QVERIFY(lines[i].size() <= 76);
+        if (i + 1 < lines.size())
+            QCOMPARE(lines[i].size(), 64);
+        for (const char c : lines[i])
+            QVERIFY(c > 32 && c < 127);
+    }
+    // Padded standard base64 of everything after the magic.
+    const QByteArray body = text.mid(9).replace("\n", "");
+    QCOMPARE(body.size() % 4, 0);
+    QCOMPARE(QByteArray::fromBase64(body).toBase64(), body);
+}
+
+void TestCrypt::textFormSurvivesReflow_data()
+{
+    QTest::addColumn<QString>("reflow");
+    QTest::newRow("CRLF") << "crlf";
+    QTest::newRow("76 columns") << "76";
+    QTest::newRow("short lines, CR only") << "cr";
+    QTest::newRow("one long line") << "join";
+    QTest::newRow("spaces and tabs, trailing blank lines") << "blanks";
+}
+
+void TestCrypt::textFormSurvivesReflow()
+{
+    QFETCH(QString, reflow);
+    QTemporaryDir dir;
+    const QString plain = dir.filePath(QStringLiteral("t"));
+    const QByteArray content = patternBytes(70000);
+    QVERIFY(writeFile(plain, content));
+    QCOMPARE(crypt({QStringLiteral("-er"), QStringLiteral("pw"), plain}).exitCode, 0);
+    QByteArray text = readFile(plain + ".crypt");
+    if (reflow == "crlf")
+        text.replace("\n", "\r\n");
+    else if (reflow == "76")
+        text = rewrap(text, 76, "\n");
+    else if (reflow == "cr")
+        text = rewrap(text, 10, "\r");
+    else if (reflow == "join")
+        text = text.left(9) + text.mid(9).replace("\n", "");
+    else
+        text = rewrap(text, 30, "\n \t") + "\n\n  \n";
+    QVERIFY(writeFile(plain + ".crypt", text));
+    QCOMPARE(crypt({QStringLiteral("-dr"), QStringLiteral("pw"), plain + ".crypt"}).exitCode, 0);
+    QCOMPARE(readFile(plain), content);
+}
+
+void TestCrypt::textFormStrayCharacterRefused()
+{
+    QTemporaryDir dir;
+    const QString plain = dir.filePath(QStringLiteral("t"));
+    QVERIFY(writeFile(plain, patternBytes(300)));
+    QCOMPARE(crypt({QStringLiteral("-er"), QStringLiteral("pw"), plain}).exitCode, 0);
+    QByteArray text = readFile(plain + ".crypt");
+    text.insert(text.indexOf('\n', 20) + 1, "> ");
+    QVERIFY(writeFile(plain + ".crypt", text));
+    const ToolRun run = crypt({QStringLiteral("-dr"), QStringLiteral("pw"), plain + ".crypt"});
+    QCOMPARE(run.exitCode, 4);
+    QVERIFY2(run.standardError.contains("not base64 (byte 0x3E on line 3)"),
+             run.standardError.constData());
+    QCOMPARE(entriesOf(dir.path()), QStringList(QStringLiteral("t.crypt")));
+}
+
+void TestCrypt::opensslEncryptsCryptDecrypts_data()
+{
+    QTest::addColumn<qsizetype>("size");
+    QTest::addColumn<QString>("salt");
+    QTest::addColumn<bool>("textForm");
+    QTest::newRow("empty") << qsizetype(0) << QString() << false;
+    QTest::newRow("one block") << qsizetype(16) << QString() << false;
+    QTest::newRow("5 MiB") << qsizetype(5 * 1024 * 1024 + 3) << QString() << false;
+    // A binary file whose salt begins with a line feed, as one in 256 do.
+    QTest::newRow("salt begins with LF") << qsizetype(1000) << "0a1b2c3d4e5f6071" << false;
+    QTest::newRow("salt begins with CR") << qsizetype(1000) << "0d1b2c3d4e5f6071" << false;
+    QTest::newRow("text form") << qsizetype(3000) << QString() << true;
+}
+
+void TestCrypt::opensslEncryptsCryptDecrypts()
+{
+    if (!hasOpenssl())
+        QSKIP("the openssl command is not installed");
+    QFETCH(qsizetype, size);
+    QFETCH(QString, salt);
+    QFETCH(bool, textForm);
+    QTemporaryDir dir;
+    const QString plain = dir.filePath(QStringLiteral("o"));
+    const QByteArray content = patternBytes(size, 7);
+    QVERIFY(writeFile(plain, content));
+    QStringList arguments = {QStringLiteral("enc"),
+                             QStringLiteral("-aes-256-cbc"),
+                             QStringLiteral("-pbkdf2"),
+                             QStringLiteral("-pass"),
+                             QStringLiteral("pass:open sesame"),
+                             QStringLiteral("-in"),
+                             plain,
+                             QStringLiteral("-out"),
+                             plain + ".crypt"};
+    if (!salt.isEmpty())
+        arguments << QStringLiteral("-S") << salt;
+    QCOMPARE(openssl(arguments).exitCode, 0);
+    if (!salt.isEmpty()) {
+        // With -S, OpenSSL 3 leaves out the "Salted__" header; put it back,
+        // as openssl writes it for a random salt.
+        QVERIFY(writeFile(plain + ".crypt", "Salted__" + QByteArray::fromHex(salt.toLatin1()) +
+                                                readFile(plain + ".crypt")));
+    }
+    if (textForm) {
+        // The text form of the same file: the magic on a line, then base64.
+        const QByteArray binary = readFile(plain + ".crypt");
+        QByteArray text = "Salted__\n";
+        const QByteArray body = binary.mid(8).toBase64();
+        for (qsizetype i = 0; i < body.size(); i += 64)
+            text += body.mid(i, 64) + '\n';
+        QVERIFY(writeFile(plain + ".crypt", text));
+    }
+    QFile::remove(plain);
+    const ToolRun run =
+        crypt({QStringLiteral("-d"), QStringLiteral("open sesame"), plain + ".crypt"});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(readFile(plain), content);
+}
+
+void TestCrypt::cryptEncryptsOpensslDecrypts_data()
+{
+    QTest::addColumn<qsizetype>("size");
+    QTest::addColumn<bool>("textForm");
+    QTest::newRow("empty") << qsizetype(0) << false;
+    QTest::newRow("15 bytes") << qsizetype(15) << false;
+    QTest::newRow("5 MiB") << qsizetype(5 * 1024 * 1024 + 3) << false;
+    QTest::newRow("text form") << qsizetype(5000) << true;
+}
+
+void TestCrypt::cryptEncryptsOpensslDecrypts()
+{
+    if (!hasOpenssl())
+        QSKIP("the openssl command is not installed");
+    QFETCH(qsizetype, size);
+    QFETCH(bool, textForm);
+    QTemporaryDir dir;
+    const QString plain = dir.filePath(QStringLiteral("o"));
+    const QByteArray content = patternBytes(size, 3);
+    QVERIFY(writeFile(plain, content));
+    const ToolRun run = crypt({QStringLiteral("--openssl-format"),
+                               textForm ? QStringLiteral("-er") : QStringLiteral("-e"),
+                               QStringLiteral("open sesame"), plain});
+    QCOMPARE(run.exitCode, 0);
+    QByteArray encrypted = readFile(plain + ".crypt");
+    QVERIFY(encrypted.startsWith("Salted__"));
+    if (textForm) {
+        // As docs/FORMAT.md says: drop the first line, decode, put back the magic.
+        QVERIFY(encrypted.startsWith("Salted__\n"));
+        encrypted = "Salted__" + QByteArray::fromBase64(encrypted.mid(9).replace("\n", ""));
+        QVERIFY(writeFile(plain + ".crypt", encrypted));
+    }
+    const QString out = dir.filePath(QStringLiteral("out"));
+    QCOMPARE(openssl({QStringLiteral("enc"), QStringLiteral("-d"), QStringLiteral("-aes-256-cbc"),
+                      QStringLiteral("-pbkdf2"), QStringLiteral("-pass"),
+                      QStringLiteral("pass:open sesame"), QStringLiteral("-in"), plain + ".crypt",
+                      QStringLiteral("-out"), out})
+                 .exitCode,
+             0);
+    QCOMPARE(readFile(out), content);
+}
+
+void TestCrypt::opensslWrongPasswordRefused()
+{
+    if (!hasOpenssl())
+        QSKIP("the openssl command is not installed");
+    // Fixed salt and passwords for which the padding check does fail (CBC has
+    // no authentication: about one wrong password in 256 would slip through).
+    QTemporaryDir dir;
+    const QString plain = dir.filePath(QStringLiteral("o"));
+    QVERIFY(writeFile(plain, patternBytes(100)));
+    QCOMPARE(
+        openssl({QStringLiteral("enc"), QStringLiteral("-aes-256-cbc"), QStringLiteral("-pbkdf2"),
+                 QStringLiteral("-pass"), QStringLiteral("pass:right"), QStringLiteral("-S"),
+                 QStringLiteral("0102030405060708"), QStringLiteral("-in"), plain,
+                 QStringLiteral("-out"), plain + ".crypt"})
+            .exitCode,
+        0);
+    QVERIFY(writeFile(plain + ".crypt", "Salted__" + QByteArray::fromHex("0102030405060708") +
+                                            readFile(plain + ".crypt")));
+    QVERIFY(writeFile(plain, "keep me"));
+    const ToolRun run = crypt({QStringLiteral("-d"), QStringLiteral("wrong"), plain + ".crypt"});
+    QCOMPARE(run.exitCode, 3);
+    QCOMPARE(readFile(plain), QByteArray("keep me"));
+}
+
+void TestCrypt::rFormsRemoveInputSilently_data()
+{
+    QTest::addColumn<QString>("shred");
+    QTest::newRow("with SHRED") << testShred();
+    QTest::newRow("SHRED names no program") << QStringLiteral("/nonexistent/SHRED");
+    QTest::newRow("SHRED empty") << QString();
+    QTest::newRow("SHRED fails") << QStringLiteral("/bin/false");
+}
+
+void TestCrypt::rFormsRemoveInputSilently()
+{
+    QFETCH(QString, shred);
+    QTemporaryDir dir;
+    const QString plain = dir.filePath(QStringLiteral("VRNKSource"));
+    QVERIFY(writeFile(plain, patternBytes(100000)));
+    ToolRun run = crypt({QStringLiteral("-er"), QStringLiteral("\"pw\""), plain},
+                        shredOnlyEnvironment(shred));
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.standardOutput, QByteArray());
+    QCOMPARE(entriesOf(dir.path()), QStringList(QStringLiteral("VRNKSource.crypt")));
+    run = crypt({QStringLiteral("-dr"), QStringLiteral("\"pw\""), plain + ".crypt"},
+                shredOnlyEnvironment(shred));
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.standardOutput, QByteArray());
+    QCOMPARE(entriesOf(dir.path()), QStringList(QStringLiteral("VRNKSource")));
+    QCOMPARE(readFile(plain), patternBytes(100000));
+}
+
+void TestCrypt::rFormKeepsInputOnFailure()
+{
+    QTemporaryDir dir;
+    const QString plain = dir.filePath(QStringLiteral("VRNKSource"));
+    QVERIFY(writeFile(plain, "text"));
+    QCOMPARE(crypt({QStringLiteral("-er"), QStringLiteral("\"pw\""), plain}).exitCode, 0);
+    const QByteArray encrypted = readFile(plain + ".crypt");
+    const ToolRun run =
+        crypt({QStringLiteral("-dr"), QStringLiteral("\"other\""), plain + ".crypt"});
+    QCOMPARE(run.exitCode, 3);
+    QCOMPARE(run.standardOutput, QByteArray());
+    QCOMPARE(entriesOf(dir.path()), QStringList(QStringLiteral("VRNKSource.crypt")));
+    QCOMPARE(readFile(plain + ".crypt"), encrypted);
+}
+
+void TestCrypt::rFormQuotes_data()
+{
+    // What the r forms get, and the bare password that -d must then take.
+    QTest::addColumn<QString>("quoted");
+    QTest::addColumn<QString>("bare");
+    QTest::newRow("enclosed") << "\"pw\""
+                              << "pw";
+    QTest::newRow("not enclosed") << "pw"
+                                  << "pw";
+    QTest::newRow("quote inside") << "\"a\"b\""
+                                  << "a\"b";
+    QTest::newRow("doubled quotes") << "\"\"pw\"\""
+                                    << "\"pw\"";
+    QTest::newRow("spaces") << "\" a b \""
+                            << " a b ";
+    QTest::newRow("one quote only") << "\""
+                                    << "\"";
+    QTest::newRow("leading quote only") << "\"pw"
+                                        << "\"pw";
+}
+
+void TestCrypt::rFormQuotes()
+{
+    QFETCH(QString, quoted);
+    QFETCH(QString, bare);
+    QTemporaryDir dir;
+    const QString plain = dir.filePath(QStringLiteral("q"));
+    QVERIFY(writeFile(plain, "quoted"));
+    QCOMPARE(crypt({QStringLiteral("-er"), quoted, plain}).exitCode, 0);
+    QCOMPARE(crypt({QStringLiteral("-d"), bare, plain + ".crypt"}).exitCode, 0);
+    QCOMPARE(readFile(plain), QByteArray("quoted"));
+}
+
+void TestCrypt::realBuildRoundTripAndPasswordHidden()
+{
+    // The installed cost, and the builds read each other's files: the reader
+    // takes the cost stored in the file.
+    QTemporaryDir dir;
+    const QString plain = dir.filePath(QStringLiteral("r"));
+    const QByteArray content = patternBytes(200000);
+    QVERIFY(writeFile(plain, content));
+    const QByteArray password = "hunter2-secret-word";
+
+    QProcess process;
+    process.setProcessEnvironment(shredOnlyEnvironment(realShred()));
+    process.start(realCrypt(), {QStringLiteral("-e"), QString::fromLatin1(password), plain});
+    QVERIFY(process.waitForStarted());
+    // The first progress line comes after the password has left the
+    // argument vector and before the key derivation, which takes long at the
+    // installed cost: hold the process there and look at its command line.
+    while (!process.canReadLine() && process.state() == QProcess::Running)
+        process.waitForReadyRead(-1);
+    QCOMPARE(process.readLine(), QByteArray("progress 0 200000\n"));
+    ::kill(static_cast<pid_t>(process.processId()), SIGSTOP);
+    const QByteArray commandLine =
+        readFile(QStringLiteral("/proc/%1/cmdline").arg(process.processId()));
+    ::kill(static_cast<pid_t>(process.processId()), SIGCONT);
+    QVERIFY(!commandLine.isEmpty());
+    QVERIFY(commandLine.contains(plain.toLocal8Bit()));
+    QVERIFY(!commandLine.contains(password));
+    QVERIFY(!commandLine.contains("hunter"));
+    QVERIFY(process.waitForFinished(-1));
+    QCOMPARE(process.exitCode(), 0);
+
+    const QByteArray encrypted = readFile(plain + ".crypt");
+    // 3 passes, 256 MiB (262144 KiB) in the header.
+    QCOMPARE(encrypted.mid(8, 9).toHex(), QByteArray("010000000300040000"));
+    QFile::remove(plain);
+    QCOMPARE(
+        crypt({QStringLiteral("-d"), QString::fromLatin1(password), plain + ".crypt"}).exitCode, 0);
+    QCOMPARE(readFile(plain), content);
+
+    QCOMPARE(crypt({QStringLiteral("-e"), QStringLiteral("cheap"), plain}).exitCode, 0);
+    QFile::remove(plain);
+    QCOMPARE(ToolRun::run(realCrypt(),
+                          {QStringLiteral("-d"), QStringLiteral("cheap"), plain + ".crypt"},
+                          shredOnlyEnvironment(realShred()))
+                 .exitCode,
+             0);
+    QCOMPARE(readFile(plain), content);
+}
+
+void TestCrypt::commandLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("nothing") << QStringList() << 2;
+    QTest::newRow("two arguments") << QStringList{"-e", "pw"} << 2;
+    QTest::newRow("four arguments") << QStringList{"-e", "pw", "FILE", "more"} << 2;
+    QTest::newRow("unknown switch") << QStringList{"-x", "pw", "FILE"} << 2;
+    QTest::newRow("switch in capitals") << QStringList{"-E", "pw", "FILE"} << 2;
+    QTest::newRow("option in the wrong place")
+        << QStringList{"-e", "--openssl-format", "pw", "FILE"} << 2;
+    QTest::newRow("openssl format for decrypting")
+        << QStringList{"--openssl-format", "-d", "pw", "FILE.crypt"} << 2;
+    QTest::newRow("empty password") << QStringList{"-e", "", "FILE"} << 2;
+    QTest::newRow("only quotes in r form") << QStringList{"-er", "\"\"", "FILE"} << 2;
+    QTest::newRow("empty path") << QStringList{"-e", "pw", ""} << 2;
+    QTest::newRow("version") << QStringList{"--version"} << 0;
+}
+
+void TestCrypt::commandLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("FILE")), "x"));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("FILE.crypt")), "x"));
+    for (QString& argument : arguments)
+        if (argument.startsWith(QStringLiteral("FILE")))
+            argument = dir.filePath(argument);
+    const QStringList before = entriesOf(dir.path());
+    const ToolRun run = crypt(arguments);
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(entriesOf(dir.path()), before);
+    if (exitCode != 0) {
+        QCOMPARE(run.standardOutput, QByteArray());
+        QCOMPARE(run.standardError.count('\n'), 1);
+    } else {
+        QVERIFY(run.standardOutput.startsWith("CRYPT "));
+    }
+}
+
+void TestCrypt::unusableInput_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("missing") << "missing" << 5;
+    QTest::newRow("a folder") << "folder" << 5;
+    QTest::newRow("begins with Salted only") << "salted" << 4;
+    QTest::newRow("unknown Salted magic") << "unknown" << 4;
+}
+
+void TestCrypt::unusableInput()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, exitCode);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("in.crypt"));
+    if (kind == "folder")
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("in.crypt")));
+    else if (kind == "salted")
+        QVERIFY(writeFile(path, "Salted"));
+    else if (kind == "unknown")
+        QVERIFY(writeFile(path, "Salted-Z and more"));
+    const QStringList before = entriesOf(dir.path());
+    const ToolRun run = crypt({QStringLiteral("-d"), QStringLiteral("pw"), path});
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(entriesOf(dir.path()), before);
+    if (kind == "missing" || kind == "folder")
+        QCOMPARE(crypt({QStringLiteral("-e"), QStringLiteral("pw"), path}).exitCode, 5);
+}
+
+void TestCrypt::helpWarns()
+{
+    const ToolRun run = crypt({QStringLiteral("--help")});
+    QCOMPARE(run.exitCode, 0);
+    const QByteArray help = run.standardOutput.simplified();
+    QVERIFY(help.contains("can be seen by other local users"));
+    QVERIFY(help.contains("no authentication"));
+    QVERIFY(help.contains("best effort"));
+    QVERIFY(help.contains("--openssl-format"));
+}
+
+QTEST_GUILESS_MAIN(TestCrypt)
+#include "tst_Crypt.moc"
