@@ -71,6 +71,10 @@ private slots:
     void decryptingNeedsCryptName_data();
     void decryptingNeedsCryptName();
     void existingDestinationReplacedOnSuccess();
+    void namedTemporaryOutput_data();
+    void namedTemporaryOutput();
+    void everyDecryptSwitchReadsEveryForm_data();
+    void everyDecryptSwitchReadsEveryForm();
     void damageRefused_data();
     void damageRefused();
     void textFormIsPrintableAndWrapped();
@@ -235,6 +239,64 @@ void TestCrypt::existingDestinationReplacedOnSuccess()
     QCOMPARE(crypt({QStringLiteral("-d"), QStringLiteral("pw"), plain + ".crypt"}).exitCode, 0);
     QCOMPARE(readFile(plain), QByteArray("new"));
     QCOMPARE(entriesOf(dir.path()), QStringList({QStringLiteral("p"), QStringLiteral("p.crypt")}));
+}
+
+void TestCrypt::namedTemporaryOutput_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("success") << "pw" << 0;
+    QTest::newRow("wrong password") << "other" << 3;
+}
+
+void TestCrypt::namedTemporaryOutput()
+{
+    // As on a file system without O_TMPFILE: the named temporary file is
+    // renamed into place on success and removed on failure.
+    QFETCH(QString, password);
+    QFETCH(int, exitCode);
+    QTemporaryDir dir;
+    const QString plain = dir.filePath(QStringLiteral("n"));
+    const QByteArray content = patternBytes(3 * kChunk);
+    QVERIFY(writeFile(plain, content));
+    QCOMPARE(crypt({QStringLiteral("-e"), QStringLiteral("pw"), plain}).exitCode, 0);
+    QVERIFY(writeFile(plain, "old"));
+    QProcessEnvironment environment = shredOnlyEnvironment();
+    environment.insert(QStringLiteral("VORNIK_CRYPT_TEST_NO_TMPFILE"), QStringLiteral("1"));
+    QCOMPARE(crypt({QStringLiteral("-d"), password, plain + ".crypt"}, environment).exitCode,
+             exitCode);
+    QCOMPARE(entriesOf(dir.path()), QStringList({QStringLiteral("n"), QStringLiteral("n.crypt")}));
+    QCOMPARE(readFile(plain), exitCode == 0 ? content : QByteArray("old"));
+    if (exitCode == 0)
+        QCOMPARE(QFileInfo(plain).permissions() & (QFile::ReadGroup | QFile::ReadOther),
+                 QFile::Permissions());
+}
+
+void TestCrypt::everyDecryptSwitchReadsEveryForm_data()
+{
+    QTest::addColumn<QStringList>("encrypt");
+    QTest::addColumn<QString>("decrypt");
+    const QList<QStringList> writers = {
+        {"-e"}, {"-er"}, {"--openssl-format", "-e"}, {"--openssl-format", "-er"}};
+    for (const QStringList& writer : writers) {
+        for (const QString& reader : {QStringLiteral("-d"), QStringLiteral("-dr")})
+            QTest::addRow("%s, then %s", qPrintable(writer.join(' ')), qPrintable(reader))
+                << writer << reader;
+    }
+}
+
+void TestCrypt::everyDecryptSwitchReadsEveryForm()
+{
+    QFETCH(QStringList, encrypt);
+    QFETCH(QString, decrypt);
+    QTemporaryDir dir;
+    const QString plain = dir.filePath(QStringLiteral("f"));
+    const QByteArray content = patternBytes(kChunk + 10);
+    QVERIFY(writeFile(plain, content));
+    QCOMPARE(crypt(encrypt << QStringLiteral("pw") << plain).exitCode, 0);
+    QFile::remove(plain);
+    QCOMPARE(crypt({decrypt, QStringLiteral("pw"), plain + ".crypt"}).exitCode, 0);
+    QCOMPARE(readFile(plain), content);
 }
 
 void TestCrypt::damageRefused_data()
@@ -537,6 +599,8 @@ void TestCrypt::rFormsRemoveInputSilently_data()
     QTest::newRow("SHRED names no program") << QStringLiteral("/nonexistent/SHRED");
     QTest::newRow("SHRED empty") << QString();
     QTest::newRow("SHRED fails") << QStringLiteral("/bin/false");
+    // Its standard output must not reach CRYPT's, which the window shows.
+    QTest::newRow("SHRED talks and leaves the file") << QStringLiteral("/bin/echo");
 }
 
 void TestCrypt::rFormsRemoveInputSilently()
