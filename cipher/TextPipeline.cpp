@@ -35,8 +35,8 @@ QString PipelineResult::failureMessage() const
     case PipelineFailure::WrongPasswordOrDamaged:
         return tr("The password is wrong, or the encrypted text is damaged.");
     case PipelineFailure::NotRepresentable:
-        return tr("The text holds the character “%1” (%2), which cannot be encrypted: only "
-                  "characters of the Mac OS Roman set can.")
+        return tr("The text holds the character “%1” (%2), which the cipher cannot take: only "
+                  "characters of the Mac OS Roman set can be encrypted or decrypted.")
             .arg(detail, codePointLabel(detail));
     case PipelineFailure::NotRecognised:
         return tr("The text is not recognised as an encrypted text.");
@@ -60,7 +60,10 @@ QString plainTextOf(const QPlainTextEdit* view)
     if (!view)
         return {};
     QString text = view->document()->toRawText();
+    // A view keeps Return as a paragraph separator and Shift+Return as a
+    // line separator; both are the line break the user sees.
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
     return text;
 }
 

@@ -148,6 +148,8 @@ void TestTextPipeline::plainTextOfKeepsEveryCharacter_data()
                            << QStringLiteral("one\ntwo\n\nthree\n");
     QTest::newRow("carriage return becomes a line feed")
         << QStringLiteral("a\rb") << QStringLiteral("a\nb");
+    QTest::newRow("line separator (Shift+Return) becomes a line feed")
+        << QStringLiteral("a\u2028b") << QStringLiteral("a\nb");
     QTest::newRow("tabs and symbols")
         << QStringLiteral("\t€ ∆ \uF8FF") << QStringLiteral("\t€ ∆ \uF8FF");
     QTest::newRow("empty") << QString() << QString();
@@ -174,12 +176,10 @@ void TestTextPipeline::failureMessages_data()
         << QStringLiteral("The password is wrong, or the encrypted text is damaged.");
     QTest::newRow("Cyrillic") << PipelineFailure::NotRepresentable << QStringLiteral("Ж")
                               << QStringLiteral(
-                                     "The text holds the character “Ж” (U+0416), which cannot be "
-                                     "encrypted: only characters of the Mac OS Roman set can.");
+                                     "The text holds the character “Ж” (U+0416), which the cipher cannot take: only characters of the Mac OS Roman set can be encrypted or decrypted.");
     QTest::newRow("outside the BMP")
         << PipelineFailure::NotRepresentable << QStringLiteral("\U0001F600")
-        << QStringLiteral("The text holds the character “\U0001F600” (U+1F600), which cannot be "
-                          "encrypted: only characters of the Mac OS Roman set can.");
+        << QStringLiteral("The text holds the character “\U0001F600” (U+1F600), which the cipher cannot take: only characters of the Mac OS Roman set can be encrypted or decrypted.");
     QTest::newRow("not recognised")
         << PipelineFailure::NotRecognised << QString()
         << QStringLiteral("The text is not recognised as an encrypted text.");

@@ -175,8 +175,7 @@ void TestTextPipelineWithCrypt::unrepresentableText()
     QVERIFY(!result.hasResult());
     QCOMPARE(result.failure, PipelineFailure::NotRepresentable);
     QCOMPARE(result.failureMessage(),
-             QStringLiteral("The text holds the character “П” (U+041F), which cannot be encrypted: "
-                            "only characters of the Mac OS Roman set can."));
+             QStringLiteral("The text holds the character “П” (U+041F), which the cipher cannot take: only characters of the Mac OS Roman set can be encrypted or decrypted."));
 }
 
 void TestTextPipelineWithCrypt::cancelStopsTheTool()
