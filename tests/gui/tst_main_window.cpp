@@ -82,6 +82,7 @@ private slots:
     void everyControlIsNamedForKeyboardAndScreenReaders();
     void switchingTheMethodKeepsTheFieldsAndTheOperation();
     void clickingTheChosenRowSwitchesAgain();
+    void theEmptyTextSheetEndsWhicheverPanelPresentedIt();
     void quitEndsTheEventLoop(); // last: it runs and ends the application's loop
 
 private:
@@ -278,6 +279,36 @@ void MainWindowTest::clickingTheChosenRowSwitchesAgain()
     QTest::mouseClick(m_controller->encryptionMethodMatrix()->button(0), Qt::LeftButton);
     QCOMPARE(m_controller->encryptionMethodMatrix()->checkedId(), 0);
     QVERIFY(m_passwordBox->performEncryptDecryptPasswordButton()->isEnabled());
+}
+
+void MainWindowTest::theEmptyTextSheetEndsWhicheverPanelPresentedIt()
+{
+    QWidget* sequenceBox = m_controller->encryptionByNumericalSequenceBox();
+    auto* insert =
+        sequenceBox->findChild<QPushButton*>(QStringLiteral("insertMathematicalOperationButton"));
+    auto* sequencePerform = sequenceBox->findChild<QPushButton*>(
+        QStringLiteral("performEncryptDecryptNumericalSequenceButton"));
+    if (!insert || !sequencePerform)
+        QSKIP("the numerical-sequence panel has no insert or perform button yet");
+
+    QDialog* emptyText =
+        m_controller->messageSheets()->sheet(vornik::app::SheetTag::EmptySourceText);
+    auto* emptyTextButton = emptyText->findChild<QPushButton*>(QStringLiteral("dismissButton"));
+    QTest::keyClicks(m_passwordBox->encryptionDecryptionPasswordField(), QStringLiteral("pw"));
+    QTest::mouseClick(m_passwordBox->performEncryptDecryptPasswordButton(), Qt::LeftButton);
+    QVERIFY(emptyText->isVisible());
+    QTest::mouseClick(emptyTextButton, Qt::LeftButton);
+    QVERIFY(!emptyText->isVisible());
+
+    QTest::mouseClick(m_controller->encryptionMethodMatrix()->button(1), Qt::LeftButton);
+    QVERIFY(insert->isEnabled());
+    QTest::mouseClick(insert, Qt::LeftButton);
+    QTest::mouseClick(sequencePerform, Qt::LeftButton);
+    QVERIFY(emptyText->isVisible());
+    QTest::mouseClick(emptyTextButton, Qt::LeftButton);
+    QVERIFY(!emptyText->isVisible());
+    QVERIFY(sequencePerform->isEnabled());
+    QVERIFY(!m_passwordBox->performEncryptDecryptPasswordButton()->isEnabled());
 }
 
 void MainWindowTest::quitEndsTheEventLoop()

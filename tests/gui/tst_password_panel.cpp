@@ -1,6 +1,7 @@
 #include "app/ApplicationController.h"
 #include "app/MessageSheets.h"
 #include "cipher/TextPipeline.h"
+#include "panels/VNByNumericalSequenceBox.h"
 #include "panels/VNByPasswordBox.h"
 
 #include <memory>
@@ -35,6 +36,7 @@ struct WindowState
     QString password;
     int operation = -1;
     bool passwordPanelActive = false;
+    QList<bool> sequencePanelEnabled;
 
     bool operator==(const WindowState&) const = default;
 };
@@ -69,6 +71,7 @@ private:
     void dismiss(SheetTag tag);
     QDialog* sheet(SheetTag tag) const { return m_controller->messageSheets()->sheet(tag); }
     WindowState state() const;
+    QList<bool> enabledStates() const;
 
     std::unique_ptr<ApplicationController> m_controller;
     vornik::panels::VNByPasswordBox* m_panel = nullptr;
@@ -122,7 +125,17 @@ WindowState PasswordPanelTest::state() const
             vornik::cipher::plainTextOf(m_controller->destinationTextView()),
             m_panel->encryptionDecryptionPasswordField()->text(),
             m_panel->encryptionDecryptionPasswordPopUpButton()->currentIndex(),
-            m_panel->performEncryptDecryptPasswordButton()->isEnabled()};
+            m_panel->performEncryptDecryptPasswordButton()->isEnabled(),
+            enabledStates()};
+}
+
+QList<bool> PasswordPanelTest::enabledStates() const
+{
+    QList<bool> states;
+    const auto widgets = m_controller->encryptionByNumericalSequenceBox()->findChildren<QWidget*>();
+    for (const QWidget* widget : widgets)
+        states << widget->isEnabled();
+    return states;
 }
 
 void PasswordPanelTest::checksComeInTheirOrder_data()
