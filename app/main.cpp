@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QMainWindow>
 
 int main(int argc, char* argv[])
 {
@@ -19,6 +20,8 @@ int main(int argc, char* argv[])
     parser.process(application);
 
     vornik::app::ApplicationController controller(vornik::cipher::ToolPaths::besideExecutable());
+    // Every window of the application, the sheets included, shows the icon.
+    QApplication::setWindowIcon(controller.mainWindow()->windowIcon());
     controller.applicationDidFinishLaunching();
     return QApplication::exec();
 }

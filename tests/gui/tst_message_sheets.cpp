@@ -23,6 +23,7 @@ private slots:
 
     void eachSheetIsWindowModalAndEndsOnlyByItsButton_data();
     void eachSheetIsWindowModalAndEndsOnlyByItsButton();
+    void returnPressesTheSheetsButton();
     void aButtonOfAnotherSheetEndsTheSheetOfItsTag();
     void aTagOfNoSheetIsIgnored();
     void theFailureSheetShowsTheReasonAsPlainText();
@@ -89,6 +90,15 @@ void MessageSheetsTest::eachSheetIsWindowModalAndEndsOnlyByItsButton()
     QVERIFY(!sheet->isVisible());
     QCOMPARE(sheet->result(), 1);
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
+}
+
+void MessageSheetsTest::returnPressesTheSheetsButton()
+{
+    m_sheets->present(SheetTag::AlreadyEncrypted);
+    QDialog* sheet = m_sheets->sheet(SheetTag::AlreadyEncrypted);
+    QVERIFY(QTest::qWaitForWindowExposed(sheet));
+    QTest::keyClick(sheet, Qt::Key_Return);
+    QVERIFY(!sheet->isVisible());
 }
 
 void MessageSheetsTest::aButtonOfAnotherSheetEndsTheSheetOfItsTag()
