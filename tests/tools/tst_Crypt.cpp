@@ -425,6 +425,7 @@ void TestCrypt::textFormSurvivesReflow_data()
     QTest::newRow("short lines, CR only") << "cr";
     QTest::newRow("one long line") << "join";
     QTest::newRow("spaces and tabs, trailing blank lines") << "blanks";
+    QTest::newRow("trailing space after the magic") << "magic space";
 }
 
 void TestCrypt::textFormSurvivesReflow()
@@ -444,6 +445,8 @@ void TestCrypt::textFormSurvivesReflow()
         text = rewrap(text, 10, "\r");
     else if (reflow == "join")
         text = text.left(9) + text.mid(9).replace("\n", "");
+    else if (reflow == "magic space")
+        text = rewrap(text, 64, " \r\n");
     else
         text = rewrap(text, 30, "\n \t") + "\n\n  \n";
     QVERIFY(writeFile(plain + ".crypt", text));

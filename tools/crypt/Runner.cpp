@@ -143,9 +143,13 @@ Status decrypt(const Request& request, const SecretBuffer& password, const Input
     else
         return {UnrecognisedInput, request.path + " is in an unknown format"};
 
-    bool text = got > kMagicSize && (start[kMagicSize] == '\n' || start[kMagicSize] == '\r');
-    // The native header's version byte is never a line break, so there the
-    // byte alone decides (and stray characters are reported while decoding).
+    const std::uint8_t afterMagic = got > kMagicSize ? start[kMagicSize] : 0;
+    bool text = afterMagic == '\n' || afterMagic == '\r';
+    // The native header's version byte is never white space, so there that
+    // byte alone decides (a space or tab that reflow left after the magic
+    // included), and stray characters are reported while decoding.
+    if (format == Format::Native && (afterMagic == ' ' || afterMagic == '\t'))
+        text = true;
     if (text && format == Format::OpenSsl) {
         if (Status s = onlyTextFollows(input.fd, kMagicSize, text); !s.ok())
             return s;
