@@ -41,14 +41,14 @@ Vector loadVector(const QString& path)
     return vector;
 }
 
-QByteArray plaintextOf(const QString& spec)
+QByteArray plaintextOf(const QString& description)
 {
-    if (spec == QLatin1String("empty"))
+    if (description == QLatin1String("empty"))
         return {};
-    if (spec.startsWith(QLatin1String("text ")))
-        return spec.mid(5).toUtf8();
-    if (spec.startsWith(QLatin1String("pattern "))) {
-        QByteArray bytes(spec.mid(8).toLongLong(), Qt::Uninitialized);
+    if (description.startsWith(QLatin1String("text ")))
+        return description.mid(5).toUtf8();
+    if (description.startsWith(QLatin1String("pattern "))) {
+        QByteArray bytes(description.mid(8).toLongLong(), Qt::Uninitialized);
         for (qsizetype i = 0; i < bytes.size(); ++i)
             bytes[i] = static_cast<char>(i % 251);
         return bytes;

@@ -31,15 +31,15 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SALT = "000102030405060708090a0b0c0d0e0f"
 
 
-def plaintext(spec):
-    if spec == "empty":
+def plaintext(description):
+    if description == "empty":
         return b""
-    kind, _, rest = spec.partition(" ")
+    kind, _, rest = description.partition(" ")
     if kind == "text":
         return rest.encode()
     if kind == "pattern":
         return bytes(i % 251 for i in range(int(rest)))
-    raise ValueError(spec)
+    raise ValueError(description)
 
 
 def crypt_encrypt(tool, switches, password, data, salt=SALT):
@@ -63,16 +63,16 @@ def openssl_encrypt(password, data, salt):
     return b"Salted__" + bytes.fromhex(salt) + body
 
 
-def write(name, comment, password, spec, encrypted, expect, made_with=None, salt=None):
+def write(name, comment, password, description, encrypted, expect, made_with=None, salt=None):
     lines = ["# " + line for line in comment.split("\n")]
     lines.append("password: " + password)
-    lines.append("plaintext: " + spec)
+    lines.append("plaintext: " + description)
     if made_with:
         lines.append("salt: " + (salt or SALT))
         lines.append("made-with: " + made_with)
     lines.append("expect: " + expect)
     if expect == "plaintext":
-        lines.append("plaintext-sha256: " + hashlib.sha256(plaintext(spec)).hexdigest())
+        lines.append("plaintext-sha256: " + hashlib.sha256(plaintext(description)).hexdigest())
     lines.append("encrypted-base64:")
     text = base64.b64encode(encrypted).decode()
     lines.extend(text[i:i + 76] for i in range(0, len(text), 76))
@@ -93,10 +93,10 @@ def main():
 
     made = {}
 
-    def native(name, comment, switches, spec):
-        data = crypt_encrypt(tool, switches, pw, plaintext(spec))
+    def native(name, comment, switches, description):
+        data = crypt_encrypt(tool, switches, pw, plaintext(description))
         made[name] = data
-        write(name, comment, pw, spec, data, "plaintext", switches)
+        write(name, comment, pw, description, data, "plaintext", switches)
 
     native("native-binary-empty", "Native format, binary form, empty plaintext: one empty last chunk.",
            "-e", "empty")
