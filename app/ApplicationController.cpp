@@ -100,8 +100,8 @@ void ApplicationController::awakeFromNib()
 {
     // The click is loaded into memory once; without an audio device it
     // simply plays silently, and a sound that fails to load is never reported.
-    m_encryptionMethodMatrixSound = new QSoundEffect(this);
-    m_encryptionMethodMatrixSound->setSource(QUrl(clickSoundUrl));
+    m_encyrptionMethodMatrixSound = new QSoundEffect(this);
+    m_encyrptionMethodMatrixSound->setSource(QUrl(clickSoundUrl));
 
     // Both views hold plain text in one fixed font; no formatting reaches them.
     const QFont fixedFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -151,9 +151,9 @@ cipher::PipelineResult ApplicationController::decryptUsingPassword(const QString
 
 void ApplicationController::setEncryptionMethod()
 {
-    if (m_encryptionMethodMatrixSound &&
-        m_encryptionMethodMatrixSound->status() != QSoundEffect::Error)
-        m_encryptionMethodMatrixSound->play();
+    if (m_encyrptionMethodMatrixSound &&
+        m_encyrptionMethodMatrixSound->status() != QSoundEffect::Error)
+        m_encyrptionMethodMatrixSound->play();
 
     panels::VNByPasswordBox* passwordBox = m_form->encryptionByPasswordBox;
     panels::VNByNumericalSequenceBox* sequenceBox = m_form->encryptionByNumericalSequenceBox;

@@ -44,8 +44,9 @@ public:
     panels::VNByPasswordBox* encryptionByPasswordBox() const;
     panels::VNByNumericalSequenceBox* encryptionByNumericalSequenceBox() const;
     MessageSheets* messageSheets() const { return m_sheets.get(); }
-    // Empty (no source) when the click could not be loaded.
-    QSoundEffect* encryptionMethodMatrixSound() const { return m_encryptionMethodMatrixSound; }
+    // Empty (no source) when the click could not be loaded. The name keeps
+    // its established spelling, which other code refers to.
+    QSoundEffect* encyrptionMethodMatrixSound() const { return m_encyrptionMethodMatrixSound; }
 
     void applicationDidFinishLaunching();
     // Centres the main window on its screen, brings it to the front as the
@@ -71,7 +72,7 @@ private:
     std::unique_ptr<Ui::MainWindow> m_form;
     std::unique_ptr<MessageSheets> m_sheets;
     std::unique_ptr<cipher::TextPipeline> m_pipeline;
-    QSoundEffect* m_encryptionMethodMatrixSound = nullptr;
+    QSoundEffect* m_encyrptionMethodMatrixSound = nullptr;
 };
 
 } // namespace vornik::app

@@ -183,7 +183,7 @@ void MainWindowTest::iconAndClickSoundComeFromTheResources()
     QVERIFY(icon->isVisible());
     QVERIFY(!m_window->windowIcon().isNull());
 
-    QSoundEffect* click = m_controller->encryptionMethodMatrixSound();
+    QSoundEffect* click = m_controller->encyrptionMethodMatrixSound();
     QVERIFY(click);
     QCOMPARE(click->source(), QUrl(QStringLiteral("qrc:/sounds/CLICK01.WAV")));
     QVERIFY(click->status() != QSoundEffect::Error);
