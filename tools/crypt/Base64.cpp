@@ -152,12 +152,48 @@ Status Base64Source::decodeMore()
                                           "incomplete or damaged"};
         return Status::success();
     }
+    // At most three bytes for every four characters, plus a group carried over.
+    decoded_.resize(n / 4 * 3 + 3);
+    std::uint8_t* out = decoded_.data();
+    const std::uint8_t* const text = text_.data();
+    // Locals, not members: stores through `out` could alias them.
+    std::uint32_t group = group_;
+    int groupSize = groupSize_;
+    int padding = padding_;
+    std::uint64_t line = line_;
     for (std::size_t i = 0; i < n; ++i) {
-        const std::uint8_t c = text_[i];
+        // Fast path: a whole group of four alphabet characters.
+        if (groupSize == 0 && padding == 0 && i + 4 <= n) {
+            const std::uint32_t a = kDecode[text[i]];
+            const std::uint32_t b = kDecode[text[i + 1]];
+            const std::uint32_t c = kDecode[text[i + 2]];
+            const std::uint32_t d = kDecode[text[i + 3]];
+            if ((a | b | c | d) < kPad) {
+                const std::uint32_t g = (a << 18) | (b << 12) | (c << 6) | d;
+                out[0] = static_cast<std::uint8_t>(g >> 16);
+                out[1] = static_cast<std::uint8_t>(g >> 8);
+                out[2] = static_cast<std::uint8_t>(g);
+                out += 3;
+                i += 3;
+                continue;
+            }
+        }
+        const std::uint8_t c = text[i];
         const std::uint8_t v = kDecode[c];
+        if (v < kPad && padding == 0) {
+            group = (group << 6) | v;
+            if (++groupSize == 4) {
+                *out++ = static_cast<std::uint8_t>(group >> 16);
+                *out++ = static_cast<std::uint8_t>(group >> 8);
+                *out++ = static_cast<std::uint8_t>(group);
+                group = 0;
+                groupSize = 0;
+            }
+            continue;
+        }
         if (v == kSpace) {
             if (c == '\n')
-                ++line_;
+                ++line;
             continue;
         }
         if (v == kInvalid) {
@@ -165,34 +201,30 @@ Status Base64Source::decodeMore()
             std::snprintf(message, sizeof message,
                           "the text holds a character that is not base64 (byte 0x%02X on line "
                           "%llu)",
-                          c, static_cast<unsigned long long>(line_));
+                          c, static_cast<unsigned long long>(line));
             return {UnrecognisedInput, message};
         }
-        if (v == kPad) {
-            // '=' only as the third or fourth character of the final group.
-            if (groupSize_ < 2)
-                return {AuthenticationFailed, "misplaced base64 padding: the text is damaged"};
-            ++padding_;
-            ++groupSize_;
-        } else {
-            if (padding_ > 0)
-                return {AuthenticationFailed, "text after the base64 padding: the text is damaged"};
-            group_ = (group_ << 6) | v;
-            ++groupSize_;
-        }
-        if (groupSize_ == 4) {
-            const std::uint32_t g = group_ << (6 * padding_);
-            decoded_.push_back(static_cast<std::uint8_t>(g >> 16));
-            if (padding_ < 2)
-                decoded_.push_back(static_cast<std::uint8_t>(g >> 8));
-            if (padding_ < 1)
-                decoded_.push_back(static_cast<std::uint8_t>(g));
-            group_ = 0;
-            groupSize_ = 0;
-            if (padding_ > 0)
-                padding_ = 3; // marks "padding seen": only white space may follow
+        if (v != kPad)
+            return {AuthenticationFailed, "text after the base64 padding: the text is damaged"};
+        // '=' only as the third or fourth character of the final group.
+        if (groupSize < 2 || padding >= 3)
+            return {AuthenticationFailed, "misplaced base64 padding: the text is damaged"};
+        ++padding;
+        if (++groupSize == 4) {
+            const std::uint32_t g = group << (6 * padding);
+            *out++ = static_cast<std::uint8_t>(g >> 16);
+            if (padding < 2)
+                *out++ = static_cast<std::uint8_t>(g >> 8);
+            group = 0;
+            groupSize = 0;
+            padding = 3; // marks "padding seen": only white space may follow
         }
     }
+    group_ = group;
+    groupSize_ = groupSize;
+    padding_ = padding;
+    line_ = line;
+    decoded_.resize(static_cast<std::size_t>(out - decoded_.data()));
     return Status::success();
 }
 
