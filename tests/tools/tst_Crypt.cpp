@@ -80,7 +80,8 @@ private slots:
     void textFormIsPrintableAndWrapped();
     void textFormSurvivesReflow_data();
     void textFormSurvivesReflow();
-    void textFormStrayCharacterRefused();
+    void textFormDamageRefused_data();
+    void textFormDamageRefused();
     void opensslEncryptsCryptDecrypts_data();
     void opensslEncryptsCryptDecrypts();
     void cryptEncryptsOpensslDecrypts_data();
@@ -454,19 +455,47 @@ void TestCrypt::textFormSurvivesReflow()
     QCOMPARE(readFile(plain), content);
 }
 
-void TestCrypt::textFormStrayCharacterRefused()
+void TestCrypt::textFormDamageRefused_data()
 {
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("quoting marks")
+        << "quote" << 4 << QByteArray("not base64 (byte 0x3E on line 3)");
+    QTest::newRow("cut inside a group") << "cut" << 3 << QByteArray("middle of a base64 group");
+    QTest::newRow("padding in the middle")
+        << "pad" << 3 << QByteArray("base64 padding: the text is damaged");
+    QTest::newRow("more after the padding")
+        << "after" << 3 << QByteArray("after the base64 padding");
+    QTest::newRow("a character changed")
+        << "change" << 3 << QByteArray("wrong password or damaged");
+}
+
+void TestCrypt::textFormDamageRefused()
+{
+    QFETCH(QString, damage);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, message);
     QTemporaryDir dir;
     const QString plain = dir.filePath(QStringLiteral("t"));
     QVERIFY(writeFile(plain, patternBytes(300)));
     QCOMPARE(crypt({QStringLiteral("-er"), QStringLiteral("pw"), plain}).exitCode, 0);
     QByteArray text = readFile(plain + ".crypt");
-    text.insert(text.indexOf('\n', 20) + 1, "> ");
+    QVERIFY(text.endsWith("=\n")); // 341 bytes after the magic: one padding character
+    if (damage == "quote")
+        text.insert(text.indexOf('\n', 20) + 1, "> ");
+    else if (damage == "cut")
+        text.chop(3);
+    else if (damage == "pad")
+        text[40] = '=';
+    else if (damage == "after")
+        text += "QUJD\n";
+    else
+        text[40] = text[40] == 'A' ? 'B' : 'A';
     QVERIFY(writeFile(plain + ".crypt", text));
     const ToolRun run = crypt({QStringLiteral("-dr"), QStringLiteral("pw"), plain + ".crypt"});
-    QCOMPARE(run.exitCode, 4);
-    QVERIFY2(run.standardError.contains("not base64 (byte 0x3E on line 3)"),
-             run.standardError.constData());
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.standardError.contains(message), run.standardError.constData());
     QCOMPARE(entriesOf(dir.path()), QStringList(QStringLiteral("t.crypt")));
 }
 
