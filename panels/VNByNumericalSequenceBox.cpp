@@ -1,6 +1,7 @@
 #include "panels/VNByNumericalSequenceBox.h"
 
 #include "app/MessageSheets.h"
+#include "panels/PanelRules.h"
 #include "panels/SystemBeep.h"
 #include "sequence/Evaluation.h"
 #include "sequence/MathematicalOperationTableModel.h"
@@ -12,20 +13,6 @@
 #include <QPlainTextEdit>
 
 namespace vornik::panels {
-
-namespace {
-
-const QString encryptTitle = QStringLiteral("Encrypt");
-const QString decryptTitle = QStringLiteral("Decrypt");
-
-void setTextColour(QLabel* label, const QColor& colour)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-}
-
-} // namespace
 
 VNByNumericalSequenceBox::VNByNumericalSequenceBox(QWidget* parent)
     : QGroupBox(parent), m_ui(std::make_unique<Ui::VNByNumericalSequenceBox>())
@@ -92,9 +79,8 @@ void VNByNumericalSequenceBox::setEncryptionMethodByNumericalSequence()
 
 void VNByNumericalSequenceBox::setActive(bool active)
 {
-    const QColor labelColour = active ? QColor::fromRgbF(0, 0, 0) : QColor::fromRgbF(0.5, 0.5, 0.5);
-    setTextColour(m_ui->startingNumberLabel, labelColour);
-    setTextColour(m_ui->limit10Label, labelColour);
+    setCaptionActive(m_ui->startingNumberLabel, active);
+    setCaptionActive(m_ui->limit10Label, active);
 
     for (QWidget* control : std::initializer_list<QWidget*>{
              m_ui->startingNumberTextField, m_ui->startingNumberStepper,
@@ -231,19 +217,10 @@ void VNByNumericalSequenceBox::performEncryptDecryptByNumericalSequence()
         m_sheets->present(app::SheetTag::EmptyNumericalSequence);
         return;
     }
-    const QString source = cipher::plainTextOf(m_sourceTextView);
-    if (source.isEmpty()) {
-        m_sheets->present(app::SheetTag::EmptySourceText);
-        return;
-    }
-    const QString action = m_ui->encryptionDecryptionNumericalSequencePopUpButton->currentText();
-    const bool encrypted = cipher::hasSaltedPrefix(source);
-    if (action == encryptTitle && encrypted) {
-        m_sheets->present(app::SheetTag::AlreadyEncrypted);
-        return;
-    }
-    if (action == decryptTitle && !encrypted) {
-        m_sheets->present(app::SheetTag::NotEncrypted);
+    const PanelOperation operation = panelOperationForTitle(
+        m_ui->encryptionDecryptionNumericalSequencePopUpButton->currentText());
+    if (const auto refusal = sourceTextRefusal(operation, cipher::plainTextOf(m_sourceTextView))) {
+        m_sheets->present(*refusal);
         return;
     }
 
@@ -255,10 +232,10 @@ void VNByNumericalSequenceBox::performEncryptDecryptByNumericalSequence()
         return;
     }
 
-    if (action != encryptTitle && action != decryptTitle)
+    if (operation == PanelOperation::None)
         return;
     m_performing = true;
-    const cipher::PipelineResult result = action == encryptTitle
+    const cipher::PipelineResult result = operation == PanelOperation::Encrypt
                                               ? encryptUsingPassword(*password.password)
                                               : decryptUsingPassword(*password.password);
     m_performing = false;

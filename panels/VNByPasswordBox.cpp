@@ -3,18 +3,12 @@
 #include "app/ApplicationController.h"
 #include "app/MessageSheets.h"
 #include "cipher/TextPipeline.h"
+#include "panels/PanelRules.h"
 #include "ui_VNByPasswordBox.h"
 
 #include <QPlainTextEdit>
 
 namespace vornik::panels {
-
-namespace {
-
-const QString encryptTitle = QStringLiteral("Encrypt");
-const QString decryptTitle = QStringLiteral("Decrypt");
-
-} // namespace
 
 VNByPasswordBox::VNByPasswordBox(QWidget* parent)
     : QGroupBox(parent), m_form(std::make_unique<Ui::VNByPasswordBox>())
@@ -79,13 +73,9 @@ void VNByPasswordBox::setEncryptionMethodByNumericalSequence()
 
 void VNByPasswordBox::setActive(bool active)
 {
-    const QColor captionColour = active ? QColor(Qt::black) : QColor::fromRgbF(0.5, 0.5, 0.5);
     for (QLabel* caption :
-         {m_form->encryptionDecryptionPasswordLabel, m_form->encryptionDecryptionOperationLabel}) {
-        QPalette palette = caption->palette();
-        palette.setColor(QPalette::WindowText, captionColour);
-        caption->setPalette(palette);
-    }
+         {m_form->encryptionDecryptionPasswordLabel, m_form->encryptionDecryptionOperationLabel})
+        setCaptionActive(caption, active);
     m_form->encryptionDecryptionPasswordField->setEnabled(active);
     m_form->showPasswordButton->setEnabled(active);
     m_form->encryptionDecryptionPasswordPopUpButton->setEnabled(active);
@@ -105,29 +95,18 @@ void VNByPasswordBox::performEncryptDecryptByPassword()
         m_sheets->present(app::SheetTag::EmptyPassword);
         return;
     }
-    const QString sourceText = cipher::plainTextOf(m_sourceTextView);
-    if (sourceText.isEmpty()) {
-        m_sheets->present(app::SheetTag::EmptySourceText);
+    const PanelOperation operation =
+        panelOperationForTitle(m_form->encryptionDecryptionPasswordPopUpButton->currentText());
+    if (const auto refusal = sourceTextRefusal(operation, cipher::plainTextOf(m_sourceTextView))) {
+        m_sheets->present(*refusal);
         return;
     }
-    const QString operation = m_form->encryptionDecryptionPasswordPopUpButton->currentText();
-    const bool encrypted = cipher::hasSaltedPrefix(sourceText);
-    if (operation == encryptTitle && encrypted) {
-        m_sheets->present(app::SheetTag::AlreadyEncrypted);
+    if (operation == PanelOperation::None)
         return;
-    }
-    if (operation == decryptTitle && !encrypted) {
-        m_sheets->present(app::SheetTag::NotEncrypted);
-        return;
-    }
 
-    cipher::PipelineResult result;
-    if (operation == encryptTitle)
-        result = m_controller->encryptUsingPassword(password);
-    else if (operation == decryptTitle)
-        result = m_controller->decryptUsingPassword(password);
-    else
-        return;
+    const cipher::PipelineResult result = operation == PanelOperation::Encrypt
+                                              ? m_controller->encryptUsingPassword(password)
+                                              : m_controller->decryptUsingPassword(password);
 
     if (result.hasResult())
         m_destinationTextView->setPlainText(*result.text);

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "app/MessageSheets.h"
+
+#include <optional>
+#include <QString>
+
+class QLabel;
+
+namespace vornik::panels {
+
+// What both method panels share: the titles of their Encrypt/Decrypt pop-up,
+// the checks of the source text before a run, and the caption colours that
+// show whether a panel is active.
+
+enum class PanelOperation
+{
+    Encrypt,
+    Decrypt,
+    None
+};
+
+// The pop-up's titles compared as exact texts; any other title is None.
+PanelOperation panelOperationForTitle(const QString& title);
+
+// The sheet that refuses the source text, tested in this order: an empty
+// text; "Encrypt" with a text already encrypted; "Decrypt" with a text that
+// is not. Nothing when the run may go ahead.
+std::optional<app::SheetTag> sourceTextRefusal(PanelOperation operation, const QString& sourceText);
+
+// Black while the panel is active, gray (0.5) while it is not.
+void setCaptionActive(QLabel* caption, bool active);
+
+} // namespace vornik::panels
