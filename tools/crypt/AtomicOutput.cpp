@@ -31,14 +31,38 @@ extern "C" void onInterruption(int)
     ::_exit(Interrupted);
 }
 
-void blockInterruptions()
+sigset_t interruptionSignals()
 {
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, SIGINT);
     sigaddset(&set, SIGTERM);
+    return set;
+}
+
+void blockInterruptions()
+{
+    const sigset_t set = interruptionSignals();
     sigprocmask(SIG_BLOCK, &set, nullptr);
 }
+
+// Holds SIGINT and SIGTERM for its lifetime, so that the handler never sees
+// a temporary file half recorded.
+class InterruptionsHeld
+{
+public:
+    InterruptionsHeld()
+    {
+        const sigset_t held = interruptionSignals();
+        sigprocmask(SIG_BLOCK, &held, &previous_);
+    }
+    ~InterruptionsHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+    InterruptionsHeld(const InterruptionsHeld&) = delete;
+    InterruptionsHeld& operator=(const InterruptionsHeld&) = delete;
+
+private:
+    sigset_t previous_;
+};
 
 std::string directoryOf(const std::string& path)
 {
@@ -84,9 +108,7 @@ void installInterruptionHandlers()
     {
     };
     action.sa_handler = onInterruption;
-    sigemptyset(&action.sa_mask);
-    sigaddset(&action.sa_mask, SIGINT);
-    sigaddset(&action.sa_mask, SIGTERM);
+    action.sa_mask = interruptionSignals();
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
 }
@@ -115,22 +137,19 @@ Status AtomicOutput::open(const std::string& destination)
         const std::string name = temporaryNameFor(destination);
         if (name.size() >= sizeof gTemporaryPath)
             return {InputOutputError, "the output path is too long"};
-        // Signals wait while the file is created and its name recorded, so
-        // the handler removes exactly the file this run made.
-        sigset_t held;
-        sigset_t previous;
-        sigemptyset(&held);
-        sigaddset(&held, SIGINT);
-        sigaddset(&held, SIGTERM);
-        sigprocmask(SIG_BLOCK, &held, &previous);
-        fd_ = ::open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
-        const int error = errno;
-        if (fd_ >= 0) {
-            std::memcpy(gTemporaryPath, name.c_str(), name.size() + 1);
-            gTemporaryPathSet = 1;
-            temporaryPath_ = name;
+        int error = 0;
+        {
+            // Signals wait while the file is created and its name recorded,
+            // so the handler removes exactly the file this run made.
+            const InterruptionsHeld held;
+            fd_ = ::open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
+            error = errno;
+            if (fd_ >= 0) {
+                std::memcpy(gTemporaryPath, name.c_str(), name.size() + 1);
+                gTemporaryPathSet = 1;
+                temporaryPath_ = name;
+            }
         }
-        sigprocmask(SIG_SETMASK, &previous, nullptr);
         if (fd_ >= 0)
             return Status::success();
         errno = error;
@@ -204,15 +223,11 @@ void AtomicOutput::discard()
         ::close(fd_);
     fd_ = -1;
     if (!temporaryPath_.empty()) {
-        sigset_t held;
-        sigset_t previous;
-        sigemptyset(&held);
-        sigaddset(&held, SIGINT);
-        sigaddset(&held, SIGTERM);
-        sigprocmask(SIG_BLOCK, &held, &previous);
-        ::unlink(temporaryPath_.c_str());
-        gTemporaryPathSet = 0;
-        sigprocmask(SIG_SETMASK, &previous, nullptr);
+        {
+            const InterruptionsHeld held;
+            ::unlink(temporaryPath_.c_str());
+            gTemporaryPathSet = 0;
+        }
         temporaryPath_.clear();
     }
 }
