@@ -98,6 +98,9 @@ private:
     void selectRow(int row);
     void choose(const char* popUp, const QString& title);
     void perform(const QString& action);
+    // Decrypts the text with a pipeline of its own, apart from the panel.
+    vornik::cipher::PipelineResult decryptedApart(const QString& encrypted,
+                                                  const QString& password) const;
     QString failureReason() const;
     QStringList visibleSheets() const;
 
@@ -163,6 +166,18 @@ void tst_VNByNumericalSequenceBox::perform(const QString& action)
     choose("encryptionDecryptionNumericalSequencePopUpButton", action);
     QTest::mouseClick(control<QPushButton>("performEncryptDecryptNumericalSequenceButton"),
                       Qt::LeftButton);
+}
+
+vornik::cipher::PipelineResult
+tst_VNByNumericalSequenceBox::decryptedApart(const QString& encrypted,
+                                             const QString& password) const
+{
+    QPlainTextEdit otherSource(encrypted);
+    QPlainTextEdit otherDestination;
+    vornik::cipher::TextPipeline pipeline(
+        vornik::cipher::ToolPaths::inDirectory(QStringLiteral(VORNIK_TEST_TOOLS_DIR)), &otherSource,
+        &otherDestination, m_window.get());
+    return pipeline.decryptUsingPassword(password);
 }
 
 QString tst_VNByNumericalSequenceBox::failureReason() const
@@ -492,12 +507,7 @@ void tst_VNByNumericalSequenceBox::encryptsAndDecryptsWithTheSequencePassword()
     QCOMPARE(m_source->toPlainText(), plain);
 
     // Any pipeline given "105" reads it: the password is the sequence's value.
-    QPlainTextEdit otherSource(encrypted);
-    QPlainTextEdit otherDestination;
-    vornik::cipher::TextPipeline pipeline(
-        vornik::cipher::ToolPaths::inDirectory(QStringLiteral(VORNIK_TEST_TOOLS_DIR)), &otherSource,
-        &otherDestination, m_window.get());
-    const vornik::cipher::PipelineResult check = pipeline.decryptUsingPassword("105");
+    const vornik::cipher::PipelineResult check = decryptedApart(encrypted, "105");
     QVERIFY2(check.hasResult(), qPrintable(check.failureMessage()));
     QCOMPARE(*check.text, plain);
 
@@ -522,12 +532,7 @@ void tst_VNByNumericalSequenceBox::startingNumberComesFromTheStepper()
     const QString encrypted = m_destination->toPlainText();
     QVERIFY(encrypted.startsWith("Salted"));
 
-    QPlainTextEdit otherSource(encrypted);
-    QPlainTextEdit otherDestination;
-    vornik::cipher::TextPipeline pipeline(
-        vornik::cipher::ToolPaths::inDirectory(QStringLiteral(VORNIK_TEST_TOOLS_DIR)), &otherSource,
-        &otherDestination, m_window.get());
-    const vornik::cipher::PipelineResult check = pipeline.decryptUsingPassword("42");
+    const vornik::cipher::PipelineResult check = decryptedApart(encrypted, "42");
     QVERIFY2(check.hasResult(), qPrintable(check.failureMessage()));
     QCOMPARE(*check.text, "a text for 42");
 }
