@@ -1,6 +1,7 @@
 #include "app/ApplicationController.h"
 
-#include "app/MessageSheets.h"
+#include "panels/MessageSheets.h"
+#include "panels/TextPipeline.h"
 #include "panels/VNByNumericalSequenceBox.h"
 #include "panels/VNByPasswordBox.h"
 #include "ui_MainWindow.h"
@@ -42,8 +43,10 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
     m_form->setupUi(m_mainWindow.get());
     m_mainWindow->setWindowIcon(QIcon(iconPath));
 
-    m_sheets = std::make_unique<MessageSheets>(m_mainWindow.get());
-    m_pipeline = std::make_unique<cipher::TextPipeline>(
+    m_sheets = std::make_unique<panels::MessageSheets>(m_mainWindow.get());
+    m_pipeline = std::make_unique<panels::TextPipeline>(
+        m_tools, m_form->sourceTextView, m_form->destinationTextView, m_mainWindow.get());
+    m_sequencePipeline = std::make_unique<panels::TextPipeline>(
         m_tools, m_form->sourceTextView, m_form->destinationTextView, m_mainWindow.get());
 
     QButtonGroup* matrix = m_form->encryptionMethodMatrix;
@@ -54,14 +57,20 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
 
     connect(m_form->quitMenuItem, &QAction::triggered, qApp, &QCoreApplication::quit);
 
-    m_form->encryptionByPasswordBox->connectWindow(m_sheets.get(), m_form->sourceTextView,
-                                                   m_form->destinationTextView, this);
-    m_form->encryptionByNumericalSequenceBox->connectWindow(m_sheets.get(), m_form->sourceTextView,
-                                                            m_form->destinationTextView, m_tools);
+    // A new method panel is one more entry here, with the cipher it uses.
+    const std::pair<panels::MethodPanel*, panels::PasswordCipher*> panels[] = {
+        {m_form->encryptionByPasswordBox, this},
+        {m_form->encryptionByNumericalSequenceBox, m_sequencePipeline.get()},
+    };
+    for (const auto& [panel, cipher] : panels) {
+        panel->connectWindow(
+            {m_sheets.get(), m_form->sourceTextView, m_form->destinationTextView, cipher});
+        m_methodPanels.append(panel);
+    }
 
     awakeFromNib();
-    m_form->encryptionByPasswordBox->awakeFromNib();
-    m_form->encryptionByNumericalSequenceBox->awakeFromNib();
+    for (panels::MethodPanel* panel : std::as_const(m_methodPanels))
+        panel->awakeFromNib();
 }
 
 ApplicationController::~ApplicationController() = default;
@@ -155,14 +164,13 @@ void ApplicationController::setEncryptionMethod()
         m_encyrptionMethodMatrixSound->status() != QSoundEffect::Error)
         m_encyrptionMethodMatrixSound->play();
 
-    panels::VNByPasswordBox* passwordBox = m_form->encryptionByPasswordBox;
-    panels::VNByNumericalSequenceBox* sequenceBox = m_form->encryptionByNumericalSequenceBox;
-    if (m_form->encryptionMethodMatrix->checkedId() == byPasswordRow) {
-        passwordBox->setEncryptionMethodByPassword();
-        sequenceBox->setEncryptionMethodByPassword();
-    } else {
-        passwordBox->setEncryptionMethodByNumericalSequence();
-        sequenceBox->setEncryptionMethodByNumericalSequence();
+    // Row 0 is the password method; any other row, or none, the sequence.
+    const bool byPassword = m_form->encryptionMethodMatrix->checkedId() == byPasswordRow;
+    for (panels::MethodPanel* panel : std::as_const(m_methodPanels)) {
+        if (byPassword)
+            panel->setEncryptionMethodByPassword();
+        else
+            panel->setEncryptionMethodByNumericalSequence();
     }
 }
 

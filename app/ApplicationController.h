@@ -1,9 +1,10 @@
 #pragma once
 
-#include "cipher/TextPipeline.h"
 #include "cipher/ToolPaths.h"
+#include "panels/PasswordCipher.h"
 
 #include <memory>
+#include <QList>
 #include <QObject>
 
 class QButtonGroup;
@@ -17,17 +18,19 @@ class MainWindow;
 }
 
 namespace vornik::panels {
+class MessageSheets;
+class MethodPanel;
+class TextPipeline;
 class VNByNumericalSequenceBox;
 class VNByPasswordBox;
 } // namespace vornik::panels
 
 namespace vornik::app {
 
-class MessageSheets;
-
 // The application's central object: builds the main window, holds the
-// references to everything in it and serves the menu commands.
-class ApplicationController : public QObject
+// references to everything in it and serves the menu commands. It runs the
+// text pipeline for the password panel.
+class ApplicationController : public QObject, public panels::PasswordCipher
 {
     Q_OBJECT
 
@@ -43,7 +46,7 @@ public:
     QButtonGroup* encryptionMethodMatrix() const;
     panels::VNByPasswordBox* encryptionByPasswordBox() const;
     panels::VNByNumericalSequenceBox* encryptionByNumericalSequenceBox() const;
-    MessageSheets* messageSheets() const { return m_sheets.get(); }
+    panels::MessageSheets* messageSheets() const { return m_sheets.get(); }
     // Empty (no source) when the click could not be loaded. The name keeps
     // its established spelling, which other code refers to.
     QSoundEffect* encyrptionMethodMatrixSound() const { return m_encyrptionMethodMatrixSound; }
@@ -55,8 +58,8 @@ public:
 
     // The text pipeline over the window's two text views. Both return only
     // when the tool has exited.
-    cipher::PipelineResult encryptUsingPassword(const QString& password);
-    cipher::PipelineResult decryptUsingPassword(const QString& password);
+    cipher::PipelineResult encryptUsingPassword(const QString& password) override;
+    cipher::PipelineResult decryptUsingPassword(const QString& password) override;
 
 public slots:
     // The method matrix's action, also for the row already chosen: plays the
@@ -70,8 +73,12 @@ private:
     cipher::ToolPaths m_tools;
     std::unique_ptr<QMainWindow> m_mainWindow;
     std::unique_ptr<Ui::MainWindow> m_form;
-    std::unique_ptr<MessageSheets> m_sheets;
-    std::unique_ptr<cipher::TextPipeline> m_pipeline;
+    std::unique_ptr<panels::MessageSheets> m_sheets;
+    std::unique_ptr<panels::TextPipeline> m_pipeline;
+    // The numerical-sequence panel runs its own copy of the pipeline.
+    std::unique_ptr<panels::TextPipeline> m_sequencePipeline;
+    // In the order they are switched: the password panel first.
+    QList<panels::MethodPanel*> m_methodPanels;
     QSoundEffect* m_encyrptionMethodMatrixSound = nullptr;
 };
 

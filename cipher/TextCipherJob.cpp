@@ -1,9 +1,9 @@
 #include "cipher/TextCipherJob.h"
 
-#include "cipher/BusyDialog.h"
 #include "cipher/CipherToolRun.h"
 #include "cipher/MacRoman.h"
 #include "cipher/PrivateWorkFolder.h"
+#include "cipher/ToolRunWaiter.h"
 #include "tools/crypt/ExitCode.h"
 
 #include <cerrno>
@@ -11,10 +11,8 @@
 #include <fcntl.h>
 #include <QCoreApplication>
 #include <QFile>
-#include <QPointer>
 #include <QProcessEnvironment>
 #include <QStringDecoder>
-#include <QWidget>
 #include <unistd.h>
 
 namespace vornik::cipher {
@@ -118,30 +116,10 @@ std::optional<PipelineResult> failureOf(const ToolRunOutcome& outcome, const Too
     }
 }
 
-// Waits for the run; when it lasts longer than a moment, a window-modal busy
-// dialog offers Cancel. Until then user input waits in the queue, as it would
-// while the window is blocked, so a second click cannot start a second run.
-void waitWithBusyDialog(CipherToolRun& run, QWidget* dialogParent, const QString& labelText)
-{
-    if (!dialogParent) {
-        run.waitForExit(QEventLoop::ExcludeUserInputEvents);
-        return;
-    }
-    if (run.waitForExit(QEventLoop::ExcludeUserInputEvents, TextCipherJob::busyDialogDelay))
-        return;
-
-    // The window may go while the loop runs; the dialog goes with it then.
-    QPointer<BusyDialog> dialog = new BusyDialog(labelText, dialogParent);
-    QObject::connect(dialog, &BusyDialog::stopRequested, &run, &CipherToolRun::cancel);
-    dialog->open();
-    run.waitForExit();
-    delete dialog.data();
-}
-
 } // namespace
 
-TextCipherJob::TextCipherJob(ToolPaths tools, QWidget* busyDialogParent)
-    : m_tools(std::move(tools)), m_busyDialogParent(busyDialogParent)
+TextCipherJob::TextCipherJob(ToolPaths tools, ToolRunWaiter* waiter)
+    : m_tools(std::move(tools)), m_waiter(waiter)
 {
 }
 
@@ -185,8 +163,9 @@ TextCipherOutcome TextCipherJob::run(CipherDirection direction, const QString& p
 
     CipherToolRun run;
     run.start(m_tools.crypt, arguments, environment);
-    waitWithBusyDialog(run, m_busyDialogParent,
-                       encrypting ? tr("Encrypting the text…") : tr("Decrypting the text…"));
+    UninterruptibleWaiter uninterruptible;
+    ToolRunWaiter& waiter = m_waiter ? *m_waiter : uninterruptible;
+    waiter.waitFor(run, encrypting ? tr("Encrypting the text…") : tr("Decrypting the text…"));
 
     const ToolRunOutcome& outcome = run.outcome();
     TextCipherOutcome result{{}, shownStandardOutput(outcome)};

@@ -1,15 +1,14 @@
 #pragma once
 
-#include "cipher/TextPipeline.h"
+#include "cipher/PipelineResult.h"
 #include "cipher/ToolPaths.h"
 
-#include <chrono>
 #include <optional>
 #include <QString>
 
-class QWidget;
-
 namespace vornik::cipher {
+
+class ToolRunWaiter;
 
 enum class CipherDirection
 {
@@ -32,19 +31,16 @@ struct TextCipherOutcome
 class TextCipherJob
 {
 public:
-    // A run that lasts longer than this shows the busy dialog.
-    static constexpr std::chrono::milliseconds busyDialogDelay{400};
-
-    // busyDialogParent: the window the busy dialog is modal to; without one
-    // no dialog is shown and the run cannot be cancelled.
-    explicit TextCipherJob(ToolPaths tools, QWidget* busyDialogParent = nullptr);
+    // waiter: how the run is waited for (shown, cancelled); without one the
+    // job waits as UninterruptibleWaiter does.
+    explicit TextCipherJob(ToolPaths tools, ToolRunWaiter* waiter = nullptr);
 
     TextCipherOutcome run(CipherDirection direction, const QString& password,
                           const QString& sourceText) const;
 
 private:
     ToolPaths m_tools;
-    QWidget* m_busyDialogParent;
+    ToolRunWaiter* m_waiter;
 };
 
 } // namespace vornik::cipher

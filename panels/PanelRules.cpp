@@ -1,6 +1,6 @@
 #include "panels/PanelRules.h"
 
-#include "cipher/TextPipeline.h"
+#include "cipher/PipelineResult.h"
 
 #include <QLabel>
 #include <QPalette>
@@ -16,15 +16,15 @@ PanelOperation panelOperationForTitle(const QString& title)
     return PanelOperation::None;
 }
 
-std::optional<app::SheetTag> sourceTextRefusal(PanelOperation operation, const QString& sourceText)
+std::optional<SheetTag> sourceTextRefusal(PanelOperation operation, const QString& sourceText)
 {
     if (sourceText.isEmpty())
-        return app::SheetTag::EmptySourceText;
+        return SheetTag::EmptySourceText;
     const bool encrypted = cipher::hasSaltedPrefix(sourceText);
     if (operation == PanelOperation::Encrypt && encrypted)
-        return app::SheetTag::AlreadyEncrypted;
+        return SheetTag::AlreadyEncrypted;
     if (operation == PanelOperation::Decrypt && !encrypted)
-        return app::SheetTag::NotEncrypted;
+        return SheetTag::NotEncrypted;
     return std::nullopt;
 }
 

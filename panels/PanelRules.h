@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/MessageSheets.h"
+#include "panels/MessageSheets.h"
 
 #include <optional>
 #include <QString>
@@ -26,7 +26,7 @@ PanelOperation panelOperationForTitle(const QString& title);
 // The sheet that refuses the source text, tested in this order: an empty
 // text; "Encrypt" with a text already encrypted; "Decrypt" with a text that
 // is not. Nothing when the run may go ahead.
-std::optional<app::SheetTag> sourceTextRefusal(PanelOperation operation, const QString& sourceText);
+std::optional<SheetTag> sourceTextRefusal(PanelOperation operation, const QString& sourceText);
 
 // Black while the panel is active, gray (0.5) while it is not.
 void setCaptionActive(QLabel* caption, bool active);

@@ -1,8 +1,10 @@
 #include "panels/VNByNumericalSequenceBox.h"
 
-#include "app/MessageSheets.h"
+#include "panels/MessageSheets.h"
 #include "panels/PanelRules.h"
+#include "panels/PasswordCipher.h"
 #include "panels/SystemBeep.h"
+#include "panels/TextPipeline.h"
 #include "sequence/Evaluation.h"
 #include "sequence/MathematicalOperationTableModel.h"
 #include "sequence/OperationSymbols.h"
@@ -15,7 +17,8 @@
 namespace vornik::panels {
 
 VNByNumericalSequenceBox::VNByNumericalSequenceBox(QWidget* parent)
-    : QGroupBox(parent), m_ui(std::make_unique<Ui::VNByNumericalSequenceBox>())
+    : MethodPanel(EncryptionMethod::ByNumericalSequence, parent),
+      m_ui(std::make_unique<Ui::VNByNumericalSequenceBox>())
 {
     m_ui->setupUi(this);
 
@@ -24,7 +27,7 @@ VNByNumericalSequenceBox::VNByNumericalSequenceBox(QWidget* parent)
     m_ui->startingNumberStepper->setRange(lowest, highest);
     m_ui->mathematicalOperationStepper->setRange(lowest, highest);
 
-    m_tableModel = new sequence::MathematicalOperationTableModel(&m_sequence, this);
+    m_tableModel = new sequence::MathematicalOperationTableModel(this);
     m_ui->mathematicalOperationTableView->setModel(m_tableModel);
     m_ui->mathematicalOperationTableView->horizontalHeader()->setStretchLastSection(true);
     m_ui->mathematicalOperationTableView->verticalHeader()->setVisible(false);
@@ -43,17 +46,6 @@ VNByNumericalSequenceBox::VNByNumericalSequenceBox(QWidget* parent)
 
 VNByNumericalSequenceBox::~VNByNumericalSequenceBox() = default;
 
-void VNByNumericalSequenceBox::connectWindow(app::MessageSheets* sheets,
-                                             QPlainTextEdit* sourceTextView,
-                                             QPlainTextEdit* destinationTextView,
-                                             const cipher::ToolPaths& tools)
-{
-    m_sheets = sheets;
-    m_sourceTextView = sourceTextView;
-    m_destinationTextView = destinationTextView;
-    m_tools = tools;
-}
-
 void VNByNumericalSequenceBox::awakeFromNib()
 {
     m_ui->startingNumberStepper->setValue(100);
@@ -61,20 +53,9 @@ void VNByNumericalSequenceBox::awakeFromNib()
     m_ui->mathematicalOperationStepper->setValue(0);
     m_ui->mathematicalOperationTextField->setText(QString::number(0));
 
-    m_sequence.clear();
-    m_tableModel->reload();
+    m_tableModel->replaceAll({});
 
     setActive(false);
-}
-
-void VNByNumericalSequenceBox::setEncryptionMethodByPassword()
-{
-    setActive(false);
-}
-
-void VNByNumericalSequenceBox::setEncryptionMethodByNumericalSequence()
-{
-    setActive(true);
 }
 
 void VNByNumericalSequenceBox::setActive(bool active)
@@ -100,9 +81,20 @@ void VNByNumericalSequenceBox::setActive(bool active)
 
 void VNByNumericalSequenceBox::updateOperationButtons()
 {
-    m_ui->insertMathematicalOperationButton->setEnabled(m_sequence.size() <
+    const qsizetype count = m_tableModel->list().size();
+    m_ui->insertMathematicalOperationButton->setEnabled(count <
                                                         sequence::maximumInsertedOperations);
-    m_ui->removeMathematicalOperationButton->setEnabled(!m_sequence.isEmpty());
+    m_ui->removeMathematicalOperationButton->setEnabled(count > 0);
+}
+
+const sequence::NumericalSequence& VNByNumericalSequenceBox::numericalSequenceMutableArray() const
+{
+    return m_tableModel->list();
+}
+
+void VNByNumericalSequenceBox::replaceNumericalSequence(const sequence::NumericalSequence& list)
+{
+    m_tableModel->replaceAll(list);
 }
 
 void VNByNumericalSequenceBox::reloadMathematicalOperationTable()
@@ -167,10 +159,8 @@ void VNByNumericalSequenceBox::insertMathematicalOperationClicked()
     // The insert button's enabled state is what keeps the list at ten.
     const std::optional<QString> symbol =
         sequence::symbolForTitle(m_ui->mathematicalOperationPopUpButton->currentText());
-    if (symbol) {
-        m_sequence.append({*symbol, value});
-        m_tableModel->reload();
-    }
+    if (symbol)
+        m_tableModel->append({*symbol, value});
     updateOperationButtons();
 }
 
@@ -180,55 +170,44 @@ void VNByNumericalSequenceBox::removeMathematicalOperationClicked()
         m_ui->mathematicalOperationTableView->selectionModel()->selectedRows();
     if (selected.isEmpty())
         return;
-    const int row = selected.first().row();
-    if (row < 0 || row >= m_sequence.size())
-        return;
-
-    m_sequence.removeAt(row);
-    m_tableModel->reload();
+    m_tableModel->removeAt(selected.first().row());
     updateOperationButtons();
-}
-
-cipher::TextPipeline VNByNumericalSequenceBox::pipeline() const
-{
-    return cipher::TextPipeline(m_tools, m_sourceTextView, m_destinationTextView, window());
 }
 
 cipher::PipelineResult VNByNumericalSequenceBox::encryptUsingPassword(const QString& password)
 {
-    return pipeline().encryptUsingPassword(password);
+    return wiring().cipher->encryptUsingPassword(password);
 }
 
 cipher::PipelineResult VNByNumericalSequenceBox::decryptUsingPassword(const QString& password)
 {
-    return pipeline().decryptUsingPassword(password);
+    return wiring().cipher->decryptUsingPassword(password);
 }
 
 void VNByNumericalSequenceBox::performEncryptDecryptByNumericalSequence()
 {
-    if (!m_sheets || !m_sourceTextView || !m_destinationTextView)
-        return;
     // The pipeline keeps the event loop running while the tool works; a
     // second press in that time must not start a second run.
     if (m_performing)
         return;
 
+    const Wiring& window = wiring();
     if (m_tableModel->rowCount() == 0) {
-        m_sheets->present(app::SheetTag::EmptyNumericalSequence);
+        window.sheets->present(SheetTag::EmptyNumericalSequence);
         return;
     }
     const PanelOperation operation = panelOperationForTitle(
         m_ui->encryptionDecryptionNumericalSequencePopUpButton->currentText());
-    if (const auto refusal = sourceTextRefusal(operation, cipher::plainTextOf(m_sourceTextView))) {
-        m_sheets->present(*refusal);
+    if (const auto refusal = sourceTextRefusal(operation, plainTextOf(window.sourceTextView))) {
+        window.sheets->present(*refusal);
         return;
     }
 
     // The starting number is the stepper's value, whatever the field shows.
     const sequence::SequencePasswordResult password =
-        sequence::sequencePassword(m_ui->startingNumberStepper->value(), m_sequence);
+        sequence::sequencePassword(m_ui->startingNumberStepper->value(), m_tableModel->list());
     if (!password.password) {
-        m_sheets->presentFailure(password.error->message());
+        window.sheets->presentFailure(password.error->message());
         return;
     }
 
@@ -241,9 +220,9 @@ void VNByNumericalSequenceBox::performEncryptDecryptByNumericalSequence()
     m_performing = false;
 
     if (result.hasResult())
-        m_destinationTextView->setPlainText(*result.text);
+        window.destinationTextView->setPlainText(*result.text);
     else
-        m_sheets->presentFailure(result.failureMessage());
+        window.sheets->presentFailure(result.failureMessage());
 }
 
 } // namespace vornik::panels

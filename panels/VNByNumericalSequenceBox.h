@@ -1,11 +1,10 @@
 #pragma once
 
-#include "cipher/TextPipeline.h"
-#include "cipher/ToolPaths.h"
+#include "cipher/PipelineResult.h"
+#include "panels/MethodPanel.h"
 #include "sequence/MathematicalOperation.h"
 
 #include <memory>
-#include <QGroupBox>
 
 class QComboBox;
 class QLabel;
@@ -17,10 +16,6 @@ class QTableView;
 
 namespace Ui {
 class VNByNumericalSequenceBox;
-}
-
-namespace vornik::app {
-class MessageSheets;
 }
 
 namespace vornik::sequence {
@@ -38,7 +33,7 @@ namespace vornik::panels {
 // field beside it shows the stepper's value and is what sequence files
 // record. The field does not take typing, so what it shows is the number
 // the password comes from.
-class VNByNumericalSequenceBox : public QGroupBox
+class VNByNumericalSequenceBox : public MethodPanel
 {
     Q_OBJECT
 
@@ -46,20 +41,20 @@ public:
     explicit VNByNumericalSequenceBox(QWidget* parent = nullptr);
     ~VNByNumericalSequenceBox() override;
 
-    // The references to the main window's sheets and text views; called once
-    // by the controller after the window is built, before awakeFromNib().
-    void connectWindow(app::MessageSheets* sheets, QPlainTextEdit* sourceTextView,
-                       QPlainTextEdit* destinationTextView, const cipher::ToolPaths& tools);
     // Sets the panel up inactive with its defaults.
-    void awakeFromNib();
+    void awakeFromNib() override;
 
-    void setEncryptionMethodByPassword();
-    void setEncryptionMethodByNumericalSequence();
+    // Active: captions black, the controls enabled, insert while fewer than
+    // ten entries are listed, remove while any are. Inactive: captions gray,
+    // every control disabled.
+    void setActive(bool active) override;
 
-    // The sequence list. Whoever changes it through this reference calls
-    // reloadMathematicalOperationTable() afterwards.
-    sequence::NumericalSequence& numericalSequenceMutableArray() { return m_sequence; }
-    const sequence::NumericalSequence& numericalSequenceMutableArray() const { return m_sequence; }
+    // The sequence list, held by the table's model.
+    const sequence::NumericalSequence& numericalSequenceMutableArray() const;
+    // Replaces the whole list (as reading a sequence file does); the
+    // insert and remove buttons keep their state.
+    void replaceNumericalSequence(const sequence::NumericalSequence& list);
+    // Has the table read every row again.
     void reloadMathematicalOperationTable();
 
     QTableView* mathematicalOperationTableView() const;
@@ -70,7 +65,8 @@ public:
     QPushButton* insertMathematicalOperationButton() const;
     QPushButton* removeMathematicalOperationButton() const;
 
-    // The panel's own run of the text pipeline over its two text views.
+    // The panel's own run of the text pipeline over its two text views,
+    // through the cipher it was wired to.
     cipher::PipelineResult encryptUsingPassword(const QString& password);
     cipher::PipelineResult decryptUsingPassword(const QString& password);
 
@@ -82,18 +78,10 @@ public slots:
     void performEncryptDecryptByNumericalSequence();
 
 private:
-    void setActive(bool active);
     void updateOperationButtons();
-    cipher::TextPipeline pipeline() const;
 
     std::unique_ptr<Ui::VNByNumericalSequenceBox> m_ui;
-    sequence::NumericalSequence m_sequence;
     sequence::MathematicalOperationTableModel* m_tableModel = nullptr;
-
-    app::MessageSheets* m_sheets = nullptr;
-    QPlainTextEdit* m_sourceTextView = nullptr;
-    QPlainTextEdit* m_destinationTextView = nullptr;
-    cipher::ToolPaths m_tools;
     bool m_performing = false;
 };
 

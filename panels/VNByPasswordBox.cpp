@@ -1,9 +1,9 @@
 #include "panels/VNByPasswordBox.h"
 
-#include "app/ApplicationController.h"
-#include "app/MessageSheets.h"
-#include "cipher/TextPipeline.h"
+#include "panels/MessageSheets.h"
 #include "panels/PanelRules.h"
+#include "panels/PasswordCipher.h"
+#include "panels/TextPipeline.h"
 #include "ui_VNByPasswordBox.h"
 
 #include <QPlainTextEdit>
@@ -11,7 +11,8 @@
 namespace vornik::panels {
 
 VNByPasswordBox::VNByPasswordBox(QWidget* parent)
-    : QGroupBox(parent), m_form(std::make_unique<Ui::VNByPasswordBox>())
+    : MethodPanel(EncryptionMethod::ByPassword, parent),
+      m_form(std::make_unique<Ui::VNByPasswordBox>())
 {
     m_form->setupUi(this);
     connect(m_form->performEncryptDecryptPasswordButton, &QPushButton::clicked, this,
@@ -25,16 +26,6 @@ VNByPasswordBox::VNByPasswordBox(QWidget* parent)
 }
 
 VNByPasswordBox::~VNByPasswordBox() = default;
-
-void VNByPasswordBox::connectWindow(app::MessageSheets* sheets, QPlainTextEdit* sourceTextView,
-                                    QPlainTextEdit* destinationTextView,
-                                    app::ApplicationController* controller)
-{
-    m_sheets = sheets;
-    m_sourceTextView = sourceTextView;
-    m_destinationTextView = destinationTextView;
-    m_controller = controller;
-}
 
 void VNByPasswordBox::awakeFromNib()
 {
@@ -61,16 +52,6 @@ QPushButton* VNByPasswordBox::performEncryptDecryptPasswordButton() const
     return m_form->performEncryptDecryptPasswordButton;
 }
 
-void VNByPasswordBox::setEncryptionMethodByPassword()
-{
-    setActive(true);
-}
-
-void VNByPasswordBox::setEncryptionMethodByNumericalSequence()
-{
-    setActive(false);
-}
-
 void VNByPasswordBox::setActive(bool active)
 {
     for (QLabel* caption :
@@ -84,34 +65,33 @@ void VNByPasswordBox::setActive(bool active)
 
 void VNByPasswordBox::performEncryptDecryptByPassword()
 {
-    if (!m_sheets || !m_sourceTextView || !m_destinationTextView || !m_controller)
-        return;
     // Return in the field must not act while the method is not chosen.
     if (!m_form->performEncryptDecryptPasswordButton->isEnabled())
         return;
 
+    const Wiring& window = wiring();
     const QString password = m_form->encryptionDecryptionPasswordField->text();
     if (password.isEmpty()) {
-        m_sheets->present(app::SheetTag::EmptyPassword);
+        window.sheets->present(SheetTag::EmptyPassword);
         return;
     }
     const PanelOperation operation =
         panelOperationForTitle(m_form->encryptionDecryptionPasswordPopUpButton->currentText());
-    if (const auto refusal = sourceTextRefusal(operation, cipher::plainTextOf(m_sourceTextView))) {
-        m_sheets->present(*refusal);
+    if (const auto refusal = sourceTextRefusal(operation, plainTextOf(window.sourceTextView))) {
+        window.sheets->present(*refusal);
         return;
     }
     if (operation == PanelOperation::None)
         return;
 
     const cipher::PipelineResult result = operation == PanelOperation::Encrypt
-                                              ? m_controller->encryptUsingPassword(password)
-                                              : m_controller->decryptUsingPassword(password);
+                                              ? window.cipher->encryptUsingPassword(password)
+                                              : window.cipher->decryptUsingPassword(password);
 
     if (result.hasResult())
-        m_destinationTextView->setPlainText(*result.text);
+        window.destinationTextView->setPlainText(*result.text);
     else
-        m_sheets->presentFailure(result.failureMessage());
+        window.sheets->presentFailure(result.failureMessage());
 }
 
 } // namespace vornik::panels

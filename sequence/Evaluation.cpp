@@ -1,22 +1,9 @@
 #include "sequence/Evaluation.h"
 
 #include "sequence/IntegerValue.h"
-
-#include <limits>
+#include "sequence/OperationSymbols.h"
 
 namespace vornik::sequence {
-
-namespace {
-
-// Reduces a 64-bit intermediate modulo 2^32 to the two's-complement value;
-// the conversion of an out-of-range unsigned value to signed is defined
-// modulo 2^N since C++20.
-std::int32_t wrapped(std::int64_t value)
-{
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
-}
-
-} // namespace
 
 QString EvaluationError::message() const
 {
@@ -37,21 +24,18 @@ EvaluationResult evaluateSequence(std::int32_t startingNumber, const NumericalSe
     std::int32_t r = startingNumber;
     for (qsizetype i = 0; i < list.size(); ++i) {
         const MathematicalOperation& entry = list.at(i);
-        const std::int64_t v = integerValueOf(entry.value);
-        if (entry.operation == u"+") {
-            r = wrapped(std::int64_t(r) + v);
-        } else if (entry.operation == u"-") {
-            r = wrapped(std::int64_t(r) - v);
-        } else if (entry.operation == u"*") {
-            r = wrapped(std::int64_t(r) * v);
-        } else {
-            if (v == 0)
-                return {std::nullopt,
-                        EvaluationError{i + 1, entry, EvaluationError::Kind::DivisionByZero}};
-            if (r == std::numeric_limits<std::int32_t>::min() && v == -1)
-                return {std::nullopt,
-                        EvaluationError{i + 1, entry, EvaluationError::Kind::QuotientOverflow}};
-            r = static_cast<std::int32_t>(r / v); // C++ division truncates toward zero
+        const StepResult step =
+            operationForSymbol(entry.operation).step(r, integerValueOf(entry.value));
+        switch (step.failure) {
+        case StepResult::Failure::None:
+            r = step.value;
+            break;
+        case StepResult::Failure::DivisionByZero:
+            return {std::nullopt,
+                    EvaluationError{i + 1, entry, EvaluationError::Kind::DivisionByZero}};
+        case StepResult::Failure::QuotientOverflow:
+            return {std::nullopt,
+                    EvaluationError{i + 1, entry, EvaluationError::Kind::QuotientOverflow}};
         }
     }
     return {r, std::nullopt};

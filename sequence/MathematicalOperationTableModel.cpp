@@ -6,15 +6,38 @@
 
 namespace vornik::sequence {
 
-MathematicalOperationTableModel::MathematicalOperationTableModel(const NumericalSequence* list,
-                                                                 QObject* parent)
-    : QAbstractTableModel(parent), m_list(list)
+MathematicalOperationTableModel::MathematicalOperationTableModel(QObject* parent)
+    : QAbstractTableModel(parent)
 {
+}
+
+void MathematicalOperationTableModel::append(const MathematicalOperation& entry)
+{
+    const int row = int(m_list.size());
+    beginInsertRows({}, row, row);
+    m_list.append(entry);
+    endInsertRows();
+}
+
+void MathematicalOperationTableModel::removeAt(int row)
+{
+    if (row < 0 || row >= m_list.size())
+        return;
+    beginRemoveRows({}, row, row);
+    m_list.removeAt(row);
+    endRemoveRows();
+}
+
+void MathematicalOperationTableModel::replaceAll(const NumericalSequence& list)
+{
+    beginResetModel();
+    m_list = list;
+    endResetModel();
 }
 
 int MathematicalOperationTableModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_list->size());
+    return parent.isValid() ? 0 : int(m_list.size());
 }
 
 int MathematicalOperationTableModel::columnCount(const QModelIndex& parent) const
@@ -24,10 +47,9 @@ int MathematicalOperationTableModel::columnCount(const QModelIndex& parent) cons
 
 QVariant MathematicalOperationTableModel::data(const QModelIndex& index, int role) const
 {
-    // A view may ask between a change of the list and the reload that follows.
-    if (!index.isValid() || index.row() >= m_list->size())
+    if (!index.isValid() || index.row() >= m_list.size())
         return {};
-    const MathematicalOperation& entry = m_list->at(index.row());
+    const MathematicalOperation& entry = m_list.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:

@@ -6,10 +6,11 @@
 
 namespace vornik::sequence {
 
-// Shows a sequence list as a read-only table: the symbol column (named
-// "Operation") and the value column, one row per entry, each row drawn in
-// the colour of its symbol. The list itself belongs to whoever made the
-// model; after changing it, call reload().
+// The sequence list and its table: owns the entries in their order and shows
+// them read-only, the symbol column (named "Operation") and the value column,
+// one row per entry, each row drawn in the colour of its symbol. Every change
+// of the list goes through append(), removeAt() or replaceAll(), which tell
+// the views exactly what changed.
 class MathematicalOperationTableModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -21,8 +22,14 @@ public:
         ValueColumn = 1
     };
 
-    explicit MathematicalOperationTableModel(const NumericalSequence* list,
-                                             QObject* parent = nullptr);
+    explicit MathematicalOperationTableModel(QObject* parent = nullptr);
+
+    const NumericalSequence& list() const { return m_list; }
+
+    void append(const MathematicalOperation& entry);
+    // Does nothing for a row outside the list.
+    void removeAt(int row);
+    void replaceAll(const NumericalSequence& list);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -31,11 +38,11 @@ public:
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-    // Tells the views that the list may have changed as a whole.
+    // Tells the views to read every row again.
     void reload();
 
 private:
-    const NumericalSequence* m_list;
+    NumericalSequence m_list;
 };
 
 } // namespace vornik::sequence

@@ -2,7 +2,7 @@
 // they flood standard output, fail, hang, or record what they were given.
 
 #include "cipher/MacRoman.h"
-#include "cipher/TextPipeline.h"
+#include "panels/TextPipeline.h"
 #include "PipelineTestSupport.h"
 #include "tools/crypt/ExitCode.h"
 
@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 using namespace vornik::cipher;
+using namespace vornik::panels;
 using pipeline_test::CancelPresser;
 using pipeline_test::RuntimeFolder;
 
@@ -174,12 +175,16 @@ void TestTextPipeline::failureMessages_data()
     QTest::newRow("wrong password")
         << PipelineFailure::WrongPasswordOrDamaged << QString()
         << QStringLiteral("The password is wrong, or the encrypted text is damaged.");
-    QTest::newRow("Cyrillic") << PipelineFailure::NotRepresentable << QStringLiteral("Ж")
-                              << QStringLiteral(
-                                     "The text holds the character “Ж” (U+0416), which the cipher cannot take: only characters of the Mac OS Roman set can be encrypted or decrypted.");
+    QTest::newRow("Cyrillic")
+        << PipelineFailure::NotRepresentable << QStringLiteral("Ж")
+        << QStringLiteral(
+               "The text holds the character “Ж” (U+0416), which the cipher cannot take: only "
+               "characters of the Mac OS Roman set can be encrypted or decrypted.");
     QTest::newRow("outside the BMP")
         << PipelineFailure::NotRepresentable << QStringLiteral("\U0001F600")
-        << QStringLiteral("The text holds the character “\U0001F600” (U+1F600), which the cipher cannot take: only characters of the Mac OS Roman set can be encrypted or decrypted.");
+        << QStringLiteral(
+               "The text holds the character “\U0001F600” (U+1F600), which the cipher cannot take: "
+               "only characters of the Mac OS Roman set can be encrypted or decrypted.");
     QTest::newRow("not recognised")
         << PipelineFailure::NotRecognised << QString()
         << QStringLiteral("The text is not recognised as an encrypted text.");

@@ -2,13 +2,14 @@
 // key derivation) and real text views.
 
 #include "cipher/MacRoman.h"
-#include "cipher/TextPipeline.h"
+#include "panels/TextPipeline.h"
 #include "PipelineTestSupport.h"
 
 #include <QPlainTextEdit>
 #include <QtTest>
 
 using namespace vornik::cipher;
+using namespace vornik::panels;
 using pipeline_test::CancelPresser;
 using pipeline_test::RuntimeFolder;
 
@@ -174,8 +175,10 @@ void TestTextPipelineWithCrypt::unrepresentableText()
     const PipelineResult result = encrypt(QStringLiteral("Привет"), QStringLiteral("pw"));
     QVERIFY(!result.hasResult());
     QCOMPARE(result.failure, PipelineFailure::NotRepresentable);
-    QCOMPARE(result.failureMessage(),
-             QStringLiteral("The text holds the character “П” (U+041F), which the cipher cannot take: only characters of the Mac OS Roman set can be encrypted or decrypted."));
+    QCOMPARE(
+        result.failureMessage(),
+        QStringLiteral("The text holds the character “П” (U+041F), which the cipher cannot take: "
+                       "only characters of the Mac OS Roman set can be encrypted or decrypted."));
 }
 
 void TestTextPipelineWithCrypt::cancelStopsTheTool()

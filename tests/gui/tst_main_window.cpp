@@ -1,5 +1,5 @@
 #include "app/ApplicationController.h"
-#include "app/MessageSheets.h"
+#include "panels/MessageSheets.h"
 #include "panels/VNByNumericalSequenceBox.h"
 #include "panels/VNByPasswordBox.h"
 
@@ -292,7 +292,7 @@ void MainWindowTest::theEmptyTextSheetEndsWhicheverPanelPresentedIt()
         QSKIP("the numerical-sequence panel has no insert or perform button yet");
 
     QDialog* emptyText =
-        m_controller->messageSheets()->sheet(vornik::app::SheetTag::EmptySourceText);
+        m_controller->messageSheets()->sheet(vornik::panels::SheetTag::EmptySourceText);
     auto* emptyTextButton = emptyText->findChild<QPushButton*>(QStringLiteral("dismissButton"));
     QTest::keyClicks(m_passwordBox->encryptionDecryptionPasswordField(), QStringLiteral("pw"));
     QTest::mouseClick(m_passwordBox->performEncryptDecryptPasswordButton(), Qt::LeftButton);

@@ -1,4 +1,4 @@
-#include "app/MessageSheets.h"
+#include "panels/MessageSheets.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QTest>
 
-using vornik::app::MessageSheets;
-using vornik::app::SheetTag;
+using vornik::panels::MessageSheets;
+using vornik::panels::SheetTag;
 
 Q_DECLARE_METATYPE(SheetTag)
 

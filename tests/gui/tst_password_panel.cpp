@@ -1,6 +1,6 @@
 #include "app/ApplicationController.h"
-#include "app/MessageSheets.h"
-#include "cipher/TextPipeline.h"
+#include "panels/MessageSheets.h"
+#include "panels/TextPipeline.h"
 #include "panels/VNByNumericalSequenceBox.h"
 #include "panels/VNByPasswordBox.h"
 
@@ -18,10 +18,10 @@
 #include <QTest>
 
 using vornik::app::ApplicationController;
-using vornik::app::SheetTag;
 using vornik::cipher::PipelineFailure;
 using vornik::cipher::PipelineResult;
 using vornik::cipher::ToolPaths;
+using vornik::panels::SheetTag;
 
 namespace {
 
@@ -121,8 +121,8 @@ void PasswordPanelTest::dismiss(SheetTag tag)
 
 WindowState PasswordPanelTest::state() const
 {
-    return {vornik::cipher::plainTextOf(m_controller->sourceTextView()),
-            vornik::cipher::plainTextOf(m_controller->destinationTextView()),
+    return {vornik::panels::plainTextOf(m_controller->sourceTextView()),
+            vornik::panels::plainTextOf(m_controller->destinationTextView()),
             m_panel->encryptionDecryptionPasswordField()->text(),
             m_panel->encryptionDecryptionPasswordPopUpButton()->currentIndex(),
             m_panel->performEncryptDecryptPasswordButton()->isEnabled(),
@@ -185,7 +185,7 @@ void PasswordPanelTest::checksComeInTheirOrder()
     QFETCH(int, sheetTag);
 
     perform(password, source, operation);
-    const QString destination = vornik::cipher::plainTextOf(m_controller->destinationTextView());
+    const QString destination = vornik::panels::plainTextOf(m_controller->destinationTextView());
 
     const QList<QDialog*> sheets = m_controller->mainWindow()->findChildren<QDialog*>();
     for (QDialog* each : sheets) {
@@ -194,7 +194,7 @@ void PasswordPanelTest::checksComeInTheirOrder()
     }
     if (sheetTag != 0) {
         QCOMPARE(destination, earlierResult);
-        QCOMPARE(vornik::cipher::plainTextOf(m_controller->sourceTextView()), source);
+        QCOMPARE(vornik::panels::plainTextOf(m_controller->sourceTextView()), source);
         dismiss(SheetTag(sheetTag));
     } else {
         QVERIFY2(destination.startsWith(QStringLiteral("Salted")), qPrintable(destination));
@@ -253,24 +253,24 @@ void PasswordPanelTest::encryptsAndDecryptsThroughTheRealTool()
     popUp->setCurrentIndex(popUp->findText(QStringLiteral("Encrypt")));
     QTest::mouseClick(m_panel->performEncryptDecryptPasswordButton(), Qt::LeftButton);
 
-    const QString encrypted = vornik::cipher::plainTextOf(m_controller->destinationTextView());
+    const QString encrypted = vornik::panels::plainTextOf(m_controller->destinationTextView());
     QVERIFY2(encrypted.startsWith(QStringLiteral("Salted")), qPrintable(encrypted));
     QVERIFY(!encrypted.contains(earlierResult));
     QVERIFY(!encrypted.contains(QStringLiteral("Second line")));
-    QCOMPARE(vornik::cipher::plainTextOf(m_controller->sourceTextView()), plainText);
+    QCOMPARE(vornik::panels::plainTextOf(m_controller->sourceTextView()), plainText);
 
     // Decrypting, started with Return in the field, gives the text back whole.
     m_controller->sourceTextView()->setPlainText(encrypted);
     m_controller->destinationTextView()->setPlainText(earlierResult);
     popUp->setCurrentIndex(popUp->findText(QStringLiteral("Decrypt")));
     QTest::keyClick(m_panel->encryptionDecryptionPasswordField(), Qt::Key_Return);
-    QCOMPARE(vornik::cipher::plainTextOf(m_controller->destinationTextView()), plainText);
+    QCOMPARE(vornik::panels::plainTextOf(m_controller->destinationTextView()), plainText);
 
     // While the other method is chosen, Return in the field does nothing.
     m_controller->destinationTextView()->setPlainText(earlierResult);
     m_panel->setEncryptionMethodByNumericalSequence();
     QTest::keyClick(m_panel->encryptionDecryptionPasswordField(), Qt::Key_Return);
-    QCOMPARE(vornik::cipher::plainTextOf(m_controller->destinationTextView()), earlierResult);
+    QCOMPARE(vornik::panels::plainTextOf(m_controller->destinationTextView()), earlierResult);
 }
 
 void PasswordPanelTest::aRunWithoutResultLeavesTheDestinationAndSaysWhy_data()
@@ -313,14 +313,14 @@ void PasswordPanelTest::aRunWithoutResultLeavesTheDestinationAndSaysWhy()
     }
     if (!encryptWith.isEmpty()) {
         perform(encryptWith, source, QStringLiteral("Encrypt"));
-        source = vornik::cipher::plainTextOf(m_controller->destinationTextView());
+        source = vornik::panels::plainTextOf(m_controller->destinationTextView());
         QVERIFY(source.startsWith(QStringLiteral("Salted")));
         m_controller->destinationTextView()->setPlainText(earlierResult);
     }
 
     perform(password, source, operation);
-    QCOMPARE(vornik::cipher::plainTextOf(m_controller->destinationTextView()), earlierResult);
-    QCOMPARE(vornik::cipher::plainTextOf(m_controller->sourceTextView()), source);
+    QCOMPARE(vornik::panels::plainTextOf(m_controller->destinationTextView()), earlierResult);
+    QCOMPARE(vornik::panels::plainTextOf(m_controller->sourceTextView()), source);
 
     QDialog* failureSheet = sheet(SheetTag::Failure);
     QVERIFY(failureSheet->isVisible());
@@ -334,7 +334,7 @@ void PasswordPanelTest::aRunWithoutResultLeavesTheDestinationAndSaysWhy()
         QCOMPARE(reason, expected.failureMessage());
     }
     dismiss(SheetTag::Failure);
-    QCOMPARE(vornik::cipher::plainTextOf(m_controller->destinationTextView()), earlierResult);
+    QCOMPARE(vornik::panels::plainTextOf(m_controller->destinationTextView()), earlierResult);
 }
 
 void PasswordPanelTest::theShowButtonRevealsThePassword()

@@ -1,7 +1,7 @@
 // Saves a picture of the main window, with a sample text encrypted through
 // the password panel, for the documentation: window_screenshot FILE.png
 #include "app/ApplicationController.h"
-#include "cipher/TextPipeline.h"
+#include "panels/TextPipeline.h"
 #include "panels/VNByPasswordBox.h"
 
 #include <QApplication>
@@ -35,7 +35,7 @@ int main(int argc, char* argv[])
     panel->encryptionDecryptionPasswordPopUpButton()->setCurrentText(QStringLiteral("Encrypt"));
     panel->performEncryptDecryptPasswordButton()->click();
     if (!vornik::cipher::hasSaltedPrefix(
-            vornik::cipher::plainTextOf(controller.destinationTextView()))) {
+            vornik::panels::plainTextOf(controller.destinationTextView()))) {
         QTextStream(stderr) << "window_screenshot: the sample text was not encrypted\n";
         return 1;
     }

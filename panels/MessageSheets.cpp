@@ -1,4 +1,4 @@
-#include "app/MessageSheets.h"
+#include "panels/MessageSheets.h"
 
 #include "ui_AlreadyEncryptedSheet.h"
 #include "ui_EmptyNumericalSequenceSheet.h"
@@ -12,7 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace vornik::app {
+namespace vornik::panels {
 
 namespace {
 
@@ -43,27 +43,36 @@ template <typename Form> QDialog* buildSheet(QWidget* mainWindow)
     return sheet;
 }
 
+struct SheetKind
+{
+    SheetTag tag;
+    QDialog* (*build)(QWidget* mainWindow);
+};
+
+// Every sheet of the window. A new sheet is its interface file under
+// resources/, its value in SheetTag, and one row here.
+const SheetKind sheetKinds[] = {
+    {SheetTag::EmptyPassword, buildSheet<Ui::EmptyPasswordSheet>},
+    {SheetTag::EmptyNumericalSequence, buildSheet<Ui::EmptyNumericalSequenceSheet>},
+    {SheetTag::EmptySourceText, buildSheet<Ui::EmptySourceTextSheet>},
+    {SheetTag::AlreadyEncrypted, buildSheet<Ui::AlreadyEncryptedSheet>},
+    {SheetTag::NotEncrypted, buildSheet<Ui::NotEncryptedSheet>},
+    {SheetTag::Failure, buildSheet<Ui::FailureSheet>},
+};
+
 } // namespace
 
 MessageSheets::MessageSheets(QWidget* mainWindow)
 {
-    adopt(SheetTag::EmptyPassword, buildSheet<Ui::EmptyPasswordSheet>(mainWindow));
-    adopt(SheetTag::EmptyNumericalSequence,
-          buildSheet<Ui::EmptyNumericalSequenceSheet>(mainWindow));
-    adopt(SheetTag::EmptySourceText, buildSheet<Ui::EmptySourceTextSheet>(mainWindow));
-    adopt(SheetTag::AlreadyEncrypted, buildSheet<Ui::AlreadyEncryptedSheet>(mainWindow));
-    adopt(SheetTag::NotEncrypted, buildSheet<Ui::NotEncryptedSheet>(mainWindow));
-    adopt(SheetTag::Failure, buildSheet<Ui::FailureSheet>(mainWindow));
+    for (const SheetKind& kind : sheetKinds)
+        adopt(kind.tag, kind.build(mainWindow));
 }
 
 MessageSheets::~MessageSheets() = default;
 
 void MessageSheets::adopt(SheetTag tag, QDialog* sheet)
 {
-    for (std::size_t i = 0; i < allTags.size(); ++i) {
-        if (allTags[i] == tag)
-            m_sheets[i] = sheet;
-    }
+    m_sheets[tag] = sheet;
     // Every button of the sheet that carries a tag is a dismiss button.
     const auto buttons = sheet->findChildren<QPushButton*>();
     for (QPushButton* button : buttons) {
@@ -74,22 +83,22 @@ void MessageSheets::adopt(SheetTag tag, QDialog* sheet)
 
 QDialog* MessageSheets::sheet(SheetTag tag) const
 {
-    for (std::size_t i = 0; i < allTags.size(); ++i) {
-        if (allTags[i] == tag)
-            return m_sheets[i];
-    }
-    return nullptr;
+    const auto found = m_sheets.find(tag);
+    return found == m_sheets.end() ? nullptr : found->second.data();
 }
 
 void MessageSheets::present(SheetTag tag)
 {
-    if (QDialog* shown = sheet(tag))
+    QDialog* shown = sheet(tag);
+    Q_ASSERT(shown);
+    if (shown)
         shown->open();
 }
 
 void MessageSheets::presentFailure(const QString& reason)
 {
     QDialog* failure = sheet(SheetTag::Failure);
+    Q_ASSERT(failure);
     if (!failure)
         return;
     if (auto* label = failure->findChild<QLabel*>(QStringLiteral("reasonLabel")))
@@ -106,10 +115,9 @@ void MessageSheets::sheetDidEnd()
     const int tag = button->property("tag").toInt(&isNumber);
     if (!isNumber)
         return;
-    for (std::size_t i = 0; i < allTags.size(); ++i) {
-        if (static_cast<int>(allTags[i]) != tag)
+    for (const auto& [sheetTag, ending] : m_sheets) {
+        if (static_cast<int>(sheetTag) != tag)
             continue;
-        QDialog* ending = m_sheets[i];
         if (ending && ending->isVisible()) {
             ending->done(1);
             ending->hide();
@@ -118,4 +126,4 @@ void MessageSheets::sheetDidEnd()
     }
 }
 
-} // namespace vornik::app
+} // namespace vornik::panels

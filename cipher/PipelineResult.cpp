@@ -1,11 +1,6 @@
-#include "cipher/TextPipeline.h"
-
-#include "cipher/TextCipherJob.h"
+#include "cipher/PipelineResult.h"
 
 #include <QCoreApplication>
-#include <QPlainTextEdit>
-#include <QPointer>
-#include <QTextDocument>
 
 namespace vornik::cipher {
 
@@ -53,46 +48,6 @@ QString PipelineResult::failureMessage() const
 bool hasSaltedPrefix(const QString& text)
 {
     return text.startsWith(QLatin1String("Salted"), Qt::CaseSensitive);
-}
-
-QString plainTextOf(const QPlainTextEdit* view)
-{
-    if (!view)
-        return {};
-    QString text = view->document()->toRawText();
-    // A view keeps Return as a paragraph separator and Shift+Return as a
-    // line separator; both are the line break the user sees.
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
-    return text;
-}
-
-TextPipeline::TextPipeline(ToolPaths tools, QPlainTextEdit* sourceTextView,
-                           QPlainTextEdit* destinationTextView, QWidget* dialogParent)
-    : m_tools(std::move(tools)), m_sourceTextView(sourceTextView),
-      m_destinationTextView(destinationTextView), m_dialogParent(dialogParent)
-{
-}
-
-PipelineResult TextPipeline::encryptUsingPassword(const QString& password)
-{
-    return run(CipherDirection::Encrypt, password);
-}
-
-PipelineResult TextPipeline::decryptUsingPassword(const QString& password)
-{
-    return run(CipherDirection::Decrypt, password);
-}
-
-PipelineResult TextPipeline::run(CipherDirection direction, const QString& password)
-{
-    // The event loop runs while the tool does; the views may go meanwhile.
-    const QPointer<QPlainTextEdit> destination(m_destinationTextView);
-    const TextCipherJob job(m_tools, m_dialogParent);
-    TextCipherOutcome outcome = job.run(direction, password, plainTextOf(m_sourceTextView));
-    if (outcome.standardOutputText && destination)
-        destination->setPlainText(*outcome.standardOutputText);
-    return outcome.result;
 }
 
 } // namespace vornik::cipher

@@ -3,7 +3,7 @@
 // Shared by the text pipeline tests: a private runtime folder for the runs,
 // and a way to press Cancel in the busy dialog from inside the wait.
 
-#include "cipher/BusyDialog.h"
+#include "panels/BusyDialog.h"
 
 #include <QApplication>
 #include <QDir>
@@ -47,10 +47,10 @@ private:
     bool m_wasSet;
 };
 
-inline vornik::cipher::BusyDialog* visibleBusyDialog()
+inline vornik::panels::BusyDialog* visibleBusyDialog()
 {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* dialog = qobject_cast<vornik::cipher::BusyDialog*>(widget);
+        if (auto* dialog = qobject_cast<vornik::panels::BusyDialog*>(widget);
             dialog && dialog->isVisible())
             return dialog;
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <array>
+#include <map>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -8,7 +8,7 @@
 class QDialog;
 class QWidget;
 
-namespace vornik::app {
+namespace vornik::panels {
 
 // The tags carried by the sheets' buttons; sheetDidEnd picks the sheet by it.
 enum class SheetTag : int
@@ -45,14 +45,10 @@ public slots:
     void sheetDidEnd();
 
 private:
-    static constexpr std::array<SheetTag, 6> allTags = {
-        SheetTag::EmptyPassword,    SheetTag::EmptyNumericalSequence, SheetTag::EmptySourceText,
-        SheetTag::AlreadyEncrypted, SheetTag::NotEncrypted,           SheetTag::Failure};
-
     void adopt(SheetTag tag, QDialog* sheet);
 
-    // In the order of allTags; the main window owns the dialogs.
-    std::array<QPointer<QDialog>, allTags.size()> m_sheets;
+    // The main window owns the dialogs.
+    std::map<SheetTag, QPointer<QDialog>> m_sheets;
 };
 
-} // namespace vornik::app
+} // namespace vornik::panels

@@ -1,8 +1,8 @@
-#include "cipher/BusyDialog.h"
+#include "panels/BusyDialog.h"
 
 #include <QPushButton>
 
-namespace vornik::cipher {
+namespace vornik::panels {
 
 BusyDialog::BusyDialog(const QString& labelText, QWidget* parent) : QProgressDialog(parent)
 {
@@ -32,4 +32,4 @@ void BusyDialog::onCanceled()
     emit stopRequested();
 }
 
-} // namespace vornik::cipher
+} // namespace vornik::panels

@@ -1,7 +1,7 @@
-#include "app/MessageSheets.h"
-#include "cipher/TextPipeline.h"
 #include "cipher/ToolPaths.h"
+#include "panels/MessageSheets.h"
 #include "panels/SystemBeep.h"
+#include "panels/TextPipeline.h"
 #include "panels/VNByNumericalSequenceBox.h"
 
 #include <QAccessible>
@@ -17,14 +17,14 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-using vornik::app::MessageSheets;
-using vornik::app::SheetTag;
+using vornik::panels::MessageSheets;
+using vornik::panels::SheetTag;
 using vornik::panels::SystemBeep;
 using vornik::panels::VNByNumericalSequenceBox;
 using vornik::sequence::MathematicalOperation;
 using vornik::sequence::NumericalSequence;
 
-Q_DECLARE_METATYPE(vornik::app::SheetTag)
+Q_DECLARE_METATYPE(vornik::panels::SheetTag)
 
 namespace {
 
@@ -106,6 +106,7 @@ private:
 
     std::unique_ptr<QWidget> m_window;
     std::unique_ptr<MessageSheets> m_sheets;
+    std::unique_ptr<vornik::panels::TextPipeline> m_pipeline;
     QPlainTextEdit* m_source = nullptr;
     QPlainTextEdit* m_destination = nullptr;
     VNByNumericalSequenceBox* m_panel = nullptr;
@@ -123,9 +124,10 @@ void tst_VNByNumericalSequenceBox::init()
     layout->addWidget(m_destination);
     m_sheets = std::make_unique<MessageSheets>(m_window.get());
 
-    m_panel->connectWindow(
-        m_sheets.get(), m_source, m_destination,
-        vornik::cipher::ToolPaths::inDirectory(QStringLiteral(VORNIK_TEST_TOOLS_DIR)));
+    m_pipeline = std::make_unique<vornik::panels::TextPipeline>(
+        vornik::cipher::ToolPaths::inDirectory(QStringLiteral(VORNIK_TEST_TOOLS_DIR)), m_source,
+        m_destination, m_window.get());
+    m_panel->connectWindow({m_sheets.get(), m_source, m_destination, m_pipeline.get()});
     m_panel->awakeFromNib();
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -134,6 +136,7 @@ void tst_VNByNumericalSequenceBox::init()
 void tst_VNByNumericalSequenceBox::cleanup()
 {
     m_sheets.reset();
+    m_pipeline.reset();
     m_window.reset();
 }
 
@@ -174,7 +177,7 @@ tst_VNByNumericalSequenceBox::decryptedApart(const QString& encrypted,
 {
     QPlainTextEdit otherSource(encrypted);
     QPlainTextEdit otherDestination;
-    vornik::cipher::TextPipeline pipeline(
+    vornik::panels::TextPipeline pipeline(
         vornik::cipher::ToolPaths::inDirectory(QStringLiteral(VORNIK_TEST_TOOLS_DIR)), &otherSource,
         &otherDestination, m_window.get());
     return pipeline.decryptUsingPassword(password);
@@ -395,8 +398,7 @@ void tst_VNByNumericalSequenceBox::rowColourFollowsTheSymbol()
     QFETCH(QColor, colour);
 
     // An entry under another entry, so that the row, not the first row, is coloured.
-    m_panel->numericalSequenceMutableArray() = {{"+", "1"}, {symbol, "9"}};
-    m_panel->reloadMathematicalOperationTable();
+    m_panel->replaceNumericalSequence({{"+", "1"}, {symbol, "9"}});
 
     QAbstractItemModel* model = table()->model();
     QCOMPARE(model->data(model->index(1, 0)).toString(), symbol);
@@ -464,8 +466,7 @@ void tst_VNByNumericalSequenceBox::performChecksInOrder()
     QFETCH(SheetTag, sheet);
 
     m_panel->setEncryptionMethodByNumericalSequence();
-    m_panel->numericalSequenceMutableArray() = list;
-    m_panel->reloadMathematicalOperationTable();
+    m_panel->replaceNumericalSequence(list);
     m_source->setPlainText(source);
     m_destination->setPlainText("untouched");
 
@@ -559,4 +560,4 @@ void tst_VNByNumericalSequenceBox::failedRunKeepsTheDestination()
 }
 
 QTEST_MAIN(tst_VNByNumericalSequenceBox)
-#include "tst_VNByNumericalSequenceBox.moc"
+#include "tst_sequence_panel.moc"

@@ -2,7 +2,7 @@
 
 #include <QProgressDialog>
 
-namespace vornik::cipher {
+namespace vornik::panels {
 
 // The window-modal busy indicator shown while the cipher program runs longer
 // than a moment: a progress bar without an end and a Cancel button. Pressing
@@ -25,4 +25,4 @@ private:
     bool m_stopping = false;
 };
 
-} // namespace vornik::cipher
+} // namespace vornik::panels

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QGroupBox>
+
+class QPlainTextEdit;
+
+namespace vornik::panels {
+
+class MessageSheets;
+class PasswordCipher;
+
+// The two ways of getting a password: typed, or derived from a sequence.
+enum class EncryptionMethod
+{
+    ByPassword,
+    ByNumericalSequence,
+};
+
+// What every method panel shares: the references it is given to the main
+// window, and being active only while its own method is chosen. A new method
+// panel derives from this, says which method it serves, and is one more entry
+// in the controller's list of panels.
+class MethodPanel : public QGroupBox
+{
+    Q_OBJECT
+
+public:
+    // The parts of the main window a panel works with.
+    struct Wiring
+    {
+        MessageSheets* sheets = nullptr;
+        QPlainTextEdit* sourceTextView = nullptr;
+        QPlainTextEdit* destinationTextView = nullptr;
+        PasswordCipher* cipher = nullptr; // runs the text pipeline for the panel
+    };
+
+    MethodPanel(EncryptionMethod method, QWidget* parent);
+
+    EncryptionMethod method() const { return m_method; }
+
+    // Called once by the controller after the window is built, before
+    // awakeFromNib(). Every reference must be set.
+    void connectWindow(const Wiring& wiring);
+    // Sets the panel up in the by-password state with its defaults.
+    virtual void awakeFromNib() = 0;
+
+    // Active controls (and captions in the active text colour) while the
+    // panel's own method is chosen; inactive otherwise. Texts and selections
+    // stay as they are.
+    virtual void setActive(bool active) = 0;
+
+    void setEncryptionMethodByPassword() { setActive(m_method == EncryptionMethod::ByPassword); }
+    void setEncryptionMethodByNumericalSequence()
+    {
+        setActive(m_method == EncryptionMethod::ByNumericalSequence);
+    }
+
+protected:
+    const Wiring& wiring() const
+    {
+        Q_ASSERT(m_wired);
+        return m_wiring;
+    }
+
+private:
+    const EncryptionMethod m_method;
+    Wiring m_wiring;
+    bool m_wired = false;
+};
+
+} // namespace vornik::panels
