@@ -1,6 +1,10 @@
 #include "app/ApplicationController.h"
 
+#include "app/AboutDialog.h"
+#include "app/EditMenu.h"
+#include "app/WindowPlacement.h"
 #include "panels/MessageSheets.h"
+#include "panels/RunFeedback.h"
 #include "panels/TextPipeline.h"
 #include "panels/VNByNumericalSequenceBox.h"
 #include "panels/VNByPasswordBox.h"
@@ -10,11 +14,12 @@
 #include <QButtonGroup>
 #include <QDialog>
 #include <QFontDatabase>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QPlainTextEdit>
-#include <QScreen>
+#include <QShortcut>
 #include <QSoundEffect>
-#include <QStyle>
+#include <QStatusBar>
 
 // The resources live in a static library; nothing there would pull them into
 // the executable, so they are registered by hand.
@@ -56,6 +61,24 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
     connect(matrix, &QButtonGroup::idClicked, this, &ApplicationController::setEncryptionMethod);
 
     connect(m_form->quitMenuItem, &QAction::triggered, qApp, &QCoreApplication::quit);
+    m_editMenu = std::make_unique<EditMenu>(m_mainWindow->menuBar(), m_form->sourceTextView,
+                                            m_form->destinationTextView);
+    addHelpMenu(m_mainWindow->menuBar(), m_mainWindow.get());
+
+    // A run shows in the status bar; while it lasts, nothing else can start one.
+    m_mainWindow->statusBar()->setObjectName(QStringLiteral("statusBar"));
+    m_runFeedback = std::make_unique<panels::RunFeedback>(m_mainWindow->statusBar());
+    m_runFeedback->holdDuringEveryRun(m_form->encryptionMethodBox);
+    m_runFeedback->holdDuringEveryRun(m_form->encryptFileMenuItem);
+    m_runFeedback->holdDuringEveryRun(m_form->decryptFileMenuItem);
+
+    // Ctrl+Return in the source text performs with the chosen method's panel.
+    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_Return),
+                                     QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
+        auto* perform = new QShortcut(keys, m_form->sourceTextView, nullptr, nullptr,
+                                      Qt::WidgetShortcut);
+        connect(perform, &QShortcut::activated, this, &ApplicationController::performWithActivePanel);
+    }
 
     // A new method panel is one more entry here, with the cipher it uses.
     const std::pair<panels::MethodPanel*, panels::PasswordCipher*> panels[] = {
@@ -63,8 +86,8 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
         {m_form->encryptionByNumericalSequenceBox, m_sequencePipeline.get()},
     };
     for (const auto& [panel, cipher] : panels) {
-        panel->connectWindow(
-            {m_sheets.get(), m_form->sourceTextView, m_form->destinationTextView, cipher});
+        panel->connectWindow({m_sheets.get(), m_form->sourceTextView, m_form->destinationTextView,
+                              cipher, m_runFeedback.get()});
         m_methodPanels.append(panel);
     }
 
@@ -128,24 +151,25 @@ void ApplicationController::applicationDidFinishLaunching()
 void ApplicationController::placeWindow()
 {
     QWidget* window = m_mainWindow.get();
-    // Shown first: the size of the window's frame is known only once it has one.
-    window->show();
-    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (screen) {
-        const QRect available = screen->availableGeometry();
-        const QRect inner = window->geometry();
-        const QRect outer = window->frameGeometry();
-        const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
-                             outer.right() - inner.right(), outer.bottom() - inner.bottom());
-        // A window larger than the screen would be centred off its edges.
-        window->resize(window->size().boundedTo(available.size().shrunkBy(frame)));
-        const QRect placed = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
-                                                 window->size().grownBy(frame), available);
-        window->move(placed.topLeft());
-    }
+    WindowPlacement::showPlaced(window);
     window->raise();
     window->activateWindow();
+    // The password is what a user types first.
+    m_form->encryptionByPasswordBox->encryptionDecryptionPasswordField()->setFocus(
+        Qt::ActiveWindowFocusReason);
     window->repaint();
+}
+
+void ApplicationController::performWithActivePanel()
+{
+    const bool byPassword = m_form->encryptionMethodMatrix->checkedId() == byPasswordRow;
+    const panels::EncryptionMethod chosen = byPassword
+                                                ? panels::EncryptionMethod::ByPassword
+                                                : panels::EncryptionMethod::ByNumericalSequence;
+    for (panels::MethodPanel* panel : std::as_const(m_methodPanels)) {
+        if (panel->method() == chosen)
+            panel->perform();
+    }
 }
 
 cipher::PipelineResult ApplicationController::encryptUsingPassword(const QString& password)

@@ -19,6 +19,7 @@ class MainWindow;
 
 namespace vornik::panels {
 class MessageSheets;
+class RunFeedback;
 class MethodPanel;
 class TextPipeline;
 class VNByNumericalSequenceBox;
@@ -26,6 +27,8 @@ class VNByPasswordBox;
 } // namespace vornik::panels
 
 namespace vornik::app {
+
+class EditMenu;
 
 // The application's central object: builds the main window, holds the
 // references to everything in it and serves the menu commands. It runs the
@@ -51,9 +54,13 @@ public:
     // its established spelling, which other code refers to.
     QSoundEffect* encyrptionMethodMatrixSound() const { return m_encyrptionMethodMatrixSound; }
 
+    EditMenu* editMenu() const { return m_editMenu.get(); }
+    panels::RunFeedback* runFeedback() const { return m_runFeedback.get(); }
+
     void applicationDidFinishLaunching();
-    // Centres the main window on its screen, brings it to the front as the
-    // active window and paints it at once.
+    // Centres the main window, frame included, in its screen's available
+    // area (smaller if it would not fit), brings it to the front as the
+    // active window with the focus in the password field, and paints it.
     void placeWindow();
 
     // The text pipeline over the window's two text views. Both return only
@@ -65,6 +72,8 @@ public slots:
     // The method matrix's action, also for the row already chosen: plays the
     // click and switches both panels, the password panel first.
     void setEncryptionMethod();
+    // Ctrl+Return in the source text: the chosen method's perform action.
+    void performWithActivePanel();
 
 private:
     // Runs once, when the window has been built and its references set.
@@ -74,6 +83,8 @@ private:
     std::unique_ptr<QMainWindow> m_mainWindow;
     std::unique_ptr<Ui::MainWindow> m_form;
     std::unique_ptr<panels::MessageSheets> m_sheets;
+    std::unique_ptr<EditMenu> m_editMenu;
+    std::unique_ptr<panels::RunFeedback> m_runFeedback;
     std::unique_ptr<panels::TextPipeline> m_pipeline;
     // The numerical-sequence panel runs its own copy of the pipeline.
     std::unique_ptr<panels::TextPipeline> m_sequencePipeline;

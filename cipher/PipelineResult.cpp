@@ -34,6 +34,11 @@ QString PipelineResult::failureMessage() const
                   "characters of the Mac OS Roman set can be encrypted or decrypted.")
             .arg(detail, codePointLabel(detail));
     case PipelineFailure::NotRecognised:
+        if (strayLine > 0)
+            return tr("The text is not recognised as an encrypted text: the character “%1” (%2) "
+                      "on line %3 does not belong in one.")
+                .arg(detail, codePointLabel(detail))
+                .arg(strayLine);
         return tr("The text is not recognised as an encrypted text.");
     case PipelineFailure::Cancelled:
         return tr("Cancelled: nothing was changed.");
@@ -48,6 +53,31 @@ QString PipelineResult::failureMessage() const
 bool hasSaltedPrefix(const QString& text)
 {
     return text.startsWith(QLatin1String("Salted"), Qt::CaseSensitive);
+}
+
+std::optional<StrayCharacter> firstStrayCharacter(QStringView text)
+{
+    const qsizetype firstLineEnd = text.indexOf(QLatin1Char('\n'));
+    if (firstLineEnd < 0)
+        return std::nullopt;
+    int line = 2;
+    for (qsizetype at = firstLineEnd + 1; at < text.size(); ++at) {
+        const char16_t c = text[at].unicode();
+        if (c == u'\n') {
+            ++line;
+            continue;
+        }
+        const bool belongs = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
+                             (c >= u'0' && c <= u'9') || c == u'+' || c == u'/' || c == u'=' ||
+                             c == u' ' || c == u'\t' || c == u'\r';
+        if (belongs)
+            continue;
+        const qsizetype length =
+            text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate() ? 2
+                                                                                               : 1;
+        return StrayCharacter{text.mid(at, length).toString(), line};
+    }
+    return std::nullopt;
 }
 
 } // namespace vornik::cipher

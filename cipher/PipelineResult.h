@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <QString>
+#include <QStringView>
 
 namespace vornik::cipher {
 
@@ -21,7 +22,8 @@ struct PipelineResult
 {
     std::optional<QString> text; // no value: no result (never the same as an empty text)
     PipelineFailure failure = PipelineFailure::None;
-    QString detail; // the first unrepresentable character, or the tool's error line
+    QString detail; // the first unrepresentable or stray character, or the tool's error line
+    int strayLine = 0; // NotRecognised: the line of the stray character in detail, if known
 
     bool hasResult() const { return text.has_value(); }
     // One or two sentences for a person, naming the reason.
@@ -30,5 +32,18 @@ struct PipelineResult
 
 // True when the text's first six characters are exactly "Salted".
 bool hasSaltedPrefix(const QString& text);
+
+// A character that has no place in an encrypted text's text form, and the
+// line (counted from 1) it stands on.
+struct StrayCharacter
+{
+    QString character; // one code point, possibly two UTF-16 units
+    int line = 0;
+};
+
+// The first character after the first line that is neither base64 ("A"-"Z",
+// "a"-"z", "0"-"9", "+", "/", "=") nor a space, tab, carriage return or line
+// feed; none when every character there belongs in the text form.
+std::optional<StrayCharacter> firstStrayCharacter(QStringView text);
 
 } // namespace vornik::cipher

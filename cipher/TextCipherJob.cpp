@@ -171,6 +171,12 @@ TextCipherOutcome TextCipherJob::run(CipherDirection direction, const QString& p
     TextCipherOutcome result{{}, shownStandardOutput(outcome)};
     if (auto failure = failureOf(outcome, m_tools)) {
         result.result = *failure;
+        // The tool counts bytes; the user is shown the character they see.
+        if (const auto stray = firstStrayCharacter(sourceText);
+            stray && failure->failure == PipelineFailure::NotRecognised) {
+            result.result.detail = stray->character;
+            result.result.strayLine = stray->line;
+        }
         return result;
     }
 

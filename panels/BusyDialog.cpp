@@ -1,5 +1,6 @@
 #include "panels/BusyDialog.h"
 
+#include <QCloseEvent>
 #include <QPushButton>
 
 namespace vornik::panels {
@@ -19,6 +20,17 @@ BusyDialog::BusyDialog(const QString& labelText, QWidget* parent) : QProgressDia
     // program has really gone, so the window stays blocked meanwhile.
     disconnect(this, SIGNAL(canceled()), this, SLOT(cancel()));
     connect(this, &QProgressDialog::canceled, this, &BusyDialog::onCanceled);
+}
+
+void BusyDialog::reject()
+{
+    onCanceled();
+}
+
+void BusyDialog::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    onCanceled();
 }
 
 void BusyDialog::onCanceled()

@@ -16,8 +16,15 @@ class BusyDialog : public QProgressDialog
 public:
     BusyDialog(const QString& labelText, QWidget* parent);
 
+    // Escape: the same as Cancel; the dialog stays until the program is gone.
+    void reject() override;
+
 signals:
     void stopRequested();
+
+protected:
+    // The window's close button: the same as Cancel.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void onCanceled();

@@ -13,7 +13,7 @@ void BusyDialogWaiter::waitFor(cipher::CipherToolRun& run, const QString& descri
         cipher::UninterruptibleWaiter().waitFor(run, description);
         return;
     }
-    if (run.waitForExit(QEventLoop::ExcludeUserInputEvents, busyDialogDelay))
+    if (run.waitForExit(QEventLoop::AllEvents, m_delay))
         return;
 
     // The window may go while the loop runs; the dialog goes with it then.

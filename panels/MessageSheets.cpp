@@ -7,31 +7,115 @@
 #include "ui_FailureSheet.h"
 #include "ui_NotEncryptedSheet.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QBoxLayout>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 
 namespace vornik::panels {
 
 namespace {
 
-// A message dialog that only its own button ends: Escape and the window
-// manager's close button leave it where it is.
+// A message dialog with one button. Escape and the window manager's close
+// button press that button, so every way out of the sheet is the same one.
 class MessageSheet : public QDialog
 {
+    Q_OBJECT
+
 public:
     explicit MessageSheet(QWidget* mainWindow) : QDialog(mainWindow)
     {
-        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        // A title and a close button; nothing to minimise or maximise.
+        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                       Qt::WindowCloseButtonHint);
         setWindowModality(Qt::WindowModal);
     }
 
-    void reject() override {}
+    void reject() override { pressDismissButton(); }
 
 protected:
-    void closeEvent(QCloseEvent* event) override { event->ignore(); }
+    void closeEvent(QCloseEvent* event) override
+    {
+        // The button ends the sheet; the close request itself changes nothing.
+        event->ignore();
+        pressDismissButton();
+    }
+
+private:
+    void pressDismissButton()
+    {
+        if (auto* button = findChild<QPushButton*>(QStringLiteral("dismissButton")))
+            button->click();
+    }
 };
+
+// Screen readers announce a sheet as an alert and read its message.
+QAccessibleInterface* sheetAccessibility(const QString& className, QObject* object)
+{
+    if (className != QLatin1String(MessageSheet::staticMetaObject.className()))
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::AlertMessage);
+}
+
+enum class SheetIcon
+{
+    Information,
+    Warning,
+};
+
+// The message labels of a sheet, in their order, as one text.
+QString messageOf(const QDialog* sheet)
+{
+    QStringList parts;
+    for (const char* name : {"messageLabel", "informativeLabel", "reasonLabel"}) {
+        const auto* label = sheet->findChild<QLabel*>(QLatin1String(name));
+        if (label && !label->text().isEmpty())
+            parts << label->text();
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+// Puts the style's message icon to the left of the texts and fixes the
+// sheet's size to what its contents need.
+void dressSheet(QDialog* sheet, SheetIcon icon)
+{
+    auto* layout = qobject_cast<QBoxLayout*>(sheet->layout());
+    Q_ASSERT(layout);
+    if (!layout)
+        return;
+    auto* texts = new QVBoxLayout;
+    for (const char* name : {"messageLabel", "informativeLabel", "reasonLabel"}) {
+        if (auto* label = sheet->findChild<QLabel*>(QLatin1String(name))) {
+            layout->removeWidget(label);
+            texts->addWidget(label);
+        }
+    }
+    texts->addStretch();
+
+    auto* iconLabel = new QLabel(sheet);
+    iconLabel->setObjectName(QStringLiteral("iconLabel"));
+    QStyle* style = sheet->style();
+    const int size = style->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, sheet);
+    const QIcon standard = style->standardIcon(icon == SheetIcon::Warning
+                                                   ? QStyle::SP_MessageBoxWarning
+                                                   : QStyle::SP_MessageBoxInformation,
+                                               nullptr, sheet);
+    iconLabel->setPixmap(standard.pixmap(QSize(size, size), sheet->devicePixelRatioF()));
+    iconLabel->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+
+    auto* row = new QHBoxLayout;
+    row->setSpacing(style->pixelMetric(QStyle::PM_LayoutHorizontalSpacing) * 2);
+    row->addWidget(iconLabel, 0, Qt::AlignTop);
+    row->addLayout(texts, 1);
+    layout->insertLayout(0, row);
+
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    sheet->setAccessibleDescription(messageOf(sheet));
+}
 
 template <typename Form> QDialog* buildSheet(QWidget* mainWindow)
 {
@@ -47,25 +131,37 @@ struct SheetKind
 {
     SheetTag tag;
     QDialog* (*build)(QWidget* mainWindow);
+    SheetIcon icon;
 };
 
 // Every sheet of the window. A new sheet is its interface file under
-// resources/, its value in SheetTag, and one row here.
+// resources/, its value in SheetTag, and one row here. Missing input is
+// information; a refused or failed run is a warning.
 const SheetKind sheetKinds[] = {
-    {SheetTag::EmptyPassword, buildSheet<Ui::EmptyPasswordSheet>},
-    {SheetTag::EmptyNumericalSequence, buildSheet<Ui::EmptyNumericalSequenceSheet>},
-    {SheetTag::EmptySourceText, buildSheet<Ui::EmptySourceTextSheet>},
-    {SheetTag::AlreadyEncrypted, buildSheet<Ui::AlreadyEncryptedSheet>},
-    {SheetTag::NotEncrypted, buildSheet<Ui::NotEncryptedSheet>},
-    {SheetTag::Failure, buildSheet<Ui::FailureSheet>},
+    {SheetTag::EmptyPassword, buildSheet<Ui::EmptyPasswordSheet>, SheetIcon::Information},
+    {SheetTag::EmptyNumericalSequence, buildSheet<Ui::EmptyNumericalSequenceSheet>,
+     SheetIcon::Information},
+    {SheetTag::EmptySourceText, buildSheet<Ui::EmptySourceTextSheet>, SheetIcon::Information},
+    {SheetTag::AlreadyEncrypted, buildSheet<Ui::AlreadyEncryptedSheet>, SheetIcon::Warning},
+    {SheetTag::NotEncrypted, buildSheet<Ui::NotEncryptedSheet>, SheetIcon::Warning},
+    {SheetTag::Failure, buildSheet<Ui::FailureSheet>, SheetIcon::Warning},
 };
 
 } // namespace
 
 MessageSheets::MessageSheets(QWidget* mainWindow)
 {
-    for (const SheetKind& kind : sheetKinds)
-        adopt(kind.tag, kind.build(mainWindow));
+    static const bool accessibilityInstalled = [] {
+        QAccessible::installFactory(sheetAccessibility);
+        return true;
+    }();
+    Q_UNUSED(accessibilityInstalled);
+
+    for (const SheetKind& kind : sheetKinds) {
+        QDialog* sheet = kind.build(mainWindow);
+        dressSheet(sheet, kind.icon);
+        adopt(kind.tag, sheet);
+    }
 }
 
 MessageSheets::~MessageSheets() = default;
@@ -103,6 +199,7 @@ void MessageSheets::presentFailure(const QString& reason)
         return;
     if (auto* label = failure->findChild<QLabel*>(QStringLiteral("reasonLabel")))
         label->setText(reason);
+    failure->setAccessibleDescription(messageOf(failure));
     failure->open();
 }
 
@@ -127,3 +224,5 @@ void MessageSheets::sheetDidEnd()
 }
 
 } // namespace vornik::panels
+
+#include "MessageSheets.moc"

@@ -23,8 +23,10 @@ enum class SheetTag : int
 
 // The message sheets of the main window: one instance of each, built once
 // from their interface files, presented window-modal on the main window
-// without blocking (open(), never exec()) and dismissed only by their own
-// button, whose "tag" property names the sheet.
+// without blocking (open(), never exec()). Each has one button, whose "tag"
+// property names the sheet; Escape and the window's close button press it.
+// A sheet shows the style's information or warning icon, keeps the size its
+// contents need, and is announced as an alert whose description is its text.
 class MessageSheets : public QObject
 {
     Q_OBJECT

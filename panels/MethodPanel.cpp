@@ -1,5 +1,10 @@
 #include "panels/MethodPanel.h"
 
+#include "panels/MessageSheets.h"
+#include "panels/RunFeedback.h"
+
+#include <QPlainTextEdit>
+
 namespace vornik::panels {
 
 MethodPanel::MethodPanel(EncryptionMethod method, QWidget* parent)
@@ -12,6 +17,25 @@ void MethodPanel::connectWindow(const Wiring& wiring)
     Q_ASSERT(wiring.sheets && wiring.sourceTextView && wiring.destinationTextView && wiring.cipher);
     m_wiring = wiring;
     m_wired = true;
+}
+
+void MethodPanel::runPipeline(PanelOperation operation, const QList<QWidget*>& held,
+                              const QString& sourceText,
+                              const std::function<cipher::PipelineResult()>& call)
+{
+    // The event loop runs while the tool works; a second perform meanwhile
+    // must not start a second run.
+    if (m_performing)
+        return;
+    m_performing = true;
+    const cipher::PipelineResult result =
+        m_wiring.feedback ? m_wiring.feedback->run(operation, held, sourceText, call) : call();
+    m_performing = false;
+
+    if (result.hasResult())
+        m_wiring.destinationTextView->setPlainText(*result.text);
+    else if (result.failure != cipher::PipelineFailure::Cancelled)
+        m_wiring.sheets->presentFailure(result.failureMessage());
 }
 
 } // namespace vornik::panels

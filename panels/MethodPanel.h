@@ -1,5 +1,9 @@
 #pragma once
 
+#include "cipher/PipelineResult.h"
+#include "panels/PanelRules.h"
+
+#include <functional>
 #include <QGroupBox>
 
 class QPlainTextEdit;
@@ -8,6 +12,7 @@ namespace vornik::panels {
 
 class MessageSheets;
 class PasswordCipher;
+class RunFeedback;
 
 // The two ways of getting a password: typed, or derived from a sequence.
 enum class EncryptionMethod
@@ -32,6 +37,7 @@ public:
         QPlainTextEdit* sourceTextView = nullptr;
         QPlainTextEdit* destinationTextView = nullptr;
         PasswordCipher* cipher = nullptr; // runs the text pipeline for the panel
+        RunFeedback* feedback = nullptr;  // shows runs in the window; optional
     };
 
     MethodPanel(EncryptionMethod method, QWidget* parent);
@@ -49,6 +55,9 @@ public:
     // stay as they are.
     virtual void setActive(bool active) = 0;
 
+    // The panel's perform action, as its button gives it.
+    virtual void perform() = 0;
+
     void setEncryptionMethodByPassword() { setActive(m_method == EncryptionMethod::ByPassword); }
     void setEncryptionMethodByNumericalSequence()
     {
@@ -62,10 +71,21 @@ protected:
         return m_wiring;
     }
 
+    // Runs the pipeline through call() with the run shown in the window and
+    // the given controls held, and shows the result: the destination text
+    // replaced, or the failure sheet. A user's Cancel is no failure: the
+    // window stays as it was and only the status bar says so.
+    void runPipeline(PanelOperation operation, const QList<QWidget*>& held,
+                     const QString& sourceText,
+                     const std::function<cipher::PipelineResult()>& call);
+
+    bool isPerforming() const { return m_performing; }
+
 private:
     const EncryptionMethod m_method;
     Wiring m_wiring;
     bool m_wired = false;
+    bool m_performing = false;
 };
 
 } // namespace vornik::panels

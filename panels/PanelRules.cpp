@@ -3,7 +3,6 @@
 #include "cipher/PipelineResult.h"
 
 #include <QLabel>
-#include <QPalette>
 
 namespace vornik::panels {
 
@@ -30,10 +29,9 @@ std::optional<SheetTag> sourceTextRefusal(PanelOperation operation, const QStrin
 
 void setCaptionActive(QLabel* caption, bool active)
 {
-    QPalette palette = caption->palette();
-    palette.setColor(QPalette::WindowText,
-                     active ? QColor::fromRgbF(0, 0, 0) : QColor::fromRgbF(0.5, 0.5, 0.5));
-    caption->setPalette(palette);
+    // A disabled label is drawn in the palette's disabled text colour, and
+    // follows the theme when it changes; no colour of our own is painted.
+    caption->setEnabled(active);
 }
 
 } // namespace vornik::panels

@@ -28,7 +28,8 @@ PanelOperation panelOperationForTitle(const QString& title);
 // is not. Nothing when the run may go ahead.
 std::optional<SheetTag> sourceTextRefusal(PanelOperation operation, const QString& sourceText);
 
-// Black while the panel is active, gray (0.5) while it is not.
+// The palette's text colour while the panel is active, its disabled text
+// colour (gray) while it is not, whatever the theme.
 void setCaptionActive(QLabel* caption, bool active);
 
 } // namespace vornik::panels

@@ -24,7 +24,8 @@ QString plainTextOf(const QPlainTextEdit* view)
 TextPipeline::TextPipeline(cipher::ToolPaths tools, QPlainTextEdit* sourceTextView,
                            QPlainTextEdit* destinationTextView, QWidget* dialogParent)
     : m_tools(std::move(tools)), m_sourceTextView(sourceTextView),
-      m_destinationTextView(destinationTextView), m_dialogParent(dialogParent)
+      m_destinationTextView(destinationTextView), m_dialogParent(dialogParent),
+      m_busyDialogDelay(BusyDialogWaiter::defaultBusyDialogDelay)
 {
 }
 
@@ -42,7 +43,7 @@ cipher::PipelineResult TextPipeline::run(cipher::CipherDirection direction, cons
 {
     // The event loop runs while the tool does; the views may go meanwhile.
     const QPointer<QPlainTextEdit> destination(m_destinationTextView);
-    BusyDialogWaiter waiter(m_dialogParent);
+    BusyDialogWaiter waiter(m_dialogParent, m_busyDialogDelay);
     const cipher::TextCipherJob job(m_tools, &waiter);
     cipher::TextCipherOutcome outcome = job.run(direction, password, plainTextOf(m_sourceTextView));
     if (outcome.standardOutputText && destination)

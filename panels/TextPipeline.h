@@ -4,6 +4,7 @@
 #include "cipher/ToolPaths.h"
 #include "panels/PasswordCipher.h"
 
+#include <chrono>
 #include <QString>
 
 class QPlainTextEdit;
@@ -35,6 +36,9 @@ public:
     cipher::PipelineResult encryptUsingPassword(const QString& password) override;
     cipher::PipelineResult decryptUsingPassword(const QString& password) override;
 
+    // How long a run goes on before the busy dialog with Cancel comes up.
+    void setBusyDialogDelay(std::chrono::milliseconds delay) { m_busyDialogDelay = delay; }
+
 private:
     cipher::PipelineResult run(cipher::CipherDirection direction, const QString& password);
 
@@ -42,6 +46,7 @@ private:
     QPlainTextEdit* m_sourceTextView;
     QPlainTextEdit* m_destinationTextView;
     QWidget* m_dialogParent;
+    std::chrono::milliseconds m_busyDialogDelay;
 };
 
 } // namespace vornik::panels

@@ -1,5 +1,6 @@
 #include "panels/VNByNumericalSequenceBox.h"
 
+#include "panels/FieldStepperPairing.h"
 #include "panels/MessageSheets.h"
 #include "panels/PanelRules.h"
 #include "panels/PasswordCipher.h"
@@ -11,8 +12,11 @@
 #include "ui_VNByNumericalSequenceBox.h"
 
 #include <limits>
+#include <QEvent>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QPlainTextEdit>
+#include <QShortcut>
 
 namespace vornik::panels {
 
@@ -31,6 +35,12 @@ VNByNumericalSequenceBox::VNByNumericalSequenceBox(QWidget* parent)
     m_ui->mathematicalOperationTableView->setModel(m_tableModel);
     m_ui->mathematicalOperationTableView->horizontalHeader()->setStretchLastSection(true);
     m_ui->mathematicalOperationTableView->verticalHeader()->setVisible(false);
+    followBaseColour();
+
+    // Each number is one control: the field, with its stepper's arrows.
+    new FieldStepperPairing(m_ui->startingNumberTextField, m_ui->startingNumberStepper, this);
+    new FieldStepperPairing(m_ui->mathematicalOperationTextField,
+                            m_ui->mathematicalOperationStepper, this);
 
     connect(m_ui->startingNumberStepper, &QSpinBox::valueChanged, this,
             &VNByNumericalSequenceBox::incrementDecrementStartingNumber);
@@ -40,6 +50,20 @@ VNByNumericalSequenceBox::VNByNumericalSequenceBox(QWidget* parent)
             &VNByNumericalSequenceBox::insertMathematicalOperationClicked);
     connect(m_ui->removeMathematicalOperationButton, &QPushButton::clicked, this,
             &VNByNumericalSequenceBox::removeMathematicalOperationClicked);
+    connect(m_ui->mathematicalOperationTextField, &QLineEdit::returnPressed, this, [this] {
+        if (m_ui->insertMathematicalOperationButton->isEnabled())
+            insertMathematicalOperationClicked();
+    });
+    auto* removeKey = new QShortcut(QKeySequence::Delete, m_ui->mathematicalOperationTableView,
+                                    nullptr, nullptr, Qt::WidgetShortcut);
+    connect(removeKey, &QShortcut::activated, this, [this] {
+        if (m_ui->removeMathematicalOperationButton->isEnabled())
+            removeMathematicalOperationClicked();
+    });
+    // Remove acts on the selected row, so it is offered only while one is.
+    connect(m_ui->mathematicalOperationTableView->selectionModel(),
+            &QItemSelectionModel::selectionChanged, this,
+            &VNByNumericalSequenceBox::updateOperationButtons);
     connect(m_ui->performEncryptDecryptNumericalSequenceButton, &QPushButton::clicked, this,
             &VNByNumericalSequenceBox::performEncryptDecryptByNumericalSequence);
 }
@@ -60,8 +84,11 @@ void VNByNumericalSequenceBox::awakeFromNib()
 
 void VNByNumericalSequenceBox::setActive(bool active)
 {
-    setCaptionActive(m_ui->startingNumberLabel, active);
-    setCaptionActive(m_ui->limit10Label, active);
+    m_active = active;
+    for (QLabel* caption :
+         {m_ui->startingNumberLabel, m_ui->mathematicalOperationLabel,
+          m_ui->mathematicalOperationValueLabel, m_ui->limit10Label, m_ui->encryptionDecryptionLabel})
+        setCaptionActive(caption, active);
 
     for (QWidget* control : std::initializer_list<QWidget*>{
              m_ui->startingNumberTextField, m_ui->startingNumberStepper,
@@ -71,20 +98,30 @@ void VNByNumericalSequenceBox::setActive(bool active)
              m_ui->performEncryptDecryptNumericalSequenceButton})
         control->setEnabled(active);
 
-    if (active) {
-        updateOperationButtons();
-    } else {
-        m_ui->insertMathematicalOperationButton->setEnabled(false);
-        m_ui->removeMathematicalOperationButton->setEnabled(false);
-    }
+    updateOperationButtons();
 }
 
 void VNByNumericalSequenceBox::updateOperationButtons()
 {
     const qsizetype count = m_tableModel->list().size();
-    m_ui->insertMathematicalOperationButton->setEnabled(count <
-                                                        sequence::maximumInsertedOperations);
-    m_ui->removeMathematicalOperationButton->setEnabled(count > 0);
+    const bool rowSelected =
+        m_ui->mathematicalOperationTableView->selectionModel()->hasSelection();
+    m_ui->insertMathematicalOperationButton->setEnabled(
+        m_active && count < sequence::maximumInsertedOperations);
+    m_ui->removeMathematicalOperationButton->setEnabled(m_active && count > 0 && rowSelected);
+}
+
+void VNByNumericalSequenceBox::followBaseColour()
+{
+    m_tableModel->setBaseColour(
+        m_ui->mathematicalOperationTableView->palette().color(QPalette::Active, QPalette::Base));
+}
+
+void VNByNumericalSequenceBox::changeEvent(QEvent* event)
+{
+    MethodPanel::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        followBaseColour();
 }
 
 const sequence::NumericalSequence& VNByNumericalSequenceBox::numericalSequenceMutableArray() const
@@ -95,6 +132,8 @@ const sequence::NumericalSequence& VNByNumericalSequenceBox::numericalSequenceMu
 void VNByNumericalSequenceBox::replaceNumericalSequence(const sequence::NumericalSequence& list)
 {
     m_tableModel->replaceAll(list);
+    // A new list has no selected row.
+    updateOperationButtons();
 }
 
 void VNByNumericalSequenceBox::reloadMathematicalOperationTable()
@@ -170,7 +209,12 @@ void VNByNumericalSequenceBox::removeMathematicalOperationClicked()
         m_ui->mathematicalOperationTableView->selectionModel()->selectedRows();
     if (selected.isEmpty())
         return;
-    m_tableModel->removeAt(selected.first().row());
+    const int row = selected.first().row();
+    m_tableModel->removeAt(row);
+    // The row that moved up into its place is selected, so that Delete can
+    // go on down the list.
+    if (m_tableModel->rowCount() > 0)
+        m_ui->mathematicalOperationTableView->selectRow(std::min(row, m_tableModel->rowCount() - 1));
     updateOperationButtons();
 }
 
@@ -184,11 +228,17 @@ cipher::PipelineResult VNByNumericalSequenceBox::decryptUsingPassword(const QStr
     return wiring().cipher->decryptUsingPassword(password);
 }
 
+void VNByNumericalSequenceBox::perform()
+{
+    if (m_ui->performEncryptDecryptNumericalSequenceButton->isEnabled())
+        performEncryptDecryptByNumericalSequence();
+}
+
 void VNByNumericalSequenceBox::performEncryptDecryptByNumericalSequence()
 {
     // The pipeline keeps the event loop running while the tool works; a
     // second press in that time must not start a second run.
-    if (m_performing)
+    if (isPerforming())
         return;
 
     const Wiring& window = wiring();
@@ -198,12 +248,14 @@ void VNByNumericalSequenceBox::performEncryptDecryptByNumericalSequence()
     }
     const PanelOperation operation = panelOperationForTitle(
         m_ui->encryptionDecryptionNumericalSequencePopUpButton->currentText());
-    if (const auto refusal = sourceTextRefusal(operation, plainTextOf(window.sourceTextView))) {
+    const QString sourceText = plainTextOf(window.sourceTextView);
+    if (const auto refusal = sourceTextRefusal(operation, sourceText)) {
         window.sheets->present(*refusal);
         return;
     }
 
-    // The starting number is the stepper's value, whatever the field shows.
+    // The starting number is the stepper's value, which is always the
+    // integer value of the field's text.
     const sequence::SequencePasswordResult password =
         sequence::sequencePassword(m_ui->startingNumberStepper->value(), m_tableModel->list());
     if (!password.password) {
@@ -213,16 +265,16 @@ void VNByNumericalSequenceBox::performEncryptDecryptByNumericalSequence()
 
     if (operation == PanelOperation::None)
         return;
-    m_performing = true;
-    const cipher::PipelineResult result = operation == PanelOperation::Encrypt
-                                              ? encryptUsingPassword(*password.password)
-                                              : decryptUsingPassword(*password.password);
-    m_performing = false;
-
-    if (result.hasResult())
-        window.destinationTextView->setPlainText(*result.text);
-    else
-        window.sheets->presentFailure(result.failureMessage());
+    const QString sequencePassword = *password.password;
+    runPipeline(operation,
+                {m_ui->performEncryptDecryptNumericalSequenceButton,
+                 m_ui->encryptionDecryptionNumericalSequencePopUpButton,
+                 m_ui->mathematicalOperationPopUpButton},
+                sourceText, [&] {
+                    return operation == PanelOperation::Encrypt
+                               ? encryptUsingPassword(sequencePassword)
+                               : decryptUsingPassword(sequencePassword);
+                });
 }
 
 } // namespace vornik::panels

@@ -29,10 +29,10 @@ namespace vornik::panels {
 // remove buttons, and a perform button that encrypts or decrypts the source
 // text with the password the sequence evaluates to.
 //
-// The starting number lives in its stepper, which the evaluation reads; the
-// field beside it shows the stepper's value and is what sequence files
-// record. The field does not take typing, so what it shows is the number
-// the password comes from.
+// Each number is a field that takes typing, with a stepper's arrows beside
+// it. The stepper always holds the integer value of the field's text, so the
+// evaluation (which reads the starting number from the stepper), the table
+// and the sequence files (which record the field's text) mean one number.
 class VNByNumericalSequenceBox : public MethodPanel
 {
     Q_OBJECT
@@ -44,15 +44,17 @@ public:
     // Sets the panel up inactive with its defaults.
     void awakeFromNib() override;
 
-    // Active: captions black, the controls enabled, insert while fewer than
-    // ten entries are listed, remove while any are. Inactive: captions gray,
-    // every control disabled.
+    // Active: captions in the active text colour, the controls enabled,
+    // insert while fewer than ten entries are listed, remove while a row is
+    // selected. Inactive: every caption gray, every control disabled.
     void setActive(bool active) override;
+    void perform() override;
 
     // The sequence list, held by the table's model.
     const sequence::NumericalSequence& numericalSequenceMutableArray() const;
-    // Replaces the whole list (as reading a sequence file does); the
-    // insert and remove buttons keep their state.
+    // Replaces the whole list (as reading a sequence file does). No row is
+    // selected afterwards; the insert and remove buttons follow, and stay
+    // disabled while the panel is inactive.
     void replaceNumericalSequence(const sequence::NumericalSequence& list);
     // Has the table read every row again.
     void reloadMathematicalOperationTable();
@@ -77,12 +79,17 @@ public slots:
     void removeMathematicalOperationClicked();
     void performEncryptDecryptByNumericalSequence();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void updateOperationButtons();
+    // The table's rows are coloured to read on its current base colour.
+    void followBaseColour();
 
     std::unique_ptr<Ui::VNByNumericalSequenceBox> m_ui;
     sequence::MathematicalOperationTableModel* m_tableModel = nullptr;
-    bool m_performing = false;
+    bool m_active = false;
 };
 
 } // namespace vornik::panels

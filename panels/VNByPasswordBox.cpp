@@ -22,6 +22,8 @@ VNByPasswordBox::VNByPasswordBox(QWidget* parent)
     connect(m_form->showPasswordButton, &QToolButton::toggled, this, [this](bool shown) {
         m_form->encryptionDecryptionPasswordField->setEchoMode(shown ? QLineEdit::Normal
                                                                      : QLineEdit::Password);
+        // The button names what a press does next.
+        m_form->showPasswordButton->setText(shown ? tr("Hide") : tr("Show"));
     });
 }
 
@@ -54,6 +56,9 @@ QPushButton* VNByPasswordBox::performEncryptDecryptPasswordButton() const
 
 void VNByPasswordBox::setActive(bool active)
 {
+    // A password left shown is masked again once the panel is not in use.
+    if (!active)
+        m_form->showPasswordButton->setChecked(false);
     for (QLabel* caption :
          {m_form->encryptionDecryptionPasswordLabel, m_form->encryptionDecryptionOperationLabel})
         setCaptionActive(caption, active);
@@ -63,10 +68,16 @@ void VNByPasswordBox::setActive(bool active)
     m_form->performEncryptDecryptPasswordButton->setEnabled(active);
 }
 
+void VNByPasswordBox::perform()
+{
+    performEncryptDecryptByPassword();
+}
+
 void VNByPasswordBox::performEncryptDecryptByPassword()
 {
-    // Return in the field must not act while the method is not chosen.
-    if (!m_form->performEncryptDecryptPasswordButton->isEnabled())
+    // Return in the field must not act while the method is not chosen, nor
+    // while a run is held.
+    if (!m_form->performEncryptDecryptPasswordButton->isEnabled() || isPerforming())
         return;
 
     const Wiring& window = wiring();
@@ -77,21 +88,23 @@ void VNByPasswordBox::performEncryptDecryptByPassword()
     }
     const PanelOperation operation =
         panelOperationForTitle(m_form->encryptionDecryptionPasswordPopUpButton->currentText());
-    if (const auto refusal = sourceTextRefusal(operation, plainTextOf(window.sourceTextView))) {
+    const QString sourceText = plainTextOf(window.sourceTextView);
+    if (const auto refusal = sourceTextRefusal(operation, sourceText)) {
         window.sheets->present(*refusal);
         return;
     }
     if (operation == PanelOperation::None)
         return;
 
-    const cipher::PipelineResult result = operation == PanelOperation::Encrypt
-                                              ? window.cipher->encryptUsingPassword(password)
-                                              : window.cipher->decryptUsingPassword(password);
-
-    if (result.hasResult())
-        window.destinationTextView->setPlainText(*result.text);
-    else
-        window.sheets->presentFailure(result.failureMessage());
+    PasswordCipher* cipher = window.cipher;
+    runPipeline(operation,
+                {m_form->performEncryptDecryptPasswordButton,
+                 m_form->encryptionDecryptionPasswordPopUpButton},
+                sourceText, [&] {
+                    return operation == PanelOperation::Encrypt
+                               ? cipher->encryptUsingPassword(password)
+                               : cipher->decryptUsingPassword(password);
+                });
 }
 
 } // namespace vornik::panels

@@ -39,6 +39,7 @@ public:
     // Inactive: captions gray, the controls disabled. Texts and the selected
     // operation stay as they are.
     void setActive(bool active) override;
+    void perform() override;
 
 public slots:
     // Checks the input in a fixed order, presenting the first sheet that

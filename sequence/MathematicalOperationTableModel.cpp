@@ -1,6 +1,7 @@
 #include "sequence/MathematicalOperationTableModel.h"
 
 #include "sequence/OperationSymbols.h"
+#include "sequence/ReadableColour.h"
 
 #include <QBrush>
 
@@ -55,7 +56,7 @@ QVariant MathematicalOperationTableModel::data(const QModelIndex& index, int rol
     case Qt::ToolTipRole:
         return index.column() == OperationColumn ? entry.operation : entry.value;
     case Qt::ForegroundRole:
-        return QBrush(colorForSymbol(entry.operation));
+        return QBrush(readableOn(colorForSymbol(entry.operation), m_base));
     default:
         return {};
     }
@@ -74,6 +75,16 @@ Qt::ItemFlags MathematicalOperationTableModel::flags(const QModelIndex& index) c
     if (!index.isValid())
         return Qt::NoItemFlags;
     return Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+}
+
+void MathematicalOperationTableModel::setBaseColour(const QColor& base)
+{
+    if (base == m_base)
+        return;
+    m_base = base;
+    if (!m_list.isEmpty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
+                         {Qt::ForegroundRole});
 }
 
 void MathematicalOperationTableModel::reload()

@@ -3,12 +3,14 @@
 #include "sequence/MathematicalOperation.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 
 namespace vornik::sequence {
 
 // The sequence list and its table: owns the entries in their order and shows
 // them read-only, the symbol column (named "Operation") and the value column,
-// one row per entry, each row drawn in the colour of its symbol. Every change
+// one row per entry, each row drawn in the colour of its symbol, made
+// readable on the table's base colour (setBaseColour). Every change
 // of the list goes through append(), removeAt() or replaceAll(), which tell
 // the views exactly what changed.
 class MathematicalOperationTableModel : public QAbstractTableModel
@@ -41,8 +43,14 @@ public:
     // Tells the views to read every row again.
     void reload();
 
+    // The colour the rows are drawn on; the row colours keep their hues and
+    // get a lightness that reads on it.
+    void setBaseColour(const QColor& base);
+    QColor baseColour() const { return m_base; }
+
 private:
     NumericalSequence m_list;
+    QColor m_base = Qt::white;
 };
 
 } // namespace vornik::sequence

@@ -1,0 +1,67 @@
+#include "app/AboutDialog.h"
+
+#include <QCoreApplication>
+#include <QAction>
+#include <QApplication>
+#include <QIcon>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QWidget>
+
+namespace vornik::app {
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("vornik::app::AboutDialog", text);
+}
+
+} // namespace
+
+QString aboutText()
+{
+    return tr("<h3>Vornik %1</h3>"
+              "<p>Encrypts and decrypts texts and files with a password, or with a password "
+              "derived from a numerical sequence.</p>"
+              "<p>Built with these libraries:</p>"
+              "<ul>"
+              "<li>Qt %2, GNU Lesser General Public License version 3 (LGPL-3.0)</li>"
+              "<li>libsodium %3, ISC licence (in the cipher program)</li>"
+              "<li>OpenSSL libcrypto %4, Apache License 2.0 (in the cipher program)</li>"
+              "</ul>")
+        .arg(QStringLiteral(VORNIK_VERSION), QString::fromLatin1(qVersion()),
+             QStringLiteral(VORNIK_SODIUM_VERSION), QStringLiteral(VORNIK_OPENSSL_VERSION));
+}
+
+void showAboutDialog(QWidget* window)
+{
+    auto* box = new QMessageBox(window);
+    box->setObjectName(QStringLiteral("aboutDialog"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->setWindowTitle(tr("About Vornik"));
+    box->setTextFormat(Qt::RichText);
+    box->setText(aboutText());
+    box->setIconPixmap(window->windowIcon().pixmap(64, 64));
+    box->setStandardButtons(QMessageBox::Close);
+    box->setEscapeButton(QMessageBox::Close);
+    box->open();
+}
+
+void addHelpMenu(QMenuBar* menuBar, QWidget* window)
+{
+    QMenu* help = menuBar->addMenu(tr("&Help"));
+    help->setObjectName(QStringLiteral("helpMenu"));
+    QAction* about = help->addAction(tr("&About Vornik"));
+    about->setObjectName(QStringLiteral("aboutMenuItem"));
+    about->setMenuRole(QAction::AboutRole);
+    QObject::connect(about, &QAction::triggered, window, [window] { showAboutDialog(window); });
+    QAction* aboutQt = help->addAction(tr("About &Qt"));
+    aboutQt->setObjectName(QStringLiteral("aboutQtMenuItem"));
+    aboutQt->setMenuRole(QAction::AboutQtRole);
+    QObject::connect(aboutQt, &QAction::triggered, qApp, &QApplication::aboutQt);
+}
+
+} // namespace vornik::app

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QMargins>
+#include <QObject>
+#include <QPointer>
+
+class QWidget;
+
+namespace vornik::app {
+
+// Places a main window in the middle of its screen's available area (the
+// screen less panels and docks) and keeps it, frame included, inside that
+// area: a window larger than the area is made smaller. A window manager adds
+// its frame only after the window is shown, so the window is placed without
+// one first and placed again once the real frame is known.
+class WindowPlacement : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Shows the window placed; the placement object lives with the window.
+    static void showPlaced(QWidget* window);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    explicit WindowPlacement(QWidget* window);
+
+    void placeWith(const QMargins& frame);
+    QMargins knownFrame() const;
+
+    QPointer<QWidget> m_window;
+    QMargins m_frameUsed;
+};
+
+} // namespace vornik::app
