@@ -36,6 +36,7 @@ VNByNumericalSequenceBox::VNByNumericalSequenceBox(QWidget* parent)
     m_ui->mathematicalOperationTableView->horizontalHeader()->setStretchLastSection(true);
     m_ui->mathematicalOperationTableView->verticalHeader()->setVisible(false);
     followBaseColour();
+    m_ui->mathematicalOperationTableView->installEventFilter(this);
 
     // Each number is one control: the field, with its stepper's arrows.
     new FieldStepperPairing(m_ui->startingNumberTextField, m_ui->startingNumberStepper, this);
@@ -117,11 +118,13 @@ void VNByNumericalSequenceBox::followBaseColour()
         m_ui->mathematicalOperationTableView->palette().color(QPalette::Active, QPalette::Base));
 }
 
-void VNByNumericalSequenceBox::changeEvent(QEvent* event)
+bool VNByNumericalSequenceBox::eventFilter(QObject* watched, QEvent* event)
 {
-    MethodPanel::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+    // The table's own palette, once a theme or a parent's palette reached it.
+    if (watched == m_ui->mathematicalOperationTableView &&
+        (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange))
         followBaseColour();
+    return MethodPanel::eventFilter(watched, event);
 }
 
 const sequence::NumericalSequence& VNByNumericalSequenceBox::numericalSequenceMutableArray() const

@@ -80,7 +80,7 @@ public slots:
     void performEncryptDecryptByNumericalSequence();
 
 protected:
-    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void updateOperationButtons();

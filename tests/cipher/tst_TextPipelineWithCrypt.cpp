@@ -189,9 +189,11 @@ void TestTextPipelineWithCrypt::cancelStopsTheTool()
     QVERIFY2(QFileInfo(tools.crypt).isExecutable(), qPrintable(tools.crypt));
     m_source->setPlainText(QStringLiteral("a text to encrypt"));
 
+    // Its dialog comes up early here, so that Cancel meets a running tool.
+    TextPipeline pipeline(tools, m_source, m_destination, m_window.get());
+    pipeline.setBusyDialogDelay(std::chrono::milliseconds(50));
     CancelPresser presser;
-    const PipelineResult result =
-        TextPipeline(tools, m_source, m_destination, m_window.get()).encryptUsingPassword("pw");
+    const PipelineResult result = pipeline.encryptUsingPassword("pw");
     QVERIFY2(presser.pressed(), "the run ended before its busy dialog was shown");
     QVERIFY(!result.hasResult());
     QCOMPARE(result.failure, PipelineFailure::Cancelled);

@@ -1,5 +1,7 @@
 #include "app/ApplicationController.h"
+#include "app/EditMenu.h"
 #include "panels/MessageSheets.h"
+#include "panels/TextPipeline.h"
 #include "panels/VNByNumericalSequenceBox.h"
 #include "panels/VNByPasswordBox.h"
 
@@ -10,6 +12,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QClipboard>
+#include <QMessageBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
@@ -60,9 +64,11 @@ QList<QWidget*> controlsOf(QWidget* window)
     return controls;
 }
 
-QColor captionColour(const QLabel* label)
+// The caption is drawn in the palette's text colour of the given group.
+bool captionDrawnIn(const QLabel* label, QPalette::ColorGroup group)
 {
-    return label->palette().color(QPalette::WindowText);
+    return label->palette().color(QPalette::WindowText) ==
+           label->palette().color(group, QPalette::WindowText);
 }
 
 } // namespace
@@ -83,6 +89,10 @@ private slots:
     void switchingTheMethodKeepsTheFieldsAndTheOperation();
     void clickingTheChosenRowSwitchesAgain();
     void theEmptyTextSheetEndsWhicheverPanelPresentedIt();
+    void editMenuActsOnTheFocusedTextView();
+    void useResultAsSourceCanBeUndone();
+    void controlReturnInTheSourcePerformsWithTheChosenPanel();
+    void aboutNamesTheVersionAndTheLibraries();
     void quitEndsTheEventLoop(); // last: it runs and ends the application's loop
 
 private:
@@ -123,8 +133,10 @@ void MainWindowTest::startsCentredActiveWithThePasswordMethod()
     QCOMPARE(matrix->buttons().size(), 2);
     QVERIFY(matrix->button(0) && matrix->button(1));
 
-    QCOMPARE(captionColour(m_passwordBox->encryptionDecryptionPasswordLabel()), QColor(Qt::black));
+    QVERIFY(captionDrawnIn(m_passwordBox->encryptionDecryptionPasswordLabel(), QPalette::Active));
     QVERIFY(m_passwordBox->encryptionDecryptionPasswordField()->isEnabled());
+    // The password is what a user types first.
+    QCOMPARE(QApplication::focusWidget(), m_passwordBox->encryptionDecryptionPasswordField());
     QVERIFY(m_passwordBox->encryptionDecryptionPasswordPopUpButton()->isEnabled());
     QVERIFY(m_passwordBox->performEncryptDecryptPasswordButton()->isEnabled());
     QCOMPARE(m_passwordBox->encryptionDecryptionPasswordField()->echoMode(), QLineEdit::Password);
@@ -233,7 +245,7 @@ void MainWindowTest::everyControlIsNamedForKeyboardAndScreenReaders()
             next = next->nextInFocusChain();
         QCOMPARE(next, expectedChain[i + 1]);
     }
-    // The text views pass Tab on instead of swallowing it.
+    // The text views pass Tab on instead of swallowing it (see README).
     QVERIFY(m_controller->sourceTextView()->tabChangesFocus());
     QVERIFY(m_controller->destinationTextView()->tabChangesFocus());
 }
@@ -249,8 +261,7 @@ void MainWindowTest::switchingTheMethodKeepsTheFieldsAndTheOperation()
     QAbstractButton* bySequence = m_controller->encryptionMethodMatrix()->button(1);
     QTest::mouseClick(bySequence, Qt::LeftButton);
     QCOMPARE(m_controller->encryptionMethodMatrix()->checkedId(), 1);
-    QCOMPARE(captionColour(m_passwordBox->encryptionDecryptionPasswordLabel()),
-             QColor::fromRgbF(0.5, 0.5, 0.5));
+    QVERIFY(captionDrawnIn(m_passwordBox->encryptionDecryptionPasswordLabel(), QPalette::Disabled));
     QVERIFY(!field->isEnabled());
     QVERIFY(!operation->isEnabled());
     QVERIFY(!m_passwordBox->performEncryptDecryptPasswordButton()->isEnabled());
@@ -261,7 +272,7 @@ void MainWindowTest::switchingTheMethodKeepsTheFieldsAndTheOperation()
         QVERIFY(sequencePerform->isEnabled());
 
     QTest::mouseClick(byPassword, Qt::LeftButton);
-    QCOMPARE(captionColour(m_passwordBox->encryptionDecryptionPasswordLabel()), QColor(Qt::black));
+    QVERIFY(captionDrawnIn(m_passwordBox->encryptionDecryptionPasswordLabel(), QPalette::Active));
     QVERIFY(field->isEnabled());
     QVERIFY(operation->isEnabled());
     QVERIFY(m_passwordBox->performEncryptDecryptPasswordButton()->isEnabled());
@@ -309,6 +320,121 @@ void MainWindowTest::theEmptyTextSheetEndsWhicheverPanelPresentedIt()
     QVERIFY(!emptyText->isVisible());
     QVERIFY(sequencePerform->isEnabled());
     QVERIFY(!m_passwordBox->performEncryptDecryptPasswordButton()->isEnabled());
+}
+
+void MainWindowTest::editMenuActsOnTheFocusedTextView()
+{
+    QStringList menus;
+    for (QAction* menu : m_window->menuBar()->actions())
+        menus << menu->text().remove(QLatin1Char('&'));
+    QCOMPARE(menus, QStringList({"File", "Edit", "Help"}));
+
+    QMenu* edit = m_window->menuBar()->findChild<QMenu*>(QStringLiteral("editMenu"));
+    QVERIFY(edit);
+    const std::pair<const char*, QKeySequence::StandardKey> commands[] = {
+        {"undoMenuItem", QKeySequence::Undo},   {"redoMenuItem", QKeySequence::Redo},
+        {"cutMenuItem", QKeySequence::Cut},     {"copyMenuItem", QKeySequence::Copy},
+        {"pasteMenuItem", QKeySequence::Paste}, {"selectAllMenuItem", QKeySequence::SelectAll},
+    };
+    QMap<QString, QAction*> actions;
+    for (const auto& [name, key] : commands) {
+        QAction* action = edit->findChild<QAction*>(QLatin1String(name));
+        if (!action) {
+            for (QAction* each : edit->actions())
+                if (each->objectName() == QLatin1String(name))
+                    action = each;
+        }
+        QVERIFY2(action, name);
+        QCOMPARE(action->shortcut(), QKeySequence(key));
+        actions.insert(QLatin1String(name), action);
+    }
+
+    // Nothing to act on while no text view has the focus.
+    QCOMPARE(QApplication::focusWidget(), m_passwordBox->encryptionDecryptionPasswordField());
+    for (QAction* action : std::as_const(actions))
+        QVERIFY2(!action->isEnabled(), qPrintable(action->objectName()));
+
+    QPlainTextEdit* source = m_controller->sourceTextView();
+    source->setFocus();
+    QTest::keyClicks(source, QStringLiteral("abc"));
+    QVERIFY(actions["undoMenuItem"]->isEnabled());
+    QVERIFY(!actions["copyMenuItem"]->isEnabled());
+    actions["selectAllMenuItem"]->trigger();
+    QVERIFY(actions["copyMenuItem"]->isEnabled());
+    actions["copyMenuItem"]->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("abc"));
+    actions["undoMenuItem"]->trigger();
+    QCOMPARE(source->toPlainText(), QString());
+    QVERIFY(actions["redoMenuItem"]->isEnabled());
+
+    // Paste in the other view, through its shortcut: once, not twice.
+    QPlainTextEdit* destination = m_controller->destinationTextView();
+    destination->setFocus();
+    QVERIFY(actions["pasteMenuItem"]->isEnabled());
+    QTest::keyClick(destination, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(destination->toPlainText(), QStringLiteral("abc"));
+    actions["selectAllMenuItem"]->trigger();
+    actions["cutMenuItem"]->trigger();
+    QCOMPARE(destination->toPlainText(), QString());
+}
+
+void MainWindowTest::useResultAsSourceCanBeUndone()
+{
+    QAction* use = m_controller->editMenu()->useResultAsSourceAction();
+    QVERIFY(!use->isEnabled()); // no result yet
+    QPlainTextEdit* source = m_controller->sourceTextView();
+    source->setPlainText(QStringLiteral("the source"));
+    const QString result = QStringLiteral("Salted-V\nQUJD\u00a0\n");
+    m_controller->destinationTextView()->setPlainText(result);
+    QVERIFY(use->isEnabled());
+
+    use->trigger();
+    QCOMPARE(vornik::panels::plainTextOf(source), result);
+    QCOMPARE(QApplication::focusWidget(), source);
+    source->undo();
+    QCOMPARE(vornik::panels::plainTextOf(source), QStringLiteral("the source"));
+}
+
+void MainWindowTest::controlReturnInTheSourcePerformsWithTheChosenPanel()
+{
+    QPlainTextEdit* source = m_controller->sourceTextView();
+    m_passwordBox->encryptionDecryptionPasswordField()->setText(QStringLiteral("pw"));
+    source->setPlainText(QStringLiteral("a letter"));
+    source->setFocus();
+    QTest::keyClick(source, Qt::Key_Return, Qt::ControlModifier);
+    QVERIFY(m_controller->destinationTextView()->toPlainText().startsWith(QStringLiteral("Salted")));
+    QCOMPARE(vornik::panels::plainTextOf(source), QStringLiteral("a letter")); // no line added
+
+    // With the sequence method chosen, the sequence panel acts: its list is empty.
+    QTest::mouseClick(m_controller->encryptionMethodMatrix()->button(1), Qt::LeftButton);
+    source->setFocus();
+    QTest::keyClick(source, Qt::Key_Enter, Qt::ControlModifier);
+    QDialog* emptySequence =
+        m_controller->messageSheets()->sheet(vornik::panels::SheetTag::EmptyNumericalSequence);
+    QVERIFY(emptySequence->isVisible());
+    QTest::keyClick(emptySequence->windowHandle(), Qt::Key_Escape);
+    QVERIFY(!emptySequence->isVisible());
+}
+
+void MainWindowTest::aboutNamesTheVersionAndTheLibraries()
+{
+    QMenu* help = m_window->menuBar()->findChild<QMenu*>(QStringLiteral("helpMenu"));
+    QVERIFY(help);
+    QAction* about = nullptr;
+    for (QAction* action : help->actions())
+        if (action->objectName() == QLatin1String("aboutMenuItem"))
+            about = action;
+    QVERIFY(about);
+    about->trigger();
+    auto* box = m_window->findChild<QMessageBox*>(QStringLiteral("aboutDialog"));
+    QVERIFY(box);
+    QVERIFY(QTest::qWaitForWindowExposed(box));
+    QCOMPARE(box->windowModality(), Qt::WindowModal);
+    const QString text = box->text();
+    for (const char* part : {"1.0.0", "Qt 6", "LGPL", "libsodium", "ISC", "OpenSSL", "Apache"})
+        QVERIFY2(text.contains(QLatin1String(part)), part);
+    QTest::keyClick(box->windowHandle(), Qt::Key_Escape);
+    QTRY_VERIFY(!m_window->findChild<QMessageBox*>(QStringLiteral("aboutDialog")));
 }
 
 void MainWindowTest::quitEndsTheEventLoop()

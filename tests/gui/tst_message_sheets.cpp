@@ -1,10 +1,13 @@
 #include "panels/MessageSheets.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QLayout>
 #include <QDialog>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 using vornik::panels::MessageSheets;
@@ -21,8 +24,12 @@ private slots:
     void init();
     void cleanup();
 
-    void eachSheetIsWindowModalAndEndsOnlyByItsButton_data();
-    void eachSheetIsWindowModalAndEndsOnlyByItsButton();
+    void eachSheetIsWindowModalAndEndsByItsButton_data();
+    void eachSheetIsWindowModalAndEndsByItsButton();
+    void escapeAndTheCloseButtonActAsTheButton_data();
+    void escapeAndTheCloseButtonActAsTheButton();
+    void eachSheetIsAFixedAlertWithTheStandardIcon_data();
+    void eachSheetIsAFixedAlertWithTheStandardIcon();
     void returnPressesTheSheetsButton();
     void aButtonOfAnotherSheetEndsTheSheetOfItsTag();
     void aTagOfNoSheetIsIgnored();
@@ -53,7 +60,7 @@ void MessageSheetsTest::cleanup()
     delete m_window;
 }
 
-void MessageSheetsTest::eachSheetIsWindowModalAndEndsOnlyByItsButton_data()
+static void addEverySheet()
 {
     QTest::addColumn<SheetTag>("tag");
     QTest::newRow("empty password") << SheetTag::EmptyPassword;
@@ -64,7 +71,12 @@ void MessageSheetsTest::eachSheetIsWindowModalAndEndsOnlyByItsButton_data()
     QTest::newRow("failure") << SheetTag::Failure;
 }
 
-void MessageSheetsTest::eachSheetIsWindowModalAndEndsOnlyByItsButton()
+void MessageSheetsTest::eachSheetIsWindowModalAndEndsByItsButton_data()
+{
+    addEverySheet();
+}
+
+void MessageSheetsTest::eachSheetIsWindowModalAndEndsByItsButton()
 {
     QFETCH(SheetTag, tag);
     QDialog* sheet = m_sheets->sheet(tag);
@@ -77,11 +89,6 @@ void MessageSheetsTest::eachSheetIsWindowModalAndEndsOnlyByItsButton()
     QCOMPARE(sheet->windowModality(), Qt::WindowModal);
     QCOMPARE(QApplication::activeModalWidget(), sheet);
 
-    QTest::keyClick(sheet, Qt::Key_Escape);
-    QVERIFY(sheet->isVisible());
-    QVERIFY(!sheet->close());
-    QVERIFY(sheet->isVisible());
-
     QPushButton* button = buttonOf(sheet);
     QVERIFY(button);
     QCOMPARE(button->property("tag").toInt(), static_cast<int>(tag));
@@ -90,6 +97,73 @@ void MessageSheetsTest::eachSheetIsWindowModalAndEndsOnlyByItsButton()
     QVERIFY(!sheet->isVisible());
     QCOMPARE(sheet->result(), 1);
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
+}
+
+void MessageSheetsTest::escapeAndTheCloseButtonActAsTheButton_data()
+{
+    QTest::addColumn<SheetTag>("tag");
+    QTest::addColumn<bool>("byEscape"); // else the window's close request
+    QTest::newRow("empty password, Escape") << SheetTag::EmptyPassword << true;
+    QTest::newRow("empty source text, close") << SheetTag::EmptySourceText << false;
+    QTest::newRow("not encrypted, Escape") << SheetTag::NotEncrypted << true;
+    QTest::newRow("failure, close") << SheetTag::Failure << false;
+    QTest::newRow("failure, Escape") << SheetTag::Failure << true;
+}
+
+void MessageSheetsTest::escapeAndTheCloseButtonActAsTheButton()
+{
+    QFETCH(SheetTag, tag);
+    QFETCH(bool, byEscape);
+    QDialog* sheet = m_sheets->sheet(tag);
+    QSignalSpy pressed(buttonOf(sheet), &QPushButton::clicked);
+    m_sheets->present(tag);
+    QVERIFY(QTest::qWaitForWindowExposed(sheet));
+
+    if (byEscape)
+        QTest::keyClick(sheet->windowHandle(), Qt::Key_Escape);
+    else
+        sheet->close();
+    QVERIFY(!sheet->isVisible());
+    QCOMPARE(pressed.count(), 1);
+    QCOMPARE(sheet->result(), 1);
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+}
+
+void MessageSheetsTest::eachSheetIsAFixedAlertWithTheStandardIcon_data()
+{
+    addEverySheet();
+}
+
+void MessageSheetsTest::eachSheetIsAFixedAlertWithTheStandardIcon()
+{
+    QFETCH(SheetTag, tag);
+    if (tag == SheetTag::Failure)
+        m_sheets->presentFailure(QStringLiteral("The reason."));
+    else
+        m_sheets->present(tag);
+    QDialog* sheet = m_sheets->sheet(tag);
+    QVERIFY(QTest::qWaitForWindowExposed(sheet));
+
+    const Qt::WindowFlags flags = sheet->windowFlags();
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QCOMPARE(sheet->layout()->sizeConstraint(), QLayout::SetFixedSize);
+    QCOMPARE(sheet->minimumSize(), sheet->maximumSize());
+
+    auto* icon = sheet->findChild<QLabel*>(QStringLiteral("iconLabel"));
+    QVERIFY(icon);
+    QVERIFY(!icon->pixmap().isNull());
+
+    // A screen reader hears an alert and its message.
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(sheet);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::AlertMessage);
+    const QString description = accessible->text(QAccessible::Description);
+    const QString message = sheet->findChild<QLabel*>(QStringLiteral("messageLabel"))->text();
+    QVERIFY2(description.contains(message), qPrintable(description));
+    if (tag == SheetTag::Failure)
+        QVERIFY2(description.contains(QStringLiteral("The reason.")), qPrintable(description));
+    QTest::mouseClick(buttonOf(sheet), Qt::LeftButton);
 }
 
 void MessageSheetsTest::returnPressesTheSheetsButton()

@@ -1,4 +1,5 @@
 #include "app/ApplicationController.h"
+#include "panels/BusyDialog.h"
 #include "panels/MessageSheets.h"
 #include "panels/TextPipeline.h"
 #include "panels/VNByNumericalSequenceBox.h"
@@ -6,6 +7,7 @@
 
 #include <memory>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -14,8 +16,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using vornik::app::ApplicationController;
 using vornik::cipher::PipelineFailure;
@@ -41,6 +45,36 @@ struct WindowState
     bool operator==(const WindowState&) const = default;
 };
 
+// A stand-in CRYPT that records each run and waits until the test lets it
+// go (the file "release" appears), then copies its input as its output.
+const QByteArray heldTool = R"(#!/bin/sh
+echo run >> "@DIR@/runs"
+while [ ! -e "@DIR@/release" ]; do /bin/sleep 0.02; done
+case "$1" in
+  -er) /bin/cat "$3" > "$3.crypt" ;;
+  -dr) /bin/cat "$3" > "${3%.crypt}" ;;
+esac
+)";
+
+// Counts how often a busy dialog is shown, whatever the timing.
+class BusyDialogCounter : public QObject
+{
+public:
+    BusyDialogCounter() { qApp->installEventFilter(this); }
+    int shown() const { return m_shown; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<vornik::panels::BusyDialog*>(watched))
+            ++m_shown;
+        return false;
+    }
+
+private:
+    int m_shown = 0;
+};
+
 QPoint centreIn(const QWidget* window, const QWidget* widget)
 {
     return widget->mapTo(window, widget->rect().center());
@@ -59,11 +93,14 @@ private slots:
 
     void checksComeInTheirOrder_data();
     void checksComeInTheirOrder();
-    void aSheetBlocksTheWindowUntilItsButtonEndsIt();
+    void aSheetBlocksTheWindowUntilItEnds();
     void encryptsAndDecryptsThroughTheRealTool();
     void aRunWithoutResultLeavesTheDestinationAndSaysWhy_data();
     void aRunWithoutResultLeavesTheDestinationAndSaysWhy();
     void theShowButtonRevealsThePassword();
+    void aRunShowsInTheWindowWithoutADialog();
+    void aSlowRunShowsTheDialogOnceAndCancelIsNoFailure_data();
+    void aSlowRunShowsTheDialogOnceAndCancelIsNoFailure();
 
 private:
     void build(const QString& toolsDirectory);
@@ -202,7 +239,7 @@ void PasswordPanelTest::checksComeInTheirOrder()
     }
 }
 
-void PasswordPanelTest::aSheetBlocksTheWindowUntilItsButtonEndsIt()
+void PasswordPanelTest::aSheetBlocksTheWindowUntilItEnds()
 {
     QMainWindow* window = m_controller->mainWindow();
     QPushButton* performButton = m_panel->performEncryptDecryptPasswordButton();
@@ -223,13 +260,9 @@ void PasswordPanelTest::aSheetBlocksTheWindowUntilItsButtonEndsIt()
     QCOMPARE(pressed.count(), 0);
     QVERIFY(!sheet(SheetTag::NotEncrypted)->isVisible());
 
-    // Escape and the window's close request leave the sheet up.
+    // Escape ends the sheet as its button would, and changes nothing else.
     QTest::keyClick(emptyPassword->windowHandle(), Qt::Key_Escape);
-    QVERIFY(emptyPassword->isVisible());
-    QVERIFY(!emptyPassword->close());
-    QVERIFY(emptyPassword->isVisible());
-
-    dismiss(SheetTag::EmptyPassword);
+    QVERIFY(!emptyPassword->isVisible());
     QCOMPARE(state(), before);
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
 
@@ -281,21 +314,32 @@ void PasswordPanelTest::aRunWithoutResultLeavesTheDestinationAndSaysWhy_data()
     QTest::addColumn<QString>("operation");
     QTest::addColumn<QString>("password");
     QTest::addColumn<int>("failure");
+    QTest::addColumn<QString>("status");
 
+    const QString wrong = QStringLiteral("Decryption failed: wrong password or damaged text");
     QTest::newRow("wrong password") << QString() << "right"
                                     << "a secret text"
                                     << "Decrypt"
-                                    << "wrong" << int(PipelineFailure::WrongPasswordOrDamaged);
+                                    << "wrong" << int(PipelineFailure::WrongPasswordOrDamaged)
+                                    << wrong;
     QTest::newRow("password trimmed") << QString() << " right "
                                       << "a secret text"
                                       << "Decrypt"
-                                      << "right" << int(PipelineFailure::WrongPasswordOrDamaged);
-    QTest::newRow("not representable") << QString() << QString() << "\u0416 is Cyrillic"
-                                       << "Encrypt"
-                                       << "pw" << int(PipelineFailure::NotRepresentable);
+                                      << "right" << int(PipelineFailure::WrongPasswordOrDamaged)
+                                      << wrong;
+    QTest::newRow("not representable")
+        << QString() << QString() << "\u0416 is Cyrillic"
+        << "Encrypt"
+        << "pw" << int(PipelineFailure::NotRepresentable)
+        << "Encryption failed: the text holds a character outside Mac OS Roman";
+    QTest::newRow("stray character") << QString() << QString() << "Salted-V\nAQAA\nQUJD\u00a7DEF\n"
+                                     << "Decrypt"
+                                     << "pw" << int(PipelineFailure::NotRecognised)
+                                     << "Decryption failed: the text is not recognised as encrypted";
     QTest::newRow("tool missing") << "/nonexistent/vornik-tools" << QString() << "some text"
                                   << "Encrypt"
-                                  << "pw" << int(PipelineFailure::ToolNotStartable);
+                                  << "pw" << int(PipelineFailure::ToolNotStartable)
+                                  << "Encryption failed: the cipher program could not be started";
 }
 
 void PasswordPanelTest::aRunWithoutResultLeavesTheDestinationAndSaysWhy()
@@ -306,6 +350,7 @@ void PasswordPanelTest::aRunWithoutResultLeavesTheDestinationAndSaysWhy()
     QFETCH(QString, operation);
     QFETCH(QString, password);
     QFETCH(int, failure);
+    QFETCH(QString, status);
 
     if (!toolsDirectory.isEmpty()) {
         m_controller.reset();
@@ -321,6 +366,7 @@ void PasswordPanelTest::aRunWithoutResultLeavesTheDestinationAndSaysWhy()
     perform(password, source, operation);
     QCOMPARE(vornik::panels::plainTextOf(m_controller->destinationTextView()), earlierResult);
     QCOMPARE(vornik::panels::plainTextOf(m_controller->sourceTextView()), source);
+    QCOMPARE(m_controller->mainWindow()->statusBar()->currentMessage(), status);
 
     QDialog* failureSheet = sheet(SheetTag::Failure);
     QVERIFY(failureSheet->isVisible());
@@ -331,6 +377,12 @@ void PasswordPanelTest::aRunWithoutResultLeavesTheDestinationAndSaysWhy()
         expected.failure = PipelineFailure(failure);
         if (expected.failure == PipelineFailure::NotRepresentable)
             expected.detail = QStringLiteral("\u0416");
+        if (expected.failure == PipelineFailure::NotRecognised) {
+            // The character the user sees, and its line.
+            expected.detail = QStringLiteral("\u00a7");
+            expected.strayLine = 3;
+            QVERIFY2(reason.contains(QStringLiteral("“§” (U+00A7) on line 3")), qPrintable(reason));
+        }
         QCOMPARE(reason, expected.failureMessage());
     }
     dismiss(SheetTag::Failure);
@@ -344,10 +396,135 @@ void PasswordPanelTest::theShowButtonRevealsThePassword()
     QVERIFY(show);
     QVERIFY(!show->accessibleName().isEmpty());
     QCOMPARE(field->echoMode(), QLineEdit::Password);
+    QCOMPARE(show->text(), QStringLiteral("Show"));
     QTest::mouseClick(show, Qt::LeftButton);
     QCOMPARE(field->echoMode(), QLineEdit::Normal);
+    QCOMPARE(show->text(), QStringLiteral("Hide"));
     QTest::mouseClick(show, Qt::LeftButton);
     QCOMPARE(field->echoMode(), QLineEdit::Password);
+    QCOMPARE(show->text(), QStringLiteral("Show"));
+
+    // Choosing the other method masks a shown password again.
+    QTest::mouseClick(show, Qt::LeftButton);
+    QTest::mouseClick(m_controller->encryptionMethodMatrix()->button(1), Qt::LeftButton);
+    QCOMPARE(field->echoMode(), QLineEdit::Password);
+    QCOMPARE(show->text(), QStringLiteral("Show"));
+    QTest::mouseClick(m_controller->encryptionMethodMatrix()->button(0), Qt::LeftButton);
+    QCOMPARE(field->echoMode(), QLineEdit::Password);
+}
+
+void PasswordPanelTest::aRunShowsInTheWindowWithoutADialog()
+{
+    QTemporaryDir tools;
+    QVERIFY(tools.isValid());
+    QFile script(tools.filePath(QStringLiteral("CRYPT")));
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write(QByteArray(heldTool).replace("@DIR@", QFile::encodeName(tools.path())));
+    script.close();
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    m_controller.reset();
+    build(tools.path());
+
+    QStatusBar* statusBar = m_controller->mainWindow()->statusBar();
+    QPushButton* performButton = m_panel->performEncryptDecryptPasswordButton();
+    QComboBox* popUp = m_panel->encryptionDecryptionPasswordPopUpButton();
+    QAbstractButton* method = m_controller->encryptionMethodMatrix()->button(1);
+    const BusyDialogCounter dialogs;
+
+    // While the tool runs: held controls, a busy cursor, a status line, and a
+    // second perform (button, Return, Ctrl+Return) does nothing.
+    bool looked = false;
+    QTimer watcher;
+    connect(&watcher, &QTimer::timeout, this, [&] {
+        if (looked || !QFile::exists(tools.filePath(QStringLiteral("runs"))))
+            return;
+        looked = true;
+        QVERIFY(!performButton->isEnabled());
+        QVERIFY(!popUp->isEnabled());
+        QVERIFY(!method->isEnabled());
+        QVERIFY(m_panel->encryptionDecryptionPasswordField()->isEnabled());
+        QVERIFY(QApplication::overrideCursor());
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+        QCOMPARE(statusBar->currentMessage(), QStringLiteral("Encrypting…"));
+        m_panel->performEncryptDecryptByPassword();
+        QTest::keyClick(m_panel->encryptionDecryptionPasswordField(), Qt::Key_Return);
+        QTest::keyClick(m_controller->sourceTextView(), Qt::Key_Return, Qt::ControlModifier);
+        QFile release(tools.filePath(QStringLiteral("release")));
+        QVERIFY(release.open(QIODevice::WriteOnly));
+    });
+    watcher.start(10);
+    perform(QStringLiteral("pw"), QStringLiteral("Grüße, 93 € — ok"), QStringLiteral("Encrypt"));
+    watcher.stop();
+
+    QVERIFY(looked);
+    QFile runs(tools.filePath(QStringLiteral("runs")));
+    QVERIFY(runs.open(QIODevice::ReadOnly));
+    QCOMPARE(runs.readAll(), QByteArray("run\n"));
+    QCOMPARE(dialogs.shown(), 0);
+    QCOMPARE(statusBar->currentMessage(), QStringLiteral("Encrypted 16 characters"));
+    QCOMPARE(vornik::panels::plainTextOf(m_controller->destinationTextView()),
+             QStringLiteral("Grüße, 93 € — ok"));
+    QVERIFY(performButton->isEnabled());
+    QVERIFY(popUp->isEnabled());
+    QVERIFY(method->isEnabled());
+    QVERIFY(!QApplication::overrideCursor());
+    // The focus is back where it was when the button was pressed.
+    QCOMPARE(QApplication::focusWidget(), performButton);
+}
+
+void PasswordPanelTest::aSlowRunShowsTheDialogOnceAndCancelIsNoFailure_data()
+{
+    QTest::addColumn<int>("way"); // 0 the Cancel button, 1 Escape, 2 the close button
+    QTest::newRow("Cancel") << 0;
+    QTest::newRow("Escape") << 1;
+    QTest::newRow("close button") << 2;
+}
+
+void PasswordPanelTest::aSlowRunShowsTheDialogOnceAndCancelIsNoFailure()
+{
+    QFETCH(int, way);
+    QTemporaryDir tools;
+    QVERIFY(tools.isValid());
+    QFile script(tools.filePath(QStringLiteral("CRYPT")));
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write(QByteArray(heldTool).replace("@DIR@", QFile::encodeName(tools.path())));
+    script.close();
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    m_controller.reset();
+    build(tools.path());
+    const BusyDialogCounter dialogs;
+
+    // The tool never finishes on its own; the user ends the run.
+    bool cancelled = false;
+    bool stayedUp = false;
+    QTimer watcher;
+    connect(&watcher, &QTimer::timeout, this, [&] {
+        auto* dialog = m_controller->mainWindow()->findChild<vornik::panels::BusyDialog*>();
+        if (cancelled || !dialog || !dialog->isVisible())
+            return;
+        cancelled = true;
+        QCOMPARE(dialog->windowModality(), Qt::WindowModal);
+        if (way == 0)
+            QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
+        else if (way == 1)
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        else
+            dialog->close();
+        // It stays, blocking the window, until the tool has gone.
+        stayedUp = dialog->isVisible() && QApplication::activeModalWidget() == dialog;
+    });
+    watcher.start(20);
+    perform(QStringLiteral("pw"), QStringLiteral("some text"), QStringLiteral("Encrypt"));
+    watcher.stop();
+
+    QVERIFY(cancelled);
+    QVERIFY(stayedUp);
+    QCOMPARE(dialogs.shown(), 1);
+    QCOMPARE(m_controller->mainWindow()->statusBar()->currentMessage(), QStringLiteral("Cancelled"));
+    QVERIFY(!sheet(SheetTag::Failure)->isVisible());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QCOMPARE(vornik::panels::plainTextOf(m_controller->destinationTextView()), earlierResult);
+    QVERIFY(m_panel->performEncryptDecryptPasswordButton()->isEnabled());
 }
 
 QTEST_MAIN(PasswordPanelTest)

@@ -3,6 +3,7 @@
 #include "panels/SystemBeep.h"
 #include "panels/TextPipeline.h"
 #include "panels/VNByNumericalSequenceBox.h"
+#include "sequence/ReadableColour.h"
 
 #include <QAccessible>
 #include <QComboBox>
@@ -28,8 +29,10 @@ Q_DECLARE_METATYPE(vornik::panels::SheetTag)
 
 namespace {
 
-const QColor gray = QColor::fromRgbF(0.5, 0.5, 0.5);
-const QColor black = QColor::fromRgbF(0, 0, 0);
+// Every caption of the panel.
+const QStringList captions = {"startingNumberLabel", "mathematicalOperationLabel",
+                              "mathematicalOperationValueLabel", "limit10Label",
+                              "encryptionDecryptionLabel"};
 
 // The controls that are enabled exactly while the panel is active.
 const QStringList switchedControls = {
@@ -67,12 +70,16 @@ private slots:
     void removeTakesTheSelectedRow();
     void rowColourFollowsTheSymbol_data();
     void rowColourFollowsTheSymbol();
-    void steppersShowTheirOwnValue();
+    void captionsReadOnADarkPalette();
+    void fieldAndStepperNeverDisagree_data();
+    void fieldAndStepperNeverDisagree();
+    void removeNeedsASelectedRowAndDeleteRemovesIt();
+    void returnInTheValueFieldInserts();
     void performChecksInOrder_data();
     void performChecksInOrder();
     void divisionWithoutQuotientNamesTheEntry();
     void encryptsAndDecryptsWithTheSequencePassword();
-    void startingNumberComesFromTheStepper();
+    void theTypedStartingNumberIsTheOneUsed();
     void failedRunKeepsTheDestination();
 
 private:
@@ -102,6 +109,9 @@ private:
     vornik::cipher::PipelineResult decryptedApart(const QString& encrypted,
                                                   const QString& password) const;
     QString failureReason() const;
+    // Whether every caption is drawn in the palette's active (true) or
+    // disabled (false) text colour.
+    bool captionsShowActive(bool active) const;
     QStringList visibleSheets() const;
 
     std::unique_ptr<QWidget> m_window;
@@ -190,6 +200,21 @@ QString tst_VNByNumericalSequenceBox::failureReason() const
         ->text();
 }
 
+bool tst_VNByNumericalSequenceBox::captionsShowActive(bool active) const
+{
+    for (const QString& name : captions) {
+        const auto* caption = m_panel->findChild<QLabel*>(name);
+        const QPalette::ColorGroup group = active ? QPalette::Active : QPalette::Disabled;
+        if (!caption || caption->isEnabled() != active ||
+            caption->palette().color(QPalette::WindowText) !=
+                caption->palette().color(group, QPalette::WindowText)) {
+            qWarning("caption %s", qPrintable(name));
+            return false;
+        }
+    }
+    return true;
+}
+
 QStringList tst_VNByNumericalSequenceBox::visibleSheets() const
 {
     QStringList shown;
@@ -206,8 +231,7 @@ void tst_VNByNumericalSequenceBox::startUpState()
     QCOMPARE(control<QSpinBox>("startingNumberStepper")->value(), 100);
     QCOMPARE(control<QLineEdit>("mathematicalOperationTextField")->text(), "0");
     QCOMPARE(control<QSpinBox>("mathematicalOperationStepper")->value(), 0);
-    QCOMPARE(control<QLabel>("startingNumberLabel")->palette().color(QPalette::WindowText), gray);
-    QCOMPARE(control<QLabel>("limit10Label")->palette().color(QPalette::WindowText), gray);
+    QVERIFY(captionsShowActive(false));
     QCOMPARE(table()->model()->rowCount(), 0);
     QVERIFY(m_panel->numericalSequenceMutableArray().isEmpty());
     for (const QString& name : switchedControls)
@@ -256,8 +280,7 @@ void tst_VNByNumericalSequenceBox::switchingOnWithEmptyList()
 {
     m_panel->setEncryptionMethodByNumericalSequence();
 
-    QCOMPARE(control<QLabel>("startingNumberLabel")->palette().color(QPalette::WindowText), black);
-    QCOMPARE(control<QLabel>("limit10Label")->palette().color(QPalette::WindowText), black);
+    QVERIFY(captionsShowActive(true));
     for (const QString& name : switchedControls)
         QVERIFY2(m_panel->findChild<QWidget*>(name)->isEnabled(), qPrintable(name));
     QVERIFY(insertButton()->isEnabled());
@@ -270,14 +293,14 @@ void tst_VNByNumericalSequenceBox::switchingOffAndOnKeepsEverything()
     insert("Multiply by", "3");
     insert("Subtract by", "7x");
     control<QSpinBox>("startingNumberStepper")->setValue(250);
-    control<QSpinBox>("mathematicalOperationStepper")->setValue(-4);
-    control<QLineEdit>("mathematicalOperationTextField")->setText("abc");
+    control<QLineEdit>("mathematicalOperationTextField")->setText("-4abc");
+    selectRow(1);
     choose("mathematicalOperationPopUpButton", "Divide by");
     choose("encryptionDecryptionNumericalSequencePopUpButton", "Decrypt");
     const NumericalSequence list = m_panel->numericalSequenceMutableArray();
 
     m_panel->setEncryptionMethodByPassword();
-    QCOMPARE(control<QLabel>("startingNumberLabel")->palette().color(QPalette::WindowText), gray);
+    QVERIFY(captionsShowActive(false));
     for (const QString& name : switchedControls)
         QVERIFY2(!m_panel->findChild<QWidget*>(name)->isEnabled(), qPrintable(name));
     QVERIFY(!insertButton()->isEnabled());
@@ -289,7 +312,8 @@ void tst_VNByNumericalSequenceBox::switchingOffAndOnKeepsEverything()
     QCOMPARE(control<QSpinBox>("startingNumberStepper")->value(), 250);
     QCOMPARE(control<QLineEdit>("startingNumberTextField")->text(), "250");
     QCOMPARE(control<QSpinBox>("mathematicalOperationStepper")->value(), -4);
-    QCOMPARE(control<QLineEdit>("mathematicalOperationTextField")->text(), "abc");
+    QCOMPARE(control<QLineEdit>("mathematicalOperationTextField")->text(), "-4abc");
+    QCOMPARE(table()->selectionModel()->selectedRows().value(0).row(), 1);
     QCOMPARE(control<QComboBox>("mathematicalOperationPopUpButton")->currentText(), "Divide by");
     QCOMPARE(control<QComboBox>("encryptionDecryptionNumericalSequencePopUpButton")->currentText(),
              "Decrypt");
@@ -329,7 +353,7 @@ void tst_VNByNumericalSequenceBox::emptyValueOnlyBeeps()
     QCOMPARE(m_panel->numericalSequenceMutableArray(), NumericalSequence({{"+", "1"}}));
     QCOMPARE(table()->model()->rowCount(), 1);
     QVERIFY(insertButton()->isEnabled());
-    QVERIFY(removeButton()->isEnabled());
+    QVERIFY(!removeButton()->isEnabled()); // no row selected, as before
 }
 
 void tst_VNByNumericalSequenceBox::limitOfTenKeptByTheInsertButton()
@@ -341,7 +365,6 @@ void tst_VNByNumericalSequenceBox::limitOfTenKeptByTheInsertButton()
     }
     QCOMPARE(m_panel->numericalSequenceMutableArray().size(), 10);
     QVERIFY(!insertButton()->isEnabled());
-    QVERIFY(removeButton()->isEnabled());
 
     // A disabled button takes no click.
     QTest::mouseClick(insertButton(), Qt::LeftButton);
@@ -383,7 +406,7 @@ void tst_VNByNumericalSequenceBox::removeTakesTheSelectedRow()
 void tst_VNByNumericalSequenceBox::rowColourFollowsTheSymbol_data()
 {
     QTest::addColumn<QString>("symbol");
-    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<QColor>("hue"); // the colour whose hue the row keeps
 
     QTest::newRow("+ blue") << "+" << QColor::fromRgbF(0, 0, 1);
     QTest::newRow("- red") << "-" << QColor::fromRgbF(1, 0, 0);
@@ -395,36 +418,162 @@ void tst_VNByNumericalSequenceBox::rowColourFollowsTheSymbol_data()
 void tst_VNByNumericalSequenceBox::rowColourFollowsTheSymbol()
 {
     QFETCH(QString, symbol);
-    QFETCH(QColor, colour);
+    QFETCH(QColor, hue);
 
     // An entry under another entry, so that the row, not the first row, is coloured.
     m_panel->replaceNumericalSequence({{"+", "1"}, {symbol, "9"}});
 
-    QAbstractItemModel* model = table()->model();
-    QCOMPARE(model->data(model->index(1, 0)).toString(), symbol);
-    for (int column = 0; column < 2; ++column) {
-        const QVariant brush = model->data(model->index(1, column), Qt::ForegroundRole);
-        QCOMPARE(brush.value<QBrush>().color(), colour);
+    // On the light palette and on a dark one: the hue stays, and the colour
+    // reads on the table's base colour.
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
+    dark.setColor(QPalette::WindowText, QColor(0xe0, 0xe0, 0xe0));
+    dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+    dark.setColor(QPalette::Text, QColor(0xe0, 0xe0, 0xe0));
+    for (const QPalette& palette : {m_panel->palette(), dark}) {
+        m_panel->setPalette(palette);
+        const QColor base = table()->palette().color(QPalette::Active, QPalette::Base);
+        QCOMPARE(base, palette.color(QPalette::Active, QPalette::Base));
+        QAbstractItemModel* model = table()->model();
+        QCOMPARE(model->data(model->index(1, 0)).toString(), symbol);
+        const QColor first =
+            model->data(model->index(1, 0), Qt::ForegroundRole).value<QBrush>().color();
+        for (int column = 0; column < 2; ++column) {
+            const QColor colour =
+                model->data(model->index(1, column), Qt::ForegroundRole).value<QBrush>().color();
+            QCOMPARE(colour, first); // one colour across the row
+            QVERIFY2(qAbs(colour.hslHue() - hue.hslHue()) <= 1,
+                     qPrintable(colour.name() + " from " + hue.name()));
+            const double contrast = vornik::sequence::contrastRatio(colour, base);
+            QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3")
+                                                     .arg(colour.name(), base.name())
+                                                     .arg(contrast)));
+        }
     }
 }
 
-void tst_VNByNumericalSequenceBox::steppersShowTheirOwnValue()
+void tst_VNByNumericalSequenceBox::captionsReadOnADarkPalette()
+{
+    // Each caption is drawn in the palette's own text colours, which a dark
+    // theme makes light; an inactive panel's captions are all gray.
+    const QColor light(0xe8, 0xe8, 0xe8);
+    const QColor dim(0x80, 0x80, 0x80);
+    QPalette dark;
+    dark.setColor(QPalette::Active, QPalette::WindowText, light);
+    dark.setColor(QPalette::Inactive, QPalette::WindowText, light);
+    dark.setColor(QPalette::Disabled, QPalette::WindowText, dim);
+    dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
+    m_panel->setPalette(dark);
+    m_panel->setEncryptionMethodByNumericalSequence();
+    for (const QString& name : captions) {
+        const QColor text = m_panel->findChild<QLabel*>(name)->palette().color(QPalette::WindowText);
+        QCOMPARE(text, light);
+        QVERIFY(vornik::sequence::contrastRatio(text, dark.color(QPalette::Window)) >= 4.5);
+    }
+    m_panel->setEncryptionMethodByPassword();
+    for (const QString& name : captions)
+        QCOMPARE(m_panel->findChild<QLabel*>(name)->palette().color(QPalette::WindowText), dim);
+}
+
+void tst_VNByNumericalSequenceBox::fieldAndStepperNeverDisagree_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("value");
+
+    QTest::newRow("starting, leading zero") << "startingNumberTextField"
+                                            << "0100" << 100;
+    QTest::newRow("starting, trailing letters") << "startingNumberTextField"
+                                                << "12abc" << 12;
+    QTest::newRow("starting, letters only") << "startingNumberTextField"
+                                            << "abc" << 0;
+    QTest::newRow("starting, beyond 32 bits")
+        << "startingNumberTextField"
+        << "99999999999" << std::numeric_limits<int>::max();
+    QTest::newRow("value, negative") << "mathematicalOperationTextField"
+                                     << " -7" << -7;
+    QTest::newRow("value, plus sign") << "mathematicalOperationTextField"
+                                      << "+5x" << 5;
+}
+
+void tst_VNByNumericalSequenceBox::fieldAndStepperNeverDisagree()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(int, value);
+    m_panel->setEncryptionMethodByNumericalSequence();
+    auto* edit = m_panel->findChild<QLineEdit*>(field);
+    auto* stepper = field.startsWith("starting")
+                        ? control<QSpinBox>("startingNumberStepper")
+                        : control<QSpinBox>("mathematicalOperationStepper");
+    QVERIFY(!edit->isReadOnly());
+
+    // Typing: the field keeps the text, the stepper takes its integer value.
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, typed);
+    QCOMPARE(edit->text(), typed);
+    QCOMPARE(stepper->value(), value);
+
+    // A step from there, with the stepper's arrow or with Down in the field,
+    // writes the stepper's number into the field.
+    if (value < std::numeric_limits<int>::max()) {
+        stepper->stepUp();
+        QCOMPARE(edit->text(), QString::number(value + 1));
+        QTest::keyClick(edit, Qt::Key_Down);
+    }
+    QCOMPARE(stepper->value(), value);
+    if (value < std::numeric_limits<int>::max())
+        QCOMPARE(edit->text(), QString::number(value));
+}
+
+void tst_VNByNumericalSequenceBox::removeNeedsASelectedRowAndDeleteRemovesIt()
 {
     m_panel->setEncryptionMethodByNumericalSequence();
-    auto* startingStepper = control<QSpinBox>("startingNumberStepper");
-    startingStepper->setFocus();
-    QTest::keyClick(startingStepper, Qt::Key_Up);
-    QCOMPARE(startingStepper->value(), 101);
-    QCOMPARE(control<QLineEdit>("startingNumberTextField")->text(), "101");
+    insert("Add by", "1");
+    insert("Multiply by", "2");
+    insert("Subtract by", "3");
+    QVERIFY(!removeButton()->isEnabled());
 
-    // The value stepper steps from its own value, not from the typed text.
-    auto* valueField = control<QLineEdit>("mathematicalOperationTextField");
-    valueField->clear();
-    QTest::keyClicks(valueField, "7");
-    auto* valueStepper = control<QSpinBox>("mathematicalOperationStepper");
-    valueStepper->setFocus();
-    QTest::keyClick(valueStepper, Qt::Key_Down);
-    QCOMPARE(valueField->text(), "-1");
+    selectRow(0);
+    QVERIFY(removeButton()->isEnabled());
+    table()->setFocus();
+    QTest::keyClick(table(), Qt::Key_Delete);
+    QCOMPARE(m_panel->numericalSequenceMutableArray(),
+             NumericalSequence({{"*", "2"}, {"-", "3"}}));
+    // The next row is selected, so Delete goes on down the list.
+    QVERIFY(removeButton()->isEnabled());
+    QTest::keyClick(table(), Qt::Key_Delete);
+    QCOMPARE(m_panel->numericalSequenceMutableArray(), NumericalSequence({{"-", "3"}}));
+
+    table()->clearSelection();
+    QVERIFY(!removeButton()->isEnabled());
+    QTest::keyClick(table(), Qt::Key_Delete);
+    QCOMPARE(m_panel->numericalSequenceMutableArray().size(), 1);
+
+    // An inactive panel offers no removal, whatever is selected.
+    selectRow(0);
+    m_panel->setEncryptionMethodByPassword();
+    QVERIFY(!removeButton()->isEnabled());
+    QTest::keyClick(table(), Qt::Key_Delete);
+    QCOMPARE(m_panel->numericalSequenceMutableArray().size(), 1);
+}
+
+void tst_VNByNumericalSequenceBox::returnInTheValueFieldInserts()
+{
+    m_panel->setEncryptionMethodByNumericalSequence();
+    choose("mathematicalOperationPopUpButton", "Subtract by");
+    auto* field = control<QLineEdit>("mathematicalOperationTextField");
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, "8");
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(m_panel->numericalSequenceMutableArray(), NumericalSequence({{"-", "8"}}));
+
+    // Not past the limit of ten.
+    for (int i = 0; i < 12; ++i)
+        QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(m_panel->numericalSequenceMutableArray().size(), 10);
 }
 
 void tst_VNByNumericalSequenceBox::performChecksInOrder_data()
@@ -520,18 +669,21 @@ void tst_VNByNumericalSequenceBox::encryptsAndDecryptsWithTheSequencePassword()
     QCOMPARE(m_destination->toPlainText(), plain);
 }
 
-void tst_VNByNumericalSequenceBox::startingNumberComesFromTheStepper()
+void tst_VNByNumericalSequenceBox::theTypedStartingNumberIsTheOneUsed()
 {
     m_panel->setEncryptionMethodByNumericalSequence();
     insert("Multiply by", "2");
-    control<QSpinBox>("startingNumberStepper")->setValue(21); // password "42"
-    control<QLineEdit>("startingNumberTextField")->setText("1000");
+    auto* field = control<QLineEdit>("startingNumberTextField");
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, "021 apples"); // 21 times 2: the password is "42"
     m_source->setPlainText("a text for 42");
 
     perform("Encrypt");
     QCOMPARE(visibleSheets(), QStringList());
     const QString encrypted = m_destination->toPlainText();
     QVERIFY(encrypted.startsWith("Salted"));
+    QCOMPARE(field->text(), "021 apples");
 
     const vornik::cipher::PipelineResult check = decryptedApart(encrypted, "42");
     QVERIFY2(check.hasResult(), qPrintable(check.failureMessage()));
