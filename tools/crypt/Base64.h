@@ -59,7 +59,6 @@ private:
     std::uint32_t group_ = 0;
     int groupSize_ = 0;
     int padding_ = 0;
-    bool rawEnded_ = false;
     bool finished_ = false;
     std::uint64_t line_ = 1; // for messages: line 1 is the one with the magic
 };

@@ -1,6 +1,6 @@
 #include "OpenSslFormat.h"
 
-#include "KeyDerivationProfile.h"
+#include "BuildProfile.h"
 #include "SecretBuffer.h"
 
 #include <cstring>
@@ -77,12 +77,13 @@ Status pump(EVP_CIPHER_CTX* ctx, bool encrypting, ByteSource& in, ByteSink& out,
 Status encryptOpenSsl(ByteSource& plain, ByteSink& out, std::string_view password,
                       const BatchDone& batchDone)
 {
-    std::uint8_t header[8 + openssl::kSaltSize];
-    std::memcpy(header, openssl::kMagic, 8);
-    if (Status s = newSalt(header + 8, openssl::kSaltSize); !s.ok())
+    std::uint8_t header[kMagicSize + openssl::kSaltSize];
+    std::uint8_t* const salt = header + kMagicSize;
+    std::memcpy(header, openssl::kMagic, kMagicSize);
+    if (Status s = newSalt(salt, openssl::kSaltSize); !s.ok())
         return s;
     SecretBuffer keyIv(kKeySize + kIvSize);
-    if (Status s = deriveKeyAndIv(password, header + 8, keyIv); !s.ok())
+    if (Status s = deriveKeyAndIv(password, salt, keyIv); !s.ok())
         return s;
     Context ctx(EVP_CIPHER_CTX_new());
     if (!ctx || EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, keyIv.data(),

@@ -1,7 +1,7 @@
 #include "PipelinedSink.h"
 
-#include <csignal>
-#include <pthread.h>
+#include "SignalsBlockedThread.h"
+
 #include <sodium.h>
 
 namespace vornik::crypt {
@@ -13,14 +13,7 @@ PipelinedSink::PipelinedSink(ByteSink& next, std::size_t bufferSize, std::size_t
         buffers_.emplace_back(bufferSize);
         free_.push_back(i);
     }
-    // The writer blocks every signal: the interruption handler runs on the
-    // main thread only.
-    sigset_t all;
-    sigset_t previous;
-    sigfillset(&all);
-    pthread_sigmask(SIG_SETMASK, &all, &previous);
-    writer_ = std::thread([this] { writerLoop(); });
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    writer_ = startWithSignalsBlocked([this] { writerLoop(); });
 }
 
 PipelinedSink::~PipelinedSink()

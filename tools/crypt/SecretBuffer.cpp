@@ -1,7 +1,5 @@
 #include "SecretBuffer.h"
 
-#include "Status.h"
-
 #include <cstring>
 #include <sodium.h>
 
@@ -32,11 +30,6 @@ void SecretBuffer::setSize(std::size_t size)
 WipedBytes::~WipedBytes()
 {
     sodium_memzero(bytes_.data(), bytes_.size());
-}
-
-Status systemError(const std::string& what, int error)
-{
-    return {InputOutputError, what + ": " + std::strerror(error)};
 }
 
 } // namespace vornik::crypt

@@ -1,7 +1,7 @@
 // SHRED PATH: overwrites a regular file's content, flushes it to disk and
 // removes it. Refuses symbolic links and anything that is not a regular file.
 
-#include "crypt/ExitCode.h"
+#include "tools/crypt/ExitCode.h"
 
 #include <cerrno>
 #include <cstdio>

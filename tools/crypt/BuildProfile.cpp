@@ -1,4 +1,4 @@
-#include "KeyDerivationProfile.h"
+#include "BuildProfile.h"
 
 #include <cstdlib>
 #include <cstring>
