@@ -11,13 +11,6 @@ QString tr(const char* text)
     return QCoreApplication::translate("vornik::cipher::PipelineResult", text);
 }
 
-QString codePointLabel(const QString& character)
-{
-    const QList<uint> codePoints = character.toUcs4();
-    const uint codePoint = codePoints.isEmpty() ? 0 : codePoints.first();
-    return QStringLiteral("U+%1").arg(codePoint, 4, 16, QLatin1Char('0')).toUpper();
-}
-
 } // namespace
 
 QString PipelineResult::failureMessage() const
@@ -29,10 +22,6 @@ QString PipelineResult::failureMessage() const
         return tr("The cipher program could not be started: %1.").arg(detail);
     case PipelineFailure::WrongPasswordOrDamaged:
         return tr("The password is wrong, or the encrypted text is damaged.");
-    case PipelineFailure::NotRepresentable:
-        return tr("The text holds the character “%1” (%2), which the cipher cannot take: only "
-                  "characters of the Mac OS Roman set can be encrypted or decrypted.")
-            .arg(detail, codePointLabel(detail));
     case PipelineFailure::NotRecognised:
         return tr("The text is not recognised as an encrypted text.");
     case PipelineFailure::Cancelled:

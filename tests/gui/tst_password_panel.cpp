@@ -245,8 +245,9 @@ void PasswordPanelTest::encryptsAndDecryptsThroughTheRealTool()
 {
     // Blanks and a quote in the password are passed on as typed.
     const QString password = QStringLiteral(" pass \"word\" ");
-    const QString plainText = QStringLiteral(
-        "First line, caf\u00e9 \u20ac 5\n\tSecond line\u00a0with a no-break space\n");
+    const QString plainText =
+        QStringLiteral("First line, caf\u00e9 \u20ac 5\n\tSecond line\u00a0with a no-break space\n"
+                       "\u041f\u0440\u0438\u0432\u0435\u0442 \u65e5\u672c \U0001F600\n");
     m_controller->sourceTextView()->setPlainText(plainText);
     m_panel->encryptionDecryptionPasswordField()->setText(password);
     QComboBox* popUp = m_panel->encryptionDecryptionPasswordPopUpButton();
@@ -290,9 +291,6 @@ void PasswordPanelTest::aRunWithoutResultLeavesTheDestinationAndSaysWhy_data()
                                       << "a secret text"
                                       << "Decrypt"
                                       << "right" << int(PipelineFailure::WrongPasswordOrDamaged);
-    QTest::newRow("not representable") << QString() << QString() << "\u0416 is Cyrillic"
-                                       << "Encrypt"
-                                       << "pw" << int(PipelineFailure::NotRepresentable);
     QTest::newRow("tool missing") << "/nonexistent/vornik-tools" << QString() << "some text"
                                   << "Encrypt"
                                   << "pw" << int(PipelineFailure::ToolNotStartable);
@@ -329,8 +327,6 @@ void PasswordPanelTest::aRunWithoutResultLeavesTheDestinationAndSaysWhy()
     if (failure != int(PipelineFailure::ToolNotStartable)) {
         PipelineResult expected;
         expected.failure = PipelineFailure(failure);
-        if (expected.failure == PipelineFailure::NotRepresentable)
-            expected.detail = QStringLiteral("\u0416");
         QCOMPARE(reason, expected.failureMessage());
     }
     dismiss(SheetTag::Failure);

@@ -497,7 +497,7 @@ void tst_VNByNumericalSequenceBox::encryptsAndDecryptsWithTheSequencePassword()
 {
     m_panel->setEncryptionMethodByNumericalSequence();
     insert("Add by", "5"); // 100 + 5: the password is "105"
-    const QString plain = QStringLiteral("Hi");
+    const QString plain = QStringLiteral("Hi, Привет 日本");
     m_source->setPlainText(plain);
     m_destination->setPlainText("old text");
 
