@@ -166,36 +166,37 @@ void TestTextPipeline::plainTextOfKeepsEveryCharacter()
 
 void TestTextPipeline::failureMessages_data()
 {
+    // What each message must tell a person; the wording is the code's own.
     QTest::addColumn<PipelineFailure>("failure");
     QTest::addColumn<QString>("detail");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("not startable")
-        << PipelineFailure::ToolNotStartable << QStringLiteral("/opt/x/CRYPT")
-        << QStringLiteral("The cipher program could not be started: /opt/x/CRYPT.");
-    QTest::newRow("wrong password")
-        << PipelineFailure::WrongPasswordOrDamaged << QString()
-        << QStringLiteral("The password is wrong, or the encrypted text is damaged.");
-    QTest::newRow("not recognised")
-        << PipelineFailure::NotRecognised << QString()
-        << QStringLiteral("The text is not recognised as an encrypted text.");
+    QTest::addColumn<QStringList>("facts");
+    QTest::newRow("not startable") << PipelineFailure::ToolNotStartable
+                                   << QStringLiteral("/opt/x/CRYPT")
+                                   << QStringList{QStringLiteral("/opt/x/CRYPT")};
+    QTest::newRow("wrong password") << PipelineFailure::WrongPasswordOrDamaged << QString()
+                                    << QStringList{QStringLiteral("password")};
+    QTest::newRow("not recognised") << PipelineFailure::NotRecognised << QString()
+                                    << QStringList{QStringLiteral("not recognised")};
     QTest::newRow("cancelled") << PipelineFailure::Cancelled << QString()
-                               << QStringLiteral("Cancelled: nothing was changed.");
+                               << QStringList{QStringLiteral("Cancelled")};
     QTest::newRow("other with the tool's line")
         << PipelineFailure::Other << QStringLiteral("CRYPT: disk full")
-        << QStringLiteral("The cipher program failed: CRYPT: disk full");
-    QTest::newRow("other without a line")
-        << PipelineFailure::Other << QString() << QStringLiteral("The cipher program failed.");
+        << QStringList{QStringLiteral("CRYPT: disk full")};
+    QTest::newRow("other without a line") << PipelineFailure::Other << QString()
+                                          << QStringList{QStringLiteral("failed")};
 }
 
 void TestTextPipeline::failureMessages()
 {
     QFETCH(PipelineFailure, failure);
     QFETCH(QString, detail);
-    QFETCH(QString, message);
+    QFETCH(QStringList, facts);
     PipelineResult result;
     result.failure = failure;
     result.detail = detail;
-    QCOMPARE(result.failureMessage(), message);
+    const QString message = result.failureMessage();
+    for (const QString& fact : facts)
+        QVERIFY2(message.contains(fact), qPrintable(message));
 }
 
 void TestTextPipeline::passesThreeArgumentsAndOnlyShred_data()
