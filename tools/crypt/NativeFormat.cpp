@@ -8,7 +8,6 @@
 #include <atomic>
 #include <cstring>
 #include <openssl/evp.h>
-#include <sodium.h>
 #include <vector>
 
 namespace vornik::crypt {
@@ -32,9 +31,7 @@ Status deriveKey(std::string_view password, const NativeHeader& header, SecretBu
 {
     if (!key.valid())
         return {InternalError, "cannot lock memory for the key"};
-    if (crypto_pwhash(key.data(), key.size(), password.data(), password.size(), header.salt.data(),
-                      header.cost.passes, std::size_t{header.cost.memoryKiB} * 1024,
-                      crypto_pwhash_ALG_ARGON2ID13) != 0)
+    if (!deriveNativeKey(password, header, key.data(), key.size()))
         return {InternalError, "key derivation failed (out of memory)"};
     return Status::success();
 }

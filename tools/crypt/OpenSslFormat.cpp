@@ -26,9 +26,7 @@ Status deriveKeyAndIv(std::string_view password, const std::uint8_t* salt, Secre
 {
     if (!keyIv.valid())
         return {InternalError, "cannot lock memory for the key"};
-    if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt,
-                          static_cast<int>(openssl::kSaltSize), openssl::kIterations, EVP_sha256(),
-                          static_cast<int>(keyIv.size()), keyIv.data()) != 1)
+    if (!deriveOpenSslKeyAndIv(password, salt, keyIv.data(), keyIv.size()))
         return {InternalError, "PBKDF2 failed"};
     return Status::success();
 }
