@@ -3,6 +3,7 @@
 # run every test.
 #   make test-asan      the whole suite under AddressSanitizer and UBSan
 #   make format-check   clang-format dry run over the tracked C++ sources
+#   make package        the Debian package; make package-check also checks it
 # VORNIK_WERROR=ON turns compiler warnings into errors (CI does).
 BUILD_DIR ?= build
 ASAN_BUILD_DIR ?= build-asan
@@ -10,7 +11,8 @@ JOBS ?= $(shell nproc)
 VORNIK_WERROR ?= OFF
 CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNIK_WERROR=$(VORNIK_WERROR)
 
-.PHONY: run test build configure deps clean install test-asan build-asan format-check
+.PHONY: run test build configure deps clean install test-asan build-asan format-check \
+	package package-check
 
 deps:
 	bash scripts/install-deps.sh
@@ -39,6 +41,15 @@ format-check: deps
 
 install: build
 	cmake --install $(BUILD_DIR) --prefix $(or $(PREFIX),/usr/local)
+
+# The Debian package, vornik_<version>_<arch>.deb in $(BUILD_DIR).
+package: build
+	cmake --build $(BUILD_DIR) --target package
+
+# Builds the package in a throwaway folder, runs lintian on it, unpacks it and
+# checks what it installs.
+package-check: build
+	bash scripts/check-package.sh $(BUILD_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_BUILD_DIR)

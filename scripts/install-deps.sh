@@ -9,6 +9,9 @@ packages=(
   libgl-dev libsodium-dev libssl-dev
   openssl xvfb xauth poppler-utils sox age gpg time
   clang-format-14
+  librsvg2-bin gzip
+  dpkg-dev lintian desktop-file-utils appstream mandoc groff-base
+  shared-mime-info xdg-utils libfile-mimeinfo-perl
 )
 
 missing=()
