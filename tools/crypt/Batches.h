@@ -14,8 +14,9 @@ using BatchDone = std::function<void()>;
 
 // Reads a stream in batches of whole chunks. A full batch holds back its last
 // chunk, since only the next read can tell whether that chunk ends the
-// stream; the held-back chunk then begins the next batch. The buffer is wiped
-// when done (it may hold plaintext).
+// stream; the held-back chunk then begins the next batch. The buffer is sized
+// to the stream when that is shorter than a batch, grows to a batch if the
+// stream turns out longer, and is wiped when done (it may hold plaintext).
 class ChunkBatches
 {
 public:
@@ -37,6 +38,7 @@ private:
     ByteSource& in_;
     const std::size_t chunkSize_;
     const std::size_t chunksPerBatch_;
+    const std::size_t batchSize_;
     WipedBytes buffer_;
     std::size_t filled_ = 0;
     bool atEnd_ = false;

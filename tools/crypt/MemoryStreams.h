@@ -22,6 +22,7 @@ public:
         offset_ += got;
         return Status::success();
     }
+    std::optional<std::uint64_t> remainingAtMost() const override { return size_ - offset_; }
 
 private:
     const std::uint8_t* data_;

@@ -146,6 +146,30 @@ bool forEachChunk(ChunkWorkers& workers, const BatchLayout& layout, const Step& 
 
 const Status kDamaged{AuthenticationFailed, "wrong password or damaged data"};
 
+// Reads the next batch of sealed chunks and checks what can be checked
+// without the key: that the stream has a last chunk and that it is long
+// enough for its tag.
+Status nextSealedBatch(ChunkBatches& batches, std::uint64_t counter, BatchLayout& layout)
+{
+    if (Status s = batches.next(); !s.ok())
+        return s;
+    layout = {batches.chunksBeforeEnd(), kSealedChunkSize, batches.atEnd()};
+    if (!layout.end)
+        return Status::success();
+    // Only the first batch can be empty: every later one begins with the
+    // chunk held back from the batch before.
+    if (batches.size() == 0)
+        return {AuthenticationFailed, "the data ends before its last chunk: it is truncated"};
+    layout.chunks = (batches.size() + kSealedChunkSize - 1) / kSealedChunkSize;
+    layout.lastLength = batches.size() - (layout.chunks - 1) * kSealedChunkSize;
+    // A last chunk too short for its tag, or an empty last chunk after others
+    // (the writer never makes one), is damage.
+    if (layout.lastLength < kTagSize ||
+        (layout.lastLength == kTagSize && counter + layout.chunks > 1))
+        return kDamaged;
+    return Status::success();
+}
+
 } // namespace
 
 Status encryptNative(ByteSource& plain, ByteSink& out, std::string_view password,
@@ -167,7 +191,7 @@ Status encryptNative(ByteSource& plain, ByteSink& out, std::string_view password
         return s;
 
     ChunkBatches batches(plain, kChunkSize, kChunksPerBatch);
-    PipelinedSink pipe(out, kChunksPerBatch * kSealedChunkSize);
+    PipelinedSink pipe(out);
     std::uint64_t counter = 0;
     for (;;) {
         if (Status s = batches.next(); !s.ok())
@@ -181,7 +205,7 @@ Status encryptNative(ByteSource& plain, ByteSink& out, std::string_view password
         }
 
         const std::uint8_t* const input = batches.data();
-        std::uint8_t* const sealed = pipe.buffer();
+        std::uint8_t* const sealed = pipe.buffer(layout.chunks * kSealedChunkSize);
         if (!forEachChunk(workers, layout, [&](std::size_t i, std::size_t worker) {
                 return cipher.seal(worker, counter + i, layout.isStreamEnd(i),
                                    input + i * kChunkSize, layout.length(i, kChunkSize),
@@ -214,6 +238,14 @@ Status decryptNative(ByteSource& in, ByteSink& out, std::string_view password,
     if (Status s = NativeHeader::parse(headerBytes.data(), kMagicSize + got, header); !s.ok())
         return s;
 
+    // The first batch is read and checked before the key is derived, so that
+    // a file with no payload or a cut first chunk costs no Argon2id run.
+    ChunkBatches batches(in, kSealedChunkSize, kChunksPerBatch);
+    BatchLayout layout;
+    std::uint64_t counter = 0;
+    if (Status s = nextSealedBatch(batches, counter, layout); !s.ok())
+        return s;
+
     SecretBuffer key(kKeySize);
     if (Status s = deriveKey(password, header, key); !s.ok())
         return s;
@@ -221,30 +253,10 @@ Status decryptNative(ByteSource& in, ByteSink& out, std::string_view password,
     if (!cipher.valid())
         return {InternalError, "cannot set up AES-256-GCM"};
 
-    ChunkBatches batches(in, kSealedChunkSize, kChunksPerBatch);
-    PipelinedSink pipe(out, kChunksPerBatch * kChunkSize);
-    std::uint64_t counter = 0;
+    PipelinedSink pipe(out);
     for (;;) {
-        if (Status s = batches.next(); !s.ok())
-            return s;
-        BatchLayout layout{batches.chunksBeforeEnd(), kSealedChunkSize, batches.atEnd()};
-        if (layout.end) {
-            // Only the first batch can be empty: every later one begins with
-            // the chunk held back from the batch before.
-            if (batches.size() == 0)
-                return {AuthenticationFailed, "the data ends before its last chunk: it is "
-                                              "truncated"};
-            layout.chunks = (batches.size() + kSealedChunkSize - 1) / kSealedChunkSize;
-            layout.lastLength = batches.size() - (layout.chunks - 1) * kSealedChunkSize;
-            // A last chunk too short for its tag, or an empty last chunk
-            // after others (the writer never makes one), is damage.
-            if (layout.lastLength < kTagSize ||
-                (layout.lastLength == kTagSize && counter + layout.chunks > 1))
-                return kDamaged;
-        }
-
         const std::uint8_t* const sealed = batches.data();
-        std::uint8_t* const plain = pipe.buffer();
+        std::uint8_t* const plain = pipe.buffer(layout.chunks * kChunkSize);
         if (!forEachChunk(workers, layout, [&](std::size_t i, std::size_t worker) {
                 return cipher.open(worker, counter + i, layout.isStreamEnd(i),
                                    sealed + i * kSealedChunkSize,
@@ -260,6 +272,8 @@ Status decryptNative(ByteSource& in, ByteSink& out, std::string_view password,
             batchDone();
         if (layout.end)
             break;
+        if (Status s = nextSealedBatch(batches, counter, layout); !s.ok())
+            return s;
     }
     return pipe.finish();
 }

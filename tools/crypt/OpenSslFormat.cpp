@@ -35,8 +35,13 @@ Status deriveKeyAndIv(std::string_view password, const std::uint8_t* salt, Secre
 Status pump(EVP_CIPHER_CTX* ctx, bool encrypting, ByteSource& in, ByteSink& out,
             const BatchDone& batchDone)
 {
-    WipedBytes input(kBlock);
-    WipedBytes output(kBlock + 16);
+    // Sized to the input when it is shorter than a block; one byte more, so
+    // that reading it all is a short read.
+    const std::optional<std::uint64_t> remaining = in.remainingAtMost();
+    const std::size_t block =
+        remaining && *remaining < kBlock ? static_cast<std::size_t>(*remaining) + 1 : kBlock;
+    WipedBytes input(block);
+    WipedBytes output(block + 16);
     for (;;) {
         std::size_t got = 0;
         if (Status s = in.read(input.data(), input.size(), got); !s.ok())

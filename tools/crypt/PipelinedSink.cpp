@@ -2,15 +2,13 @@
 
 #include "SignalsBlockedThread.h"
 
-#include <sodium.h>
-
 namespace vornik::crypt {
 
-PipelinedSink::PipelinedSink(ByteSink& next, std::size_t bufferSize, std::size_t bufferCount)
-    : next_(next)
+PipelinedSink::PipelinedSink(ByteSink& next, std::size_t bufferCount) : next_(next)
 {
+    buffers_.reserve(bufferCount);
     for (std::size_t i = 0; i < bufferCount; ++i) {
-        buffers_.emplace_back(bufferSize);
+        buffers_.emplace_back(0);
         free_.push_back(i);
     }
     writer_ = startWithSignalsBlocked([this] { writerLoop(); });
@@ -19,18 +17,18 @@ PipelinedSink::PipelinedSink(ByteSink& next, std::size_t bufferSize, std::size_t
 PipelinedSink::~PipelinedSink()
 {
     stop();
-    // The buffers may hold plaintext.
-    for (auto& buffer : buffers_)
-        sodium_memzero(buffer.data(), buffer.size());
 }
 
-std::uint8_t* PipelinedSink::buffer()
+std::uint8_t* PipelinedSink::buffer(std::size_t size)
 {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return !free_.empty(); });
     current_ = free_.front();
     free_.pop_front();
-    return buffers_[current_].data();
+    WipedBytes& buffer = buffers_[current_];
+    if (buffer.size() < size)
+        buffer.resize(size);
+    return buffer.data();
 }
 
 Status PipelinedSink::submit(std::size_t size)

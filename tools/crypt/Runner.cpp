@@ -33,11 +33,26 @@ struct Input
     }
 };
 
-Status openInput(const std::string& path, Input& input)
+// Opens the input without blocking (a FIFO would otherwise wait for a writer
+// for ever) and accepts only a regular file. The r forms remove their input
+// afterwards, so they refuse a symbolic link: removing the link would leave
+// the file it points to, which the run has just read, in place.
+Status openInput(const Request& request, Input& input)
 {
-    input.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (input.fd < 0)
-        return systemError("cannot open " + path, errno);
+    const std::string& path = request.path;
+    const int noFollow = request.quietAndRemove ? O_NOFOLLOW : 0;
+    input.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | noFollow);
+    if (input.fd < 0) {
+        const int error = errno;
+        struct stat st
+        {
+        };
+        if (error == ELOOP && noFollow != 0 && ::lstat(path.c_str(), &st) == 0 &&
+            S_ISLNK(st.st_mode))
+            return {UsageError, path + " is a symbolic link; the -er and -dr forms remove their "
+                                       "input and need the file itself"};
+        return systemError("cannot open " + path, error);
+    }
     struct stat st
     {
     };
@@ -45,6 +60,9 @@ Status openInput(const std::string& path, Input& input)
         return systemError("cannot read " + path, errno);
     if (!S_ISREG(st.st_mode))
         return {InputOutputError, path + " is not a regular file"};
+    const int flags = ::fcntl(input.fd, F_GETFL);
+    if (flags < 0 || ::fcntl(input.fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return systemError("cannot read " + path, errno);
     input.size = static_cast<std::uint64_t>(st.st_size);
     return Status::success();
 }
@@ -52,7 +70,7 @@ Status openInput(const std::string& path, Input& input)
 Status encrypt(const Request& request, const SecretBuffer& password, const Input& input,
                ByteSink& file, Progress& progress)
 {
-    FileSource source(input.fd, 0);
+    FileSource source(input.fd, 0, input.size);
     const BatchDone batchDone = [&] { progress.update(source.offset()); };
     TextFormSink text(file);
     ByteSink& out = request.quietAndRemove ? static_cast<ByteSink&>(text) : file;
@@ -66,11 +84,11 @@ Status decrypt(const Request& request, const SecretBuffer& password, const Input
                ByteSink& out, Progress& progress)
 {
     DetectedFormat detected;
-    FileSource start(input.fd, 0);
+    FileSource start(input.fd, 0, input.size);
     if (Status s = detectFormat(start, request.path, detected); !s.ok())
         return s;
 
-    FileSource source(input.fd, kMagicSize);
+    FileSource source(input.fd, kMagicSize, input.size);
     Base64Source decoded(source);
     ByteSource& in = detected.form == Form::Text ? static_cast<ByteSource&>(decoded) : source;
     const BatchDone batchDone = [&] { progress.update(source.offset()); };
@@ -85,7 +103,7 @@ Status decrypt(const Request& request, const SecretBuffer& password, const Input
 Status runRequest(const Request& request, const SecretBuffer& password)
 {
     Input input;
-    if (Status s = openInput(request.path, input); !s.ok())
+    if (Status s = openInput(request, input); !s.ok())
         return s;
     if (request.direction == Direction::Encrypt && password.size() == 0)
         return {UsageError, "the password is empty"};
