@@ -8,6 +8,9 @@
 #include "sequence/Evaluation.h"
 #include "sequence/MathematicalOperationTableModel.h"
 #include "sequence/OperationSymbols.h"
+#include "sequence/SequenceFileWriter.h"
+#include "sequence/SequenceLog.h"
+#include "sequence/XmlSequenceReader.h"
 #include "ui_VNByNumericalSequenceBox.h"
 
 #include <limits>
@@ -172,6 +175,65 @@ void VNByNumericalSequenceBox::removeMathematicalOperationClicked()
         return;
     m_tableModel->removeAt(selected.first().row());
     updateOperationButtons();
+}
+
+bool VNByNumericalSequenceBox::saveXMLData(const QString& path)
+{
+    return reportWrite(sequence::writeXmlSequenceFile(path, m_ui->startingNumberTextField->text(),
+                                                      m_tableModel->list())
+                           .failure);
+}
+
+bool VNByNumericalSequenceBox::savePlainTextData(const QString& path)
+{
+    return reportWrite(sequence::writePlainTextSequenceFile(
+                           path, m_ui->startingNumberTextField->text(), m_tableModel->list())
+                           .failure);
+}
+
+bool VNByNumericalSequenceBox::reportWrite(
+    const std::optional<sequence::SequenceFileFailure>& failure)
+{
+    if (failure)
+        wiring().sheets->presentFailure(failure->message());
+    return !failure;
+}
+
+bool VNByNumericalSequenceBox::loadXMLData(const QString& path)
+{
+    const sequence::SequenceReadResult read = sequence::readXmlSequenceFile(path);
+    if (!read.sequence) {
+        if (read.failure->kind == sequence::SequenceFileFailure::Kind::Unreadable) {
+            SystemBeep::sound();
+            return false;
+        }
+        wiring().sheets->presentFailure(read.failure->message());
+        sequence::logSequenceList(m_tableModel->list());
+        return false;
+    }
+
+    const sequence::LoadedSequence& loaded = *read.sequence;
+    m_tableModel->replaceAll(loaded.list);
+    m_ui->startingNumberStepper->setValue(loaded.startingNumber);
+    m_ui->startingNumberTextField->setText(QString::number(loaded.startingNumber));
+    m_ui->mathematicalOperationStepper->setValue(0);
+    m_ui->mathematicalOperationTextField->setText(QString::number(0));
+    if (!loaded.list.isEmpty())
+        m_ui->removeMathematicalOperationButton->setEnabled(true);
+    sequence::logSequenceList(m_tableModel->list());
+    return true;
+}
+
+const sequence::XmlNode* VNByNumericalSequenceBox::diveIntoTree(const sequence::XmlNode& node,
+                                                                QStringView name)
+{
+    return sequence::diveIntoTree(node, name);
+}
+
+sequence::ElementDictionary
+VNByNumericalSequenceBox::buildDictFromTree(const sequence::XmlNode& node)
+{
+    return sequence::buildDictFromTree(node);
 }
 
 cipher::PipelineResult VNByNumericalSequenceBox::encryptUsingPassword(const QString& password)
