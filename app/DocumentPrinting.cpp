@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QTextDocument>
+#include <QTextOption>
 
 namespace vornik::app {
 
@@ -14,6 +15,11 @@ bool printDocument(const QTextDocument& document, QPrinter& printer, TextPlaceme
     std::unique_ptr<QTextDocument> copy(document.clone());
     copy->documentLayout()->setPaintDevice(&printer);
     copy->setDocumentMargin(0);
+    // A line too long for the page (a run of base64, say) breaks anywhere
+    // rather than running off the paper.
+    QTextOption wrapping = copy->defaultTextOption();
+    wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    copy->setDefaultTextOption(wrapping);
 
     // The painter's origin is the top-left corner inside the margins.
     const QRectF page = printer.pageRect(QPrinter::DevicePixel);

@@ -192,6 +192,8 @@ void tst_Printing::confirmedPanelPrintsCentredWithNarrowMargins()
 void tst_Printing::longTextGoesOnToMorePages()
 {
     QStringList lines;
+    // A line longer than the page's width, with nowhere to break it.
+    lines << QString(400, u'x');
     for (int i = 1; i <= 200; ++i)
         lines << QStringLiteral("line %1").arg(i);
     m_controller->destinationTextView()->setPlainText(lines.join(u'\n'));
@@ -211,8 +213,18 @@ void tst_Printing::longTextGoesOnToMorePages()
 
     const std::optional<MeasuredPage> first = measureFirstPage(pdf);
     QVERIFY(first);
-    // The last line of the page ends above the bottom margin.
+    // The last line of the page ends above the bottom margin, and the long
+    // line is all there, within the side margins.
     QVERIFY(boundsOf(first->words).bottom() <= first->size.height() - 2.5);
+    qsizetype crosses = 0;
+    for (const WordBox& word : first->words) {
+        if (word.word.startsWith(u'x')) {
+            crosses += word.word.size();
+            QVERIFY(word.box.left() >= 2.5 - 0.5);
+            QVERIFY(word.box.right() <= first->size.width() - 2.5 + 0.5);
+        }
+    }
+    QCOMPARE(crosses, 400);
 }
 
 void tst_Printing::cancelledPanelPrintsAndChangesNothing()
