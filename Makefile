@@ -1,16 +1,24 @@
 # Two entry points: `make run` and `make test`. Both install what is missing
 # (Debian packages), configure and build; then they start the application or
 # run every test.
+#   make test-asan      the whole suite under AddressSanitizer and UBSan
+#   make format-check   clang-format dry run over the tracked C++ sources
+#   make package        the Debian package; make package-check also checks it
+# VORNIK_WERROR=ON turns compiler warnings into errors (CI does).
 BUILD_DIR ?= build
+ASAN_BUILD_DIR ?= build-asan
 JOBS ?= $(shell nproc)
+VORNIK_WERROR ?= OFF
+CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNIK_WERROR=$(VORNIK_WERROR)
 
-.PHONY: run test build configure deps clean install
+.PHONY: run test build configure deps clean install test-asan build-asan format-check \
+	package package-check
 
 deps:
 	bash scripts/install-deps.sh
 
 configure: deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -21,8 +29,27 @@ run: build
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+build-asan: deps
+	cmake -S . -B $(ASAN_BUILD_DIR) $(CMAKE_FLAGS) -DVORNIK_SANITIZE=ON
+	cmake --build $(ASAN_BUILD_DIR) -j $(JOBS)
+
+test-asan: build-asan
+	bash scripts/run-sanitized-tests.sh $(ASAN_BUILD_DIR) $(JOBS)
+
+format-check: deps
+	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format-14 --dry-run --Werror
+
 install: build
 	cmake --install $(BUILD_DIR) --prefix $(or $(PREFIX),/usr/local)
 
+# The Debian package, vornik_<version>_<arch>.deb in $(BUILD_DIR).
+package: build
+	cmake --build $(BUILD_DIR) --target package
+
+# Builds the package in a throwaway folder, runs lintian on it, unpacks it and
+# checks what it installs.
+package-check: build
+	bash scripts/check-package.sh $(BUILD_DIR)
+
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_BUILD_DIR)

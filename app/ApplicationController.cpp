@@ -3,6 +3,8 @@
 #include "app/AboutDialog.h"
 #include "app/EditMenu.h"
 #include "app/WindowPlacement.h"
+#include "app/PrintCommand.h"
+#include "app/SequenceFileCommands.h"
 #include "panels/MessageSheets.h"
 #include "panels/RunFeedback.h"
 #include "panels/TextPipeline.h"
@@ -60,6 +62,21 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
     // idClicked, not idToggled: a click on the row already chosen counts too.
     connect(matrix, &QButtonGroup::idClicked, this, &ApplicationController::setEncryptionMethod);
 
+    m_sequenceFiles = std::make_unique<SequenceFileCommands>(
+        m_mainWindow.get(), m_form->encryptionByNumericalSequenceBox, m_sheets.get());
+    m_printing = std::make_unique<PrintCommand>(m_mainWindow.get(), m_form->destinationTextView,
+                                                m_sheets.get());
+    const std::pair<QAction*, void (ApplicationController::*)()> commands[] = {
+        {m_form->readNumericalSequenceFromXMLMenuItem,
+         &ApplicationController::readNumericalSequenceFromXML},
+        {m_form->writeNumericalSequenceToXMLMenuItem,
+         &ApplicationController::writeNumericalSequenceToXML},
+        {m_form->writeNumericalSequenceToPlainTextMenuItem,
+         &ApplicationController::writeNumericalSequenceToPlainText},
+        {m_form->printMenuItem, &ApplicationController::print},
+    };
+    for (const auto& [item, command] : commands)
+        connect(item, &QAction::triggered, this, command);
     connect(m_form->quitMenuItem, &QAction::triggered, qApp, &QCoreApplication::quit);
     m_editMenu = std::make_unique<EditMenu>(m_mainWindow->menuBar(), m_form->sourceTextView,
                                             m_form->destinationTextView);
@@ -196,6 +213,26 @@ void ApplicationController::setEncryptionMethod()
         else
             panel->setEncryptionMethodByNumericalSequence();
     }
+}
+
+void ApplicationController::readNumericalSequenceFromXML()
+{
+    m_sequenceFiles->readNumericalSequenceFromXML();
+}
+
+void ApplicationController::writeNumericalSequenceToXML()
+{
+    m_sequenceFiles->writeNumericalSequenceToXML();
+}
+
+void ApplicationController::writeNumericalSequenceToPlainText()
+{
+    m_sequenceFiles->writeNumericalSequenceToPlainText();
+}
+
+void ApplicationController::print()
+{
+    m_printing->print();
 }
 
 } // namespace vornik::app

@@ -29,6 +29,8 @@ class VNByPasswordBox;
 namespace vornik::app {
 
 class EditMenu;
+class PrintCommand;
+class SequenceFileCommands;
 
 // The application's central object: builds the main window, holds the
 // references to everything in it and serves the menu commands. It runs the
@@ -68,12 +70,22 @@ public:
     cipher::PipelineResult encryptUsingPassword(const QString& password) override;
     cipher::PipelineResult decryptUsingPassword(const QString& password) override;
 
+    SequenceFileCommands* sequenceFileCommands() const { return m_sequenceFiles.get(); }
+    PrintCommand* printCommand() const { return m_printing.get(); }
+
 public slots:
     // The method matrix's action, also for the row already chosen: plays the
     // click and switches both panels, the password panel first.
     void setEncryptionMethod();
     // Ctrl+Return in the source text: the chosen method's perform action.
     void performWithActivePanel();
+
+    // The menu commands of the sequence files and printing; each presents
+    // its panel on the main window and returns.
+    void readNumericalSequenceFromXML();
+    void writeNumericalSequenceToXML();
+    void writeNumericalSequenceToPlainText();
+    void print();
 
 private:
     // Runs once, when the window has been built and its references set.
@@ -88,6 +100,8 @@ private:
     std::unique_ptr<panels::TextPipeline> m_pipeline;
     // The numerical-sequence panel runs its own copy of the pipeline.
     std::unique_ptr<panels::TextPipeline> m_sequencePipeline;
+    std::unique_ptr<SequenceFileCommands> m_sequenceFiles;
+    std::unique_ptr<PrintCommand> m_printing;
     // In the order they are switched: the password panel first.
     QList<panels::MethodPanel*> m_methodPanels;
     QSoundEffect* m_encyrptionMethodMatrixSound = nullptr;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QIcon>
 #include <QMainWindow>
 
 int main(int argc, char* argv[])
@@ -10,7 +11,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Vornik"));
     QApplication::setApplicationVersion(QStringLiteral(VORNIK_VERSION));
     QApplication::setOrganizationDomain(QStringLiteral("vornik.app"));
-    QApplication::setDesktopFileName(QStringLiteral("vornik"));
+    QApplication::setDesktopFileName(QStringLiteral(VORNIK_APPLICATION_ID));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -20,8 +21,11 @@ int main(int argc, char* argv[])
     parser.process(application);
 
     vornik::app::ApplicationController controller(vornik::cipher::ToolPaths::besideExecutable());
-    // Every window of the application, the sheets included, shows the icon.
-    QApplication::setWindowIcon(controller.mainWindow()->windowIcon());
+    // Every window of the application, the sheets included, shows the icon:
+    // the theme's by the application id, else the bundled one.
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(VORNIK_APPLICATION_ID),
+                                                 controller.mainWindow()->windowIcon()));
+    controller.mainWindow()->setWindowIcon(QApplication::windowIcon());
     controller.applicationDidFinishLaunching();
     return QApplication::exec();
 }

@@ -1,5 +1,6 @@
 #include "cipher/MacRoman.h"
 
+#include <algorithm>
 #include <bitset>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -29,32 +30,28 @@ const std::bitset<0x10000>& representableCharacters()
     return characters;
 }
 
-} // namespace
-
-QString MacRoman::firstUnrepresentableCharacter(const QString& text)
+// Whether every character has a byte; characters outside the BMP, and
+// surrogates, never have one.
+bool isRepresentable(const QString& text)
 {
     const auto& representable = representableCharacters();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            return text.mid(i, 2); // characters outside the BMP never have a byte
-        if (!representable.test(c.unicode()))
-            return QString(c);
-    }
-    return {};
+    return std::all_of(text.cbegin(), text.cend(), [&](QChar c) {
+        return !c.isSurrogate() && representable.test(c.unicode());
+    });
 }
 
-MacRoman::Encoding MacRoman::encode(const QString& text)
+} // namespace
+
+std::optional<QByteArray> MacRoman::encode(const QString& text)
 {
-    const QString unrepresentable = firstUnrepresentableCharacter(text);
-    if (!unrepresentable.isEmpty())
-        return {std::nullopt, unrepresentable};
+    if (!isRepresentable(text))
+        return std::nullopt;
 
     QStringEncoder encoder(codecName);
     QByteArray bytes = encoder.encode(text);
     if (!encoder.isValid() || encoder.hasError())
-        return {std::nullopt, {}};
-    return {std::move(bytes), {}};
+        return std::nullopt;
+    return bytes;
 }
 
 QString MacRoman::decode(const QByteArray& bytes)

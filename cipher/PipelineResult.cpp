@@ -29,10 +29,6 @@ QString PipelineResult::failureMessage() const
         return tr("The cipher program could not be started: %1.").arg(detail);
     case PipelineFailure::WrongPasswordOrDamaged:
         return tr("The password is wrong, or the encrypted text is damaged.");
-    case PipelineFailure::NotRepresentable:
-        return tr("The text holds the character “%1” (%2), which the cipher cannot take: only "
-                  "characters of the Mac OS Roman set can be encrypted or decrypted.")
-            .arg(detail, codePointLabel(detail));
     case PipelineFailure::NotRecognised:
         if (strayLine > 0)
             return tr("The text is not recognised as an encrypted text: the character “%1” (%2) "

@@ -12,7 +12,6 @@ enum class PipelineFailure
     None,
     ToolNotStartable,       // CRYPT is missing or cannot be executed
     WrongPasswordOrDamaged, // the tool's authentication failed
-    NotRepresentable,       // the source text holds a character Mac OS Roman lacks
     NotRecognised,          // the tool did not recognise the text as encrypted
     Cancelled,              // the user pressed Cancel while the tool ran
     Other,                  // anything else; detail holds the tool's own line
@@ -22,7 +21,7 @@ struct PipelineResult
 {
     std::optional<QString> text; // no value: no result (never the same as an empty text)
     PipelineFailure failure = PipelineFailure::None;
-    QString detail; // the first unrepresentable or stray character, or the tool's error line
+    QString detail; // the tool's error line, the stray character, or what else went wrong
     int strayLine = 0; // NotRecognised: the line of the stray character in detail, if known
 
     bool hasResult() const { return text.has_value(); }

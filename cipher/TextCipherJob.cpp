@@ -1,7 +1,7 @@
 #include "cipher/TextCipherJob.h"
 
 #include "cipher/CipherToolRun.h"
-#include "cipher/MacRoman.h"
+#include "cipher/PlaintextEncoding.h"
 #include "cipher/PrivateWorkFolder.h"
 #include "cipher/ToolRunWaiter.h"
 #include "tools/crypt/ExitCode.h"
@@ -128,14 +128,13 @@ TextCipherOutcome TextCipherJob::run(CipherDirection direction, const QString& p
 {
     const bool encrypting = direction == CipherDirection::Encrypt;
 
-    // Converted first: a text that cannot be written whole is not written at
-    // all, and then running the tool would be pointless.
-    const MacRoman::Encoding encoding = MacRoman::encode(sourceText);
-    if (!encoding.bytes) {
-        if (encoding.firstUnrepresentable.isEmpty())
-            return {failed(PipelineFailure::Other, tr("the text could not be converted")), {}};
-        return {failed(PipelineFailure::NotRepresentable, encoding.firstUnrepresentable), {}};
-    }
+    // Converted first: a text that cannot be written whole (only a broken
+    // character, a lone surrogate, does that) is not written at all.
+    const std::optional<QByteArray> sourceBytes = encodePlaintext(sourceText);
+    if (!sourceBytes)
+        return {failed(PipelineFailure::Other,
+                       tr("the text holds a broken character and could not be converted")),
+                {}};
 
     const PrivateWorkFolder folder;
     if (!folder.isValid())
@@ -151,7 +150,7 @@ TextCipherOutcome TextCipherJob::run(CipherDirection direction, const QString& p
                            tr("its temporary file could not be cleared (%1)").arg(*error)),
                     {}};
     }
-    if (const auto error = writeNewPrivateFile(inputPath, *encoding.bytes))
+    if (const auto error = writeNewPrivateFile(inputPath, *sourceBytes))
         return {failed(PipelineFailure::Other,
                        tr("its temporary file could not be written (%1)").arg(*error)),
                 {}};
@@ -192,7 +191,7 @@ TextCipherOutcome TextCipherJob::run(CipherDirection direction, const QString& p
                                tr("its result could not be read (%1)").arg(output.errorString()));
         return result;
     }
-    result.result.text = MacRoman::decode(bytes);
+    result.result.text = decodePlaintext(bytes);
     return result;
 }
 

@@ -24,8 +24,8 @@ struct TextCipherOutcome
     std::optional<QString> standardOutputText;
 };
 
-// One text through the cipher program: the text in Mac OS Roman into a
-// temporary file in a private folder, the tool run on it, its output file
+// One text through the cipher program: the text's bytes (PlaintextEncoding.h)
+// into a temporary file in a private folder, the tool run on it, its output file
 // read back as text, and the folder removed with everything in it, whatever
 // happened. Works on plain strings; the views are the caller's business.
 class TextCipherJob

@@ -16,8 +16,6 @@ QString failureSummary(cipher::PipelineFailure failure)
     switch (failure) {
     case cipher::PipelineFailure::WrongPasswordOrDamaged:
         return RunFeedback::tr("wrong password or damaged text");
-    case cipher::PipelineFailure::NotRepresentable:
-        return RunFeedback::tr("the text holds a character outside Mac OS Roman");
     case cipher::PipelineFailure::NotRecognised:
         return RunFeedback::tr("the text is not recognised as encrypted");
     case cipher::PipelineFailure::ToolNotStartable:

@@ -9,6 +9,9 @@
 #include "sequence/Evaluation.h"
 #include "sequence/MathematicalOperationTableModel.h"
 #include "sequence/OperationSymbols.h"
+#include "sequence/SequenceFileWriter.h"
+#include "sequence/SequenceLog.h"
+#include "sequence/XmlSequenceReader.h"
 #include "ui_VNByNumericalSequenceBox.h"
 
 #include <limits>
@@ -64,7 +67,7 @@ VNByNumericalSequenceBox::VNByNumericalSequenceBox(QWidget* parent)
     // Remove acts on the selected row, so it is offered only while one is.
     connect(m_ui->mathematicalOperationTableView->selectionModel(),
             &QItemSelectionModel::selectionChanged, this,
-            &VNByNumericalSequenceBox::updateOperationButtons);
+            &VNByNumericalSequenceBox::updateRemoveButton);
     connect(m_ui->performEncryptDecryptNumericalSequenceButton, &QPushButton::clicked, this,
             &VNByNumericalSequenceBox::performEncryptDecryptByNumericalSequence);
 }
@@ -105,11 +108,17 @@ void VNByNumericalSequenceBox::setActive(bool active)
 void VNByNumericalSequenceBox::updateOperationButtons()
 {
     const qsizetype count = m_tableModel->list().size();
-    const bool rowSelected =
-        m_ui->mathematicalOperationTableView->selectionModel()->hasSelection();
     m_ui->insertMathematicalOperationButton->setEnabled(
         m_active && count < sequence::maximumInsertedOperations);
-    m_ui->removeMathematicalOperationButton->setEnabled(m_active && count > 0 && rowSelected);
+    updateRemoveButton();
+}
+
+void VNByNumericalSequenceBox::updateRemoveButton()
+{
+    const bool rowSelected =
+        m_ui->mathematicalOperationTableView->selectionModel()->hasSelection();
+    m_ui->removeMathematicalOperationButton->setEnabled(m_active && rowSelected &&
+                                                        m_tableModel->rowCount() > 0);
 }
 
 void VNByNumericalSequenceBox::followBaseColour()
@@ -136,7 +145,7 @@ void VNByNumericalSequenceBox::replaceNumericalSequence(const sequence::Numerica
 {
     m_tableModel->replaceAll(list);
     // A new list has no selected row.
-    updateOperationButtons();
+    updateRemoveButton();
 }
 
 void VNByNumericalSequenceBox::reloadMathematicalOperationTable()
@@ -219,6 +228,66 @@ void VNByNumericalSequenceBox::removeMathematicalOperationClicked()
     if (m_tableModel->rowCount() > 0)
         m_ui->mathematicalOperationTableView->selectRow(std::min(row, m_tableModel->rowCount() - 1));
     updateOperationButtons();
+}
+
+bool VNByNumericalSequenceBox::saveXMLData(const QString& path)
+{
+    return reportWrite(sequence::writeXmlSequenceFile(path, m_ui->startingNumberTextField->text(),
+                                                      m_tableModel->list())
+                           .failure);
+}
+
+bool VNByNumericalSequenceBox::savePlainTextData(const QString& path)
+{
+    return reportWrite(sequence::writePlainTextSequenceFile(
+                           path, m_ui->startingNumberTextField->text(), m_tableModel->list())
+                           .failure);
+}
+
+bool VNByNumericalSequenceBox::reportWrite(
+    const std::optional<sequence::SequenceFileFailure>& failure)
+{
+    if (failure)
+        wiring().sheets->presentFailure(failure->message());
+    return !failure;
+}
+
+bool VNByNumericalSequenceBox::loadXMLData(const QString& path)
+{
+    const sequence::SequenceReadResult read = sequence::readXmlSequenceFile(path);
+    if (!read.sequence) {
+        if (read.failure->kind == sequence::SequenceFileFailure::Kind::Unreadable) {
+            SystemBeep::sound();
+            return false;
+        }
+        wiring().sheets->presentFailure(read.failure->message());
+        sequence::logSequenceList(m_tableModel->list());
+        return false;
+    }
+
+    const sequence::LoadedSequence& loaded = *read.sequence;
+    m_tableModel->replaceAll(loaded.list);
+    m_ui->startingNumberStepper->setValue(loaded.startingNumber);
+    m_ui->startingNumberTextField->setText(QString::number(loaded.startingNumber));
+    m_ui->mathematicalOperationStepper->setValue(0);
+    m_ui->mathematicalOperationTextField->setText(QString::number(0));
+    // The new list has no selected row: Remove waits for one to be chosen.
+    // Insert keeps its state.
+    updateRemoveButton();
+    sequence::logSequenceList(m_tableModel->list());
+    return true;
+}
+
+const sequence::XmlNode* VNByNumericalSequenceBox::diveIntoTree(const sequence::XmlNode& node,
+                                                                QStringView name)
+{
+    return sequence::diveIntoTree(node, name);
+}
+
+sequence::ElementDictionary
+VNByNumericalSequenceBox::buildDictFromTree(const sequence::XmlNode& node)
+{
+    return sequence::buildDictFromTree(node);
 }
 
 cipher::PipelineResult VNByNumericalSequenceBox::encryptUsingPassword(const QString& password)

@@ -3,8 +3,11 @@
 #include "cipher/PipelineResult.h"
 #include "panels/MethodPanel.h"
 #include "sequence/MathematicalOperation.h"
+#include "sequence/SequenceFileFailure.h"
+#include "sequence/XmlNodeTree.h"
 
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -53,8 +56,7 @@ public:
     // The sequence list, held by the table's model.
     const sequence::NumericalSequence& numericalSequenceMutableArray() const;
     // Replaces the whole list (as reading a sequence file does). No row is
-    // selected afterwards; the insert and remove buttons follow, and stay
-    // disabled while the panel is inactive.
+    // selected afterwards, so Remove is disabled; Insert keeps its state.
     void replaceNumericalSequence(const sequence::NumericalSequence& list);
     // Has the table read every row again.
     void reloadMathematicalOperationTable();
@@ -66,6 +68,20 @@ public:
     QSpinBox* mathematicalOperationStepper() const;
     QPushButton* insertMathematicalOperationButton() const;
     QPushButton* removeMathematicalOperationButton() const;
+
+    // The sequence files, written from the starting-number field's text and
+    // the list, read into the list, both steppers and their fields. A file
+    // that cannot be written, or read but not used, gets the failure sheet
+    // with the reason and changes nothing; one that cannot be read at all
+    // only beeps. Each gives true when it did its work. Reading leaves the
+    // insert button as it was and enables remove when the new list has
+    // entries; the list is logged after every read.
+    bool saveXMLData(const QString& path);
+    bool savePlainTextData(const QString& path);
+    bool loadXMLData(const QString& path);
+    // The reader's two steps over a parsed tree.
+    static const sequence::XmlNode* diveIntoTree(const sequence::XmlNode& node, QStringView name);
+    static sequence::ElementDictionary buildDictFromTree(const sequence::XmlNode& node);
 
     // The panel's own run of the text pipeline over its two text views,
     // through the cipher it was wired to.
@@ -84,8 +100,11 @@ protected:
 
 private:
     void updateOperationButtons();
+    // Remove is offered while the active panel's table has a selected row.
+    void updateRemoveButton();
     // The table's rows are coloured to read on its current base colour.
     void followBaseColour();
+    bool reportWrite(const std::optional<sequence::SequenceFileFailure>& failure);
 
     std::unique_ptr<Ui::VNByNumericalSequenceBox> m_ui;
     sequence::MathematicalOperationTableModel* m_tableModel = nullptr;

@@ -19,10 +19,9 @@ private slots:
         const QString text = MacRoman::decode(everyByte);
         QCOMPARE(text.size(), 256);
         QCOMPARE(QSet<QChar>(text.begin(), text.end()).size(), 256);
-        QVERIFY(MacRoman::firstUnrepresentableCharacter(text).isEmpty());
         const auto encoded = MacRoman::encode(text);
-        QVERIFY(encoded.bytes.has_value());
-        QCOMPARE(*encoded.bytes, everyByte);
+        QVERIFY(encoded.has_value());
+        QCOMPARE(*encoded, everyByte);
     }
 
     void knownCharacters_data()
@@ -44,39 +43,35 @@ private slots:
         QFETCH(uint, codePoint);
         const QString decoded = MacRoman::decode(QByteArray(1, char(byte)));
         QCOMPARE(decoded, QString::fromUcs4(reinterpret_cast<const char32_t*>(&codePoint), 1));
-        QCOMPARE(*MacRoman::encode(decoded).bytes, QByteArray(1, char(byte)));
+        QCOMPARE(*MacRoman::encode(decoded), QByteArray(1, char(byte)));
     }
 
-    void firstUnrepresentableCharacter_data()
+    void unrepresentableTextGivesNoBytes_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("first");
-        QTest::newRow("empty") << QString() << QString();
-        QTest::newRow("accents and euro") << QStringLiteral("café à 5 €, ∆ π ﬁ") << QString();
-        QTest::newRow("Cyrillic") << QStringLiteral("abc Жизнь") << QStringLiteral("Ж");
-        QTest::newRow("CJK after Latin-1") << QStringLiteral("é日本") << QStringLiteral("日");
-        QTest::newRow("emoji is one character")
-            << QStringLiteral("ok \U0001F600 Ж") << QStringLiteral("\U0001F600");
+        QTest::addColumn<bool>("representable");
+        QTest::newRow("empty") << QString() << true;
+        QTest::newRow("accents and euro") << QStringLiteral("café à 5 €, ∆ π ﬁ") << true;
+        QTest::newRow("Cyrillic") << QStringLiteral("abc Жизнь") << false;
+        QTest::newRow("CJK after Latin-1") << QStringLiteral("é日本") << false;
+        QTest::newRow("emoji") << QStringLiteral("ok \U0001F600") << false;
         QTest::newRow("lone surrogate")
-            << (QStringLiteral("a") + QChar(0xD83D) + QStringLiteral("b"))
-            << QString(QChar(0xD83D));
-        QTest::newRow("line separator") << QStringLiteral("a\u2028b") << QStringLiteral("\u2028");
-        QTest::newRow("paragraph separator")
-            << QStringLiteral("a\u2029b") << QStringLiteral("\u2029");
+            << (QStringLiteral("a") + QChar(0xD83D) + QStringLiteral("b")) << false;
+        QTest::newRow("line separator") << QStringLiteral("a\u2028b") << false;
+        QTest::newRow("paragraph separator") << QStringLiteral("a\u2029b") << false;
     }
 
-    void firstUnrepresentableCharacter()
+    void unrepresentableTextGivesNoBytes()
     {
         QFETCH(QString, text);
-        QFETCH(QString, first);
-        QCOMPARE(MacRoman::firstUnrepresentableCharacter(text), first);
+        QFETCH(bool, representable);
 
-        // A text that cannot be written whole gives no bytes at all.
+        // A text that cannot be written whole gives no bytes at all, never a
+        // stand-in such as "?".
         const auto encoded = MacRoman::encode(text);
-        QCOMPARE(encoded.bytes.has_value(), first.isEmpty());
-        QCOMPARE(encoded.firstUnrepresentable, first);
-        if (encoded.bytes)
-            QCOMPARE(MacRoman::decode(*encoded.bytes), text);
+        QCOMPARE(encoded.has_value(), representable);
+        if (encoded)
+            QCOMPARE(MacRoman::decode(*encoded), text);
     }
 };
 

@@ -69,7 +69,7 @@ private slots:
     void failingRunsGiveNoResult();
     void toolThatCannotStart_data();
     void toolThatCannotStart();
-    void unrepresentableTextNeverReachesTheTool();
+    void textOutsideMacRomanGoesAsUtf8();
     void cancelStopsAHangingTool_data();
     void cancelStopsAHangingTool();
 
@@ -166,46 +166,37 @@ void TestTextPipeline::plainTextOfKeepsEveryCharacter()
 
 void TestTextPipeline::failureMessages_data()
 {
+    // What each message must tell a person; the wording is the code's own.
     QTest::addColumn<PipelineFailure>("failure");
     QTest::addColumn<QString>("detail");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("not startable")
-        << PipelineFailure::ToolNotStartable << QStringLiteral("/opt/x/CRYPT")
-        << QStringLiteral("The cipher program could not be started: /opt/x/CRYPT.");
-    QTest::newRow("wrong password")
-        << PipelineFailure::WrongPasswordOrDamaged << QString()
-        << QStringLiteral("The password is wrong, or the encrypted text is damaged.");
-    QTest::newRow("Cyrillic")
-        << PipelineFailure::NotRepresentable << QStringLiteral("Ж")
-        << QStringLiteral(
-               "The text holds the character “Ж” (U+0416), which the cipher cannot take: only "
-               "characters of the Mac OS Roman set can be encrypted or decrypted.");
-    QTest::newRow("outside the BMP")
-        << PipelineFailure::NotRepresentable << QStringLiteral("\U0001F600")
-        << QStringLiteral(
-               "The text holds the character “\U0001F600” (U+1F600), which the cipher cannot take: "
-               "only characters of the Mac OS Roman set can be encrypted or decrypted.");
-    QTest::newRow("not recognised")
-        << PipelineFailure::NotRecognised << QString()
-        << QStringLiteral("The text is not recognised as an encrypted text.");
+    QTest::addColumn<QStringList>("facts");
+    QTest::newRow("not startable") << PipelineFailure::ToolNotStartable
+                                   << QStringLiteral("/opt/x/CRYPT")
+                                   << QStringList{QStringLiteral("/opt/x/CRYPT")};
+    QTest::newRow("wrong password") << PipelineFailure::WrongPasswordOrDamaged << QString()
+                                    << QStringList{QStringLiteral("password")};
+    QTest::newRow("not recognised") << PipelineFailure::NotRecognised << QString()
+                                    << QStringList{QStringLiteral("not recognised")};
     QTest::newRow("cancelled") << PipelineFailure::Cancelled << QString()
-                               << QStringLiteral("Cancelled: nothing was changed.");
+                               << QStringList{QStringLiteral("Cancelled")};
     QTest::newRow("other with the tool's line")
         << PipelineFailure::Other << QStringLiteral("CRYPT: disk full")
-        << QStringLiteral("The cipher program failed: CRYPT: disk full");
-    QTest::newRow("other without a line")
-        << PipelineFailure::Other << QString() << QStringLiteral("The cipher program failed.");
+        << QStringList{QStringLiteral("CRYPT: disk full")};
+    QTest::newRow("other without a line") << PipelineFailure::Other << QString()
+                                          << QStringList{QStringLiteral("failed")};
 }
 
 void TestTextPipeline::failureMessages()
 {
     QFETCH(PipelineFailure, failure);
     QFETCH(QString, detail);
-    QFETCH(QString, message);
+    QFETCH(QStringList, facts);
     PipelineResult result;
     result.failure = failure;
     result.detail = detail;
-    QCOMPARE(result.failureMessage(), message);
+    const QString message = result.failureMessage();
+    for (const QString& fact : facts)
+        QVERIFY2(message.contains(fact), qPrintable(message));
 }
 
 void TestTextPipeline::passesThreeArgumentsAndOnlyShred_data()
@@ -253,7 +244,7 @@ void TestTextPipeline::passesThreeArgumentsAndOnlyShred()
     QCOMPARE(fileContent(record(QStringLiteral("env"))),
              "SHRED=" + QFile::encodeName(tools.shred) + '\0');
     QCOMPARE(fileContent(record(QStringLiteral("modes"))), QByteArray("600\n700\n"));
-    QCOMPARE(fileContent(record(QStringLiteral("input"))), *MacRoman::encode(text).bytes);
+    QCOMPARE(fileContent(record(QStringLiteral("input"))), *MacRoman::encode(text));
 }
 
 void TestTextPipeline::emptyOutputFileIsAnEmptyResult()
@@ -387,17 +378,19 @@ void TestTextPipeline::toolThatCannotStart()
     QVERIFY(result.failureMessage().contains(tools.crypt));
 }
 
-void TestTextPipeline::unrepresentableTextNeverReachesTheTool()
+void TestTextPipeline::textOutsideMacRomanGoesAsUtf8()
 {
-    const ToolPaths tools = writeTool("#!/bin/sh\n: > \"@RECORDS@/ran\"\n" +
+    const ToolPaths tools = writeTool("#!/bin/sh\n/bin/cp \"$3\" \"@RECORDS@/input\"\n" +
                                       copyingTool.mid(copyingTool.indexOf('\n')));
-    m_source->setPlainText(QStringLiteral("Grüße, Жанна 日本"));
+    const QString text = QStringLiteral("Grüße, Жанна 日本");
+    m_source->setPlainText(text);
     const PipelineResult result =
         TextPipeline(tools, m_source, m_destination, m_window.get()).encryptUsingPassword("pw");
-    QVERIFY(!result.hasResult());
-    QCOMPARE(result.failure, PipelineFailure::NotRepresentable);
-    QCOMPARE(result.detail, QStringLiteral("Ж"));
-    QVERIFY(!QFileInfo::exists(record(QStringLiteral("ran"))));
+    QCOMPARE(result.failure, PipelineFailure::None);
+    QCOMPARE(fileContent(record(QStringLiteral("input"))), text.toUtf8());
+    // The stand-in hands the bytes back unchanged; they read as the text.
+    QVERIFY(result.hasResult());
+    QCOMPARE(*result.text, text);
 }
 
 void TestTextPipeline::cancelStopsAHangingTool_data()

@@ -43,7 +43,6 @@ private slots:
     void roundTrip();
     void decryptionFailures_data();
     void decryptionFailures();
-    void unrepresentableText();
     void cancelStopsTheTool();
 
 private:
@@ -107,6 +106,12 @@ void TestTextPipelineWithCrypt::roundTrip_data()
     QTest::newRow("password in quotes") << QStringLiteral("text") << QStringLiteral("\"quoted\"");
     QTest::newRow("long text") << QStringLiteral("Ünïcödé line ∆ €\n").repeated(20000)
                                << QStringLiteral("pw");
+    QTest::newRow("every script") << QStringLiteral(
+                                         "Привет, Καλημέρα, Łódź, 你好, \U0001F600, cafe\u0301\n")
+                                  << QStringLiteral("pw");
+    QTest::newRow("long text in UTF-8")
+        << QStringLiteral("Съешь же ещё этих мягких французских булок\n").repeated(5000)
+        << QStringLiteral("pw");
 }
 
 void TestTextPipelineWithCrypt::roundTrip()
@@ -168,17 +173,6 @@ void TestTextPipelineWithCrypt::decryptionFailures()
     QVERIFY(!decrypted.hasResult());
     QCOMPARE(decrypted.failure, failure);
     QCOMPARE(m_destination->toPlainText(), QStringLiteral("earlier destination"));
-}
-
-void TestTextPipelineWithCrypt::unrepresentableText()
-{
-    const PipelineResult result = encrypt(QStringLiteral("Привет"), QStringLiteral("pw"));
-    QVERIFY(!result.hasResult());
-    QCOMPARE(result.failure, PipelineFailure::NotRepresentable);
-    QCOMPARE(
-        result.failureMessage(),
-        QStringLiteral("The text holds the character “П” (U+041F), which the cipher cannot take: "
-                       "only characters of the Mac OS Roman set can be encrypted or decrypted."));
 }
 
 void TestTextPipelineWithCrypt::cancelStopsTheTool()

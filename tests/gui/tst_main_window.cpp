@@ -268,8 +268,8 @@ void MainWindowTest::switchingTheMethodKeepsTheFieldsAndTheOperation()
     QPushButton* sequencePerform =
         m_controller->encryptionByNumericalSequenceBox()->findChild<QPushButton*>(
             QStringLiteral("performEncryptDecryptNumericalSequenceButton"));
-    if (sequencePerform)
-        QVERIFY(sequencePerform->isEnabled());
+    QVERIFY(sequencePerform);
+    QVERIFY(sequencePerform->isEnabled());
 
     QTest::mouseClick(byPassword, Qt::LeftButton);
     QVERIFY(captionDrawnIn(m_passwordBox->encryptionDecryptionPasswordLabel(), QPalette::Active));
@@ -278,8 +278,7 @@ void MainWindowTest::switchingTheMethodKeepsTheFieldsAndTheOperation()
     QVERIFY(m_passwordBox->performEncryptDecryptPasswordButton()->isEnabled());
     QCOMPARE(field->text(), QStringLiteral(" my pass "));
     QCOMPARE(operation->currentText(), QStringLiteral("Decrypt"));
-    if (sequencePerform)
-        QVERIFY(!sequencePerform->isEnabled());
+    QVERIFY(!sequencePerform->isEnabled());
 }
 
 void MainWindowTest::clickingTheChosenRowSwitchesAgain()
@@ -299,8 +298,8 @@ void MainWindowTest::theEmptyTextSheetEndsWhicheverPanelPresentedIt()
         sequenceBox->findChild<QPushButton*>(QStringLiteral("insertMathematicalOperationButton"));
     auto* sequencePerform = sequenceBox->findChild<QPushButton*>(
         QStringLiteral("performEncryptDecryptNumericalSequenceButton"));
-    if (!insert || !sequencePerform)
-        QSKIP("the numerical-sequence panel has no insert or perform button yet");
+    QVERIFY(insert);
+    QVERIFY(sequencePerform);
 
     QDialog* emptyText =
         m_controller->messageSheets()->sheet(vornik::panels::SheetTag::EmptySourceText);

@@ -278,8 +278,9 @@ void PasswordPanelTest::encryptsAndDecryptsThroughTheRealTool()
 {
     // Blanks and a quote in the password are passed on as typed.
     const QString password = QStringLiteral(" pass \"word\" ");
-    const QString plainText = QStringLiteral(
-        "First line, caf\u00e9 \u20ac 5\n\tSecond line\u00a0with a no-break space\n");
+    const QString plainText =
+        QStringLiteral("First line, caf\u00e9 \u20ac 5\n\tSecond line\u00a0with a no-break space\n"
+                       "\u041f\u0440\u0438\u0432\u0435\u0442 \u65e5\u672c \U0001F600\n");
     m_controller->sourceTextView()->setPlainText(plainText);
     m_panel->encryptionDecryptionPasswordField()->setText(password);
     QComboBox* popUp = m_panel->encryptionDecryptionPasswordPopUpButton();
@@ -327,11 +328,6 @@ void PasswordPanelTest::aRunWithoutResultLeavesTheDestinationAndSaysWhy_data()
                                       << "Decrypt"
                                       << "right" << int(PipelineFailure::WrongPasswordOrDamaged)
                                       << wrong;
-    QTest::newRow("not representable")
-        << QString() << QString() << "\u0416 is Cyrillic"
-        << "Encrypt"
-        << "pw" << int(PipelineFailure::NotRepresentable)
-        << "Encryption failed: the text holds a character outside Mac OS Roman";
     QTest::newRow("stray character") << QString() << QString() << "Salted-V\nAQAA\nQUJD\u00a7DEF\n"
                                      << "Decrypt"
                                      << "pw" << int(PipelineFailure::NotRecognised)
@@ -375,8 +371,6 @@ void PasswordPanelTest::aRunWithoutResultLeavesTheDestinationAndSaysWhy()
     if (failure != int(PipelineFailure::ToolNotStartable)) {
         PipelineResult expected;
         expected.failure = PipelineFailure(failure);
-        if (expected.failure == PipelineFailure::NotRepresentable)
-            expected.detail = QStringLiteral("\u0416");
         if (expected.failure == PipelineFailure::NotRecognised) {
             // The character the user sees, and its line.
             expected.detail = QStringLiteral("\u00a7");

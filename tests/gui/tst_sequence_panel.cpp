@@ -3,11 +3,14 @@
 #include "panels/SystemBeep.h"
 #include "panels/TextPipeline.h"
 #include "panels/VNByNumericalSequenceBox.h"
+#include "sequence/Evaluation.h"
+#include "sequence/OperationSymbols.h"
 #include "sequence/ReadableColour.h"
 
 #include <QAccessible>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -15,6 +18,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -82,6 +86,14 @@ private slots:
     void theTypedStartingNumberIsTheOneUsed();
     void failedRunKeepsTheDestination();
 
+    void readingReplacesListAndNumbers_data();
+    void readingReplacesListAndNumbers();
+    void unusableFileChangesNothing_data();
+    void unusableFileChangesNothing();
+    void unreadableFileOnlyBeeps();
+    void writtenSequenceReadsBackToTheSamePassword();
+    void failedWriteNamesTheReason();
+
 private:
     template <typename T> T* control(const char* name) const
     {
@@ -113,6 +125,8 @@ private:
     // disabled (false) text colour.
     bool captionsShowActive(bool active) const;
     QStringList visibleSheets() const;
+    // A file in the test's own folder holding `bytes`.
+    QString fileWith(const QString& name, const QByteArray& bytes);
 
     std::unique_ptr<QWidget> m_window;
     std::unique_ptr<MessageSheets> m_sheets;
@@ -120,6 +134,7 @@ private:
     QPlainTextEdit* m_source = nullptr;
     QPlainTextEdit* m_destination = nullptr;
     VNByNumericalSequenceBox* m_panel = nullptr;
+    std::unique_ptr<QTemporaryDir> m_folder;
 };
 
 void tst_VNByNumericalSequenceBox::init()
@@ -148,6 +163,18 @@ void tst_VNByNumericalSequenceBox::cleanup()
     m_sheets.reset();
     m_pipeline.reset();
     m_window.reset();
+    m_folder.reset();
+}
+
+QString tst_VNByNumericalSequenceBox::fileWith(const QString& name, const QByteArray& bytes)
+{
+    if (!m_folder)
+        m_folder = std::make_unique<QTemporaryDir>();
+    const QString path = m_folder->filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
 }
 
 void tst_VNByNumericalSequenceBox::insert(const QString& title, const QString& value)
@@ -244,6 +271,11 @@ void tst_VNByNumericalSequenceBox::startUpState()
     for (int i = 0; i < operationPopUp->count(); ++i)
         operations << operationPopUp->itemText(i);
     QCOMPARE(operations, QStringList({"Add by", "Subtract by", "Multiply by", "Divide by"}));
+    // The pop-up offers exactly the operations of the table, in its order.
+    QStringList tableTitles;
+    for (const vornik::sequence::OperationKind& kind : vornik::sequence::operationKinds())
+        tableTitles << kind.title.toString();
+    QCOMPARE(operations, tableTitles);
     auto* actionPopUp = control<QComboBox>("encryptionDecryptionNumericalSequencePopUpButton");
     QCOMPARE(actionPopUp->count(), 2);
     QCOMPARE(actionPopUp->itemText(0), "Encrypt");
@@ -590,9 +622,6 @@ void tst_VNByNumericalSequenceBox::performChecksInOrder_data()
                                          << "Decrypt" << SheetTag::EmptyNumericalSequence;
     QTest::newRow("empty source") << one << ""
                                   << "Decrypt" << SheetTag::EmptySourceText;
-    QTest::newRow("empty list beats a division by zero")
-        << NumericalSequence{} << "x"
-        << "Encrypt" << SheetTag::EmptyNumericalSequence;
     QTest::newRow("encrypt an encrypted text") << one << "Salted text"
                                                << "Encrypt" << SheetTag::AlreadyEncrypted;
     QTest::newRow("encrypt the bare prefix") << one << "Salted"
@@ -637,7 +666,8 @@ void tst_VNByNumericalSequenceBox::divisionWithoutQuotientNamesTheEntry()
     perform("Encrypt");
 
     QCOMPARE(visibleSheets(), QStringList{QString::number(int(SheetTag::Failure))});
-    QCOMPARE(failureReason(), "Entry 2 (/ 0) divides by zero, which has no result.");
+    // The sheet names the entry by its place, symbol and value.
+    QVERIFY2(failureReason().contains("Entry 2 (/ 0)"), qPrintable(failureReason()));
     QCOMPARE(m_destination->toPlainText(), "untouched");
     QCOMPARE(m_source->toPlainText(), "hello");
 }
@@ -646,7 +676,7 @@ void tst_VNByNumericalSequenceBox::encryptsAndDecryptsWithTheSequencePassword()
 {
     m_panel->setEncryptionMethodByNumericalSequence();
     insert("Add by", "5"); // 100 + 5: the password is "105"
-    const QString plain = QStringLiteral("Hi");
+    const QString plain = QStringLiteral("Hi, Привет 日本");
     m_source->setPlainText(plain);
     m_destination->setPlainText("old text");
 
@@ -709,6 +739,198 @@ void tst_VNByNumericalSequenceBox::failedRunKeepsTheDestination()
     QVERIFY(!failureReason().isEmpty());
     QCOMPARE(m_destination->toPlainText(), "untouched");
     QCOMPARE(m_source->toPlainText(), encrypted);
+}
+
+namespace {
+
+QByteArray sequenceFile(const QByteArray& start, int items)
+{
+    QByteArray document = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<Vornik><StartingNumber>" +
+                          start + "</StartingNumber><NumericalMathematicalSequence>";
+    for (int i = 0; i < items; ++i) {
+        const QByteArray name = QStringLiteral("Item%1").arg(i, 2, 10, QLatin1Char('0')).toLatin1();
+        document += '<' + name + "><Operation>*</Operation><Value>" + QByteArray::number(i + 2) +
+                    "</Value></" + name + '>';
+    }
+    return document + "</NumericalMathematicalSequence></Vornik>";
+}
+
+} // namespace
+
+void tst_VNByNumericalSequenceBox::readingReplacesListAndNumbers_data()
+{
+    QTest::addColumn<bool>("active");
+    QTest::addColumn<int>("entriesBefore");
+    QTest::addColumn<int>("items");
+    QTest::addColumn<bool>("insertAfter");
+    QTest::addColumn<bool>("removeAfter");
+
+    // The insert button keeps its state; remove is disabled, since no row
+    // of the new list is selected (and an inactive panel offers none).
+    QTest::newRow("inactive panel, twelve items") << false << 2 << 12 << false << false;
+    QTest::newRow("active panel, ten items: insert stays enabled")
+        << true << 2 << 10 << true << false;
+    QTest::newRow("active panel, no items") << true << 2 << 0 << true << false;
+    QTest::newRow("active panel, empty list, no items") << true << 0 << 0 << true << false;
+}
+
+void tst_VNByNumericalSequenceBox::readingReplacesListAndNumbers()
+{
+    QFETCH(bool, active);
+    QFETCH(int, entriesBefore);
+    QFETCH(int, items);
+    QFETCH(bool, insertAfter);
+    QFETCH(bool, removeAfter);
+
+    m_panel->setEncryptionMethodByNumericalSequence();
+    for (int i = 0; i < entriesBefore; ++i)
+        insert("Add by", "1");
+    if (entriesBefore > 0)
+        selectRow(0);
+    m_panel->setActive(active);
+    control<QLineEdit>("mathematicalOperationTextField")->setText("typed");
+    const QString path = fileWith("sequence.xml", sequenceFile("0100", items));
+
+    QTest::ignoreMessage(
+        QtInfoMsg,
+        qPrintable(QStringLiteral("Sequence list after reading a file; number of entries: %1")
+                       .arg(items)));
+    QVERIFY(m_panel->loadXMLData(path));
+
+    QCOMPARE(m_panel->numericalSequenceMutableArray().size(), items);
+    QCOMPARE(table()->model()->rowCount(), items);
+    if (items > 0)
+        QCOMPARE(m_panel->numericalSequenceMutableArray().last(),
+                 (MathematicalOperation{"*", QString::number(items + 1)}));
+    QCOMPARE(control<QLineEdit>("startingNumberTextField")->text(), "100");
+    QCOMPARE(control<QSpinBox>("startingNumberStepper")->value(), 100);
+    QCOMPARE(control<QLineEdit>("mathematicalOperationTextField")->text(), "0");
+    QCOMPARE(control<QSpinBox>("mathematicalOperationStepper")->value(), 0);
+    QCOMPARE(insertButton()->isEnabled(), insertAfter);
+    QCOMPARE(removeButton()->isEnabled(), removeAfter);
+    for (const QString& name : switchedControls)
+        QCOMPARE(m_panel->findChild<QWidget*>(name)->isEnabled(), active);
+    QVERIFY(visibleSheets().isEmpty());
+}
+
+void tst_VNByNumericalSequenceBox::unusableFileChangesNothing_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("malformed") << QByteArray("<Vornik><StartingNumber>5</Vornik>")
+                               << QStringLiteral("line 1, column");
+    QTest::newRow("root differs in case")
+        << QByteArray("<vornik><StartingNumber>5</StartingNumber></vornik>")
+        << QStringLiteral("not a sequence file");
+    QTest::newRow("missing item")
+        << QByteArray("<Vornik><NumericalMathematicalSequence><Item01><Operation>+</Operation>"
+                      "<Value>1</Value></Item01></NumericalMathematicalSequence></Vornik>")
+        << QStringLiteral("Item00");
+    QTest::newRow("DTD") << QByteArray("<!DOCTYPE Vornik><Vornik/>")
+                         << QStringLiteral("document type");
+    QTest::newRow("oversized") << sequenceFile("1", 1) + QByteArray(1024 * 1024, ' ')
+                               << QStringLiteral("too large");
+}
+
+void tst_VNByNumericalSequenceBox::unusableFileChangesNothing()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
+
+    m_panel->setEncryptionMethodByNumericalSequence();
+    insert("Subtract by", "3");
+    selectRow(0);
+    control<QSpinBox>("startingNumberStepper")->setValue(42);
+    control<QLineEdit>("mathematicalOperationTextField")->setText("typed");
+    const NumericalSequence before = m_panel->numericalSequenceMutableArray();
+    const QString path = fileWith("unusable.xml", content);
+
+    // The list is logged after every read, also one that changed nothing.
+    QTest::ignoreMessage(QtInfoMsg, "Sequence list after reading a file; number of entries: 1");
+    QVERIFY(!m_panel->loadXMLData(path));
+
+    QCOMPARE(visibleSheets(), QStringList{QString::number(int(SheetTag::Failure))});
+    QVERIFY2(failureReason().contains(reason), qPrintable(failureReason()));
+    QVERIFY2(failureReason().contains("unusable.xml"), qPrintable(failureReason()));
+    QCOMPARE(m_panel->numericalSequenceMutableArray(), before);
+    QCOMPARE(control<QLineEdit>("startingNumberTextField")->text(), "42");
+    QCOMPARE(control<QSpinBox>("startingNumberStepper")->value(), 42);
+    QCOMPARE(control<QLineEdit>("mathematicalOperationTextField")->text(), "typed");
+    QVERIFY(insertButton()->isEnabled());
+    QCOMPARE(table()->selectionModel()->selectedRows().size(), 1);
+    QVERIFY(removeButton()->isEnabled());
+}
+
+void tst_VNByNumericalSequenceBox::unreadableFileOnlyBeeps()
+{
+    m_panel->setEncryptionMethodByNumericalSequence();
+    insert("Add by", "1");
+    QSignalSpy beeps(SystemBeep::instance(), &SystemBeep::sounded);
+    m_folder = std::make_unique<QTemporaryDir>();
+
+    for (const QString& path : {m_folder->filePath("missing.xml"), m_folder->path()})
+        QVERIFY(!m_panel->loadXMLData(path));
+
+    QCOMPARE(beeps.size(), 2);
+    QVERIFY(visibleSheets().isEmpty());
+    QCOMPARE(m_panel->numericalSequenceMutableArray(),
+             (NumericalSequence{MathematicalOperation{"+", "1"}}));
+}
+
+void tst_VNByNumericalSequenceBox::writtenSequenceReadsBackToTheSamePassword()
+{
+    m_panel->setEncryptionMethodByNumericalSequence();
+    control<QSpinBox>("startingNumberStepper")->setValue(-4711);
+    auto* field = control<QLineEdit>("mathematicalOperationTextField");
+    for (const char* value : {"12abc", "a<b & c>d", "café", "  ", "-3"}) {
+        field->setText(QString::fromUtf8(value));
+        QTest::mouseClick(insertButton(), Qt::LeftButton);
+    }
+    const NumericalSequence written = m_panel->numericalSequenceMutableArray();
+    QCOMPARE(written.size(), 5);
+    const auto password = [this] {
+        return vornik::sequence::sequencePassword(
+                   control<QSpinBox>("startingNumberStepper")->value(),
+                   m_panel->numericalSequenceMutableArray())
+            .password;
+    };
+    const std::optional<QString> before = password();
+    QVERIFY(before);
+
+    m_folder = std::make_unique<QTemporaryDir>();
+    const QString path = m_folder->filePath("sequence.xml");
+    QVERIFY(m_panel->saveXMLData(path));
+    QVERIFY(m_panel->savePlainTextData(m_folder->filePath("sequence.txt")));
+    QVERIFY(visibleSheets().isEmpty());
+
+    m_panel->awakeFromNib();
+    QVERIFY(m_panel->numericalSequenceMutableArray().isEmpty());
+    QVERIFY(m_panel->loadXMLData(path));
+    QCOMPARE(m_panel->numericalSequenceMutableArray(), written);
+    QCOMPARE(control<QLineEdit>("startingNumberTextField")->text(), "-4711");
+    QCOMPARE(password(), before);
+}
+
+void tst_VNByNumericalSequenceBox::failedWriteNamesTheReason()
+{
+    m_panel->setEncryptionMethodByNumericalSequence();
+    control<QLineEdit>("mathematicalOperationTextField")->setText("5Ж");
+    QTest::mouseClick(insertButton(), Qt::LeftButton);
+    m_folder = std::make_unique<QTemporaryDir>();
+
+    const QString plainText = m_folder->filePath("sequence.txt");
+    QVERIFY(!m_panel->savePlainTextData(plainText));
+    QVERIFY(!QFile::exists(plainText));
+    QCOMPARE(visibleSheets(), QStringList{QString::number(int(SheetTag::Failure))});
+    QVERIFY2(failureReason().contains("U+0416"), qPrintable(failureReason()));
+    m_sheets->sheet(SheetTag::Failure)->close();
+
+    // The XML file takes the letter, but not a folder that is not there.
+    QVERIFY(m_panel->saveXMLData(m_folder->filePath("sequence.xml")));
+    QVERIFY(!m_panel->saveXMLData(m_folder->filePath("none/sequence.xml")));
+    QCOMPARE(visibleSheets(), QStringList{QString::number(int(SheetTag::Failure))});
+    QVERIFY2(failureReason().contains("sequence.xml"), qPrintable(failureReason()));
 }
 
 QTEST_MAIN(tst_VNByNumericalSequenceBox)

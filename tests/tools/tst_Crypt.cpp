@@ -6,12 +6,14 @@
 
 #include <csignal>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -42,6 +44,29 @@ QByteArray rewrap(const QByteArray& text, int width, const QByteArray& lineEnd)
     for (qsizetype i = 0; i < body.size(); i += width)
         out += body.mid(i, width) + lineEnd;
     return out;
+}
+
+// Runs the test build, but gives up on a run that has not ended after a
+// minute (it is blocked, for example opening a FIFO) and kills it.
+ToolRun cryptUnlessBlocked(const QStringList& arguments)
+{
+    ToolRun result;
+    QProcess process;
+    process.setProcessEnvironment(shredOnlyEnvironment());
+    process.start(testCrypt(), arguments);
+    if (!process.waitForStarted(-1))
+        return result;
+    if (!process.waitForFinished(60 * 1000)) {
+        process.kill();
+        process.waitForFinished(-1);
+        result.standardError = "blocked";
+        return result;
+    }
+    result.exitCode = process.exitCode();
+    result.crashed = process.exitStatus() != QProcess::NormalExit;
+    result.standardOutput = process.readAllStandardOutput();
+    result.standardError = process.readAllStandardError();
+    return result;
 }
 
 bool hasOpenssl()
@@ -82,6 +107,8 @@ private slots:
     void textFormSurvivesReflow();
     void textFormDamageRefused_data();
     void textFormDamageRefused();
+    void strayCharactersInTexts_data();
+    void strayCharactersInTexts();
     void opensslEncryptsCryptDecrypts_data();
     void opensslEncryptsCryptDecrypts();
     void cryptEncryptsOpensslDecrypts_data();
@@ -92,6 +119,8 @@ private slots:
     void rFormKeepsInputOnFailure();
     void rFormQuotes_data();
     void rFormQuotes();
+    void symbolicLinks_data();
+    void symbolicLinks();
     void realBuildRoundTripAndPasswordHidden();
     void commandLine_data();
     void commandLine();
@@ -156,25 +185,64 @@ void TestCrypt::roundTrip()
 
 void TestCrypt::progressLines()
 {
+    // 64 MiB in 16 batches: a line at most every 100 ms, however fast the
+    // batches go, and "done" only once the output is in place.
+    constexpr qint64 size = qint64(64) << 20;
     QTemporaryDir dir;
     const QString plain = dir.filePath(QStringLiteral("p"));
-    QVERIFY(writeFile(plain, patternBytes(5 * 1024 * 1024)));
-    const ToolRun run = crypt({QStringLiteral("-e"), QStringLiteral("x"), plain});
-    QCOMPARE(run.exitCode, 0);
-    const QList<QByteArray> lines = run.standardOutput.split('\n');
-    QVERIFY(lines.size() >= 3);
-    QCOMPARE(lines.last(), QByteArray());
+    {
+        QFile file(plain);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(size));
+    }
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QProcess process;
+    process.setProcessEnvironment(shredOnlyEnvironment());
+    process.start(testCrypt(), {QStringLiteral("-e"), QStringLiteral("x"), plain});
+    QVERIFY(process.waitForStarted());
+    QList<QByteArray> lines;
+    bool outputInPlaceWhenDone = false;
+    while (process.state() == QProcess::Running || process.canReadLine()) {
+        if (!process.canReadLine()) {
+            process.waitForReadyRead(-1);
+            continue;
+        }
+        lines << process.readLine().chopped(1);
+        if (lines.last() ==
+            QByteArray("progress ") + QByteArray::number(size) + ' ' + QByteArray::number(size))
+            outputInPlaceWhenDone = QFile::exists(plain + ".crypt");
+    }
+    process.waitForFinished(-1);
+    const qint64 milliseconds = elapsed.elapsed();
+    QCOMPARE(process.exitCode(), 0);
+    QVERIFY(process.readAll().isEmpty());
+
     const QRegularExpression form(QStringLiteral("^progress (\\d+) (\\d+)$"));
     qint64 previous = -1;
-    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
-        const auto match = form.match(QString::fromLatin1(lines[i]));
-        QVERIFY2(match.hasMatch(), lines[i].constData());
-        QCOMPARE(match.captured(2).toLongLong(), 5 * 1024 * 1024);
+    for (const QByteArray& line : lines) {
+        const auto match = form.match(QString::fromLatin1(line));
+        QVERIFY2(match.hasMatch(), line.constData());
+        QCOMPARE(match.captured(2).toLongLong(), size);
         QVERIFY(match.captured(1).toLongLong() >= previous);
         previous = match.captured(1).toLongLong();
     }
-    QCOMPARE(lines.first(), QByteArray("progress 0 5242880"));
-    QCOMPARE(lines[lines.size() - 2], QByteArray("progress 5242880 5242880"));
+    QVERIFY(lines.size() >= 2);
+    QCOMPARE(lines.first(), QByteArray("progress 0 ") + QByteArray::number(size));
+    QVERIFY(outputInPlaceWhenDone);
+    // Lines between the first and the last: one after a batch at most, and
+    // each at least 100 ms after the one before, so no more than the run
+    // lasted in tenths of a second.
+    const qsizetype between = lines.size() - 2;
+    QVERIFY(between <= 16);
+    QVERIFY2(between <= milliseconds / 100,
+             qPrintable(QStringLiteral("%1 lines in %2 ms").arg(between).arg(milliseconds)));
+
+    // An empty file: the first line and the last, both "0 0".
+    QVERIFY(writeFile(plain, QByteArray()));
+    const ToolRun empty = crypt({QStringLiteral("-e"), QStringLiteral("x"), plain});
+    QCOMPARE(empty.exitCode, 0);
+    QCOMPARE(empty.standardOutput, QByteArray("progress 0 0\nprogress 0 0\n"));
 }
 
 void TestCrypt::fileNames_data()
@@ -469,6 +537,9 @@ void TestCrypt::textFormDamageRefused_data()
         << "after" << 3 << QByteArray("after the base64 padding");
     QTest::newRow("a character changed")
         << "change" << 3 << QByteArray("wrong password or damaged");
+    // Decodes to the same bytes, but is not the one spelling of them.
+    QTest::newRow("bits set before the padding")
+        << "bits" << 3 << QByteArray("non-canonical base64 padding");
 }
 
 void TestCrypt::textFormDamageRefused()
@@ -490,13 +561,86 @@ void TestCrypt::textFormDamageRefused()
         text[40] = '=';
     else if (damage == "after")
         text += "QUJD\n";
-    else
+    else if (damage == "bits") {
+        // The character before the one '=' carries two unused bits.
+        static const QByteArray alphabet =
+            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        const qsizetype at = text.size() - 3;
+        text[at] = alphabet[alphabet.indexOf(text[at]) ^ 1];
+    } else
         text[40] = text[40] == 'A' ? 'B' : 'A';
     QVERIFY(writeFile(plain + ".crypt", text));
     const ToolRun run = crypt({QStringLiteral("-dr"), QStringLiteral("pw"), plain + ".crypt"});
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY2(run.standardError.contains(message), run.standardError.constData());
     QCOMPARE(entriesOf(dir.path()), QStringList(QStringLiteral("t.crypt")));
+}
+
+void TestCrypt::strayCharactersInTexts_data()
+{
+    // Damage that mail and chat do to a text, in both formats: white space
+    // is ignored, any other character is named with its line (exit 4),
+    // however many lines surround it.
+    QTest::addColumn<QStringList>("encrypt");
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("message");
+    const QList<QPair<const char*, QStringList>> formats = {
+        {"native", {"-er"}}, {"OpenSSL format", {"--openssl-format", "-er"}}};
+    for (const auto& [name, encrypt] : formats) {
+        QTest::addRow("%s: space after the magic", name)
+            << encrypt << "magic space" << 0 << QByteArray();
+        QTest::addRow("%s: mail signature", name)
+            << encrypt << "signature" << 4 << QByteArray("(byte 0x2D on line %1)");
+        QTest::addRow("%s: NUL", name)
+            << encrypt << "nul" << 4 << QByteArray("(byte 0x00 on line 3)");
+        QTest::addRow("%s: byte-order mark", name)
+            << encrypt << "bom" << 4 << QByteArray("(byte 0xEF on line 2)");
+        QTest::addRow("%s: quoting marks", name)
+            << encrypt << "quote" << 4 << QByteArray("(byte 0x3E on line 4)");
+    }
+}
+
+void TestCrypt::strayCharactersInTexts()
+{
+    QFETCH(QStringList, encrypt);
+    QFETCH(QString, damage);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, message);
+    QTemporaryDir dir;
+    const QString plain = dir.filePath(QStringLiteral("t"));
+    const QByteArray content = patternBytes(400, 5);
+    QVERIFY(writeFile(plain, content));
+    QCOMPARE(crypt(encrypt << QStringLiteral("\"pw\"") << plain).exitCode, 0);
+    QByteArray text = readFile(plain + ".crypt");
+    const auto lineStart = [&](int line) {
+        qsizetype at = 0;
+        for (int i = 1; i < line; ++i)
+            at = text.indexOf('\n', at) + 1;
+        return at;
+    };
+    if (damage == "magic space")
+        text.insert(8, "  ");
+    else if (damage == "signature") {
+        // On the line after the last base64 line.
+        message = message.replace("%1", QByteArray::number(text.count('\n') + 1));
+        text += "-- \nA. Sender, Example Ltd.\n";
+    } else if (damage == "nul")
+        text.insert(lineStart(3) + 10, '\0');
+    else if (damage == "bom")
+        text.insert(lineStart(2), "\xEF\xBB\xBF");
+    else if (damage == "quote")
+        text.insert(lineStart(4), "> ");
+    QVERIFY(writeFile(plain + ".crypt", text));
+    const QStringList before = entriesOf(dir.path());
+    const ToolRun run = crypt({QStringLiteral("-dr"), QStringLiteral("\"pw\""), plain + ".crypt"});
+    QCOMPARE(run.exitCode, exitCode);
+    if (exitCode == 0) {
+        QCOMPARE(readFile(plain), content);
+    } else {
+        QVERIFY2(run.standardError.contains(message), run.standardError.constData());
+        QCOMPARE(entriesOf(dir.path()), before);
+    }
 }
 
 void TestCrypt::opensslEncryptsCryptDecrypts_data()
@@ -510,6 +654,10 @@ void TestCrypt::opensslEncryptsCryptDecrypts_data()
     // A binary file whose salt begins with a line feed, as one in 256 do.
     QTest::newRow("salt begins with LF") << qsizetype(1000) << "0a1b2c3d4e5f6071" << false;
     QTest::newRow("salt begins with CR") << qsizetype(1000) << "0d1b2c3d4e5f6071" << false;
+    QTest::newRow("salt begins with a space") << qsizetype(1000) << "201b2c3d4e5f6071" << false;
+    QTest::newRow("salt begins with a tab") << qsizetype(1000) << "091b2c3d4e5f6071" << false;
+    // The shortest binary file: 24 bytes after the magic.
+    QTest::newRow("empty, salt begins with LF") << qsizetype(0) << "0a0a0a0a0a0a0a0a" << false;
     QTest::newRow("text form") << qsizetype(3000) << QString() << true;
 }
 
@@ -702,6 +850,51 @@ void TestCrypt::rFormQuotes()
     QCOMPARE(readFile(plain), QByteArray("quoted"));
 }
 
+void TestCrypt::symbolicLinks_data()
+{
+    // The r forms remove their input: on a link that would remove the link
+    // and leave the file just read. They refuse it; -e and -d read through.
+    QTest::addColumn<QString>("direction");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("-er") << "-er" << 2;
+    QTest::newRow("-dr") << "-dr" << 2;
+    QTest::newRow("-e") << "-e" << 0;
+    QTest::newRow("-d") << "-d" << 0;
+}
+
+void TestCrypt::symbolicLinks()
+{
+    QFETCH(QString, direction);
+    QFETCH(int, exitCode);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("real")));
+    const QString target = dir.filePath(QStringLiteral("real/secret"));
+    QVERIFY(writeFile(target, "plain secret"));
+    QCOMPARE(crypt({QStringLiteral("-e"), QStringLiteral("pw"), target}).exitCode, 0);
+    const bool decrypting = direction.startsWith(QStringLiteral("-d"));
+    const QString link =
+        dir.filePath(decrypting ? QStringLiteral("link.crypt") : QStringLiteral("link"));
+    QVERIFY(QFile::link(decrypting ? target + ".crypt" : target, link));
+    const QByteArray targetBytes = readFile(decrypting ? target + ".crypt" : target);
+
+    const QStringList before = entriesOf(dir.path());
+    const QString password =
+        direction.endsWith('r') ? QStringLiteral("\"pw\"") : QStringLiteral("pw");
+    const ToolRun run = crypt({direction, password, link});
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(readFile(decrypting ? target + ".crypt" : target), targetBytes);
+    if (exitCode == 0) {
+        const QString output = decrypting ? dir.filePath(QStringLiteral("link")) : link + ".crypt";
+        QVERIFY(QFileInfo::exists(output));
+        QVERIFY(!QFileInfo(output).isSymLink());
+    } else {
+        QCOMPARE(run.standardError.count('\n'), 1);
+        QVERIFY(run.standardError.contains("symbolic link"));
+        QCOMPARE(entriesOf(dir.path()), before);
+    }
+}
+
 void TestCrypt::realBuildRoundTripAndPasswordHidden()
 {
     // The installed cost, and the builds read each other's files: the reader
@@ -798,6 +991,7 @@ void TestCrypt::unusableInput_data()
     QTest::addColumn<int>("exitCode");
     QTest::newRow("missing") << "missing" << 5;
     QTest::newRow("a folder") << "folder" << 5;
+    QTest::newRow("a FIFO with no writer") << "fifo" << 5;
     QTest::newRow("begins with Salted only") << "salted" << 4;
     QTest::newRow("unknown Salted magic") << "unknown" << 4;
 }
@@ -810,16 +1004,23 @@ void TestCrypt::unusableInput()
     const QString path = dir.filePath(QStringLiteral("in.crypt"));
     if (kind == "folder")
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("in.crypt")));
+    else if (kind == "fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     else if (kind == "salted")
         QVERIFY(writeFile(path, "Salted"));
     else if (kind == "unknown")
         QVERIFY(writeFile(path, "Salted-Z and more"));
     const QStringList before = entriesOf(dir.path());
-    const ToolRun run = crypt({QStringLiteral("-d"), QStringLiteral("pw"), path});
-    QCOMPARE(run.exitCode, exitCode);
-    QCOMPARE(entriesOf(dir.path()), before);
-    if (kind == "missing" || kind == "folder")
-        QCOMPARE(crypt({QStringLiteral("-e"), QStringLiteral("pw"), path}).exitCode, 5);
+    const bool notAFile = kind == "missing" || kind == "folder" || kind == "fifo";
+    const QStringList switches =
+        notAFile ? QStringList{"-d", "-dr", "-e", "-er"} : QStringList{"-d"};
+    for (const QString& sw : switches) {
+        const ToolRun run = cryptUnlessBlocked({sw, QStringLiteral("pw"), path});
+        QVERIFY2(run.standardError != "blocked", qPrintable(sw));
+        QCOMPARE(run.exitCode, exitCode);
+        QCOMPARE(run.standardError.count('\n'), 1);
+        QCOMPARE(entriesOf(dir.path()), before);
+    }
 }
 
 void TestCrypt::helpWarns()
@@ -831,6 +1032,7 @@ void TestCrypt::helpWarns()
     QVERIFY(help.contains("no authentication"));
     QVERIFY(help.contains("best effort"));
     QVERIFY(help.contains("--openssl-format"));
+    QVERIFY(help.contains("10 000 iterations of PBKDF2"));
 }
 
 QTEST_GUILESS_MAIN(TestCrypt)

@@ -1,4 +1,5 @@
-// SHRED removes regular files and refuses everything else.
+// SHRED overwrites and removes regular files, removes only the name of a file
+// that has others, and refuses everything else.
 
 #include "ToolRun.h"
 
@@ -7,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/stat.h>
+#include <unistd.h>
 
 class TestShred : public QObject
 {
@@ -17,6 +19,8 @@ private slots:
     void removesRegularFile();
     void refusesWhatIsNotARegularFile_data();
     void refusesWhatIsNotARegularFile();
+    void hardLinkedFileKeepsItsContent();
+    void cryptRemovesHardLinkedInputByNameOnly();
     void commandLine();
 };
 
@@ -34,10 +38,17 @@ void TestShred::removesRegularFile()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("secret file"));
     QVERIFY(writeFile(path, patternBytes(size)));
+    // A descriptor held across the run still reaches the old blocks: they
+    // must hold zeros now, the last pass, over the whole length.
+    QFile held(path);
+    QVERIFY(held.open(QIODevice::ReadOnly));
     const ToolRun run = ToolRun::run(realShred(), {path});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.standardOutput, QByteArray());
+    QCOMPARE(run.standardError, QByteArray());
     QVERIFY(entriesOf(dir.path()).isEmpty());
+    QVERIFY(held.seek(0));
+    QCOMPARE(held.readAll(), QByteArray(size, '\0'));
 }
 
 void TestShred::refusesWhatIsNotARegularFile_data()
@@ -76,6 +87,51 @@ void TestShred::refusesWhatIsNotARegularFile()
     QCOMPARE(readFile(target), QByteArray("untouched"));
 }
 
+void TestShred::hardLinkedFileKeepsItsContent()
+{
+    // The other name is someone's copy: overwriting would destroy it too.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("victim"));
+    const QString other = dir.filePath(QStringLiteral("copy"));
+    QVERIFY(writeFile(path, patternBytes(100000)));
+    QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+    const ToolRun run = ToolRun::run(realShred(), {path});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.standardOutput, QByteArray());
+    QCOMPARE(run.standardError.count('\n'), 1);
+    QVERIFY(run.standardError.startsWith("SHRED: "));
+    QVERIFY(run.standardError.contains("other names"));
+    QCOMPARE(entriesOf(dir.path()), QStringList(QStringLiteral("copy")));
+    QCOMPARE(readFile(other), patternBytes(100000));
+}
+
+void TestShred::cryptRemovesHardLinkedInputByNameOnly()
+{
+    // -dr of a .crypt that has a second name: the encrypted copy stays whole.
+    QTemporaryDir dir;
+    const QString plain = dir.filePath(QStringLiteral("note"));
+    QVERIFY(writeFile(plain, patternBytes(5000)));
+    QCOMPARE(ToolRun::run(testCrypt(), {QStringLiteral("-e"), QStringLiteral("pw"), plain},
+                          shredOnlyEnvironment())
+                 .exitCode,
+             0);
+    QVERIFY(QFile::remove(plain));
+    const QString backup = dir.filePath(QStringLiteral("backup.crypt"));
+    QCOMPARE(::link(QFile::encodeName(plain + ".crypt").constData(),
+                    QFile::encodeName(backup).constData()),
+             0);
+    const QByteArray encrypted = readFile(backup);
+    const ToolRun run = ToolRun::run(
+        testCrypt(), {QStringLiteral("-dr"), QStringLiteral("\"pw\""), plain + ".crypt"},
+        shredOnlyEnvironment(realShred()));
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.standardOutput, QByteArray());
+    QCOMPARE(entriesOf(dir.path()),
+             QStringList({QStringLiteral("backup.crypt"), QStringLiteral("note")}));
+    QCOMPARE(readFile(backup), encrypted);
+    QCOMPARE(readFile(plain), patternBytes(5000));
+}
+
 void TestShred::commandLine()
 {
     QCOMPARE(ToolRun::run(realShred(), {}).exitCode, 2);
@@ -85,6 +141,11 @@ void TestShred::commandLine()
     QVERIFY(help.standardOutput.contains("best effort"));
     QVERIFY(help.standardOutput.contains("flash"));
     QVERIFY(help.standardOutput.contains("copy-on-write"));
+    QVERIFY(help.standardOutput.contains("--version"));
+    const ToolRun version = ToolRun::run(realShred(), {QStringLiteral("--version")});
+    QCOMPARE(version.exitCode, 0);
+    QVERIFY(version.standardOutput.startsWith("SHRED "));
+    QCOMPARE(version.standardOutput.count('\n'), 1);
 }
 
 QTEST_GUILESS_MAIN(TestShred)

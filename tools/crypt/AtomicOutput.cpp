@@ -1,6 +1,6 @@
 #include "AtomicOutput.h"
 
-#include "KeyDerivationProfile.h"
+#include "BuildProfile.h"
 
 #include <atomic>
 #include <cerrno>

@@ -113,10 +113,15 @@ Status Base64LineSink::flushText()
     return s;
 }
 
-Base64Source::Base64Source(ByteSource& raw) : raw_(raw)
+Base64Source::Base64Source(ByteSource& raw) : raw_(raw) {}
+
+std::optional<std::uint64_t> Base64Source::remainingAtMost() const
 {
-    text_.resize(kTextBlock);
-    decoded_.reserve(kTextBlock / 4 * 3 + 3);
+    const std::optional<std::uint64_t> raw = raw_.remainingAtMost();
+    if (!raw)
+        return std::nullopt;
+    // Three bytes for every four characters, and a group carried over.
+    return decoded_.size() - decodedStart_ + *raw / 4 * 3 + 3;
 }
 
 Status Base64Source::read(std::uint8_t* buffer, std::size_t size, std::size_t& got)
@@ -142,6 +147,12 @@ Status Base64Source::decodeMore()
 {
     decoded_.clear();
     decodedStart_ = 0;
+    if (text_.empty()) {
+        // Sized to the text when it is shorter than a block.
+        const std::optional<std::uint64_t> raw = raw_.remainingAtMost();
+        text_.resize(raw ? static_cast<std::size_t>(std::min<std::uint64_t>(kTextBlock, *raw + 1))
+                         : kTextBlock);
+    }
     std::size_t n = 0;
     if (Status s = raw_.read(text_.data(), text_.size(), n); !s.ok())
         return s;
@@ -211,6 +222,11 @@ Status Base64Source::decodeMore()
             return {AuthenticationFailed, "misplaced base64 padding: the text is damaged"};
         ++padding;
         if (++groupSize == 4) {
+            // The bits below the last whole byte must be zero, so that one
+            // text has one spelling.
+            if ((group & ((1u << (2 * padding)) - 1)) != 0)
+                return {AuthenticationFailed, "non-canonical base64 padding: the text is damaged "
+                                              "(bits set before the padding)"};
             const std::uint32_t g = group << (6 * padding);
             *out++ = static_cast<std::uint8_t>(g >> 16);
             if (padding < 2)

@@ -41,13 +41,14 @@ private:
 };
 
 // Decodes the text read from `raw`. A character outside the alphabet and white
-// space is refused as unrecognised input; misplaced padding or an incomplete
-// last group count as damage.
+// space is refused as unrecognised input; misplaced padding, an incomplete
+// last group, or a last group whose unused bits are not zero count as damage.
 class Base64Source : public ByteSource
 {
 public:
     explicit Base64Source(ByteSource& raw);
     Status read(std::uint8_t* buffer, std::size_t size, std::size_t& got) override;
+    std::optional<std::uint64_t> remainingAtMost() const override;
 
 private:
     Status decodeMore();
@@ -59,7 +60,6 @@ private:
     std::uint32_t group_ = 0;
     int groupSize_ = 0;
     int padding_ = 0;
-    bool rawEnded_ = false;
     bool finished_ = false;
     std::uint64_t line_ = 1; // for messages: line 1 is the one with the magic
 };

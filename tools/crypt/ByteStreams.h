@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace vornik::crypt {
 
@@ -14,6 +15,9 @@ class ByteSource
 public:
     virtual ~ByteSource() = default;
     virtual Status read(std::uint8_t* buffer, std::size_t size, std::size_t& got) = 0;
+    // At most how many bytes are still to come, when that is known: readers
+    // size their buffers by it. Only a hint; read() tells where the end is.
+    virtual std::optional<std::uint64_t> remainingAtMost() const { return std::nullopt; }
 };
 
 // Where they go. finish() writes out anything held back.

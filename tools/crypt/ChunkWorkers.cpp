@@ -1,20 +1,15 @@
 #include "ChunkWorkers.h"
 
+#include "SignalsBlockedThread.h"
+
 #include <algorithm>
-#include <csignal>
-#include <pthread.h>
 
 namespace vornik::crypt {
 
 ChunkWorkers::ChunkWorkers(std::size_t count)
 {
-    sigset_t all;
-    sigset_t previous;
-    sigfillset(&all);
-    pthread_sigmask(SIG_SETMASK, &all, &previous);
     for (std::size_t worker = 1; worker < std::max<std::size_t>(count, 1); ++worker)
-        threads_.emplace_back([this, worker] { workerLoop(worker); });
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+        threads_.push_back(startWithSignalsBlocked([this, worker] { workerLoop(worker); }));
 }
 
 ChunkWorkers::~ChunkWorkers()

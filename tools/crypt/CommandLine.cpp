@@ -110,7 +110,10 @@ written by `openssl enc -aes-256-cbc -pbkdf2` with its defaults.
         file to `openssl enc -d -aes-256-cbc -pbkdf2`. It has no
         authentication: a wrong password or damage shows only through the
         padding check at the end, and slips through about once in 256 tries,
-        giving garbage. The native format detects both every time.
+        giving garbage. The native format detects both every time. Its key
+        comes from 10 000 iterations of PBKDF2, which resist password
+        guessing far less than the native format's Argon2id: use it with a
+        long random password only.
 
 The output is written under a temporary name and appears only when the whole
 run succeeded; an existing file of the same name is then replaced.

@@ -23,6 +23,13 @@ Status FileSource::read(std::uint8_t* buffer, std::size_t size, std::size_t& got
     return Status::success();
 }
 
+std::optional<std::uint64_t> FileSource::remainingAtMost() const
+{
+    // A file that grew since it was opened is still read to its end, in
+    // buffers that grow with it.
+    return offset_ < fileSize_ ? fileSize_ - offset_ : 0;
+}
+
 Status FileSink::write(const std::uint8_t* data, std::size_t size)
 {
     while (size > 0) {

@@ -8,17 +8,23 @@ namespace vornik::crypt {
 
 // Reads an open file descriptor from a given offset. Callers read in large
 // blocks, so there is no buffer of its own. Counts the bytes consumed so the
-// progress report can follow.
+// progress report can follow. `fileSize` is the size the file had when it was
+// opened, for remainingAtMost().
 class FileSource : public ByteSource
 {
 public:
-    FileSource(int fd, std::uint64_t offset) : fd_(fd), offset_(offset) {}
+    FileSource(int fd, std::uint64_t offset, std::uint64_t fileSize)
+        : fd_(fd), offset_(offset), fileSize_(fileSize)
+    {
+    }
     Status read(std::uint8_t* buffer, std::size_t size, std::size_t& got) override;
+    std::optional<std::uint64_t> remainingAtMost() const override;
     std::uint64_t offset() const { return offset_; }
 
 private:
     int fd_;
     std::uint64_t offset_;
+    std::uint64_t fileSize_;
 };
 
 // Writes to an open file descriptor, whole blocks at a time.

@@ -1,5 +1,6 @@
 #include "NativeFormat.h"
 
+#include "BuildProfile.h"
 #include "PipelinedSink.h"
 #include "SecretBuffer.h"
 
@@ -7,40 +8,15 @@
 #include <atomic>
 #include <cstring>
 #include <openssl/evp.h>
-#include <sodium.h>
 #include <vector>
 
 namespace vornik::crypt {
-
-namespace native {
-
-bool parametersAcceptable(const Argon2Parameters& p)
-{
-    return p.passes >= kMinPasses && p.passes <= kMaxPasses && p.memoryKiB >= kMinMemoryKiB &&
-           p.memoryKiB <= kMaxMemoryKiB;
-}
-
-} // namespace native
 
 namespace {
 
 using namespace native;
 
 constexpr std::size_t kKeySize = 32;
-
-void putBigEndian32(std::uint8_t* out, std::uint32_t value)
-{
-    out[0] = static_cast<std::uint8_t>(value >> 24);
-    out[1] = static_cast<std::uint8_t>(value >> 16);
-    out[2] = static_cast<std::uint8_t>(value >> 8);
-    out[3] = static_cast<std::uint8_t>(value);
-}
-
-std::uint32_t getBigEndian32(const std::uint8_t* in)
-{
-    return (std::uint32_t{in[0]} << 24) | (std::uint32_t{in[1]} << 16) |
-           (std::uint32_t{in[2]} << 8) | std::uint32_t{in[3]};
-}
 
 // 11-byte big-endian chunk counter, then 1 for the last chunk, 0 otherwise.
 void makeNonce(std::uint64_t counter, bool last, std::uint8_t* nonce)
@@ -51,14 +27,11 @@ void makeNonce(std::uint64_t counter, bool last, std::uint8_t* nonce)
     nonce[11] = last ? 1 : 0;
 }
 
-Status deriveKey(std::string_view password, const std::uint8_t* salt,
-                 const Argon2Parameters& parameters, SecretBuffer& key)
+Status deriveKey(std::string_view password, const NativeHeader& header, SecretBuffer& key)
 {
     if (!key.valid())
         return {InternalError, "cannot lock memory for the key"};
-    if (crypto_pwhash(key.data(), key.size(), password.data(), password.size(), salt,
-                      parameters.passes, std::size_t{parameters.memoryKiB} * 1024,
-                      crypto_pwhash_ALG_ARGON2ID13) != 0)
+    if (!deriveNativeKey(password, header, key.data(), key.size()))
         return {InternalError, "key derivation failed (out of memory)"};
     return Status::success();
 }
@@ -68,7 +41,7 @@ Status deriveKey(std::string_view password, const std::uint8_t* salt,
 class ChunkCipher
 {
 public:
-    ChunkCipher(bool encrypting, const SecretBuffer& key, const std::uint8_t* header,
+    ChunkCipher(bool encrypting, const SecretBuffer& key, const NativeHeader::Bytes& header,
                 std::size_t workers)
         : header_(header)
     {
@@ -104,7 +77,8 @@ public:
         makeNonce(counter, last, nonce);
         int n = 0;
         if (EVP_EncryptInit_ex(ctx, nullptr, nullptr, nullptr, nonce) != 1 ||
-            EVP_EncryptUpdate(ctx, nullptr, &n, header_, static_cast<int>(kHeaderSize)) != 1)
+            EVP_EncryptUpdate(ctx, nullptr, &n, header_.data(), static_cast<int>(header_.size())) !=
+                1)
             return false;
         if (length > 0 && EVP_EncryptUpdate(ctx, out, &n, in, static_cast<int>(length)) != 1)
             return false;
@@ -125,7 +99,8 @@ public:
         std::memcpy(tag, in + length, kTagSize);
         int n = 0;
         if (EVP_DecryptInit_ex(ctx, nullptr, nullptr, nullptr, nonce) != 1 ||
-            EVP_DecryptUpdate(ctx, nullptr, &n, header_, static_cast<int>(kHeaderSize)) != 1)
+            EVP_DecryptUpdate(ctx, nullptr, &n, header_.data(), static_cast<int>(header_.size())) !=
+                1)
             return false;
         if (length > 0 && EVP_DecryptUpdate(ctx, out, &n, in, static_cast<int>(length)) != 1)
             return false;
@@ -135,75 +110,117 @@ public:
     }
 
 private:
-    const std::uint8_t* header_;
+    const NativeHeader::Bytes header_;
     std::vector<EVP_CIPHER_CTX*> contexts_;
     bool valid_ = true;
 };
 
+// Where the chunks of one batch lie: `chunks` of them, every one full-sized
+// but the last, which holds `lastLength` bytes and is the stream's last chunk
+// when `end` is set.
+struct BatchLayout
+{
+    std::size_t chunks = 0;
+    std::size_t lastLength = 0;
+    bool end = false;
+
+    std::size_t length(std::size_t i, std::size_t fullLength) const
+    {
+        return i == chunks - 1 ? lastLength : fullLength;
+    }
+    bool isStreamEnd(std::size_t i) const { return end && i == chunks - 1; }
+};
+
+// Runs `step` for every chunk of the batch on the workers; once one fails,
+// the rest are skipped. True when all succeeded.
+template <typename Step>
+bool forEachChunk(ChunkWorkers& workers, const BatchLayout& layout, const Step& step)
+{
+    std::atomic<bool> failed{false};
+    workers.run(layout.chunks, [&](std::size_t i, std::size_t worker) {
+        if (!failed && !step(i, worker))
+            failed = true;
+    });
+    return !failed;
+}
+
 const Status kDamaged{AuthenticationFailed, "wrong password or damaged data"};
+
+// Reads the next batch of sealed chunks and checks what can be checked
+// without the key: that the stream has a last chunk and that it is long
+// enough for its tag.
+Status nextSealedBatch(ChunkBatches& batches, std::uint64_t counter, BatchLayout& layout)
+{
+    if (Status s = batches.next(); !s.ok())
+        return s;
+    layout = {batches.chunksBeforeEnd(), kSealedChunkSize, batches.atEnd()};
+    if (!layout.end)
+        return Status::success();
+    // Only the first batch can be empty: every later one begins with the
+    // chunk held back from the batch before.
+    if (batches.size() == 0)
+        return {AuthenticationFailed, "the data ends before its last chunk: it is truncated"};
+    layout.chunks = (batches.size() + kSealedChunkSize - 1) / kSealedChunkSize;
+    layout.lastLength = batches.size() - (layout.chunks - 1) * kSealedChunkSize;
+    // A last chunk too short for its tag, or an empty last chunk after others
+    // (the writer never makes one), is damage.
+    if (layout.lastLength < kTagSize ||
+        (layout.lastLength == kTagSize && counter + layout.chunks > 1))
+        return kDamaged;
+    return Status::success();
+}
 
 } // namespace
 
 Status encryptNative(ByteSource& plain, ByteSink& out, std::string_view password,
                      ChunkWorkers& workers, const BatchDone& batchDone)
 {
-    const Argon2Parameters parameters = writingParameters();
-    std::uint8_t header[kHeaderSize];
-    std::memcpy(header, kMagic, kMagicSize);
-    header[kMagicSize] = kVersion;
-    putBigEndian32(header + kMagicSize + 1, parameters.passes);
-    putBigEndian32(header + kMagicSize + 5, parameters.memoryKiB);
-    std::uint8_t* salt = header + kMagicSize + 9;
-    if (Status s = newSalt(salt, kSaltSize); !s.ok())
+    NativeHeader header;
+    header.cost = writingParameters();
+    if (Status s = newSalt(header.salt.data(), header.salt.size()); !s.ok())
         return s;
+    const NativeHeader::Bytes headerBytes = header.toBytes();
 
     SecretBuffer key(kKeySize);
-    if (Status s = deriveKey(password, salt, parameters, key); !s.ok())
+    if (Status s = deriveKey(password, header, key); !s.ok())
         return s;
-    ChunkCipher cipher(true, key, header, workers.count());
+    ChunkCipher cipher(true, key, headerBytes, workers.count());
     if (!cipher.valid())
         return {InternalError, "cannot set up AES-256-GCM"};
-    if (Status s = out.write(header, kHeaderSize); !s.ok())
+    if (Status s = out.write(headerBytes.data(), headerBytes.size()); !s.ok())
         return s;
 
-    WipedBytes input(kChunksPerBatch * kChunkSize);
-    PipelinedSink pipe(out, kChunksPerBatch * kSealedChunkSize);
-    std::size_t carry = 0;
+    ChunkBatches batches(plain, kChunkSize, kChunksPerBatch);
+    PipelinedSink pipe(out);
     std::uint64_t counter = 0;
     for (;;) {
-        std::size_t got = 0;
-        if (Status s = plain.read(input.data() + carry, input.size() - carry, got); !s.ok())
+        if (Status s = batches.next(); !s.ok())
             return s;
-        const std::size_t filled = carry + got;
-        // A short read means the end. A full batch keeps its last chunk back,
-        // since only the next read can tell whether that chunk is the last one.
-        const bool end = filled < input.size();
-        const std::size_t chunks =
-            end ? std::max<std::size_t>(1, (filled + kChunkSize - 1) / kChunkSize)
-                : kChunksPerBatch - 1;
-        const std::size_t lastLength = end ? filled - (chunks - 1) * kChunkSize : kChunkSize;
+        BatchLayout layout{batches.chunksBeforeEnd(), kChunkSize, batches.atEnd()};
+        if (layout.end) {
+            // An empty stream is one empty last chunk.
+            layout.chunks =
+                std::max<std::size_t>(1, (batches.size() + kChunkSize - 1) / kChunkSize);
+            layout.lastLength = batches.size() - (layout.chunks - 1) * kChunkSize;
+        }
 
-        std::uint8_t* const sealed = pipe.buffer();
-        std::atomic<bool> failed{false};
-        workers.run(chunks, [&](std::size_t i, std::size_t worker) {
-            const bool last = end && i == chunks - 1;
-            const std::size_t length = last ? lastLength : kChunkSize;
-            if (!cipher.seal(worker, counter + i, last, input.data() + i * kChunkSize, length,
-                             sealed + i * kSealedChunkSize))
-                failed = true;
-        });
-        if (failed)
+        const std::uint8_t* const input = batches.data();
+        std::uint8_t* const sealed = pipe.buffer(layout.chunks * kSealedChunkSize);
+        if (!forEachChunk(workers, layout, [&](std::size_t i, std::size_t worker) {
+                return cipher.seal(worker, counter + i, layout.isStreamEnd(i),
+                                   input + i * kChunkSize, layout.length(i, kChunkSize),
+                                   sealed + i * kSealedChunkSize);
+            }))
             return {InternalError, "AES-256-GCM encryption failed"};
-        const std::size_t sealedBytes = (chunks - 1) * kSealedChunkSize + lastLength + kTagSize;
+        const std::size_t sealedBytes =
+            (layout.chunks - 1) * kSealedChunkSize + layout.lastLength + kTagSize;
         if (Status s = pipe.submit(sealedBytes); !s.ok())
             return s;
-        counter += chunks;
+        counter += layout.chunks;
         if (batchDone)
             batchDone();
-        if (end)
+        if (layout.end)
             break;
-        std::memmove(input.data(), input.data() + chunks * kChunkSize, kChunkSize);
-        carry = kChunkSize;
     }
     return pipe.finish();
 }
@@ -211,75 +228,52 @@ Status encryptNative(ByteSource& plain, ByteSink& out, std::string_view password
 Status decryptNative(ByteSource& in, ByteSink& out, std::string_view password,
                      ChunkWorkers& workers, const BatchDone& batchDone)
 {
-    std::uint8_t header[kHeaderSize];
-    std::memcpy(header, kMagic, kMagicSize);
+    NativeHeader::Bytes headerBytes{};
+    std::memcpy(headerBytes.data(), kMagic, kMagicSize);
     std::size_t got = 0;
-    if (Status s = in.read(header + kMagicSize, kHeaderSize - kMagicSize, got); !s.ok())
+    if (Status s = in.read(headerBytes.data() + kMagicSize, headerBytes.size() - kMagicSize, got);
+        !s.ok())
         return s;
-    if (got < kHeaderSize - kMagicSize)
-        return {AuthenticationFailed, "the data ends inside its header: it is truncated"};
-    if (header[kMagicSize] != kVersion)
-        return {UnrecognisedInput,
-                "unsupported format version " + std::to_string(header[kMagicSize])};
-    const Argon2Parameters parameters{getBigEndian32(header + kMagicSize + 1),
-                                      getBigEndian32(header + kMagicSize + 5)};
-    if (!parametersAcceptable(parameters))
-        return {UnrecognisedInput, "the key-derivation cost in the header is out of bounds (" +
-                                       std::to_string(parameters.passes) + " passes, " +
-                                       std::to_string(parameters.memoryKiB) + " KiB)"};
+    NativeHeader header;
+    if (Status s = NativeHeader::parse(headerBytes.data(), kMagicSize + got, header); !s.ok())
+        return s;
+
+    // The first batch is read and checked before the key is derived, so that
+    // a file with no payload or a cut first chunk costs no Argon2id run.
+    ChunkBatches batches(in, kSealedChunkSize, kChunksPerBatch);
+    BatchLayout layout;
+    std::uint64_t counter = 0;
+    if (Status s = nextSealedBatch(batches, counter, layout); !s.ok())
+        return s;
 
     SecretBuffer key(kKeySize);
-    if (Status s = deriveKey(password, header + kMagicSize + 9, parameters, key); !s.ok())
+    if (Status s = deriveKey(password, header, key); !s.ok())
         return s;
-    ChunkCipher cipher(false, key, header, workers.count());
+    ChunkCipher cipher(false, key, headerBytes, workers.count());
     if (!cipher.valid())
         return {InternalError, "cannot set up AES-256-GCM"};
 
-    std::vector<std::uint8_t> sealed(kChunksPerBatch * kSealedChunkSize);
-    PipelinedSink pipe(out, kChunksPerBatch * kChunkSize);
-    std::size_t carry = 0;
-    std::uint64_t counter = 0;
+    PipelinedSink pipe(out);
     for (;;) {
-        if (Status s = in.read(sealed.data() + carry, sealed.size() - carry, got); !s.ok())
-            return s;
-        const std::size_t filled = carry + got;
-        const bool end = filled < sealed.size();
-        std::size_t chunks = kChunksPerBatch - 1;
-        std::size_t lastSealed = kSealedChunkSize;
-        if (end) {
-            if (filled == 0)
-                return {AuthenticationFailed, "the data ends before its last chunk: it is "
-                                              "truncated"};
-            chunks = (filled + kSealedChunkSize - 1) / kSealedChunkSize;
-            lastSealed = filled - (chunks - 1) * kSealedChunkSize;
-            // A last chunk too short for its tag, or an empty last chunk
-            // after others (the writer never makes one), is damage.
-            if (lastSealed < kTagSize || (lastSealed == kTagSize && counter + chunks > 1))
-                return kDamaged;
-        }
-
-        std::uint8_t* const plain = pipe.buffer();
-        std::atomic<bool> failed{false};
-        workers.run(chunks, [&](std::size_t i, std::size_t worker) {
-            const bool last = end && i == chunks - 1;
-            if (failed)
-                return;
-            if (!cipher.open(worker, counter + i, last, sealed.data() + i * kSealedChunkSize,
-                             last ? lastSealed : kSealedChunkSize, plain + i * kChunkSize))
-                failed = true;
-        });
-        if (failed)
+        const std::uint8_t* const sealed = batches.data();
+        std::uint8_t* const plain = pipe.buffer(layout.chunks * kChunkSize);
+        if (!forEachChunk(workers, layout, [&](std::size_t i, std::size_t worker) {
+                return cipher.open(worker, counter + i, layout.isStreamEnd(i),
+                                   sealed + i * kSealedChunkSize,
+                                   layout.length(i, kSealedChunkSize), plain + i * kChunkSize);
+            }))
             return kDamaged;
-        const std::size_t plainBytes = (chunks - 1) * kChunkSize + lastSealed - kTagSize;
+        const std::size_t plainBytes =
+            (layout.chunks - 1) * kChunkSize + layout.lastLength - kTagSize;
         if (Status s = pipe.submit(plainBytes); !s.ok())
             return s;
-        counter += chunks;
+        counter += layout.chunks;
         if (batchDone)
             batchDone();
-        if (end)
+        if (layout.end)
             break;
-        std::memmove(sealed.data(), sealed.data() + chunks * kSealedChunkSize, kSealedChunkSize);
-        carry = kSealedChunkSize;
+        if (Status s = nextSealedBatch(batches, counter, layout); !s.ok())
+            return s;
     }
     return pipe.finish();
 }

@@ -1,6 +1,6 @@
 #include "OpenSslFormat.h"
 
-#include "KeyDerivationProfile.h"
+#include "BuildProfile.h"
 #include "SecretBuffer.h"
 
 #include <cstring>
@@ -26,9 +26,7 @@ Status deriveKeyAndIv(std::string_view password, const std::uint8_t* salt, Secre
 {
     if (!keyIv.valid())
         return {InternalError, "cannot lock memory for the key"};
-    if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt,
-                          static_cast<int>(openssl::kSaltSize), openssl::kIterations, EVP_sha256(),
-                          static_cast<int>(keyIv.size()), keyIv.data()) != 1)
+    if (!deriveOpenSslKeyAndIv(password, salt, keyIv.data(), keyIv.size()))
         return {InternalError, "PBKDF2 failed"};
     return Status::success();
 }
@@ -37,8 +35,13 @@ Status deriveKeyAndIv(std::string_view password, const std::uint8_t* salt, Secre
 Status pump(EVP_CIPHER_CTX* ctx, bool encrypting, ByteSource& in, ByteSink& out,
             const BatchDone& batchDone)
 {
-    WipedBytes input(kBlock);
-    WipedBytes output(kBlock + 16);
+    // Sized to the input when it is shorter than a block; one byte more, so
+    // that reading it all is a short read.
+    const std::optional<std::uint64_t> remaining = in.remainingAtMost();
+    const std::size_t block =
+        remaining && *remaining < kBlock ? static_cast<std::size_t>(*remaining) + 1 : kBlock;
+    WipedBytes input(block);
+    WipedBytes output(block + 16);
     for (;;) {
         std::size_t got = 0;
         if (Status s = in.read(input.data(), input.size(), got); !s.ok())
@@ -77,12 +80,13 @@ Status pump(EVP_CIPHER_CTX* ctx, bool encrypting, ByteSource& in, ByteSink& out,
 Status encryptOpenSsl(ByteSource& plain, ByteSink& out, std::string_view password,
                       const BatchDone& batchDone)
 {
-    std::uint8_t header[8 + openssl::kSaltSize];
-    std::memcpy(header, openssl::kMagic, 8);
-    if (Status s = newSalt(header + 8, openssl::kSaltSize); !s.ok())
+    std::uint8_t header[kMagicSize + openssl::kSaltSize];
+    std::uint8_t* const salt = header + kMagicSize;
+    std::memcpy(header, openssl::kMagic, kMagicSize);
+    if (Status s = newSalt(salt, openssl::kSaltSize); !s.ok())
         return s;
     SecretBuffer keyIv(kKeySize + kIvSize);
-    if (Status s = deriveKeyAndIv(password, header + 8, keyIv); !s.ok())
+    if (Status s = deriveKeyAndIv(password, salt, keyIv); !s.ok())
         return s;
     Context ctx(EVP_CIPHER_CTX_new());
     if (!ctx || EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, keyIv.data(),

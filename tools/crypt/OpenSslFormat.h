@@ -1,7 +1,8 @@
 #pragma once
 
+#include "Batches.h"
 #include "ByteStreams.h"
-#include "NativeFormat.h"
+#include "Magic.h"
 
 #include <string_view>
 
@@ -13,7 +14,7 @@ namespace vornik::crypt {
 // password shows only through the padding check, and not always.
 namespace openssl {
 
-constexpr char kMagic[] = "Salted__";
+constexpr char kMagic[] = "Salted__"; // kMagicSize bytes, no terminator in the file
 constexpr std::size_t kSaltSize = 8;
 constexpr int kIterations = 10000;
 

@@ -1,43 +1,34 @@
 #include "PipelinedSink.h"
 
-#include <csignal>
-#include <pthread.h>
-#include <sodium.h>
+#include "SignalsBlockedThread.h"
 
 namespace vornik::crypt {
 
-PipelinedSink::PipelinedSink(ByteSink& next, std::size_t bufferSize, std::size_t bufferCount)
-    : next_(next)
+PipelinedSink::PipelinedSink(ByteSink& next, std::size_t bufferCount) : next_(next)
 {
+    buffers_.reserve(bufferCount);
     for (std::size_t i = 0; i < bufferCount; ++i) {
-        buffers_.emplace_back(bufferSize);
+        buffers_.emplace_back(0);
         free_.push_back(i);
     }
-    // The writer blocks every signal: the interruption handler runs on the
-    // main thread only.
-    sigset_t all;
-    sigset_t previous;
-    sigfillset(&all);
-    pthread_sigmask(SIG_SETMASK, &all, &previous);
-    writer_ = std::thread([this] { writerLoop(); });
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    writer_ = startWithSignalsBlocked([this] { writerLoop(); });
 }
 
 PipelinedSink::~PipelinedSink()
 {
     stop();
-    // The buffers may hold plaintext.
-    for (auto& buffer : buffers_)
-        sodium_memzero(buffer.data(), buffer.size());
 }
 
-std::uint8_t* PipelinedSink::buffer()
+std::uint8_t* PipelinedSink::buffer(std::size_t size)
 {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return !free_.empty(); });
     current_ = free_.front();
     free_.pop_front();
-    return buffers_[current_].data();
+    WipedBytes& buffer = buffers_[current_];
+    if (buffer.size() < size)
+        buffer.resize(size);
+    return buffer.data();
 }
 
 Status PipelinedSink::submit(std::size_t size)

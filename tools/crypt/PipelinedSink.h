@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ByteStreams.h"
+#include "SecretBuffer.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -13,17 +14,19 @@ namespace vornik::crypt {
 
 // Hands whole batches to a writer thread, so that writing one batch overlaps
 // reading and sealing the next. Batches are written in the order submitted.
-// Usage: fill buffer(), then submit(size); at the end finish().
+// Usage: fill buffer(size), then submit(size); at the end finish(). Buffers
+// are made as they are needed, no larger than asked for, and wiped when done.
 class PipelinedSink
 {
 public:
-    PipelinedSink(ByteSink& next, std::size_t bufferSize, std::size_t bufferCount = 3);
+    explicit PipelinedSink(ByteSink& next, std::size_t bufferCount = 3);
     ~PipelinedSink();
     PipelinedSink(const PipelinedSink&) = delete;
     PipelinedSink& operator=(const PipelinedSink&) = delete;
 
-    // A free buffer of bufferSize bytes; waits for the writer if all are queued.
-    std::uint8_t* buffer();
+    // A free buffer of at least `size` bytes; waits for the writer if all are
+    // queued.
+    std::uint8_t* buffer(std::size_t size);
     // Queues the first `size` bytes of the buffer last returned by buffer().
     // Fails early once a write has failed.
     Status submit(std::size_t size);
@@ -35,7 +38,7 @@ private:
     void stop();
 
     ByteSink& next_;
-    std::vector<std::vector<std::uint8_t>> buffers_;
+    std::vector<WipedBytes> buffers_;
     std::deque<std::size_t> free_;
     std::deque<std::pair<std::size_t, std::size_t>> queued_; // buffer index, size
     std::size_t current_ = 0;

@@ -19,7 +19,8 @@ void Progress::start()
 
 void Progress::update(std::uint64_t done)
 {
-    if (!enabled_)
+    // "Everything done" is said by finish() alone, once the output is in place.
+    if (!enabled_ || done >= total_)
         return;
     const auto now = std::chrono::steady_clock::now();
     if (now - last_ < kInterval)
@@ -29,8 +30,7 @@ void Progress::update(std::uint64_t done)
 
 void Progress::finish()
 {
-    if (!anyPrinted_ || printed_ != total_)
-        print(total_);
+    print(total_);
 }
 
 void Progress::print(std::uint64_t done)
@@ -38,11 +38,9 @@ void Progress::print(std::uint64_t done)
     if (!enabled_)
         return;
     last_ = std::chrono::steady_clock::now();
-    printed_ = std::min(done, total_);
-    anyPrinted_ = true;
     char line[64];
     const int n = std::snprintf(line, sizeof line, "progress %llu %llu\n",
-                                static_cast<unsigned long long>(printed_),
+                                static_cast<unsigned long long>(std::min(done, total_)),
                                 static_cast<unsigned long long>(total_));
     // A reader that went away is no reason to fail the run (SIGPIPE is ignored).
     [[maybe_unused]] const ssize_t written = ::write(STDOUT_FILENO, line, static_cast<size_t>(n));

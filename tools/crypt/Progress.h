@@ -7,8 +7,9 @@ namespace vornik::crypt {
 
 // Progress lines on standard output, for the application's progress bar:
 //   progress <bytes of input done> <bytes of input in all>\n
-// one when the work starts, then at most one every 100 ms, and one with both
-// numbers equal when the work is done. Silent when disabled (the r forms).
+// one when the work starts, then at most one every 100 ms while it goes on,
+// and one with both numbers equal when the output is in place. Silent when
+// disabled (the r forms).
 class Progress
 {
 public:
@@ -22,8 +23,6 @@ private:
 
     bool enabled_;
     std::uint64_t total_;
-    std::uint64_t printed_ = 0;
-    bool anyPrinted_ = false;
     std::chrono::steady_clock::time_point last_;
 };
 

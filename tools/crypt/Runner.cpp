@@ -4,14 +4,16 @@
 #include "Base64.h"
 #include "ChunkWorkers.h"
 #include "FileStreams.h"
+#include "FormatDetection.h"
 #include "InputRemoval.h"
+#include "Magic.h"
 #include "NativeFormat.h"
 #include "OpenSslFormat.h"
 #include "Progress.h"
+#include "TextForm.h"
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,70 +21,6 @@
 namespace vornik::crypt {
 
 namespace {
-
-constexpr std::size_t kMagicSize = 8;
-
-enum class Format
-{
-    Native,
-    OpenSsl
-};
-
-// Writes the 8-byte magic as it is and a line feed, and everything after it
-// as base64 lines: the text form.
-class TextFormSink : public ByteSink
-{
-public:
-    explicit TextFormSink(ByteSink& file) : file_(file), lines_(file) {}
-
-    Status write(const std::uint8_t* data, std::size_t size) override
-    {
-        if (magicWritten_ < kMagicSize) {
-            const std::size_t take = std::min(size, kMagicSize - magicWritten_);
-            if (Status s = file_.write(data, take); !s.ok())
-                return s;
-            magicWritten_ += take;
-            data += take;
-            size -= take;
-            if (magicWritten_ == kMagicSize) {
-                const std::uint8_t lineFeed = '\n';
-                if (Status s = file_.write(&lineFeed, 1); !s.ok())
-                    return s;
-            }
-        }
-        return size == 0 ? Status::success() : lines_.write(data, size);
-    }
-    Status finish() override { return lines_.finish(); }
-
-private:
-    ByteSink& file_;
-    Base64LineSink lines_;
-    std::size_t magicWritten_ = 0;
-};
-
-// True when everything from `offset` on is base64 characters, '=' or white
-// space. Decides the form of an OpenSSL-format file whose salt happens to
-// begin with a line feed or carriage return.
-Status onlyTextFollows(int fd, std::uint64_t offset, bool& text)
-{
-    FileSource source(fd, offset);
-    std::vector<std::uint8_t> block(1 << 20);
-    text = true;
-    for (;;) {
-        std::size_t got = 0;
-        if (Status s = source.read(block.data(), block.size(), got); !s.ok())
-            return s;
-        for (std::size_t i = 0; i < got; ++i) {
-            const std::uint8_t c = block[i];
-            if (!base64::isAlphabet(c) && !base64::isSpace(c) && c != '=') {
-                text = false;
-                return Status::success();
-            }
-        }
-        if (got < block.size())
-            return Status::success();
-    }
-}
 
 struct Input
 {
@@ -95,11 +33,26 @@ struct Input
     }
 };
 
-Status openInput(const std::string& path, Input& input)
+// Opens the input without blocking (a FIFO would otherwise wait for a writer
+// for ever) and accepts only a regular file. The r forms remove their input
+// afterwards, so they refuse a symbolic link: removing the link would leave
+// the file it points to, which the run has just read, in place.
+Status openInput(const Request& request, Input& input)
 {
-    input.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (input.fd < 0)
-        return systemError("cannot open " + path, errno);
+    const std::string& path = request.path;
+    const int noFollow = request.quietAndRemove ? O_NOFOLLOW : 0;
+    input.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | noFollow);
+    if (input.fd < 0) {
+        const int error = errno;
+        struct stat st
+        {
+        };
+        if (error == ELOOP && noFollow != 0 && ::lstat(path.c_str(), &st) == 0 &&
+            S_ISLNK(st.st_mode))
+            return {UsageError, path + " is a symbolic link; the -er and -dr forms remove their "
+                                       "input and need the file itself"};
+        return systemError("cannot open " + path, error);
+    }
     struct stat st
     {
     };
@@ -107,6 +60,9 @@ Status openInput(const std::string& path, Input& input)
         return systemError("cannot read " + path, errno);
     if (!S_ISREG(st.st_mode))
         return {InputOutputError, path + " is not a regular file"};
+    const int flags = ::fcntl(input.fd, F_GETFL);
+    if (flags < 0 || ::fcntl(input.fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return systemError("cannot read " + path, errno);
     input.size = static_cast<std::uint64_t>(st.st_size);
     return Status::success();
 }
@@ -114,7 +70,7 @@ Status openInput(const std::string& path, Input& input)
 Status encrypt(const Request& request, const SecretBuffer& password, const Input& input,
                ByteSink& file, Progress& progress)
 {
-    FileSource source(input.fd, 0);
+    FileSource source(input.fd, 0, input.size);
     const BatchDone batchDone = [&] { progress.update(source.offset()); };
     TextFormSink text(file);
     ByteSink& out = request.quietAndRemove ? static_cast<ByteSink&>(text) : file;
@@ -127,39 +83,16 @@ Status encrypt(const Request& request, const SecretBuffer& password, const Input
 Status decrypt(const Request& request, const SecretBuffer& password, const Input& input,
                ByteSink& out, Progress& progress)
 {
-    std::uint8_t start[kMagicSize + 1] = {};
-    FileSource probe(input.fd, 0);
-    std::size_t got = 0;
-    if (Status s = probe.read(start, sizeof start, got); !s.ok())
+    DetectedFormat detected;
+    FileSource start(input.fd, 0, input.size);
+    if (Status s = detectFormat(start, request.path, detected); !s.ok())
         return s;
-    if (got < 6 || std::memcmp(start, "Salted", 6) != 0)
-        return {UnrecognisedInput, request.path + " is not encrypted: it does not begin with "
-                                                  "\"Salted\""};
-    Format format;
-    if (got >= kMagicSize && std::memcmp(start, native::kMagic, kMagicSize) == 0)
-        format = Format::Native;
-    else if (got >= kMagicSize && std::memcmp(start, openssl::kMagic, kMagicSize) == 0)
-        format = Format::OpenSsl;
-    else
-        return {UnrecognisedInput, request.path + " is in an unknown format"};
 
-    const std::uint8_t afterMagic = got > kMagicSize ? start[kMagicSize] : 0;
-    bool text = afterMagic == '\n' || afterMagic == '\r';
-    // The native header's version byte is never white space, so there that
-    // byte alone decides (a space or tab that reflow left after the magic
-    // included), and stray characters are reported while decoding.
-    if (format == Format::Native && (afterMagic == ' ' || afterMagic == '\t'))
-        text = true;
-    if (text && format == Format::OpenSsl) {
-        if (Status s = onlyTextFollows(input.fd, kMagicSize, text); !s.ok())
-            return s;
-    }
-
-    FileSource source(input.fd, kMagicSize);
+    FileSource source(input.fd, kMagicSize, input.size);
     Base64Source decoded(source);
-    ByteSource& in = text ? static_cast<ByteSource&>(decoded) : source;
+    ByteSource& in = detected.form == Form::Text ? static_cast<ByteSource&>(decoded) : source;
     const BatchDone batchDone = [&] { progress.update(source.offset()); };
-    if (format == Format::OpenSsl)
+    if (detected.format == Format::OpenSsl)
         return decryptOpenSsl(in, out, password.view(), batchDone);
     ChunkWorkers workers(ChunkWorkers::suggestedCount());
     return decryptNative(in, out, password.view(), workers, batchDone);
@@ -170,7 +103,7 @@ Status decrypt(const Request& request, const SecretBuffer& password, const Input
 Status runRequest(const Request& request, const SecretBuffer& password)
 {
     Input input;
-    if (Status s = openInput(request.path, input); !s.ok())
+    if (Status s = openInput(request, input); !s.ok())
         return s;
     if (request.direction == Direction::Encrypt && password.size() == 0)
         return {UsageError, "the password is empty"};

@@ -1,19 +1,43 @@
 #include "SecretBuffer.h"
 
-#include "Status.h"
-
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <sodium.h>
 
 namespace vornik::crypt {
+
+namespace {
+
+// Locking can fail (RLIMIT_MEMLOCK); the run goes on, and says so once.
+void warnOnceOfUnlockedMemory(int error)
+{
+    static std::atomic<bool> warned{false};
+    if (warned.exchange(true))
+        return;
+    std::fprintf(stderr,
+                 "CRYPT: warning: cannot lock memory (%s); the password and keys may reach "
+                 "swap space\n",
+                 std::strerror(error));
+}
+
+} // namespace
 
 SecretBuffer::SecretBuffer(std::size_t size) : size_(size), capacity_(size)
 {
     // sodium_malloc refuses nothing for a zero size, but keep one byte so
     // data() is always a valid pointer.
     data_ = static_cast<std::uint8_t*>(sodium_malloc(size == 0 ? 1 : size));
-    if (data_ == nullptr)
+    if (data_ == nullptr) {
         size_ = capacity_ = 0;
+        return;
+    }
+    // sodium_malloc tries to lock the memory but does not tell whether it
+    // could; locking again tells, and costs nothing when it is locked already.
+    if (sodium_mlock(data_, size == 0 ? 1 : size) != 0)
+        warnOnceOfUnlockedMemory(errno);
 }
 
 SecretBuffer::~SecretBuffer()
@@ -29,14 +53,21 @@ void SecretBuffer::setSize(std::size_t size)
         size_ = size;
 }
 
-WipedBytes::~WipedBytes()
+void WipedBytes::resize(std::size_t size)
 {
-    sodium_memzero(bytes_.data(), bytes_.size());
+    std::vector<std::uint8_t> resized(size);
+    const std::size_t kept = std::min(size, bytes_.size());
+    if (kept > 0)
+        std::memcpy(resized.data(), bytes_.data(), kept);
+    if (!bytes_.empty())
+        sodium_memzero(bytes_.data(), bytes_.size());
+    bytes_.swap(resized);
 }
 
-Status systemError(const std::string& what, int error)
+WipedBytes::~WipedBytes()
 {
-    return {InputOutputError, what + ": " + std::strerror(error)};
+    if (!bytes_.empty())
+        sodium_memzero(bytes_.data(), bytes_.size());
 }
 
 } // namespace vornik::crypt

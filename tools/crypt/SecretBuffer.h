@@ -8,7 +8,9 @@
 namespace vornik::crypt {
 
 // A fixed-size buffer in locked memory (sodium_malloc: guarded, never swapped
-// out) that is wiped when it goes away. Holds the password and derived keys.
+// out, left out of core dumps) that is wiped when it goes away. Holds the
+// password and derived keys. When memory cannot be locked, the buffer works
+// unlocked and the first such buffer says so on standard error.
 class SecretBuffer
 {
 public:
@@ -38,11 +40,14 @@ class WipedBytes
 public:
     explicit WipedBytes(std::size_t size) : bytes_(size) {}
     ~WipedBytes();
+    WipedBytes(WipedBytes&&) = default; // leaves the moved-from one empty
     WipedBytes(const WipedBytes&) = delete;
     WipedBytes& operator=(const WipedBytes&) = delete;
 
     std::uint8_t* data() { return bytes_.data(); }
     std::size_t size() const { return bytes_.size(); }
+    // Keeps the first min(size(), size) bytes; the old storage is wiped.
+    void resize(std::size_t size);
 
 private:
     std::vector<std::uint8_t> bytes_;

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstring>
 #include <sodium.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 
 using namespace vornik::crypt;
 
@@ -22,10 +24,23 @@ int fail(const Status& status)
     return status.code();
 }
 
+// No core dump may hold the password, a key or plaintext: none is written,
+// and the process cannot be made to dump (or be read by ptrace from an
+// unprivileged process of the same user).
+void preventCoreDumps()
+{
+    const struct rlimit none
+    {
+    };
+    ::setrlimit(RLIMIT_CORE, &none);
+    ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    preventCoreDumps();
     if (sodium_init() < 0)
         return fail({InternalError, "cannot initialise libsodium"});
 

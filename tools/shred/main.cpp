@@ -1,7 +1,7 @@
 // SHRED PATH: overwrites a regular file's content, flushes it to disk and
 // removes it. Refuses symbolic links and anything that is not a regular file.
 
-#include "crypt/ExitCode.h"
+#include "tools/crypt/ExitCode.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -20,11 +20,15 @@ namespace {
 constexpr std::size_t kBlock = 1 << 20;
 
 const char kHelp[] = R"(Usage: SHRED PATH
-       SHRED --help
+       SHRED --help | --version
 
 Overwrites the regular file PATH with random bytes and then with zeros,
 flushing each pass to disk, and removes it. Symbolic links, directories and
 other special files are refused and left alone.
+
+A file that has other names (hard links) is not overwritten: its content
+belongs to those names too. Only the name PATH is removed, and a line on
+standard error says so.
 
 Overwriting is best effort: on flash storage (SSDs, memory cards) and on
 copy-on-write or journalling file systems (btrfs, ZFS, data=journal ext4)
@@ -80,6 +84,10 @@ int main(int argc, char** argv)
         std::fputs(kHelp, stdout);
         return Success;
     }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("SHRED %s\n", VORNIK_VERSION);
+        return Success;
+    }
     if (argc != 2 || argv[1][0] == '\0')
         return fail(UsageError, "usage: SHRED PATH (see SHRED --help)");
     const std::string path = argv[1];
@@ -106,6 +114,17 @@ int main(int argc, char** argv)
         opened.st_ino != before.st_ino) {
         ::close(fd);
         return fail(UnrecognisedInput, path + " changed while it was being opened; refused");
+    }
+
+    if (opened.st_nlink > 1) {
+        ::close(fd);
+        if (::unlink(path.c_str()) != 0)
+            return failErrno("cannot remove " + path, errno);
+        std::fprintf(stderr,
+                     "SHRED: %s has other names (hard links) that share its content; removed "
+                     "this name only, without overwriting\n",
+                     path.c_str());
+        return Success;
     }
 
     std::vector<unsigned char> block(kBlock);

@@ -1,10 +1,29 @@
-#include "KeyDerivationProfile.h"
+#include "BuildProfile.h"
+
+#include "OpenSslFormat.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <openssl/evp.h>
 #include <sodium.h>
 
 namespace vornik::crypt {
+
+bool deriveNativeKey(std::string_view password, const NativeHeader& header, std::uint8_t* key,
+                     std::size_t keySize)
+{
+    return crypto_pwhash(key, keySize, password.data(), password.size(), header.salt.data(),
+                         header.cost.passes, std::size_t{header.cost.memoryKiB} * 1024,
+                         crypto_pwhash_ALG_ARGON2ID13) == 0;
+}
+
+bool deriveOpenSslKeyAndIv(std::string_view password, const std::uint8_t* salt, std::uint8_t* keyIv,
+                           std::size_t keyIvSize)
+{
+    return PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt,
+                             static_cast<int>(openssl::kSaltSize), openssl::kIterations,
+                             EVP_sha256(), static_cast<int>(keyIvSize), keyIv) == 1;
+}
 
 #ifdef VORNIK_CRYPT_TEST_BUILD
 

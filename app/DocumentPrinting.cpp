@@ -1,0 +1,55 @@
+#include "app/DocumentPrinting.h"
+
+#include <cmath>
+#include <memory>
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QPrinter>
+#include <QTextDocument>
+#include <QTextOption>
+
+namespace vornik::app {
+
+bool printDocument(const QTextDocument& document, QPrinter& printer, TextPlacement placement)
+{
+    std::unique_ptr<QTextDocument> copy(document.clone());
+    copy->documentLayout()->setPaintDevice(&printer);
+    copy->setDocumentMargin(0);
+    // A line too long for the page (a run of base64, say) breaks anywhere
+    // rather than running off the paper.
+    QTextOption wrapping = copy->defaultTextOption();
+    wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    copy->setDefaultTextOption(wrapping);
+
+    // The painter's origin is the top-left corner inside the margins.
+    const QRectF page = printer.pageRect(QPrinter::DevicePixel);
+    copy->setTextWidth(page.width());
+    // One pixel over the widest line, so that narrowing the block to it
+    // does not wrap a line anew.
+    const qreal blockWidth = std::min(page.width(), std::ceil(copy->idealWidth()) + 1);
+    copy->setTextWidth(blockWidth);
+    copy->setPageSize(QSizeF(blockWidth, page.height()));
+
+    const int pageCount = copy->pageCount();
+    const qreal left = placement.horizontallyCentred ? (page.width() - blockWidth) / 2 : 0;
+    qreal top = 0;
+    if (placement.verticallyCentred && pageCount == 1)
+        top = std::max<qreal>(0, (page.height() - copy->documentLayout()->documentSize().height()) /
+                                     2);
+
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    for (int index = 0; index < pageCount; ++index) {
+        if (index > 0)
+            printer.newPage();
+        const QRectF shown(0, index * page.height(), blockWidth, page.height());
+        painter.save();
+        painter.translate(left, top - shown.top());
+        copy->drawContents(&painter, shown);
+        painter.restore();
+    }
+    return painter.end();
+}
+
+} // namespace vornik::app

@@ -1,0 +1,44 @@
+#include "app/PrintCommand.h"
+
+#include "panels/MessageSheets.h"
+
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace vornik::app {
+
+PrintCommand::PrintCommand(QWidget* mainWindow, QPlainTextEdit* destinationTextView,
+                           panels::MessageSheets* sheets, QObject* parent)
+    : QObject(parent), m_mainWindow(mainWindow), m_destinationTextView(destinationTextView),
+      m_sheets(sheets), m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+{
+    Q_ASSERT(m_mainWindow && m_destinationTextView && m_sheets);
+}
+
+PrintCommand::~PrintCommand() = default;
+
+void PrintCommand::print()
+{
+    auto* panel = new QPrintDialog(m_printer.get(), m_mainWindow);
+    panel->setObjectName(QStringLiteral("printPanel"));
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    panel->setWindowModality(Qt::WindowModal);
+    connect(panel, &QDialog::finished, this, &PrintCommand::printPanelDidEnd);
+    panel->open();
+}
+
+void PrintCommand::printPanelDidEnd(int resultCode)
+{
+    if (resultCode != QDialog::Accepted)
+        return;
+    m_placement.verticallyCentred = false;
+    m_placement.horizontallyCentred = true;
+    const qreal m = marginPoints;
+    m_printer->setPageMargins(QMarginsF(m, m, m, m), QPageLayout::Point);
+
+    if (!printDocument(*m_destinationTextView->document(), *m_printer, m_placement))
+        m_sheets->presentFailure(tr("The destination text could not be printed."));
+}
+
+} // namespace vornik::app

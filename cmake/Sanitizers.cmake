@@ -1,0 +1,27 @@
+# VORNIK_SANITIZE builds every target, the tools that tests start included,
+# with AddressSanitizer (and LeakSanitizer) plus UndefinedBehaviorSanitizer.
+# Any undefined behaviour is fatal. Each instrumented program carries its own
+# default options (SanitizerDefaults.cpp), because the application and the
+# tests start CRYPT and SHRED with an empty environment: every report is
+# written to VORNIK_SANITIZER_REPORT_DIR, where scripts/run-sanitized-tests.sh
+# collects it after the run and fails if there is any.
+
+option(VORNIK_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+set(VORNIK_SANITIZER_REPORT_DIR "${CMAKE_BINARY_DIR}/sanitizer-reports"
+  CACHE PATH "Folder that instrumented programs write their reports to")
+
+if(VORNIK_SANITIZE)
+  set(sanitize_flags -fsanitize=address,undefined -fno-sanitize-recover=all
+    -fno-omit-frame-pointer)
+  add_compile_options(${sanitize_flags})
+  add_link_options(${sanitize_flags})
+  file(MAKE_DIRECTORY ${VORNIK_SANITIZER_REPORT_DIR})
+
+  # Linked into every target created after this point; the linker keeps the
+  # definitions in each executable (an object library's objects are linked
+  # directly, not picked from an archive on demand).
+  add_library(vornik_sanitizer_defaults OBJECT ${CMAKE_CURRENT_LIST_DIR}/SanitizerDefaults.cpp)
+  target_compile_definitions(vornik_sanitizer_defaults PRIVATE
+    VORNIK_SANITIZER_REPORT_PREFIX="${VORNIK_SANITIZER_REPORT_DIR}/report")
+  link_libraries(vornik_sanitizer_defaults)
+endif()

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Runs the whole test suite of a build made with VORNIK_SANITIZE=ON and fails
+# if any instrumented program (a test, or a CRYPT or SHRED it started) wrote
+# a sanitizer report, even when the test itself passed: a tool's report may be
+# hidden behind an exit status that the test expected anyway.
+#   scripts/run-sanitized-tests.sh BUILD_DIR [JOBS]
+set -euo pipefail
+
+build_dir=${1:?usage: run-sanitized-tests.sh BUILD_DIR [JOBS]}
+jobs=${2:-$(nproc)}
+reports="$build_dir/sanitizer-reports"
+
+rm -rf "$reports"
+mkdir -p "$reports"
+
+status=0
+(cd "$build_dir" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs") || status=$?
+
+shopt -s nullglob
+found=("$reports"/*)
+if [ ${#found[@]} -gt 0 ]; then
+  for f in "${found[@]}"; do
+    echo "==== sanitizer report $f"
+    cat "$f"
+  done
+  echo "${#found[@]} sanitizer report(s) in $reports" >&2
+  exit 1
+fi
+if [ "$status" -ne 0 ]; then
+  exit "$status"
+fi
+echo "No sanitizer reports."

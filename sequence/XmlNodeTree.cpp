@@ -1,0 +1,119 @@
+#include "sequence/XmlNodeTree.h"
+
+#include "sequence/SequenceFileLimits.h"
+
+#include <QXmlStreamReader>
+
+namespace vornik::sequence {
+
+namespace {
+
+XmlParseError errorAt(const QXmlStreamReader& reader, XmlParseError::Kind kind)
+{
+    return {kind, reader.errorString(), reader.lineNumber(), reader.columnNumber()};
+}
+
+} // namespace
+
+XmlTreeResult parseXmlTree(const QByteArray& bytes)
+{
+    QXmlStreamReader reader(bytes);
+    // Names are taken as written, prefixes included, as the file has them.
+    reader.setNamespaceProcessing(false);
+
+    XmlNode document;
+    // The open elements, innermost last. Only the innermost one gets new
+    // children, so the pointers to its ancestors stay valid.
+    std::vector<XmlNode*> open{&document};
+
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::DTD:
+            return {std::nullopt, errorAt(reader, XmlParseError::Kind::HasDocumentType)};
+        case QXmlStreamReader::StartElement: {
+            if (open.size() > std::size_t(maximumElementDepth))
+                return {std::nullopt, errorAt(reader, XmlParseError::Kind::NestedTooDeeply)};
+            XmlNode element;
+            element.kind = XmlNode::Kind::Element;
+            element.name = reader.qualifiedName().toString();
+            open.back()->children.push_back(std::move(element));
+            open.push_back(&open.back()->children.back());
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            open.pop_back();
+            break;
+        case QXmlStreamReader::Characters: {
+            if (reader.isWhitespace())
+                break;
+            std::vector<XmlNode>& siblings = open.back()->children;
+            if (!siblings.empty() && siblings.back().isText()) {
+                siblings.back().text += reader.text();
+            } else {
+                XmlNode text;
+                text.kind = XmlNode::Kind::Text;
+                text.text = reader.text().toString();
+                siblings.push_back(std::move(text));
+            }
+            break;
+        }
+        default: // the declaration, comments, processing instructions
+            break;
+        }
+    }
+    if (reader.hasError())
+        return {std::nullopt, errorAt(reader, XmlParseError::Kind::NotWellFormed)};
+    return {std::move(document), std::nullopt};
+}
+
+const XmlNode* diveIntoTree(const XmlNode& node, QStringView name)
+{
+    for (const XmlNode& child : node.children) {
+        if (child.isElement() && child.name == name)
+            return &child;
+    }
+    return nullptr;
+}
+
+void ElementDictionary::insertLeaf(const QString& name, const QString& text)
+{
+    m_entries.insert(name, Entry{text, nullptr});
+}
+
+void ElementDictionary::insertBranch(const QString& name, ElementDictionary branch)
+{
+    m_entries.insert(
+        name, Entry{std::nullopt, std::make_shared<const ElementDictionary>(std::move(branch))});
+}
+
+std::optional<QString> ElementDictionary::text(const QString& name) const
+{
+    const auto found = m_entries.constFind(name);
+    if (found == m_entries.cend())
+        return std::nullopt;
+    return found->text;
+}
+
+const ElementDictionary* ElementDictionary::branch(const QString& name) const
+{
+    const auto found = m_entries.constFind(name);
+    if (found == m_entries.cend())
+        return nullptr;
+    return found->branch.get();
+}
+
+ElementDictionary buildDictFromTree(const XmlNode& node)
+{
+    ElementDictionary dictionary;
+    for (const XmlNode& child : node.children) {
+        if (!child.isElement())
+            continue;
+        if (child.children.size() == 1 && child.children.front().isText())
+            dictionary.insertLeaf(child.name, child.children.front().text);
+        else
+            dictionary.insertBranch(child.name, buildDictFromTree(child));
+    }
+    return dictionary;
+}
+
+} // namespace vornik::sequence

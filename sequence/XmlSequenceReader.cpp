@@ -1,0 +1,124 @@
+#include "sequence/XmlSequenceReader.h"
+
+#include "sequence/IntegerValue.h"
+#include "sequence/SequenceDocuments.h"
+#include "sequence/SequenceFileLimits.h"
+#include "sequence/XmlNodeTree.h"
+
+#include <QFile>
+
+namespace vornik::sequence {
+
+namespace {
+
+SequenceReadResult failed(SequenceFileFailure::Kind kind, const QString& detail = {},
+                          qint64 line = 0, qint64 column = 0)
+{
+    SequenceFileFailure failure;
+    failure.kind = kind;
+    failure.detail = detail;
+    failure.line = line;
+    failure.column = column;
+    return {std::nullopt, failure};
+}
+
+SequenceFileFailure::Kind failureKindOf(XmlParseError::Kind kind)
+{
+    switch (kind) {
+    case XmlParseError::Kind::HasDocumentType:
+        return SequenceFileFailure::Kind::HasDocumentType;
+    case XmlParseError::Kind::NestedTooDeeply:
+        return SequenceFileFailure::Kind::NestedTooDeeply;
+    case XmlParseError::Kind::NotWellFormed:
+        break;
+    }
+    return SequenceFileFailure::Kind::NotWellFormed;
+}
+
+QString firstElementName(const XmlNode& document)
+{
+    for (const XmlNode& child : document.children) {
+        if (child.isElement())
+            return child.name;
+    }
+    return {};
+}
+
+} // namespace
+
+SequenceReadResult readXmlSequence(const QByteArray& bytes)
+{
+    using Kind = SequenceFileFailure::Kind;
+
+    if (bytes.size() > maximumSequenceFileSize)
+        return failed(Kind::TooLarge);
+
+    const XmlTreeResult tree = parseXmlTree(bytes);
+    if (!tree.document) {
+        const XmlParseError& error = *tree.error;
+        return failed(failureKindOf(error.kind), error.message, error.line, error.column);
+    }
+
+    const XmlNode* root = diveIntoTree(*tree.document, u"Vornik");
+    if (!root)
+        return failed(Kind::NotASequenceFile, firstElementName(*tree.document));
+
+    const ElementDictionary rootDictionary = buildDictFromTree(*root);
+
+    LoadedSequence loaded;
+    const QString startingNumberName = QStringLiteral("StartingNumber");
+    if (rootDictionary.contains(startingNumberName)) {
+        const std::optional<QString> text = rootDictionary.text(startingNumberName);
+        if (!text)
+            return failed(Kind::StartingNumberNotText);
+        loaded.startingNumber = integerValueOf(*text);
+    }
+
+    const QString sequenceName = QStringLiteral("NumericalMathematicalSequence");
+    const ElementDictionary noItems;
+    const ElementDictionary* items = &noItems;
+    if (rootDictionary.contains(sequenceName)) {
+        items = rootDictionary.branch(sequenceName);
+        if (!items)
+            return failed(Kind::SequenceNotAList);
+    }
+
+    const QString operationName = operationKey.toString();
+    const QString valueName = valueKey.toString();
+    for (qsizetype i = 0; i < items->size(); ++i) {
+        const QString name = itemElementName(i);
+        if (!items->contains(name))
+            return failed(Kind::MissingItem, name);
+        // An item that is a lone text has neither of its two texts.
+        const ElementDictionary* item = items->branch(name);
+        const std::optional<QString> operation = item ? item->text(operationName) : std::nullopt;
+        if (!operation)
+            return failed(Kind::ItemWithoutOperation, name);
+        const std::optional<QString> value = item->text(valueName);
+        if (!value)
+            return failed(Kind::ItemWithoutValue, name);
+        loaded.list.append({*operation, *value});
+    }
+    return {std::move(loaded), std::nullopt};
+}
+
+SequenceReadResult readXmlSequenceFile(const QString& path)
+{
+    const auto withPath = [&path](SequenceReadResult result) {
+        if (result.failure)
+            result.failure->path = path;
+        return result;
+    };
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return withPath(failed(SequenceFileFailure::Kind::Unreadable, file.errorString()));
+    // One byte more than allowed tells an oversized file from one of exactly
+    // the largest size, also where the size is not known beforehand.
+    const QByteArray bytes = file.read(maximumSequenceFileSize + 1);
+    if (file.error() != QFileDevice::NoError)
+        return withPath(failed(SequenceFileFailure::Kind::Unreadable, file.errorString()));
+    return withPath(readXmlSequence(bytes));
+}
+
+} // namespace vornik::sequence

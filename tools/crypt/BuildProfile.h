@@ -1,0 +1,41 @@
+#pragma once
+
+#include "NativeHeader.h"
+#include "Status.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace vornik::crypt {
+
+// What differs between the installed program and its test build
+// (VORNIK_CRYPT_TEST_BUILD): the cost written into new files, where salts come
+// from, and how the output file is made. Each build compiles BuildProfile.cpp
+// on its own; everything else is shared. The fuzzing harnesses link a profile
+// of their own in its place, with cheap stand-ins for the key derivations.
+
+// The Argon2id cost this build writes into new files: libsodium's moderate
+// cost in the installed program, a cheap one in the test build. Readers always
+// take the cost stored in the file.
+Argon2Parameters writingParameters();
+
+// Fills `salt` with fresh random bytes. Only the test build lets
+// VORNIK_CRYPT_TEST_SALT (hex) fix it, so test vectors are exact bytes.
+Status newSalt(std::uint8_t* salt, std::size_t size);
+
+// Output mode. Test build only: VORNIK_CRYPT_TEST_NO_TMPFILE=1 makes the output
+// a named temporary file, as on a file system without O_TMPFILE.
+bool forceNamedTemporaryOutput();
+
+// The native format's key: Argon2id of the password with the header's salt
+// and cost. False when it fails (out of memory).
+bool deriveNativeKey(std::string_view password, const NativeHeader& header, std::uint8_t* key,
+                     std::size_t keySize);
+
+// Key and IV of the OpenSSL-compatible format: PBKDF2-HMAC-SHA256 of the
+// password with the 8-byte salt, 10000 iterations.
+bool deriveOpenSslKeyAndIv(std::string_view password, const std::uint8_t* salt, std::uint8_t* keyIv,
+                           std::size_t keyIvSize);
+
+} // namespace vornik::crypt

@@ -1,0 +1,82 @@
+#include "FormatDetection.h"
+
+#include "Base64.h"
+#include "Magic.h"
+#include "NativeHeader.h"
+#include "OpenSslFormat.h"
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace vornik::crypt {
+
+namespace {
+
+bool isTextCharacter(std::uint8_t c)
+{
+    return base64::isAlphabet(c) || base64::isSpace(c) || c == '=';
+}
+
+// True when at least three in four of the bytes `data` still holds, plus
+// `textSoFar` text and `otherSoFar` other bytes already seen, are base64
+// characters, '=' or white space. Stops reading as soon as the answer is
+// certain.
+Status mostlyText(ByteSource& data, std::uint64_t textSoFar, std::uint64_t otherSoFar, bool& mostly)
+{
+    const std::optional<std::uint64_t> remaining = data.remainingAtMost();
+    const std::uint64_t totalAtMost = remaining ? textSoFar + otherSoFar + *remaining : UINT64_MAX;
+    constexpr std::size_t kBlock = 1 << 20;
+    std::vector<std::uint8_t> block(
+        remaining && *remaining < kBlock ? static_cast<std::size_t>(*remaining) + 1 : kBlock);
+    std::uint64_t text = textSoFar;
+    std::uint64_t other = otherSoFar;
+    for (;;) {
+        std::size_t got = 0;
+        if (Status s = data.read(block.data(), block.size(), got); !s.ok())
+            return s;
+        for (std::size_t i = 0; i < got; ++i)
+            ++(isTextCharacter(block[i]) ? text : other);
+        if (other > totalAtMost / 4 || got < block.size())
+            break;
+    }
+    mostly = other <= (text + other) / 4;
+    return Status::success();
+}
+
+} // namespace
+
+Status detectFormat(ByteSource& data, const std::string& name, DetectedFormat& detected)
+{
+    std::uint8_t start[kMagicSize + 1] = {};
+    std::size_t got = 0;
+    if (Status s = data.read(start, sizeof start, got); !s.ok())
+        return s;
+    if (got < kCommonMagicStart.size() ||
+        std::memcmp(start, kCommonMagicStart.data(), kCommonMagicStart.size()) != 0)
+        return {UnrecognisedInput, name + " is not encrypted: it does not begin with \"Salted\""};
+    if (got >= kMagicSize && std::memcmp(start, native::kMagic, kMagicSize) == 0)
+        detected.format = Format::Native;
+    else if (got >= kMagicSize && std::memcmp(start, openssl::kMagic, kMagicSize) == 0)
+        detected.format = Format::OpenSsl;
+    else
+        return {UnrecognisedInput, name + " is in an unknown format"};
+
+    // The ninth byte: white space when the magic ends a line, as it does in
+    // the text form. The native header has its version byte there, which
+    // never is white space, so for the native format that byte decides, and
+    // stray characters further on are reported while decoding. An
+    // OpenSSL-format file has the first byte of a random salt there, which is
+    // white space once in 64 files: such a binary file has about one byte in
+    // four that could be text, a text has at most a few stray ones.
+    const bool lineEnds = got > kMagicSize && base64::isSpace(start[kMagicSize]);
+    bool text = lineEnds;
+    if (lineEnds && detected.format == Format::OpenSsl) {
+        if (Status s = mostlyText(data, 1, 0, text); !s.ok())
+            return s;
+    }
+    detected.form = text ? Form::Text : Form::Binary;
+    return Status::success();
+}
+
+} // namespace vornik::crypt
