@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-multimedia-dev qt6-tools-dev qt6-tools-dev-tools
   libgl-dev libsodium-dev libssl-dev
-  openssl xvfb xauth poppler-utils sox age gpg time
+  openssl xvfb xauth openbox poppler-utils sox age gpg time
   clang-format-14
   librsvg2-bin gzip
   dpkg-dev lintian desktop-file-utils appstream mandoc groff-base

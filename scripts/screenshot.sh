@@ -1,27 +1,49 @@
 #!/usr/bin/env bash
-# Draws the main window with a sample text under a virtual X server and
-# saves it as docs/screenshot.png (or the file given as the first argument).
-# Usage: scripts/screenshot.sh [OUTPUT.png]   BUILD_DIR=... to pick the build.
+# Draws the main window with a sample text under a virtual X server with a
+# window manager (openbox) and saves it, light and dark:
+#   docs/screenshot.png and docs/screenshot-dark.png
+# Usage: scripts/screenshot.sh [OUTPUT-FOLDER]   BUILD_DIR=... to pick the build.
+# scripts/screenshot.sh --check WIDTHxHEIGHT [SCALE [--dark] [--sequence] [--sheet]]
+# saves the whole screen of that size instead (to /tmp) and says whether the
+# framed window fits.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
-output=${1:-$root/docs/screenshot.png}
-mkdir -p "$(dirname "$output")"
-output=$(cd "$(dirname "$output")" && pwd)/$(basename "$output")
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
 cmake --build "$build" -j "$(nproc)" --target window_screenshot
-
 program=$build/tests-bin/window_screenshot
-if command -v xvfb-run >/dev/null 2>&1; then
-    # A real X server gives the window its ordinary look and fonts.
-    QT_QPA_PLATFORM=xcb xvfb-run --auto-servernum --server-args="-screen 0 1280x900x24" \
-        "$program" "$output"
-else
-    echo "screenshot.sh: xvfb-run not found, drawing off screen" >&2
-    QT_QPA_PLATFORM=offscreen "$program" "$output"
+
+# Runs the program under a fresh X server of the given size, with openbox.
+under_x() {
+    local size=$1
+    shift
+    xvfb-run --auto-servernum --server-args="-screen 0 ${size}x24" \
+        bash -c 'openbox >/dev/null 2>&1 & wm=$!; sleep 1; "$@"; status=$?; kill $wm; exit $status' \
+        run "$@"
+}
+
+if ! command -v xvfb-run >/dev/null 2>&1 || ! command -v openbox >/dev/null 2>&1; then
+    echo "screenshot.sh: needs xvfb-run and openbox (scripts/install-deps.sh)" >&2
+    exit 1
 fi
-echo "$output"
+
+if [ "${1:-}" = "--check" ]; then
+    size=${2:?size, e.g. 1024x600}
+    scale=${3:-1}
+    output=/tmp/vornik-screen-${size}-x${scale}.png
+    QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$scale under_x "$size" "$program" "$output" --screen \
+        "${@:4}"
+    echo "$output"
+    exit 0
+fi
+
+folder=${1:-$root/docs}
+mkdir -p "$folder"
+folder=$(cd "$folder" && pwd)
+QT_QPA_PLATFORM=xcb under_x 1280x900 "$program" "$folder/screenshot.png"
+QT_QPA_PLATFORM=xcb under_x 1280x900 "$program" "$folder/screenshot-dark.png" --dark --sequence
+echo "$folder/screenshot.png $folder/screenshot-dark.png"

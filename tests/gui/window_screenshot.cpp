@@ -1,25 +1,95 @@
 // Saves a picture of the main window, with a sample text encrypted through
-// the password panel, for the documentation: window_screenshot FILE.png
+// the password panel, for the documentation:
+//   window_screenshot FILE.png [--dark] [--sequence] [--sheet] [--screen]
+// --dark  draws the window with a dark palette (Fusion style), as a dark
+//         desktop theme would;
+// --sequence chooses the numerical-sequence method;
+// --sheet presents the failure sheet (use with --screen to see it);
+// --screen saves the whole screen instead, window manager's frame included,
+//         and prints whether the framed window fits the screen's available
+//         area (for checking small screens and scaling).
 #include "app/ApplicationController.h"
+#include "panels/MessageSheets.h"
 #include "panels/TextPipeline.h"
+#include "panels/VNByNumericalSequenceBox.h"
 #include "panels/VNByPasswordBox.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPalette>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyleFactory>
 #include <QTextStream>
+#include <QWindow>
+
+namespace {
+
+QPalette darkPalette()
+{
+    const QColor window(0x2d, 0x2d, 0x30);
+    const QColor base(0x1e, 0x1e, 0x1e);
+    const QColor text(0xe6, 0xe6, 0xe6);
+    const QColor dimText(0x8a, 0x8a, 0x8a);
+    QPalette palette;
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Base, base);
+    palette.setColor(QPalette::AlternateBase, window);
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::Button, window);
+    palette.setColor(QPalette::ButtonText, text);
+    palette.setColor(QPalette::ToolTipBase, base);
+    palette.setColor(QPalette::ToolTipText, text);
+    palette.setColor(QPalette::PlaceholderText, dimText);
+    palette.setColor(QPalette::Highlight, QColor(0x26, 0x4f, 0x78));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::Link, QColor(0x6c, 0xb4, 0xff));
+    palette.setColor(QPalette::Light, QColor(0x45, 0x45, 0x48));
+    palette.setColor(QPalette::Midlight, QColor(0x3a, 0x3a, 0x3d));
+    palette.setColor(QPalette::Mid, QColor(0x25, 0x25, 0x26));
+    palette.setColor(QPalette::Dark, QColor(0x18, 0x18, 0x18));
+    palette.setColor(QPalette::Shadow, Qt::black);
+    for (const QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, dimText);
+    palette.setColor(QPalette::Disabled, QPalette::Base, window);
+    return palette;
+}
+
+void waitFor(int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    const QStringList arguments = QApplication::arguments();
+    QStringList arguments = QApplication::arguments();
+    const bool dark = arguments.removeAll(QStringLiteral("--dark")) > 0;
+    const bool wholeScreen = arguments.removeAll(QStringLiteral("--screen")) > 0;
+    const bool bySequence = arguments.removeAll(QStringLiteral("--sequence")) > 0;
+    const bool withSheet = arguments.removeAll(QStringLiteral("--sheet")) > 0;
     if (arguments.size() != 2) {
-        QTextStream(stderr) << "usage: window_screenshot FILE.png\n";
+        QTextStream(stderr)
+            << "usage: window_screenshot FILE.png [--dark] [--sequence] [--sheet] [--screen]\n";
         return 2;
+    }
+    if (dark) {
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        QApplication::setPalette(darkPalette());
     }
 
     vornik::app::ApplicationController controller(
@@ -39,9 +109,42 @@ int main(int argc, char* argv[])
         QTextStream(stderr) << "window_screenshot: the sample text was not encrypted\n";
         return 1;
     }
+    // A few operations in the sequence panel, so that its colours show.
+    controller.encryptionByNumericalSequenceBox()->replaceNumericalSequence(
+        {{QStringLiteral("+"), QStringLiteral("5")},
+         {QStringLiteral("-"), QStringLiteral("12")},
+         {QStringLiteral("*"), QStringLiteral("3")},
+         {QStringLiteral("/"), QStringLiteral("7")}});
 
-    QApplication::processEvents();
-    if (!window->grab().save(arguments.at(1), "PNG")) {
+    if (bySequence)
+        controller.encryptionMethodMatrix()->button(1)->click();
+    if (withSheet)
+        controller.messageSheets()->presentFailure(
+            QStringLiteral("The text is not recognised as an encrypted text: the character “§” "
+                           "(U+00A7) on line 3 does not belong in one."));
+
+    // Time for a window manager to frame and place the window.
+    waitFor(wholeScreen ? 1500 : 300);
+
+    QPixmap picture;
+    if (wholeScreen) {
+        QScreen* screen = window->screen();
+        picture = screen->grabWindow(0);
+        const QRect available = screen->availableGeometry();
+        const QRect frame = window->frameGeometry();
+        QTextStream(stdout) << "screen " << screen->geometry().width() << "x"
+                            << screen->geometry().height() << " (scale "
+                            << screen->devicePixelRatio() << "), available "
+                            << available.width() << "x" << available.height() << "+"
+                            << available.x() << "+" << available.y() << ", window frame "
+                            << frame.width() << "x" << frame.height() << "+" << frame.x() << "+"
+                            << frame.y() << ", frame margins "
+                            << window->windowHandle()->frameMargins().top() << ": "
+                            << (available.contains(frame) ? "fits" : "DOES NOT FIT") << "\n";
+    } else {
+        picture = window->grab();
+    }
+    if (!picture.save(arguments.at(1), "PNG")) {
         QTextStream(stderr) << "window_screenshot: cannot write " << arguments.at(1) << "\n";
         return 1;
     }
