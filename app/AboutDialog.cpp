@@ -1,8 +1,8 @@
 #include "app/AboutDialog.h"
 
-#include <QCoreApplication>
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QMenu>
 #include <QMenuBar>

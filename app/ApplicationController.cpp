@@ -2,9 +2,9 @@
 
 #include "app/AboutDialog.h"
 #include "app/EditMenu.h"
-#include "app/WindowPlacement.h"
 #include "app/PrintCommand.h"
 #include "app/SequenceFileCommands.h"
+#include "app/WindowPlacement.h"
 #include "panels/MessageSheets.h"
 #include "panels/RunFeedback.h"
 #include "panels/TextPipeline.h"
@@ -90,11 +90,12 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
     m_runFeedback->holdDuringEveryRun(m_form->decryptFileMenuItem);
 
     // Ctrl+Return in the source text performs with the chosen method's panel.
-    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_Return),
-                                     QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
-        auto* perform = new QShortcut(keys, m_form->sourceTextView, nullptr, nullptr,
-                                      Qt::WidgetShortcut);
-        connect(perform, &QShortcut::activated, this, &ApplicationController::performWithActivePanel);
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
+        auto* perform =
+            new QShortcut(keys, m_form->sourceTextView, nullptr, nullptr, Qt::WidgetShortcut);
+        connect(perform, &QShortcut::activated, this,
+                &ApplicationController::performWithActivePanel);
     }
 
     // A new method panel is one more entry here, with the cipher it uses.

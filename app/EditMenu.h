@@ -23,8 +23,8 @@ class EditMenu : public QObject
 
 public:
     // Adds the menu to the menu bar, after the menus already there.
-    EditMenu(QMenuBar* menuBar, QPlainTextEdit* sourceTextView,
-             QPlainTextEdit* destinationTextView, QObject* parent = nullptr);
+    EditMenu(QMenuBar* menuBar, QPlainTextEdit* sourceTextView, QPlainTextEdit* destinationTextView,
+             QObject* parent = nullptr);
 
     QMenu* menu() const { return m_menu; }
     QAction* useResultAsSourceAction() const { return m_useResultAsSource; }

@@ -70,7 +70,7 @@ std::optional<StrayCharacter> firstStrayCharacter(QStringView text)
             continue;
         const qsizetype length =
             text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate() ? 2
-                                                                                               : 1;
+                                                                                                : 1;
         return StrayCharacter{text.mid(at, length).toString(), line};
     }
     return std::nullopt;

@@ -21,7 +21,7 @@ struct PipelineResult
 {
     std::optional<QString> text; // no value: no result (never the same as an empty text)
     PipelineFailure failure = PipelineFailure::None;
-    QString detail; // the tool's error line, the stray character, or what else went wrong
+    QString detail;    // the tool's error line, the stray character, or what else went wrong
     int strayLine = 0; // NotRecognised: the line of the stray character in detail, if known
 
     bool hasResult() const { return text.has_value(); }

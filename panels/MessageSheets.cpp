@@ -100,10 +100,10 @@ void dressSheet(QDialog* sheet, SheetIcon icon)
     iconLabel->setObjectName(QStringLiteral("iconLabel"));
     QStyle* style = sheet->style();
     const int size = style->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, sheet);
-    const QIcon standard = style->standardIcon(icon == SheetIcon::Warning
-                                                   ? QStyle::SP_MessageBoxWarning
-                                                   : QStyle::SP_MessageBoxInformation,
-                                               nullptr, sheet);
+    const QIcon standard =
+        style->standardIcon(icon == SheetIcon::Warning ? QStyle::SP_MessageBoxWarning
+                                                       : QStyle::SP_MessageBoxInformation,
+                            nullptr, sheet);
     iconLabel->setPixmap(standard.pixmap(QSize(size, size), sheet->devicePixelRatioF()));
     iconLabel->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
 

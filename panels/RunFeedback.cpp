@@ -33,8 +33,7 @@ QString failureSummary(cipher::PipelineFailure failure)
 class HeldControls
 {
 public:
-    HeldControls(const QList<QPointer<QWidget>>& controls,
-                 const QList<QPointer<QAction>>& commands)
+    HeldControls(const QList<QPointer<QWidget>>& controls, const QList<QPointer<QAction>>& commands)
         : m_focus(QApplication::focusWidget())
     {
         for (const QPointer<QWidget>& control : controls) {

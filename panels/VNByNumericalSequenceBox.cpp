@@ -89,9 +89,9 @@ void VNByNumericalSequenceBox::awakeFromNib()
 void VNByNumericalSequenceBox::setActive(bool active)
 {
     m_active = active;
-    for (QLabel* caption :
-         {m_ui->startingNumberLabel, m_ui->mathematicalOperationLabel,
-          m_ui->mathematicalOperationValueLabel, m_ui->limit10Label, m_ui->encryptionDecryptionLabel})
+    for (QLabel* caption : {m_ui->startingNumberLabel, m_ui->mathematicalOperationLabel,
+                            m_ui->mathematicalOperationValueLabel, m_ui->limit10Label,
+                            m_ui->encryptionDecryptionLabel})
         setCaptionActive(caption, active);
 
     for (QWidget* control : std::initializer_list<QWidget*>{
@@ -115,8 +115,7 @@ void VNByNumericalSequenceBox::updateOperationButtons()
 
 void VNByNumericalSequenceBox::updateRemoveButton()
 {
-    const bool rowSelected =
-        m_ui->mathematicalOperationTableView->selectionModel()->hasSelection();
+    const bool rowSelected = m_ui->mathematicalOperationTableView->selectionModel()->hasSelection();
     m_ui->removeMathematicalOperationButton->setEnabled(m_active && rowSelected &&
                                                         m_tableModel->rowCount() > 0);
 }
@@ -226,7 +225,8 @@ void VNByNumericalSequenceBox::removeMathematicalOperationClicked()
     // The row that moved up into its place is selected, so that Delete can
     // go on down the list.
     if (m_tableModel->rowCount() > 0)
-        m_ui->mathematicalOperationTableView->selectRow(std::min(row, m_tableModel->rowCount() - 1));
+        m_ui->mathematicalOperationTableView->selectRow(
+            std::min(row, m_tableModel->rowCount() - 1));
     updateOperationButtons();
 }
 

@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QClipboard>
-#include <QMessageBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
@@ -23,6 +22,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -401,7 +401,8 @@ void MainWindowTest::controlReturnInTheSourcePerformsWithTheChosenPanel()
     source->setPlainText(QStringLiteral("a letter"));
     source->setFocus();
     QTest::keyClick(source, Qt::Key_Return, Qt::ControlModifier);
-    QVERIFY(m_controller->destinationTextView()->toPlainText().startsWith(QStringLiteral("Salted")));
+    QVERIFY(
+        m_controller->destinationTextView()->toPlainText().startsWith(QStringLiteral("Salted")));
     QCOMPARE(vornik::panels::plainTextOf(source), QStringLiteral("a letter")); // no line added
 
     // With the sequence method chosen, the sequence panel acts: its list is empty.

@@ -2,9 +2,9 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QLayout>
 #include <QDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QSignalSpy>

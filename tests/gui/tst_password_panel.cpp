@@ -318,20 +318,21 @@ void PasswordPanelTest::aRunWithoutResultLeavesTheDestinationAndSaysWhy_data()
     QTest::addColumn<QString>("status");
 
     const QString wrong = QStringLiteral("Decryption failed: wrong password or damaged text");
-    QTest::newRow("wrong password") << QString() << "right"
-                                    << "a secret text"
-                                    << "Decrypt"
-                                    << "wrong" << int(PipelineFailure::WrongPasswordOrDamaged)
-                                    << wrong;
-    QTest::newRow("password trimmed") << QString() << " right "
-                                      << "a secret text"
-                                      << "Decrypt"
-                                      << "right" << int(PipelineFailure::WrongPasswordOrDamaged)
-                                      << wrong;
-    QTest::newRow("stray character") << QString() << QString() << "Salted-V\nAQAA\nQUJD\u00a7DEF\n"
-                                     << "Decrypt"
-                                     << "pw" << int(PipelineFailure::NotRecognised)
-                                     << "Decryption failed: the text is not recognised as encrypted";
+    QTest::newRow("wrong password")
+        << QString() << "right"
+        << "a secret text"
+        << "Decrypt"
+        << "wrong" << int(PipelineFailure::WrongPasswordOrDamaged) << wrong;
+    QTest::newRow("password trimmed")
+        << QString() << " right "
+        << "a secret text"
+        << "Decrypt"
+        << "right" << int(PipelineFailure::WrongPasswordOrDamaged) << wrong;
+    QTest::newRow("stray character")
+        << QString() << QString() << "Salted-V\nAQAA\nQUJD\u00a7DEF\n"
+        << "Decrypt"
+        << "pw" << int(PipelineFailure::NotRecognised)
+        << "Decryption failed: the text is not recognised as encrypted";
     QTest::newRow("tool missing") << "/nonexistent/vornik-tools" << QString() << "some text"
                                   << "Encrypt"
                                   << "pw" << int(PipelineFailure::ToolNotStartable)
@@ -514,7 +515,8 @@ void PasswordPanelTest::aSlowRunShowsTheDialogOnceAndCancelIsNoFailure()
     QVERIFY(cancelled);
     QVERIFY(stayedUp);
     QCOMPARE(dialogs.shown(), 1);
-    QCOMPARE(m_controller->mainWindow()->statusBar()->currentMessage(), QStringLiteral("Cancelled"));
+    QCOMPARE(m_controller->mainWindow()->statusBar()->currentMessage(),
+             QStringLiteral("Cancelled"));
     QVERIFY(!sheet(SheetTag::Failure)->isVisible());
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
     QCOMPARE(vornik::panels::plainTextOf(m_controller->destinationTextView()), earlierResult);

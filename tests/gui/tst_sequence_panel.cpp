@@ -477,9 +477,10 @@ void tst_VNByNumericalSequenceBox::rowColourFollowsTheSymbol()
             QVERIFY2(qAbs(colour.hslHue() - hue.hslHue()) <= 1,
                      qPrintable(colour.name() + " from " + hue.name()));
             const double contrast = vornik::sequence::contrastRatio(colour, base);
-            QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3")
-                                                     .arg(colour.name(), base.name())
-                                                     .arg(contrast)));
+            QVERIFY2(
+                contrast >= 4.5,
+                qPrintable(
+                    QStringLiteral("%1 on %2: %3").arg(colour.name(), base.name()).arg(contrast)));
         }
     }
 }
@@ -498,7 +499,8 @@ void tst_VNByNumericalSequenceBox::captionsReadOnADarkPalette()
     m_panel->setPalette(dark);
     m_panel->setEncryptionMethodByNumericalSequence();
     for (const QString& name : captions) {
-        const QColor text = m_panel->findChild<QLabel*>(name)->palette().color(QPalette::WindowText);
+        const QColor text =
+            m_panel->findChild<QLabel*>(name)->palette().color(QPalette::WindowText);
         QCOMPARE(text, light);
         QVERIFY(vornik::sequence::contrastRatio(text, dark.color(QPalette::Window)) >= 4.5);
     }
@@ -519,9 +521,8 @@ void tst_VNByNumericalSequenceBox::fieldAndStepperNeverDisagree_data()
                                                 << "12abc" << 12;
     QTest::newRow("starting, letters only") << "startingNumberTextField"
                                             << "abc" << 0;
-    QTest::newRow("starting, beyond 32 bits")
-        << "startingNumberTextField"
-        << "99999999999" << std::numeric_limits<int>::max();
+    QTest::newRow("starting, beyond 32 bits") << "startingNumberTextField"
+                                              << "99999999999" << std::numeric_limits<int>::max();
     QTest::newRow("value, negative") << "mathematicalOperationTextField"
                                      << " -7" << -7;
     QTest::newRow("value, plus sign") << "mathematicalOperationTextField"
@@ -571,8 +572,7 @@ void tst_VNByNumericalSequenceBox::removeNeedsASelectedRowAndDeleteRemovesIt()
     QVERIFY(removeButton()->isEnabled());
     table()->setFocus();
     QTest::keyClick(table(), Qt::Key_Delete);
-    QCOMPARE(m_panel->numericalSequenceMutableArray(),
-             NumericalSequence({{"*", "2"}, {"-", "3"}}));
+    QCOMPARE(m_panel->numericalSequenceMutableArray(), NumericalSequence({{"*", "2"}, {"-", "3"}}));
     // The next row is selected, so Delete goes on down the list.
     QVERIFY(removeButton()->isEnabled());
     QTest::keyClick(table(), Qt::Key_Delete);

@@ -134,13 +134,13 @@ int main(int argc, char* argv[])
         const QRect frame = window->frameGeometry();
         QTextStream(stdout) << "screen " << screen->geometry().width() << "x"
                             << screen->geometry().height() << " (scale "
-                            << screen->devicePixelRatio() << "), available "
-                            << available.width() << "x" << available.height() << "+"
-                            << available.x() << "+" << available.y() << ", window frame "
-                            << frame.width() << "x" << frame.height() << "+" << frame.x() << "+"
-                            << frame.y() << ", frame margins "
-                            << window->windowHandle()->frameMargins().top() << ": "
-                            << (available.contains(frame) ? "fits" : "DOES NOT FIT") << "\n";
+                            << screen->devicePixelRatio() << "), available " << available.width()
+                            << "x" << available.height() << "+" << available.x() << "+"
+                            << available.y() << ", window frame " << frame.width() << "x"
+                            << frame.height() << "+" << frame.x() << "+" << frame.y()
+                            << ", frame margins " << window->windowHandle()->frameMargins().top()
+                            << ": " << (available.contains(frame) ? "fits" : "DOES NOT FIT")
+                            << "\n";
     } else {
         picture = window->grab();
     }
