@@ -55,7 +55,10 @@ EditMenu::EditMenu(QMenuBar* menuBar, QPlainTextEdit* sourceTextView,
     connect(m_useResultAsSource, &QAction::triggered, this, &EditMenu::useResultAsSource);
 
     connect(qApp, &QApplication::focusChanged, this, &EditMenu::followFocus);
-    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &EditMenu::updateActions);
+    // Asking the clipboard may mean asking another program: done when the
+    // clipboard or the focus changes, not at every keystroke.
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &EditMenu::updatePaste);
+    connect(m_menu, &QMenu::aboutToShow, this, &EditMenu::updatePaste);
     connect(m_destination, &QPlainTextEdit::textChanged, this, &EditMenu::updateActions);
     followFocus();
 }
@@ -81,7 +84,14 @@ void EditMenu::followFocus()
                                            &EditMenu::updateActions);
         }
     }
+    updatePaste();
     updateActions();
+}
+
+void EditMenu::updatePaste()
+{
+    QPlainTextEdit* view = m_target;
+    m_paste->setEnabled(view && view->isEnabled() && !view->isReadOnly() && view->canPaste());
 }
 
 void EditMenu::updateActions()
@@ -93,7 +103,6 @@ void EditMenu::updateActions()
     m_redo->setEnabled(editable && view->document()->isRedoAvailable());
     m_cut->setEnabled(editable && selection);
     m_copy->setEnabled(selection);
-    m_paste->setEnabled(editable && view->canPaste());
     m_selectAll->setEnabled(view && !view->document()->isEmpty());
     m_useResultAsSource->setEnabled(!m_destination->document()->isEmpty() &&
                                     !m_source->isReadOnly());

@@ -35,6 +35,7 @@ public:
 private:
     void followFocus();
     void updateActions();
+    void updatePaste();
     QPlainTextEdit* target() const { return m_target; }
 
     QMenu* m_menu;
