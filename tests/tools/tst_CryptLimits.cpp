@@ -140,7 +140,8 @@ void TestCryptLimits::smallFileSmallBuffers_data()
 void TestCryptLimits::smallFileSmallBuffers()
 {
     // A batch is 4 MiB; buffers of whole batches for a file of 100 bytes
-    // would show in the peak resident size (about 7 MiB without them).
+    // would show in the peak resident size, measured against that of
+    // `CRYPT --version`, which loads the same libraries and does nothing.
     const QString time = QStringLiteral("/usr/bin/time");
     if (!QFile::exists(time))
         QSKIP("/usr/bin/time is not installed");
@@ -160,14 +161,19 @@ void TestCryptLimits::smallFileSmallBuffers()
         const QList<QByteArray> lines = run.standardError.trimmed().split('\n');
         return lines.last().startsWith("peak ") ? lines.last().mid(5).toLongLong() : -1LL;
     };
+    const long long idle = peakKiB({QStringLiteral("--version")});
+    QVERIFY(idle > 0);
     const long long encrypting = peakKiB(encrypt + QStringList{QStringLiteral("pw"), plain});
     QVERIFY(encrypting > 0);
     QVERIFY(QFile::remove(plain) || !QFile::exists(plain));
     const long long decrypting = peakKiB({decrypt, QStringLiteral("pw"), plain + ".crypt"});
     QVERIFY(decrypting > 0);
     QCOMPARE(readFile(plain), patternBytes(100));
-    QVERIFY2(encrypting < 12 * 1024, qPrintable(QString::number(encrypting)));
-    QVERIFY2(decrypting < 12 * 1024, qPrintable(QString::number(decrypting)));
+    const auto report = [&](long long peak) {
+        return QStringLiteral("%1 KiB against %2 KiB idle").arg(peak).arg(idle);
+    };
+    QVERIFY2(encrypting - idle < 6 * 1024, qPrintable(report(encrypting)));
+    QVERIFY2(decrypting - idle < 6 * 1024, qPrintable(report(decrypting)));
 }
 
 void TestCryptLimits::writeFailureLeavesNothing_data()
