@@ -39,14 +39,23 @@ QString toolDetail(const ToolRunOutcome& outcome)
     return line;
 }
 
+// Why the program could not be started, as plainly as the facts allow.
+QString whyNotStarted(const ToolRunOutcome& outcome, const QString& program)
+{
+    const QFileInfo file(program);
+    if (!file.exists())
+        return tr("%1 is missing").arg(program);
+    if (!file.isFile() || !file.isExecutable())
+        return tr("%1 is not an executable program").arg(program);
+    return outcome.startError.isEmpty() ? program
+                                        : program + QStringLiteral(": ") + outcome.startError;
+}
+
 FileCipherResult resultOf(const ToolRunOutcome& outcome, const ToolPaths& tools,
                           const QString& destination)
 {
     if (outcome.ending == ToolRunOutcome::Ending::NotStarted)
-        return failed(FileCipherFailure::ToolNotStartable,
-                      outcome.startError.isEmpty()
-                          ? tools.crypt
-                          : tools.crypt + QStringLiteral(": ") + outcome.startError);
+        return failed(FileCipherFailure::ToolNotStartable, whyNotStarted(outcome, tools.crypt));
     // The user's Cancel comes first: whatever the tool said as it went.
     if (outcome.cancelled && !outcome.exitedWith(crypt::Success))
         return failed(FileCipherFailure::Cancelled);

@@ -65,10 +65,10 @@ void FileProgressDialog::setProgress(qint64 done, qint64 total)
         m_counting = true;
         m_form->progressBar->setRange(0, barMaximum);
     }
-    const int value = total > 0 ? int(double(done) / double(total) * barMaximum) : barMaximum;
-    m_form->progressBar->setValue(qBound(0, value, barMaximum));
     if (!m_stopping)
         showCounts();
+    const int value = total > 0 ? int(double(done) / double(total) * barMaximum) : barMaximum;
+    m_form->progressBar->setValue(qBound(0, value, barMaximum));
 }
 
 void FileProgressDialog::showCounts()

@@ -306,8 +306,12 @@ void TestFileCipherJob::failuresOfTheRealTool_data()
     QTest::newRow("a folder, not a file")
         << "folder" << FileCipherFailure::InputOutput
         << "a file could not be read or written: @DIR@/folder.crypt is not a regular file";
-    QTest::newRow("tool missing") << "missing" << FileCipherFailure::ToolNotStartable
-                                  << "the cipher program could not be started: @DIR@/CRYPT: ";
+    QTest::newRow("tool missing")
+        << "missing" << FileCipherFailure::ToolNotStartable
+        << "the cipher program could not be started: @DIR@/CRYPT is missing";
+    QTest::newRow("tool not executable")
+        << "not executable" << FileCipherFailure::ToolNotStartable
+        << "the cipher program could not be started: @DIR@/CRYPT is not an executable program";
 }
 
 void TestFileCipherJob::failuresOfTheRealTool()
@@ -345,6 +349,9 @@ void TestFileCipherJob::failuresOfTheRealTool()
         QVERIFY(QDir().mkdir(input));
     } else if (kind == "missing") {
         tools = ToolPaths::inDirectory(m_dir->path());
+    } else if (kind == "not executable") {
+        tools = ToolPaths::inDirectory(m_dir->path());
+        QVERIFY(writeFile(tools.crypt, "#!/bin/sh\n"));
     }
     const QStringList before = entriesOf(m_dir->path());
 
