@@ -83,7 +83,7 @@ void FileCommands::chooseFile(CipherDirection direction)
         emit commandEnded();
         return;
     }
-    m_busy = true;
+    setBusy(true);
     const bool encrypting = direction == CipherDirection::Encrypt;
     m_chooser->chooseFile(encrypting ? FilePurpose::Encrypt : FilePurpose::Decrypt,
                           [this, encrypting](const std::optional<QString>& path) {
@@ -102,7 +102,7 @@ void FileCommands::openFile(const QString& path)
         emit commandEnded();
         return;
     }
-    m_busy = true;
+    setBusy(true);
     const QString absolute = QFileInfo(path).absoluteFilePath();
     if (FileCipherJob::hasCryptExtension(absolute))
         decryptFilePanelDidEnd(absolute);
@@ -204,9 +204,16 @@ void FileCommands::show(const FileStatusLines& lines)
         m_destinationTextView->setPlainText(lines.destinationLine);
 }
 
+void FileCommands::setBusy(bool busy)
+{
+    m_busy = busy;
+    // A file dropped meanwhile is not taken: the window is not ready for it.
+    m_dropTarget->setEnabled(!busy);
+}
+
 void FileCommands::end()
 {
-    m_busy = false;
+    setBusy(false);
     emit commandEnded();
 }
 

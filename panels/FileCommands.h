@@ -78,6 +78,7 @@ private:
     void run(cipher::CipherDirection direction, const QString& path);
     void show(const cipher::FileStatusLines& lines);
     bool passwordIsEmpty();
+    void setBusy(bool busy);
     void end();
 
     cipher::ToolPaths m_tools;

@@ -34,6 +34,8 @@ std::optional<QString> FileDropTarget::droppedFile(const QMimeData* data)
 
 bool FileDropTarget::eventFilter(QObject* watched, QEvent* event)
 {
+    if (!m_enabled)
+        return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {

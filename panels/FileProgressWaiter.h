@@ -15,7 +15,7 @@ namespace vornik::panels {
 
 // Waits for a run of the cipher program on a file in a local event loop, the
 // window painting throughout, under a busy cursor. A run that lasts longer
-// than the delay gets a window-modal FileProgressDialog on the given window,
+// than a short delay gets a window-modal FileProgressDialog on the window,
 // fed by setProgress(), whose Cancel stops the tool (SIGTERM, then SIGKILL).
 // Until then user input waits in the queue, as it would while the window is
 // blocked, so nothing can start a second run.
@@ -24,8 +24,11 @@ class FileProgressWaiter : public QObject, public cipher::ToolRunWaiter
     Q_OBJECT
 
 public:
-    // Shorter runs show no dialog, so that the usual one does not flash.
-    static constexpr std::chrono::milliseconds defaultDialogDelay{2000};
+    // A run on a file shows its dialog almost at once: with the key
+    // derivation every real run lasts a second or more, and Cancel is to be
+    // at hand from the start. Only a run that fails at once (a file that is
+    // not encrypted) ends before it, and so does not flash a dialog.
+    static constexpr std::chrono::milliseconds defaultDialogDelay{200};
 
     explicit FileProgressWaiter(QWidget* dialogParent,
                                 std::chrono::milliseconds dialogDelay = defaultDialogDelay);

@@ -695,9 +695,14 @@ void FileCommandsTest::anExistingResultIsReplacedOnlyOnYes()
     QCOMPARE(question->defaultButton(), question->button(QMessageBox::No));
     QVERIFY(question->text().contains(QFileInfo(destination).fileName()));
     QVERIFY(question->text().contains(QStringLiteral("Replace it?")));
-    // Nothing has run while the question waits.
+    // Nothing has run while the question waits, and no other file is taken.
     QCOMPARE(readFile(destination), older);
     QVERIFY(m_ended->isEmpty());
+    QMimeData dragged;
+    dragged.setUrls({QUrl::fromLocalFile(chosen)});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &dragged, Qt::LeftButton, {});
+    QApplication::sendEvent(m_controller->mainWindow(), &enter);
+    QVERIFY(!enter.isAccepted());
 
     if (answer == "Escape")
         QTest::keyClick(question, Qt::Key_Escape);
