@@ -876,6 +876,8 @@ void FileCommandsTest::droppingOneFileRunsTheSameCommand_data()
         << "window" << QStringList{"notes.txt", "data"} << "secret" << false << "";
     QTest::newRow("a folder is not taken")
         << "window" << QStringList{"folder"} << "secret" << false << "";
+    QTest::newRow("a dragged text goes on to the view")
+        << "source" << QStringList{} << "secret" << false << "";
 }
 
 void FileCommandsTest::droppingOneFileRunsTheSameCommand()
@@ -906,15 +908,22 @@ void FileCommandsTest::droppingOneFileRunsTheSameCommand()
     else if (target == "destination")
         widget = m_controller->destinationTextView()->viewport();
     QMimeData data;
-    data.setUrls(urls);
+    const bool text = urls.isEmpty();
+    if (text)
+        data.setText(QStringLiteral("dragged words"));
+    else
+        data.setUrls(urls);
     const QPoint point = widget->rect().center();
     QDragEnterEvent enter(point, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
     QApplication::sendEvent(widget, &enter);
-    QCOMPARE(enter.isAccepted(), taken);
+    // A text view takes a dragged text itself.
+    QCOMPARE(enter.isAccepted(), taken || text);
     m_ended->clear();
     QDropEvent drop(QPointF(point), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
     QApplication::sendEvent(widget, &drop);
-    QCOMPARE(drop.isAccepted(), taken);
+    QCOMPARE(drop.isAccepted(), taken || text);
+    if (text)
+        QVERIFY2(sourceText().contains(QStringLiteral("dragged words")), qPrintable(sourceText()));
     // The command comes after the drop has been answered.
     QVERIFY(m_ended->isEmpty());
 
