@@ -5,6 +5,7 @@
 #include "app/PrintCommand.h"
 #include "app/SequenceFileCommands.h"
 #include "app/WindowPlacement.h"
+#include "panels/FileCommands.h"
 #include "panels/MessageSheets.h"
 #include "panels/RunFeedback.h"
 #include "panels/TextPipeline.h"
@@ -97,6 +98,16 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
         connect(perform, &QShortcut::activated, this,
                 &ApplicationController::performWithActivePanel);
     }
+
+    m_fileCommands = std::make_unique<panels::FileCommands>(
+        m_tools, panels::FileCommands::Wiring{
+                     m_mainWindow.get(),
+                     m_form->encryptionByPasswordBox->encryptionDecryptionPasswordField(),
+                     m_form->sourceTextView, m_form->destinationTextView, m_sheets.get()});
+    connect(m_form->encryptFileMenuItem, &QAction::triggered, m_fileCommands.get(),
+            &panels::FileCommands::encryptFileMenuItemClicked);
+    connect(m_form->decryptFileMenuItem, &QAction::triggered, m_fileCommands.get(),
+            &panels::FileCommands::decryptFileMenuItemClicked);
 
     // A new method panel is one more entry here, with the cipher it uses.
     const std::pair<panels::MethodPanel*, panels::PasswordCipher*> panels[] = {

@@ -18,6 +18,7 @@ class MainWindow;
 }
 
 namespace vornik::panels {
+class FileCommands;
 class MessageSheets;
 class RunFeedback;
 class MethodPanel;
@@ -52,6 +53,8 @@ public:
     panels::VNByPasswordBox* encryptionByPasswordBox() const;
     panels::VNByNumericalSequenceBox* encryptionByNumericalSequenceBox() const;
     panels::MessageSheets* messageSheets() const { return m_sheets.get(); }
+    // The File menu's commands on whole files.
+    panels::FileCommands* fileCommands() const { return m_fileCommands.get(); }
     // Empty (no source) when the click could not be loaded. The name keeps
     // its established spelling, which other code refers to.
     QSoundEffect* encyrptionMethodMatrixSound() const { return m_encyrptionMethodMatrixSound; }
@@ -102,6 +105,7 @@ private:
     std::unique_ptr<panels::TextPipeline> m_sequencePipeline;
     std::unique_ptr<SequenceFileCommands> m_sequenceFiles;
     std::unique_ptr<PrintCommand> m_printing;
+    std::unique_ptr<panels::FileCommands> m_fileCommands;
     // In the order they are switched: the password panel first.
     QList<panels::MethodPanel*> m_methodPanels;
     QSoundEffect* m_encyrptionMethodMatrixSound = nullptr;

@@ -1,6 +1,7 @@
 #include "cipher/CipherToolRun.h"
 
 #include <QFileInfo>
+#include <QMetaMethod>
 #include <QStringDecoder>
 
 namespace vornik::cipher {
@@ -104,7 +105,43 @@ void CipherToolRun::stopWithoutEventLoop()
 
 void CipherToolRun::readStandardOutput()
 {
-    m_outcome.standardOutput += m_process.readAllStandardOutput();
+    const QByteArray chunk = m_process.readAllStandardOutput();
+    if (chunk.isEmpty())
+        return;
+    if (m_collectsStandardOutput)
+        m_outcome.standardOutput += chunk;
+    if (isSignalConnected(QMetaMethod::fromSignal(&CipherToolRun::standardOutputLine)))
+        splitIntoLines(chunk);
+}
+
+void CipherToolRun::splitIntoLines(const QByteArray& chunk)
+{
+    qsizetype from = 0;
+    while (from < chunk.size()) {
+        const qsizetype end = chunk.indexOf('\n', from);
+        const qsizetype stop = end < 0 ? chunk.size() : end;
+        if (!m_skippingOverlongLine)
+            m_partialLine += QByteArrayView(chunk).sliced(from, stop - from);
+        if (m_partialLine.size() > standardOutputLineLimit) {
+            m_partialLine.clear();
+            m_skippingOverlongLine = true;
+        }
+        if (end < 0)
+            break;
+        if (!m_skippingOverlongLine)
+            emit standardOutputLine(m_partialLine);
+        m_partialLine.clear();
+        m_skippingOverlongLine = false;
+        from = end + 1;
+    }
+}
+
+void CipherToolRun::flushPartialLine()
+{
+    if (!m_partialLine.isEmpty() && !m_skippingOverlongLine)
+        emit standardOutputLine(m_partialLine);
+    m_partialLine.clear();
+    m_skippingOverlongLine = false;
 }
 
 void CipherToolRun::readStandardError()
@@ -120,6 +157,7 @@ void CipherToolRun::onFinished(int exitCode, QProcess::ExitStatus exitStatus)
     if (m_ended)
         return;
     readStandardOutput();
+    flushPartialLine();
     readStandardError();
     m_outcome.ending = exitStatus == QProcess::NormalExit ? ToolRunOutcome::Ending::Exited
                                                           : ToolRunOutcome::Ending::Crashed;

@@ -47,9 +47,16 @@ public:
     static constexpr std::chrono::milliseconds stopGracePeriod{2000};
     // Standard error beyond this is read and dropped.
     static constexpr qsizetype standardErrorLimit = 4096;
+    // A line of standard output longer than this is dropped, not signalled.
+    static constexpr qsizetype standardOutputLineLimit = 4096;
 
     explicit CipherToolRun(QObject* parent = nullptr);
     ~CipherToolRun() override;
+
+    // Whether standard output is kept in the outcome (it is by default). A
+    // caller that follows only the lines turns it off, so that a talkative
+    // program cannot make the application's memory grow.
+    void setCollectsStandardOutput(bool collects) { m_collectsStandardOutput = collects; }
 
     void start(const QString& program, const QStringList& arguments,
                const QProcessEnvironment& environment);
@@ -70,10 +77,16 @@ public slots:
     void cancel();
 
 signals:
+    // One line of standard output, without its line feed, as soon as it is
+    // complete (an unfinished last line comes when the program has ended).
+    // Every line has been signalled before ended().
+    void standardOutputLine(const QByteArray& line);
     void ended();
 
 private:
     void readStandardOutput();
+    void splitIntoLines(const QByteArray& chunk);
+    void flushPartialLine();
     void readStandardError();
     void onFinished(int exitCode, QProcess::ExitStatus exitStatus);
     void onErrorOccurred(QProcess::ProcessError error);
@@ -83,6 +96,9 @@ private:
     QProcess m_process;
     QTimer m_killTimer;
     ToolRunOutcome m_outcome;
+    QByteArray m_partialLine;
+    bool m_skippingOverlongLine = false;
+    bool m_collectsStandardOutput = true;
     bool m_ended = false;
 };
 

@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-multimedia-dev qt6-tools-dev qt6-tools-dev-tools
   libgl-dev libsodium-dev libssl-dev
   openssl xvfb xauth openbox poppler-utils sox age gpg time
+  python3 python3-nacl python3-cryptography
   clang-format-14
   librsvg2-bin gzip
   dpkg-dev lintian desktop-file-utils appstream mandoc groff-base

@@ -1,6 +1,6 @@
-// CRYPT under limits that the system puts on it: little address space, a
-// file-size limit, no lockable memory, and a crash, which must leave no core
-// dump that could hold the password, a key or plaintext.
+// CRYPT and the resources it uses: memory (measured as the peak resident
+// size), a file-size limit, no lockable memory, and a crash, which must leave
+// no core dump that could hold the password, a key or plaintext.
 
 #include "ToolRun.h"
 
@@ -51,11 +51,35 @@ void setLimit(int resource, rlim_t value)
     ::setrlimit(resource, &limit);
 }
 
-// A native header with the highest cost a reader accepts: 10 passes, 1 GiB.
+// A native header whose key derivation takes 64 MiB (one pass): plain to
+// see in the peak resident size of a run.
 QByteArray costlyHeader()
 {
-    return QByteArray("Salted-V\x01", 9) + QByteArray::fromHex("0000000a00100000") +
+    return QByteArray("Salted-V\x01", 9) + QByteArray::fromHex("0000000100010000") +
            QByteArray(16, '\x5a');
+}
+
+const QString kTime = QStringLiteral("/usr/bin/time");
+
+// Peak resident size in KiB of a run of the test build that exits with
+// `exitCode`, through /usr/bin/time; -1 when the run went otherwise.
+long long peakResidentKiB(const QStringList& arguments, int exitCode = 0)
+{
+    const ToolRun run = ToolRun::run(kTime,
+                                     QStringList{QStringLiteral("-f"), QStringLiteral("peak %M")} +
+                                         QStringList{testCrypt()} + arguments,
+                                     shredOnlyEnvironment());
+    const QList<QByteArray> lines = run.standardError.trimmed().split('\n');
+    if (run.exitCode != exitCode || !lines.last().startsWith("peak "))
+        return -1;
+    return lines.last().mid(5).toLongLong();
+}
+
+// AddressSanitizer makes mlock a no-op and keeps freed memory in
+// quarantine, so some limits cannot be seen in a build that uses it.
+bool builtWithAddressSanitizer(const QString& program)
+{
+    return readFile(program).contains("__asan_init");
 }
 
 // The text form of native bytes, as CRYPT -er writes it.
@@ -102,30 +126,37 @@ private slots:
 
 void TestCryptLimits::cheapChecksBeforeKeyDerivation_data()
 {
-    // Under a 512 MiB address space Argon2id at 1 GiB fails (exit 6); what
-    // can be refused without the key must be refused before it runs.
+    // What can be refused without the key must be refused before Argon2id
+    // runs; only a payload that needs the key to judge costs the 64 MiB.
     QTest::addColumn<QByteArray>("content");
-    QTest::addColumn<int>("exitCode");
-    QTest::newRow("header only") << costlyHeader() << 3;
-    QTest::newRow("first chunk shorter than a tag") << costlyHeader() + "12345" << 3;
-    QTest::newRow("15 bytes") << costlyHeader() + QByteArray(15, 'x') << 3;
-    QTest::newRow("text form, header only") << textForm(costlyHeader()) << 3;
-    // A payload that only the key can judge: the derivation runs, and fails.
-    QTest::newRow("plausible chunk") << costlyHeader() + QByteArray(100, 'x') << 6;
+    QTest::addColumn<bool>("derivesKey");
+    QTest::newRow("header only") << costlyHeader() << false;
+    QTest::newRow("first chunk shorter than a tag") << costlyHeader() + "12345" << false;
+    QTest::newRow("15 bytes") << costlyHeader() + QByteArray(15, 'x') << false;
+    QTest::newRow("text form, header only") << textForm(costlyHeader()) << false;
+    QTest::newRow("plausible chunk") << costlyHeader() + QByteArray(100, 'x') << true;
 }
 
 void TestCryptLimits::cheapChecksBeforeKeyDerivation()
 {
+    if (!QFile::exists(kTime))
+        QSKIP("/usr/bin/time is not installed");
     QFETCH(QByteArray, content);
-    QFETCH(int, exitCode);
+    QFETCH(bool, derivesKey);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("costly.crypt"));
     QVERIFY(writeFile(path, content));
     const QStringList before = entriesOf(dir.path());
-    const ToolRun run = runWith(testCrypt(), {QStringLiteral("-d"), QStringLiteral("pw"), path},
-                                [] { setLimit(RLIMIT_AS, rlim_t(512) << 20); });
-    QCOMPARE(run.exitCode, exitCode);
+    const long long idle = peakResidentKiB({QStringLiteral("--version")});
+    QVERIFY(idle > 0);
+    const long long peak = peakResidentKiB({QStringLiteral("-d"), QStringLiteral("pw"), path}, 3);
+    QVERIFY(peak > 0);
     QCOMPARE(entriesOf(dir.path()), before);
+    const QString report = QStringLiteral("%1 KiB against %2 KiB idle").arg(peak).arg(idle);
+    if (derivesKey)
+        QVERIFY2(peak - idle > 48 * 1024, qPrintable(report));
+    else
+        QVERIFY2(peak - idle < 16 * 1024, qPrintable(report));
 }
 
 void TestCryptLimits::smallFileSmallBuffers_data()
@@ -140,34 +171,31 @@ void TestCryptLimits::smallFileSmallBuffers_data()
 void TestCryptLimits::smallFileSmallBuffers()
 {
     // A batch is 4 MiB; buffers of whole batches for a file of 100 bytes
-    // would show in the peak resident size (about 7 MiB without them).
-    const QString time = QStringLiteral("/usr/bin/time");
-    if (!QFile::exists(time))
+    // would show in the peak resident size, measured against that of
+    // `CRYPT --version`, which loads the same libraries and does nothing.
+    if (!QFile::exists(kTime))
         QSKIP("/usr/bin/time is not installed");
+    if (builtWithAddressSanitizer(testCrypt()))
+        QSKIP("freed memory stays resident in an AddressSanitizer build");
     QFETCH(QStringList, encrypt);
     QFETCH(QString, decrypt);
     QTemporaryDir dir;
     const QString plain = dir.filePath(QStringLiteral("small"));
     QVERIFY(writeFile(plain, patternBytes(100)));
-    const auto peakKiB = [&](const QStringList& arguments) {
-        const ToolRun run =
-            ToolRun::run(time,
-                         QStringList{QStringLiteral("-f"), QStringLiteral("peak %M")} +
-                             QStringList{testCrypt()} + arguments,
-                         shredOnlyEnvironment());
-        if (run.exitCode != 0)
-            return -1LL;
-        const QList<QByteArray> lines = run.standardError.trimmed().split('\n');
-        return lines.last().startsWith("peak ") ? lines.last().mid(5).toLongLong() : -1LL;
-    };
-    const long long encrypting = peakKiB(encrypt + QStringList{QStringLiteral("pw"), plain});
+    const long long idle = peakResidentKiB({QStringLiteral("--version")});
+    QVERIFY(idle > 0);
+    const long long encrypting =
+        peakResidentKiB(encrypt + QStringList{QStringLiteral("pw"), plain});
     QVERIFY(encrypting > 0);
     QVERIFY(QFile::remove(plain) || !QFile::exists(plain));
-    const long long decrypting = peakKiB({decrypt, QStringLiteral("pw"), plain + ".crypt"});
+    const long long decrypting = peakResidentKiB({decrypt, QStringLiteral("pw"), plain + ".crypt"});
     QVERIFY(decrypting > 0);
     QCOMPARE(readFile(plain), patternBytes(100));
-    QVERIFY2(encrypting < 12 * 1024, qPrintable(QString::number(encrypting)));
-    QVERIFY2(decrypting < 12 * 1024, qPrintable(QString::number(decrypting)));
+    const auto report = [&](long long peak) {
+        return QStringLiteral("%1 KiB against %2 KiB idle").arg(peak).arg(idle);
+    };
+    QVERIFY2(encrypting - idle < 6 * 1024, qPrintable(report(encrypting)));
+    QVERIFY2(decrypting - idle < 6 * 1024, qPrintable(report(decrypting)));
 }
 
 void TestCryptLimits::writeFailureLeavesNothing_data()
@@ -226,6 +254,8 @@ void TestCryptLimits::unlockableMemoryWarnsOnce()
     // set, which needs CAP_SETPCAP.
     if (capabilityEffective(CAP_IPC_LOCK) && !capabilityEffective(CAP_SETPCAP))
         QSKIP("cannot take the right to lock memory from a child process here");
+    if (builtWithAddressSanitizer(testCrypt()))
+        QSKIP("mlock always succeeds in an AddressSanitizer build");
     const ChildSetUp noLocking = [] {
         ::prctl(PR_CAPBSET_DROP, CAP_IPC_LOCK, 0, 0, 0);
         setLimit(RLIMIT_MEMLOCK, 0);

@@ -101,6 +101,7 @@ Switches:
         removed; the input is removed afterwards with the program named by
         $SHRED (plain unlink if $SHRED names none); nothing on standard output
   -dr   decrypt, with the same quote removal, input removal and silence as -er
+        (PATH of -er and -dr must be the file itself, not a symbolic link)
 
 Decrypting reads every format this program writes, binary or text, and files
 written by `openssl enc -aes-256-cbc -pbkdf2` with its defaults.

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "cipher/FileStatusLines.h"
+#include "cipher/TextCipherJob.h"
+#include "cipher/ToolPaths.h"
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <QMessageBox>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QLineEdit;
+class QPlainTextEdit;
+class QWidget;
+
+namespace vornik::panels {
+
+class FileChooser;
+class FileDropTarget;
+class MessageSheets;
+
+// The File menu's two commands, which encrypt a whole file to a sibling
+// NAME.crypt and decrypt NAME.crypt back to NAME with the password typed in
+// the password panel, whichever method is active. Each command checks the
+// password, asks for the file, tests its name, asks before an existing
+// result is replaced, runs CRYPT under a progress dialog, and reports by
+// replacing both text views with one line each: the success lines, or a
+// line that names the file not written and says why. A file dropped on the
+// window takes the same road without the open panel.
+class FileCommands : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The parts of the main window the commands work with.
+    struct Wiring
+    {
+        QWidget* window = nullptr; // dialogs are window-modal on it; drops land on it
+        QLineEdit* passwordField = nullptr;
+        QPlainTextEdit* sourceTextView = nullptr;
+        QPlainTextEdit* destinationTextView = nullptr;
+        MessageSheets* sheets = nullptr;
+    };
+
+    FileCommands(cipher::ToolPaths tools, const Wiring& wiring, QObject* parent = nullptr);
+    ~FileCommands() override;
+
+    // The open panel by default; tests choose files through their own.
+    void setFileChooser(std::unique_ptr<FileChooser> chooser);
+    // How long a run goes before its progress dialog shows.
+    void setProgressDialogDelay(std::chrono::milliseconds delay) { m_dialogDelay = delay; }
+    // The replace question while it is open, else null.
+    QMessageBox* replaceQuestion() const { return m_question.data(); }
+    // True from the moment a command gets past the password until its end.
+    bool isBusy() const { return m_busy; }
+
+public slots:
+    void encryptFileMenuItemClicked();
+    void decryptFileMenuItemClicked();
+    // The command for a file named elsewhere (dropped on the window): a name
+    // ending in ".crypt" is decrypted, any other encrypted.
+    void openFile(const QString& path);
+
+signals:
+    // A command has come to its end, whatever it did (nothing, a sheet, a run).
+    void commandEnded();
+
+private:
+    void chooseFile(cipher::CipherDirection direction);
+    void encryptFilePanelDidEnd(const std::optional<QString>& path);
+    void decryptFilePanelDidEnd(const std::optional<QString>& path);
+    void runUnlessItWouldReplace(cipher::CipherDirection direction, const QString& path);
+    void askToReplace(const QString& destination, std::function<void(bool replace)> answer);
+    void run(cipher::CipherDirection direction, const QString& path);
+    void show(const cipher::FileStatusLines& lines);
+    bool passwordIsEmpty();
+    void setBusy(bool busy);
+    void end();
+
+    cipher::ToolPaths m_tools;
+    Wiring m_wiring;
+    QPointer<QLineEdit> m_passwordField;
+    QPointer<QPlainTextEdit> m_sourceTextView;
+    QPointer<QPlainTextEdit> m_destinationTextView;
+    std::unique_ptr<FileChooser> m_chooser;
+    FileDropTarget* m_dropTarget = nullptr; // owned by the window
+    QPointer<QMessageBox> m_question;
+    std::chrono::milliseconds m_dialogDelay;
+    bool m_busy = false;
+};
+
+} // namespace vornik::panels

@@ -1,0 +1,101 @@
+#include "panels/FileProgressDialog.h"
+
+#include "ui_FileProgressDialog.h"
+
+#include <QCloseEvent>
+#include <QLocale>
+
+namespace vornik::panels {
+
+namespace {
+
+QString dataSize(qint64 bytes)
+{
+    return QLocale().formattedDataSize(bytes, 1, QLocale::DataSizeIecFormat);
+}
+
+} // namespace
+
+FileProgressDialog::FileProgressDialog(const QString& description, QWidget* parent)
+    : QDialog(parent), m_form(std::make_unique<Ui::FileProgressDialog>())
+{
+    m_form->setupUi(this);
+    setWindowModality(Qt::WindowModal);
+    // A fixed small dialog: nothing to minimise or maximise.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    m_form->fileLabel->setText(description);
+    m_form->progressBar->setRange(0, 0);
+    m_form->statusLabel->setText(tr("Deriving the key from the password…"));
+    setAccessibleDescription(description);
+    connect(m_form->cancelButton, &QPushButton::clicked, this, &FileProgressDialog::requestStop);
+}
+
+FileProgressDialog::~FileProgressDialog() = default;
+
+QLabel* FileProgressDialog::fileLabel() const
+{
+    return m_form->fileLabel;
+}
+
+QLabel* FileProgressDialog::statusLabel() const
+{
+    return m_form->statusLabel;
+}
+
+QProgressBar* FileProgressDialog::progressBar() const
+{
+    return m_form->progressBar;
+}
+
+QPushButton* FileProgressDialog::cancelButton() const
+{
+    return m_form->cancelButton;
+}
+
+void FileProgressDialog::setProgress(qint64 done, qint64 total)
+{
+    m_done = done;
+    m_total = total;
+    // The tool reports 0 bytes done before it derives the key, which takes
+    // the first second or so; the counting starts with the first bytes.
+    if (!m_counting && done == 0 && total > 0)
+        return;
+    if (!m_counting) {
+        m_counting = true;
+        m_form->progressBar->setRange(0, barMaximum);
+    }
+    if (!m_stopping)
+        showCounts();
+    const int value = total > 0 ? int(double(done) / double(total) * barMaximum) : barMaximum;
+    m_form->progressBar->setValue(qBound(0, value, barMaximum));
+}
+
+void FileProgressDialog::showCounts()
+{
+    m_form->statusLabel->setText(tr("%1 of %2").arg(dataSize(m_done), dataSize(m_total)));
+}
+
+void FileProgressDialog::reject()
+{
+    requestStop();
+}
+
+void FileProgressDialog::closeEvent(QCloseEvent* event)
+{
+    // Closing is asking to stop; the dialog goes only once the program has.
+    event->ignore();
+    requestStop();
+}
+
+void FileProgressDialog::requestStop()
+{
+    if (m_stopping)
+        return;
+    m_stopping = true;
+    m_form->statusLabel->setText(tr("Stopping the cipher program…"));
+    m_form->cancelButton->setEnabled(false);
+    emit stopRequested();
+}
+
+} // namespace vornik::panels

@@ -1,0 +1,62 @@
+#include "panels/FileProgressWaiter.h"
+
+#include "cipher/CipherToolRun.h"
+#include "panels/FileProgressDialog.h"
+
+#include <QApplication>
+#include <QCursor>
+
+namespace vornik::panels {
+
+namespace {
+
+// The busy cursor for as long as the run lasts, whatever way it ends.
+class BusyCursor
+{
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::BusyCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+} // namespace
+
+FileProgressWaiter::FileProgressWaiter(QWidget* dialogParent, std::chrono::milliseconds dialogDelay)
+    : m_dialogParent(dialogParent), m_dialogDelay(dialogDelay)
+{
+}
+
+FileProgressWaiter::~FileProgressWaiter()
+{
+    delete m_dialog.data();
+}
+
+void FileProgressWaiter::waitFor(cipher::CipherToolRun& run, const QString& description)
+{
+    const BusyCursor cursor;
+    if (!m_dialogParent) {
+        cipher::UninterruptibleWaiter().waitFor(run, description);
+        return;
+    }
+    if (run.waitForExit(QEventLoop::ExcludeUserInputEvents, m_dialogDelay))
+        return;
+
+    // The window may go while the loop runs; the dialog goes with it then.
+    m_dialog = new FileProgressDialog(description, m_dialogParent);
+    if (m_latest)
+        m_dialog->setProgress(m_latest->done, m_latest->total);
+    connect(m_dialog, &FileProgressDialog::stopRequested, &run, &cipher::CipherToolRun::cancel);
+    m_dialog->open();
+    run.waitForExit();
+    delete m_dialog.data();
+}
+
+void FileProgressWaiter::setProgress(qint64 done, qint64 total)
+{
+    m_latest = cipher::FileProgress{done, total};
+    if (m_dialog)
+        m_dialog->setProgress(done, total);
+}
+
+} // namespace vornik::panels

@@ -1,0 +1,947 @@
+// The File menu's file commands in the real main window, with the real CRYPT
+// (its test build) on real files, the open panel replaced by a chooser that
+// answers at once except where the real panel itself is checked, and stand-in
+// tools where a run must last or misbehave.
+
+#include "app/ApplicationController.h"
+#include "cipher/FileCipherJob.h"
+#include "panels/FileChooser.h"
+#include "panels/FileCommands.h"
+#include "panels/FileProgressDialog.h"
+#include "panels/MessageSheets.h"
+#include "panels/TextPipeline.h"
+#include "panels/VNByNumericalSequenceBox.h"
+#include "panels/VNByPasswordBox.h"
+#include "ToolRun.h"
+
+#include <memory>
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QDialog>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <unistd.h>
+
+using vornik::app::ApplicationController;
+using vornik::cipher::ToolPaths;
+using vornik::panels::FileChooser;
+using vornik::panels::FileCommands;
+using vornik::panels::FileProgressDialog;
+using vornik::panels::FilePurpose;
+using vornik::panels::SheetTag;
+
+Q_DECLARE_METATYPE(vornik::panels::FilePurpose)
+
+namespace {
+
+const QString earlierSource = QStringLiteral("the earlier source text");
+const QString earlierDestination = QStringLiteral("the earlier destination text");
+const QByteArray plaintext = "Dear diary,\nnothing happened today.\n";
+
+// Answers every request for a file at once (from the event loop, as the
+// panel does) with the path it was given, or with nothing for a cancel.
+class ScriptedChooser : public FileChooser
+{
+public:
+    void chooseFile(FilePurpose purpose, Done done) override
+    {
+        asked << purpose;
+        QTimer::singleShot(0, qApp, [done, answer = answer] { done(answer); });
+    }
+
+    std::optional<QString> answer;
+    QList<FilePurpose> asked;
+};
+
+// A folder no one may write into, not even root (who ignores modes): the
+// immutable attribute does that where the file system has it.
+class ReadOnlyFolder
+{
+public:
+    explicit ReadOnlyFolder(const QString& path) : m_path(path)
+    {
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        if (::geteuid() == 0)
+            m_immutable =
+                ToolRun::run(QStringLiteral("/usr/bin/chattr"), {"+i", path}).exitCode == 0;
+    }
+    ~ReadOnlyFolder()
+    {
+        if (m_immutable)
+            ToolRun::run(QStringLiteral("/usr/bin/chattr"), {"-i", m_path});
+        QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner);
+    }
+
+    bool holds() const
+    {
+        QFile probe(m_path + QStringLiteral("/.probe"));
+        if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return true;
+        probe.remove();
+        return false;
+    }
+
+private:
+    QString m_path;
+    bool m_immutable = false;
+};
+
+FileProgressDialog* visibleProgressDialog()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<FileProgressDialog*>(widget); dialog && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
+// Records what every progress dialog shows while it is up.
+class ProgressRecorder : public QObject
+{
+public:
+    struct Step
+    {
+        int value;
+        int maximum;
+        qint64 done;
+        qint64 total;
+        QString status;
+    };
+
+    ProgressRecorder() { qApp->installEventFilter(this); }
+    ~ProgressRecorder() override { qApp->removeEventFilter(this); }
+
+    int dialogsShown = 0;
+    bool startedWithoutAnEnd = false;
+    Qt::WindowModality modality = Qt::NonModal;
+    QWidget* parent = nullptr;
+    QString fileLabel;
+    QList<Step> steps;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* dialog = qobject_cast<FileProgressDialog*>(watched);
+        if (dialog && event->type() == QEvent::Show) {
+            ++dialogsShown;
+            startedWithoutAnEnd = dialog->progressBar()->maximum() == 0;
+            modality = dialog->windowModality();
+            parent = dialog->parentWidget();
+            fileLabel = dialog->fileLabel()->text();
+            connect(dialog->progressBar(), &QProgressBar::valueChanged, this, [this, dialog] {
+                steps << Step{dialog->progressBar()->value(), dialog->progressBar()->maximum(),
+                              dialog->bytesDone(), dialog->bytesTotal(),
+                              dialog->statusLabel()->text()};
+            });
+        }
+        return false;
+    }
+};
+
+QString crypted(const QString& path)
+{
+    return path + QStringLiteral(".crypt");
+}
+
+} // namespace
+
+class FileCommandsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void menuItemsAreEnabledWithTheirOwnShortcuts();
+    void theNameDecidesWhatHappens_data();
+    void theNameDecidesWhatHappens();
+    void emptyPasswordGetsTheSheetAndNoPanel_data();
+    void emptyPasswordGetsTheSheetAndNoPanel();
+    void theRealOpenPanel_data();
+    void theRealOpenPanel();
+    void aPasswordWithBlanksAndQuotesAgreesWithCryptRunDirectly();
+    void failuresSayWhyAndWriteNothing_data();
+    void failuresSayWhyAndWriteNothing();
+    void anExistingResultIsReplacedOnlyOnYes_data();
+    void anExistingResultIsReplacedOnlyOnYes();
+    void cancelStopsTheToolAndSaysSo_data();
+    void cancelStopsTheToolAndSaysSo();
+    void progressReachesTheTotal_data();
+    void progressReachesTheTotal();
+    void droppingOneFileRunsTheSameCommand_data();
+    void droppingOneFileRunsTheSameCommand();
+
+private:
+    void build(const ToolPaths& tools);
+    QString path(const QString& name) const { return m_dir->filePath(name); }
+    // Writes the plaintext encrypted with CRYPT itself to the path.
+    bool writeEncrypted(const QString& path, const QString& password);
+    QString sourceText() const
+    {
+        return vornik::panels::plainTextOf(m_controller->sourceTextView());
+    }
+    QString destinationText() const
+    {
+        return vornik::panels::plainTextOf(m_controller->destinationTextView());
+    }
+    QLineEdit* passwordField() const
+    {
+        return m_controller->encryptionByPasswordBox()->encryptionDecryptionPasswordField();
+    }
+    QAction* menuItem(const char* name) const
+    {
+        return m_controller->mainWindow()->findChild<QAction*>(QLatin1String(name));
+    }
+    // Chooses the command and waits until it has come to its end.
+    bool runCommand(const QString& command);
+    bool waitForEnd();
+    ToolPaths writeTool(const QByteArray& script);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<QTemporaryDir> m_toolDir;
+    std::unique_ptr<ApplicationController> m_controller;
+    ScriptedChooser* m_chooser = nullptr;
+    std::unique_ptr<QSignalSpy> m_ended;
+};
+
+void FileCommandsTest::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_toolDir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid() && m_toolDir->isValid());
+    build(ToolPaths::inDirectory(QStringLiteral(VORNIK_TEST_TOOLS_DIR)));
+}
+
+void FileCommandsTest::cleanup()
+{
+    QVERIFY(!visibleProgressDialog());
+    m_ended.reset();
+    m_controller.reset();
+    m_toolDir.reset();
+    m_dir.reset();
+}
+
+void FileCommandsTest::build(const ToolPaths& tools)
+{
+    m_ended.reset();
+    m_controller.reset();
+    m_controller = std::make_unique<ApplicationController>(tools);
+    auto chooser = std::make_unique<ScriptedChooser>();
+    m_chooser = chooser.get();
+    m_controller->fileCommands()->setFileChooser(std::move(chooser));
+    m_ended =
+        std::make_unique<QSignalSpy>(m_controller->fileCommands(), &FileCommands::commandEnded);
+    m_controller->applicationDidFinishLaunching();
+    QVERIFY(QTest::qWaitForWindowActive(m_controller->mainWindow()));
+    m_controller->sourceTextView()->setPlainText(earlierSource);
+    m_controller->destinationTextView()->setPlainText(earlierDestination);
+    passwordField()->setText(QStringLiteral("secret"));
+}
+
+bool FileCommandsTest::writeEncrypted(const QString& target, const QString& password)
+{
+    QTemporaryDir elsewhere;
+    const QString plain = elsewhere.filePath(QStringLiteral("plain"));
+    return writeFile(plain, plaintext) &&
+           ToolRun::run(testCrypt(), {"-e", password, plain}, shredOnlyEnvironment()).exitCode ==
+               0 &&
+           QFile::rename(crypted(plain), target);
+}
+
+bool FileCommandsTest::waitForEnd()
+{
+    return !m_ended->isEmpty() || m_ended->wait(60000);
+}
+
+bool FileCommandsTest::runCommand(const QString& command)
+{
+    m_ended->clear();
+    menuItem(command == "encrypt" ? "encryptFileMenuItem" : "decryptFileMenuItem")->trigger();
+    return waitForEnd();
+}
+
+ToolPaths FileCommandsTest::writeTool(const QByteArray& script)
+{
+    const QString tool = m_toolDir->filePath(QStringLiteral("CRYPT"));
+    if (!writeFile(tool, script))
+        qFatal("cannot write the stand-in tool");
+    QFile::setPermissions(tool,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return ToolPaths{tool, testShred()};
+}
+
+void FileCommandsTest::menuItemsAreEnabledWithTheirOwnShortcuts()
+{
+    QAction* encrypt = menuItem("encryptFileMenuItem");
+    QAction* decrypt = menuItem("decryptFileMenuItem");
+    QVERIFY(encrypt->isEnabled() && decrypt->isEnabled());
+    QCOMPARE(encrypt->shortcut(), QKeySequence(QStringLiteral("Ctrl+E")));
+    QCOMPARE(decrypt->shortcut(), QKeySequence(QStringLiteral("Ctrl+D")));
+
+    // No other command of the window answers to the same keys.
+    QMap<QKeySequence, QString> owners;
+    const auto actions = m_controller->mainWindow()->findChildren<QAction*>();
+    for (const QAction* action : actions) {
+        for (const QKeySequence& keys : action->shortcuts()) {
+            QVERIFY2(!owners.contains(keys),
+                     qPrintable(owners.value(keys) + " and " + action->objectName()));
+            owners.insert(keys, action->objectName());
+        }
+    }
+
+    // The keys reach the commands from the password field and the text views,
+    // which keep no binding of their own for them.
+    m_chooser->answer.reset();
+    const QList<QWidget*> focused = {passwordField(), m_controller->sourceTextView(),
+                                     m_controller->destinationTextView()};
+    for (QWidget* widget : focused) {
+        widget->setFocus();
+        m_ended->clear();
+        QTest::keyClick(widget, Qt::Key_E, Qt::ControlModifier);
+        QVERIFY(waitForEnd());
+        m_ended->clear();
+        QTest::keyClick(widget, Qt::Key_D, Qt::ControlModifier);
+        QVERIFY(waitForEnd());
+    }
+    QCOMPARE(m_chooser->asked, (QList<FilePurpose>{FilePurpose::Encrypt, FilePurpose::Decrypt,
+                                                   FilePurpose::Encrypt, FilePurpose::Decrypt,
+                                                   FilePurpose::Encrypt, FilePurpose::Decrypt}));
+    QCOMPARE(sourceText(), earlierSource);
+}
+
+void FileCommandsTest::theNameDecidesWhatHappens_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("name");   // the chosen file; empty: the panel was cancelled
+    QTest::addColumn<QString>("source"); // the expected lines; empty: the view is unchanged
+    QTest::addColumn<QString>("destination");
+    QTest::addColumn<QString>("written"); // the file that appears, if any
+
+    QTest::newRow("encrypt notes.txt") << "encrypt"
+                                       << "notes.txt"
+                                       << "Encrypting file: @/notes.txt\n"
+                                       << "Encrypted to file: @/notes.txt.crypt\n"
+                                       << "notes.txt.crypt";
+    QTest::newRow("encrypt data, no extension") << "encrypt"
+                                                << "data"
+                                                << "Encrypting file: @/data\n"
+                                                << "Encrypted to file: @/data.crypt\n"
+                                                << "data.crypt";
+    QTest::newRow("encrypt archive.crypt: no run")
+        << "encrypt"
+        << "archive.crypt"
+        << "Encrypting (already encrypted) file: @/archive.crypt\n"
+        << "Encrypted (already encrypted) to file: @/archive.crypt\n"
+        << "";
+    QTest::newRow("encrypt archive.CRYPT: the case counts")
+        << "encrypt"
+        << "archive.CRYPT"
+        << "Encrypting file: @/archive.CRYPT\n"
+        << "Encrypted to file: @/archive.CRYPT.crypt\n"
+        << "archive.CRYPT.crypt";
+    QTest::newRow("encrypt a name with blanks and accents")
+        << "encrypt"
+        << "Grüße an alle.txt"
+        << "Encrypting file: @/Grüße an alle.txt\n"
+        << "Encrypted to file: @/Grüße an alle.txt.crypt\n"
+        << "Grüße an alle.txt.crypt";
+    QTest::newRow("decrypt notes.txt.crypt") << "decrypt"
+                                             << "notes.txt.crypt"
+                                             << "Decrypting file: @/notes.txt.crypt\n"
+                                             << "Decrypted to file: @/notes.txt\n"
+                                             << "notes.txt";
+    QTest::newRow("decrypt notes.txt: nothing") << "decrypt"
+                                                << "notes.txt"
+                                                << ""
+                                                << ""
+                                                << "";
+    QTest::newRow("decrypt archive.CRYPT: nothing") << "decrypt"
+                                                    << "archive.CRYPT"
+                                                    << ""
+                                                    << ""
+                                                    << "";
+    QTest::newRow("encrypt, panel cancelled") << "encrypt"
+                                              << ""
+                                              << ""
+                                              << ""
+                                              << "";
+    QTest::newRow("decrypt, panel cancelled") << "decrypt"
+                                              << ""
+                                              << ""
+                                              << ""
+                                              << "";
+    QTest::newRow("encrypt a file gone meanwhile") << "encrypt"
+                                                   << "gone"
+                                                   << ""
+                                                   << ""
+                                                   << "";
+    QTest::newRow("decrypt a file gone meanwhile") << "decrypt"
+                                                   << "gone.crypt"
+                                                   << ""
+                                                   << ""
+                                                   << "";
+}
+
+void FileCommandsTest::theNameDecidesWhatHappens()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, name);
+    QFETCH(QString, source);
+    QFETCH(QString, destination);
+    QFETCH(QString, written);
+    source.replace(QLatin1Char('@'), m_dir->path());
+    destination.replace(QLatin1Char('@'), m_dir->path());
+
+    const QString chosen = path(name);
+    if (!name.isEmpty() && !name.startsWith(QLatin1String("gone"))) {
+        if (command == "decrypt" && name.endsWith(QLatin1String(".crypt")))
+            QVERIFY(writeEncrypted(chosen, passwordField()->text()));
+        else
+            QVERIFY(writeFile(chosen, plaintext));
+    }
+    const QStringList before = entriesOf(m_dir->path());
+    if (!name.isEmpty())
+        m_chooser->answer = chosen;
+
+    QVERIFY(runCommand(command));
+    QCOMPARE(m_ended->size(), 1);
+    QCOMPARE(m_chooser->asked, QList<FilePurpose>{command == "encrypt" ? FilePurpose::Encrypt
+                                                                       : FilePurpose::Decrypt});
+    QCOMPARE(sourceText(), source.isEmpty() ? earlierSource : source);
+    QCOMPARE(destinationText(), destination.isEmpty() ? earlierDestination : destination);
+
+    QStringList after = before;
+    if (!written.isEmpty())
+        after << written;
+    after.sort();
+    QCOMPARE(entriesOf(m_dir->path()), after);
+    if (written.isEmpty())
+        return;
+    const QString result = path(written);
+    if (command == "decrypt") {
+        QCOMPARE(readFile(result), plaintext);
+        return;
+    }
+    // The encrypted file opens again, byte for byte, with CRYPT itself.
+    QVERIFY(readFile(result).startsWith("Salted"));
+    QTemporaryDir elsewhere;
+    const QString copy = elsewhere.filePath(QStringLiteral("copy.crypt"));
+    QVERIFY(QFile::copy(result, copy));
+    QCOMPARE(
+        ToolRun::run(testCrypt(), {"-d", passwordField()->text(), copy}, shredOnlyEnvironment())
+            .exitCode,
+        0);
+    QCOMPARE(readFile(elsewhere.filePath(QStringLiteral("copy"))), plaintext);
+}
+
+void FileCommandsTest::emptyPasswordGetsTheSheetAndNoPanel_data()
+{
+    QTest::addColumn<bool>("bySequence");
+    QTest::addColumn<QString>("command");
+    QTest::newRow("password method, encrypt") << false << "encrypt";
+    QTest::newRow("password method, decrypt") << false << "decrypt";
+    QTest::newRow("sequence method, encrypt") << true << "encrypt";
+    QTest::newRow("sequence method, decrypt") << true << "decrypt";
+}
+
+void FileCommandsTest::emptyPasswordGetsTheSheetAndNoPanel()
+{
+    QFETCH(bool, bySequence);
+    QFETCH(QString, command);
+    if (bySequence) {
+        // However the sequence is filled, files take the typed password.
+        m_controller->encryptionByNumericalSequenceBox()->replaceNumericalSequence(
+            {{QStringLiteral("+"), QStringLiteral("5")}});
+        QRadioButton* row = m_controller->mainWindow()->findChild<QRadioButton*>(
+            QStringLiteral("byNumericalSequenceRadioButton"));
+        QTest::mouseClick(row, Qt::LeftButton);
+        QVERIFY(row->isChecked());
+    }
+    passwordField()->clear();
+    QVERIFY(writeFile(path("notes.txt"), plaintext));
+    m_chooser->answer = path("notes.txt");
+
+    QVERIFY(runCommand(command));
+    QDialog* sheet = m_controller->messageSheets()->sheet(SheetTag::EmptyPassword);
+    QVERIFY(sheet->isVisible());
+    QVERIFY(m_chooser->asked.isEmpty());
+    QCOMPARE(sourceText(), earlierSource);
+    QCOMPARE(destinationText(), earlierDestination);
+    QCOMPARE(entriesOf(m_dir->path()), QStringList{"notes.txt"});
+    QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("dismissButton")),
+                      Qt::LeftButton);
+    QVERIFY(!sheet->isVisible());
+}
+
+void FileCommandsTest::theRealOpenPanel_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("filters");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("destination");
+    QTest::newRow("encrypt") << "encrypt"
+                             << "Encrypt file..." << QStringList{"All files (*)"} << "notes.txt"
+                             << "Encrypted to file: @/notes.txt.crypt\n";
+    QTest::newRow("decrypt") << "decrypt"
+                             << "Decrypt file..." << QStringList{"Encrypted files (*.crypt)"}
+                             << "notes.txt.crypt"
+                             << "Decrypted to file: @/notes.txt\n";
+}
+
+void FileCommandsTest::theRealOpenPanel()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, title);
+    QFETCH(QStringList, filters);
+    QFETCH(QString, name);
+    QFETCH(QString, destination);
+    destination.replace(QLatin1Char('@'), m_dir->path());
+    if (command == "decrypt")
+        QVERIFY(writeEncrypted(path(name), passwordField()->text()));
+    else
+        QVERIFY(writeFile(path(name), plaintext));
+
+    QMainWindow* window = m_controller->mainWindow();
+    m_controller->fileCommands()->setFileChooser(
+        std::make_unique<vornik::panels::OpenPanelFileChooser>(window));
+    m_ended->clear();
+    menuItem(command == "encrypt" ? "encryptFileMenuItem" : "decryptFileMenuItem")->trigger();
+
+    // The command returns with the panel up, window-modal on the main window.
+    QFileDialog* panel = window->findChild<QFileDialog*>();
+    QVERIFY(panel && panel->isVisible());
+    QVERIFY(m_ended->isEmpty());
+    QCOMPARE(panel->parentWidget(), window);
+    QCOMPARE(panel->windowModality(), Qt::WindowModal);
+    QCOMPARE(panel->windowTitle(), title);
+    QCOMPARE(panel->acceptMode(), QFileDialog::AcceptOpen);
+    QCOMPARE(panel->fileMode(), QFileDialog::ExistingFile);
+    QCOMPARE(panel->nameFilters(), filters);
+    QCOMPARE(panel->directory().absolutePath(), QDir::homePath());
+    if (auto* nameField = panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        QCOMPARE(nameField->text(), QString());
+
+    panel->selectFile(path(name));
+    // accept() is protected in QFileDialog; the Open button calls it.
+    QVERIFY(QMetaObject::invokeMethod(panel, "accept"));
+    QVERIFY(waitForEnd());
+    QCOMPARE(destinationText(), destination);
+    QVERIFY(!window->findChild<QFileDialog*>());
+}
+
+void FileCommandsTest::aPasswordWithBlanksAndQuotesAgreesWithCryptRunDirectly()
+{
+    const QString password = QStringLiteral(" \"say\" it  twice \"");
+    passwordField()->setText(password);
+    const QString plain = path(QStringLiteral("letter.txt"));
+    QVERIFY(writeFile(plain, plaintext));
+
+    // The command encrypts; CRYPT, given the same argument, decrypts.
+    m_chooser->answer = plain;
+    QVERIFY(runCommand("encrypt"));
+    QCOMPARE(destinationText(), "Encrypted to file: " + crypted(plain) + "\n");
+    QVERIFY(QFile::remove(plain));
+    QCOMPARE(ToolRun::run(testCrypt(), {"-d", password, crypted(plain)}, shredOnlyEnvironment())
+                 .exitCode,
+             0);
+    QCOMPARE(readFile(plain), plaintext);
+
+    // CRYPT encrypts; the command decrypts.
+    QVERIFY(QFile::remove(crypted(plain)));
+    QCOMPARE(ToolRun::run(testCrypt(), {"-e", password, plain}, shredOnlyEnvironment()).exitCode,
+             0);
+    QVERIFY(QFile::remove(plain));
+    m_chooser->answer = crypted(plain);
+    QVERIFY(runCommand("decrypt"));
+    QCOMPARE(destinationText(), "Decrypted to file: " + plain + "\n");
+    QCOMPARE(readFile(plain), plaintext);
+}
+
+void FileCommandsTest::failuresSayWhyAndWriteNothing_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("existing");  // a destination is there already, and Yes replaces it
+    QTest::addColumn<QString>("reason"); // how the parenthesised reason begins
+
+    const QString wrong = QStringLiteral("the password is wrong, or the file is damaged)");
+    QTest::newRow("wrong password") << "wrong password" << false << wrong;
+    QTest::newRow("wrong password, existing destination") << "wrong password" << true << wrong;
+    QTest::newRow("damaged file") << "damaged" << false << wrong;
+    QTest::newRow("read-only folder") << "read-only" << false
+                                      << "a file could not be read or written: cannot create "
+                                         "the output in @";
+    QTest::newRow("read-only folder, existing destination")
+        << "read-only" << true
+        << "a file could not be read or written: cannot create the "
+           "output in @";
+    const QString missing =
+        QStringLiteral("the cipher program could not be started: %/CRYPT is missing)");
+    QTest::newRow("tool missing") << "missing" << false << missing;
+    QTest::newRow("tool missing, existing destination") << "missing" << true << missing;
+}
+
+void FileCommandsTest::failuresSayWhyAndWriteNothing()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, existing);
+    QFETCH(QString, reason);
+    reason.replace(QLatin1Char('@'), m_dir->path());
+    reason.replace(QLatin1Char('%'), m_toolDir->path());
+
+    const bool decrypting = kind == "wrong password" || kind == "damaged";
+    const QString chosen = path(decrypting ? "notes.txt.crypt" : "notes.txt");
+    const QString destination = path(decrypting ? "notes.txt" : "notes.txt.crypt");
+    if (decrypting)
+        QVERIFY(writeEncrypted(chosen, QStringLiteral("the right one")));
+    else
+        QVERIFY(writeFile(chosen, plaintext));
+    if (kind == "wrong password") {
+        passwordField()->setText(QStringLiteral("the wrong one"));
+    } else if (kind == "damaged") {
+        passwordField()->setText(QStringLiteral("the right one"));
+        QByteArray bytes = readFile(chosen);
+        bytes[40] = char(bytes[40] ^ 0x20);
+        QVERIFY(writeFile(chosen, bytes));
+    } else if (kind == "missing") {
+        build(ToolPaths::inDirectory(m_toolDir->path()));
+    }
+    const QByteArray existingContent = "an older file that must survive";
+    if (existing)
+        QVERIFY(writeFile(destination, existingContent));
+    std::unique_ptr<ReadOnlyFolder> readOnly;
+    if (kind == "read-only") {
+        readOnly = std::make_unique<ReadOnlyFolder>(m_dir->path());
+        if (!readOnly->holds())
+            QSKIP("this system cannot make a folder read-only for this user");
+    }
+    const QStringList before = entriesOf(m_dir->path());
+    const QByteArray chosenContent = readFile(chosen);
+
+    m_ended->clear();
+    m_chooser->answer = chosen;
+    menuItem(decrypting ? "decryptFileMenuItem" : "encryptFileMenuItem")->trigger();
+    if (existing) {
+        QTRY_VERIFY(m_controller->fileCommands()->replaceQuestion());
+        QTest::mouseClick(m_controller->fileCommands()->replaceQuestion()->button(QMessageBox::Yes),
+                          Qt::LeftButton);
+    }
+    QVERIFY(waitForEnd());
+
+    QCOMPARE(sourceText(),
+             QString((decrypting ? "Decrypting file: " : "Encrypting file: ") + chosen + "\n"));
+    const QString expectedStart = QString(decrypting ? "Not decrypted, file not written: "
+                                                     : "Not encrypted, file not written: ") +
+                                  destination + " (" + reason;
+    QVERIFY2(destinationText().startsWith(expectedStart), qPrintable(destinationText()));
+    QVERIFY(destinationText().endsWith(QLatin1String(")\n")));
+    QCOMPARE(destinationText().count(QLatin1Char('\n')), 1);
+    // Nothing was written, nothing was replaced, the input is as it was.
+    QCOMPARE(entriesOf(m_dir->path()), before);
+    QCOMPARE(readFile(chosen), chosenContent);
+    if (existing)
+        QCOMPARE(readFile(destination), existingContent);
+}
+
+void FileCommandsTest::anExistingResultIsReplacedOnlyOnYes_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("answer");
+    for (const char* command : {"encrypt", "decrypt"}) {
+        for (const char* answer : {"No", "Escape", "Yes"})
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(command, answer)))
+                << command << answer;
+    }
+}
+
+void FileCommandsTest::anExistingResultIsReplacedOnlyOnYes()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, answer);
+    const bool encrypting = command == "encrypt";
+    const QString chosen = path(encrypting ? "notes.txt" : "notes.txt.crypt");
+    const QString destination = path(encrypting ? "notes.txt.crypt" : "notes.txt");
+    if (encrypting)
+        QVERIFY(writeFile(chosen, plaintext));
+    else
+        QVERIFY(writeEncrypted(chosen, passwordField()->text()));
+    const QByteArray older = "the older file";
+    QVERIFY(writeFile(destination, older));
+
+    m_ended->clear();
+    m_chooser->answer = chosen;
+    menuItem(encrypting ? "encryptFileMenuItem" : "decryptFileMenuItem")->trigger();
+    QTRY_VERIFY(m_controller->fileCommands()->replaceQuestion());
+    QMessageBox* question = m_controller->fileCommands()->replaceQuestion();
+    QVERIFY(question->isVisible());
+    QCOMPARE(question->parentWidget(), m_controller->mainWindow());
+    QCOMPARE(question->windowModality(), Qt::WindowModal);
+    QCOMPARE(question->defaultButton(), question->button(QMessageBox::No));
+    QVERIFY(question->text().contains(QFileInfo(destination).fileName()));
+    QVERIFY(question->text().contains(QStringLiteral("Replace it?")));
+    // Nothing has run while the question waits, and no other file is taken.
+    QCOMPARE(readFile(destination), older);
+    QVERIFY(m_ended->isEmpty());
+    QMimeData dragged;
+    dragged.setUrls({QUrl::fromLocalFile(chosen)});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &dragged, Qt::LeftButton, {});
+    QApplication::sendEvent(m_controller->mainWindow(), &enter);
+    QVERIFY(!enter.isAccepted());
+
+    if (answer == "Escape")
+        QTest::keyClick(question, Qt::Key_Escape);
+    else
+        QTest::mouseClick(question->button(answer == "Yes" ? QMessageBox::Yes : QMessageBox::No),
+                          Qt::LeftButton);
+    QVERIFY(waitForEnd());
+
+    if (answer != "Yes") {
+        QCOMPARE(readFile(destination), older);
+        QCOMPARE(sourceText(), earlierSource);
+        QCOMPARE(destinationText(), earlierDestination);
+        return;
+    }
+    QCOMPARE(
+        destinationText(),
+        QString((encrypting ? "Encrypted to file: " : "Decrypted to file: ") + destination + "\n"));
+    if (encrypting)
+        QVERIFY(readFile(destination).startsWith("Salted"));
+    else
+        QCOMPARE(readFile(destination), plaintext);
+}
+
+void FileCommandsTest::cancelStopsTheToolAndSaysSo_data()
+{
+    QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<bool>("waitForBytes"); // press once bytes are counted, else at once
+    QTest::addColumn<QString>("how");
+
+    // Stand-ins that take their time; a real run of CRYPT is over too soon.
+    const QByteArray deriving = "#!/bin/sh\necho 'progress 0 1000000'\n"
+                                "while :; do /bin/sleep 0.05; done\n";
+    const QByteArray counting = "#!/bin/sh\ni=0\nwhile :; do\n echo \"progress $i 1000000\"\n"
+                                " i=$((i + 1000)); /bin/sleep 0.05\ndone\n";
+    const QByteArray stubborn = "#!/bin/sh\ntrap '' TERM\ni=0\nwhile :; do\n"
+                                " echo \"progress $i 1000000\"\n i=$((i + 1000)); /bin/sleep 0.05\n"
+                                "done\n";
+    QTest::newRow("while the key is derived") << deriving << false << "button";
+    QTest::newRow("while bytes are counted") << counting << true << "button";
+    QTest::newRow("Escape") << counting << true << "escape";
+    QTest::newRow("title-bar close") << counting << true << "close";
+    QTest::newRow("a tool deaf to SIGTERM is killed") << stubborn << true << "button";
+}
+
+void FileCommandsTest::cancelStopsTheToolAndSaysSo()
+{
+    QFETCH(QByteArray, script);
+    QFETCH(bool, waitForBytes);
+    QFETCH(QString, how);
+    build(writeTool(script));
+    m_controller->fileCommands()->setProgressDialogDelay(std::chrono::milliseconds(0));
+    const QString chosen = path(QStringLiteral("large.bin"));
+    QVERIFY(writeFile(chosen, plaintext));
+    const QByteArray older = "the older file";
+    QVERIFY(writeFile(crypted(chosen), older));
+
+    bool pressed = false;
+    bool stayedUp = false;
+    bool busyBar = false;
+    QTimer presser;
+    presser.setInterval(10);
+    connect(&presser, &QTimer::timeout, this, [&] {
+        FileProgressDialog* dialog = visibleProgressDialog();
+        if (pressed || !dialog || (waitForBytes && dialog->bytesDone() == 0))
+            return;
+        pressed = true;
+        busyBar = dialog->progressBar()->maximum() == 0;
+        if (how == "escape")
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        else if (how == "close")
+            dialog->close();
+        else
+            QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+        // Still up, blocking the window, until the tool has gone.
+        stayedUp =
+            dialog->isVisible() && dialog->isStopping() && !dialog->cancelButton()->isEnabled();
+    });
+    presser.start();
+
+    m_ended->clear();
+    m_chooser->answer = chosen;
+    menuItem("encryptFileMenuItem")->trigger();
+    QTRY_VERIFY(m_controller->fileCommands()->replaceQuestion());
+    QTest::mouseClick(m_controller->fileCommands()->replaceQuestion()->button(QMessageBox::Yes),
+                      Qt::LeftButton);
+    QVERIFY(waitForEnd());
+    presser.stop();
+
+    QVERIFY(pressed);
+    QVERIFY(stayedUp);
+    QCOMPARE(busyBar, !waitForBytes);
+    QVERIFY(!visibleProgressDialog());
+    QCOMPARE(sourceText(), "Encrypting file: " + chosen + "\n");
+    QCOMPARE(destinationText(), "Not encrypted, file not written: " + crypted(chosen) +
+                                    " (cancelled, nothing was written)\n");
+    QCOMPARE(readFile(crypted(chosen)), older);
+    QCOMPARE(entriesOf(m_dir->path()), (QStringList{"large.bin", "large.bin.crypt"}));
+}
+
+void FileCommandsTest::progressReachesTheTotal_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("encrypt") << "encrypt";
+    QTest::newRow("decrypt") << "decrypt";
+}
+
+void FileCommandsTest::progressReachesTheTotal()
+{
+    QFETCH(QString, command);
+    // Several of CRYPT's 4 MiB batches, so that there are steps between.
+    const qint64 size = 24 * 1024 * 1024 + 5;
+    const QString plain = path(QStringLiteral("big.bin"));
+    QVERIFY(writeFile(plain, patternBytes(size)));
+    QString chosen = plain;
+    if (command == "decrypt") {
+        QCOMPARE(ToolRun::run(testCrypt(), {"-e", passwordField()->text(), plain},
+                              shredOnlyEnvironment())
+                     .exitCode,
+                 0);
+        QVERIFY(QFile::remove(plain));
+        chosen = crypted(plain);
+    }
+    const qint64 inputSize = QFileInfo(chosen).size();
+    m_controller->fileCommands()->setProgressDialogDelay(std::chrono::milliseconds(0));
+
+    ProgressRecorder recorder;
+    m_chooser->answer = chosen;
+    QVERIFY(runCommand(command));
+
+    QCOMPARE(recorder.dialogsShown, 1);
+    QVERIFY(recorder.startedWithoutAnEnd);
+    QCOMPARE(recorder.modality, Qt::WindowModal);
+    QCOMPARE(recorder.parent, m_controller->mainWindow());
+    QVERIFY2(recorder.fileLabel.contains(QFileInfo(chosen).fileName()),
+             qPrintable(recorder.fileLabel));
+    QVERIFY(!recorder.steps.isEmpty());
+    const ProgressRecorder::Step last = recorder.steps.last();
+    QCOMPARE(last.maximum, FileProgressDialog::barMaximum);
+    QCOMPARE(last.value, last.maximum);
+    QCOMPARE(last.done, inputSize);
+    QCOMPARE(last.total, inputSize);
+    const QString sizeText = QLocale().formattedDataSize(inputSize, 1, QLocale::DataSizeIecFormat);
+    QCOMPARE(last.status, sizeText + " of " + sizeText);
+    for (qsizetype i = 1; i < recorder.steps.size(); ++i)
+        QVERIFY(recorder.steps[i].value >= recorder.steps[i - 1].value);
+    QVERIFY(!visibleProgressDialog());
+    if (command == "decrypt")
+        QCOMPARE(readFile(plain), patternBytes(size));
+}
+
+void FileCommandsTest::droppingOneFileRunsTheSameCommand_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QStringList>("names"); // the files dragged
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<QString>("destination"); // expected; empty: unchanged
+
+    QTest::newRow("a file onto the source view")
+        << "source" << QStringList{"notes.txt"} << "secret" << true
+        << "Encrypted to file: @/notes.txt.crypt\n";
+    QTest::newRow("a .crypt file onto the destination view")
+        << "destination" << QStringList{"notes.txt.crypt"} << "secret" << true
+        << "Decrypted to file: @/notes.txt\n";
+    QTest::newRow("a .CRYPT file onto the window is encrypted")
+        << "window" << QStringList{"archive.CRYPT"} << "secret" << true
+        << "Encrypted to file: @/archive.CRYPT.crypt\n";
+    QTest::newRow("without a password: the sheet")
+        << "window" << QStringList{"notes.txt"} << "" << true << "";
+    QTest::newRow("two files are not taken")
+        << "window" << QStringList{"notes.txt", "data"} << "secret" << false << "";
+    QTest::newRow("a folder is not taken")
+        << "window" << QStringList{"folder"} << "secret" << false << "";
+    QTest::newRow("a dragged text goes on to the view")
+        << "source" << QStringList{} << "secret" << false << "";
+}
+
+void FileCommandsTest::droppingOneFileRunsTheSameCommand()
+{
+    QFETCH(QString, target);
+    QFETCH(QStringList, names);
+    QFETCH(QString, password);
+    QFETCH(bool, taken);
+    QFETCH(QString, destination);
+    destination.replace(QLatin1Char('@'), m_dir->path());
+    passwordField()->setText(password);
+
+    QList<QUrl> urls;
+    for (const QString& name : names) {
+        if (name == "folder")
+            QVERIFY(QDir(m_dir->path()).mkdir(name));
+        else if (name.endsWith(QLatin1String(".crypt")))
+            QVERIFY(writeEncrypted(path(name), QStringLiteral("secret")));
+        else
+            QVERIFY(writeFile(path(name), plaintext));
+        urls << QUrl::fromLocalFile(path(name));
+    }
+    const QStringList before = entriesOf(m_dir->path());
+
+    QWidget* widget = m_controller->mainWindow();
+    if (target == "source")
+        widget = m_controller->sourceTextView()->viewport();
+    else if (target == "destination")
+        widget = m_controller->destinationTextView()->viewport();
+    QMimeData data;
+    const bool text = urls.isEmpty();
+    if (text)
+        data.setText(QStringLiteral("dragged words"));
+    else
+        data.setUrls(urls);
+    const QPoint point = widget->rect().center();
+    QDragEnterEvent enter(point, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(widget, &enter);
+    // A text view takes a dragged text itself.
+    QCOMPARE(enter.isAccepted(), taken || text);
+    m_ended->clear();
+    QDropEvent drop(QPointF(point), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(widget, &drop);
+    QCOMPARE(drop.isAccepted(), taken || text);
+    if (text)
+        QVERIFY2(sourceText().contains(QStringLiteral("dragged words")), qPrintable(sourceText()));
+    // The command comes after the drop has been answered.
+    QVERIFY(m_ended->isEmpty());
+
+    if (!taken) {
+        QTest::qWait(50);
+        QVERIFY(m_ended->isEmpty());
+        QCOMPARE(entriesOf(m_dir->path()), before);
+        QCOMPARE(destinationText(), earlierDestination);
+        return;
+    }
+    QVERIFY(waitForEnd());
+    QVERIFY(m_chooser->asked.isEmpty());
+    QDialog* sheet = m_controller->messageSheets()->sheet(SheetTag::EmptyPassword);
+    QCOMPARE(sheet->isVisible(), password.isEmpty());
+    QCOMPARE(destinationText(), destination.isEmpty() ? earlierDestination : destination);
+    if (destination.isEmpty())
+        QCOMPARE(entriesOf(m_dir->path()), before);
+}
+
+QTEST_MAIN(FileCommandsTest)
+#include "tst_file_commands.moc"

@@ -1,0 +1,294 @@
+"""The independent reading of the format against CRYPT and the stored test
+vectors: known answers for the primitives, every native vector decoded byte
+for byte (and those CRYPT made, re-encoded byte for byte), files passed
+between the two readings in both directions, and well-sealed but malformed
+streams that CRYPT must refuse.
+
+Run by CTest with the environment variables CRYPT (the test build, cheap key
+derivation) and VECTORS (tests/data/vectors).
+"""
+
+import base64
+import hashlib
+import os
+import pathlib
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+
+import native_format as nf  # noqa: E402
+
+CRYPT = os.environ.get("CRYPT", "")
+VECTORS = pathlib.Path(os.environ.get("VECTORS", ""))
+# What the test build writes: 1 pass, 256 KiB.
+TEST_COST = (1, 256)
+
+
+def pattern(length):
+    return bytes(i % 251 for i in range(length))
+
+
+def load_vector(path):
+    fields, data, in_data = {}, [], False
+    for line in path.read_text().splitlines():
+        if in_data:
+            data.append(line)
+        elif line.startswith("#"):
+            continue
+        elif line == "encrypted-base64:":
+            in_data = True
+        elif ": " in line:
+            key, value = line.split(": ", 1)
+            fields[key] = value
+    return fields, base64.b64decode("".join(data))
+
+
+def plaintext_of(description):
+    kind, _, rest = description.partition(" ")
+    if kind == "empty":
+        return b""
+    if kind == "text":
+        return rest.encode()
+    return pattern(int(rest))
+
+
+def run_crypt(*arguments, timeout=120):
+    return subprocess.run(
+        [CRYPT, *arguments],
+        env={"SHRED": "/nonexistent"},
+        capture_output=True,
+        timeout=timeout,
+        check=False,
+    )
+
+
+class KnownAnswers(unittest.TestCase):
+    """Published vectors, so that a wrong call into either library shows."""
+
+    def test_aes_256_gcm(self):
+        # The GCM specification's test cases 13, 14 and 16 (256-bit keys).
+        cases = [
+            ("00" * 32, "00" * 12, "", "", "530f8afbc74536b9a963b4f1c4cb738b"),
+            (
+                "00" * 32,
+                "00" * 12,
+                "00" * 16,
+                "",
+                "cea7403d4d606b6e074ec5d3baf39d18d0d1c8a799996bf0265b98b5d48ab919",
+            ),
+            (
+                "feffe9928665731c6d6a8f9467308308feffe9928665731c6d6a8f9467308308",
+                "cafebabefacedbaddecaf888",
+                "d9313225f88406e5a55909c5aff5269a86a7a9531534f7da2e4c303d8a318a72"
+                "1c3c0c95956809532fcf0e2449a6b525b16aedf5aa0de657ba637b39",
+                "feedfacedeadbeeffeedfacedeadbeefabaddad2",
+                "522dc1f099567d07f47f37a32a84427d643a8cdcbfe5c0c97598a2bd2555d1aa"
+                "8cb08e48590dbb3da7b08b1056828838c5f61e6393ba7a0abcc9f662"
+                "76fc6ece0f4e1768cddf8853bb2d551b",
+            ),
+        ]
+        for key, iv, plain, aad, sealed in cases:
+            with self.subTest(key=key[:8], plain=plain[:8]):
+                raw = nf.AESGCM(bytes.fromhex(key)).encrypt(
+                    bytes.fromhex(iv), bytes.fromhex(plain), bytes.fromhex(aad)
+                )
+                self.assertEqual(raw.hex(), sealed)
+
+    def test_argon2id(self):
+        # RFC 9106's Argon2id vector uses four lanes, a secret and associated
+        # data, which libsodium's crypto_pwhash (one lane, neither of the
+        # others) cannot take; this is the first Argon2id vector of
+        # libsodium's own test suite (test/default/pwhash_argon2id), which
+        # goes through exactly the call the reading makes.
+        password = bytes.fromhex(
+            "a347ae92bce9f80f6f595a4480fc9c2fe7e7d7148d371e9487d75f5c23008ffae0"
+            "65577a928febd9b1973a5a95073acdbeb6a030cfc0d79caa2dc5cd011cef02c08d"
+            "a232d76d52dfbca38ca8dcbd665b17d1665f7cf5fe59772ec909733b24de97d6f5"
+            "8d220b20c60d7c07ec1fd93c52c31020300c6c1facd77937a597c7a6"
+        )
+        salt = bytes.fromhex("5541fbc995d5c197ba290346d2c559de")
+        expected = (
+            "18acec5d6507739f203d1f5d9f1d862f7c2cdac4f19d2bdff64487e60d969e3ced6153"
+            "37b9eec6ac4461c6ca07f0939741e57c24d0005c7ea171a0ee1e7348249d135b38f222"
+            "e4dad7b9a033ed83f5ca27277393e316582033c74affe2566a2bea47f91f0fd9fe49ec"
+            "e7e1f79f3ad6e9b23e0277c8ecc4b313225748dd2a80f5679534a0700e246a79a49b3f"
+            "74eb89ec6205fe1eeb941c73b1fcf1"
+        )
+        got = nf.nacl.pwhash.argon2id.kdf(155, password, salt, opslimit=5, memlimit=7256678)
+        self.assertEqual(got.hex(), expected)
+
+    def test_base64_round_trip(self):
+        for length in range(0, 10):
+            data = pattern(length)
+            text = nf._base64_encode(data)
+            self.assertEqual(text, base64.b64encode(data))
+            self.assertEqual(nf._base64_decode_strict(text), data)
+
+
+class StoredVectors(unittest.TestCase):
+    def vectors(self, prefix):
+        paths = sorted(VECTORS.glob(prefix + "*.txt"))
+        self.assertTrue(paths, f"no vectors in {VECTORS}")
+        return [(path.stem, *load_vector(path)) for path in paths]
+
+    def read(self, data, password):
+        if nf.is_text_form(data):
+            data = nf.from_text_form(data)
+        return nf.decrypt(data, password)
+
+    def test_native_vectors(self):
+        for name, fields, data in self.vectors("native-"):
+            with self.subTest(vector=name):
+                password = fields["password"].encode()
+                if fields["expect"] == "plaintext":
+                    plain = self.read(data, password)
+                    self.assertEqual(plain, plaintext_of(fields["plaintext"]))
+                    self.assertEqual(hashlib.sha256(plain).hexdigest(), fields["plaintext-sha256"])
+                else:
+                    status = int(fields["expect"].split()[1])
+                    with self.assertRaises(nf.Refused) as refused:
+                        self.read(data, password)
+                    self.assertEqual(refused.exception.status, status)
+
+    def test_native_vectors_reencoded(self):
+        # Those CRYPT made: the same password, salt and plaintext give the
+        # same bytes here.
+        made = [v for v in self.vectors("native-") if v[1].get("made-with") in ("-e", "-er")]
+        self.assertTrue(made)
+        for name, fields, data in made:
+            with self.subTest(vector=name):
+                binary = nf.encrypt(
+                    plaintext_of(fields["plaintext"]),
+                    fields["password"].encode(),
+                    bytes.fromhex(fields["salt"]),
+                    *TEST_COST,
+                )
+                if fields["made-with"] == "-er":
+                    binary = nf.to_text_form(binary)
+                self.assertEqual(binary, data)
+
+    def test_openssl_vectors(self):
+        for name, fields, data in self.vectors("openssl-"):
+            with self.subTest(vector=name):
+                if nf.is_text_form(data):
+                    data = nf.OPENSSL_MAGIC + nf.from_text_form(data)[8:]
+                password = fields["password"].encode()
+                if fields["expect"] == "plaintext":
+                    self.assertEqual(
+                        nf.decrypt_openssl(data, password), plaintext_of(fields["plaintext"])
+                    )
+                else:
+                    with self.assertRaises(nf.Refused):
+                        nf.decrypt_openssl(data, password)
+
+
+class BothReadings(unittest.TestCase):
+    """Fresh files, random salts: what one side writes the other reads."""
+
+    SIZES = [0, 1, nf.CHUNK_SIZE - 1, nf.CHUNK_SIZE, nf.CHUNK_SIZE + 1,
+             64 * nf.CHUNK_SIZE, 64 * nf.CHUNK_SIZE + 1, 130 * nf.CHUNK_SIZE + 7]
+
+    def test_crypt_writes_reading_reads(self):
+        with tempfile.TemporaryDirectory() as folder:
+            for size in self.SIZES:
+                for switch in ("-e", "-er"):
+                    with self.subTest(size=size, switch=switch):
+                        path = pathlib.Path(folder, f"p{size}{switch}")
+                        plain = os.urandom(size)
+                        path.write_bytes(plain)
+                        self.assertEqual(run_crypt(switch, "pw", str(path)).returncode, 0)
+                        data = pathlib.Path(str(path) + ".crypt").read_bytes()
+                        self.assertEqual(nf.is_text_form(data), switch == "-er")
+                        if switch == "-er":
+                            data = nf.from_text_form(data)
+                        self.assertTrue(nf.same(nf.decrypt(data, b"pw"), plain))
+
+    def test_reading_writes_crypt_reads(self):
+        with tempfile.TemporaryDirectory() as folder:
+            for size in self.SIZES:
+                with self.subTest(size=size):
+                    plain = os.urandom(size)
+                    path = pathlib.Path(folder, f"q{size}")
+                    pathlib.Path(str(path) + ".crypt").write_bytes(
+                        nf.encrypt(plain, b"pw", os.urandom(16), 2, 64)
+                    )
+                    self.assertEqual(run_crypt("-d", "pw", str(path) + ".crypt").returncode, 0)
+                    self.assertTrue(nf.same(path.read_bytes(), plain))
+
+
+class ForgedStreams(unittest.TestCase):
+    """Chunks sealed correctly under the right key, put together wrongly."""
+
+    PASSWORD = b"forged"
+    COST = (1, 8)
+
+    @classmethod
+    def setUpClass(cls):
+        cls.salt = bytes(range(16))
+        cls.head = nf.header(cls.salt, *cls.COST)
+        cls.key = nf.derive_key(cls.PASSWORD, cls.salt, *cls.COST)
+        cls.full = pattern(nf.CHUNK_SIZE)
+        cls.short = b"the last words"
+
+    def stream(self, pieces, aad=None, between=b""):
+        return self.head + between + nf.seal(self.key, self.head if aad is None else aad, pieces)
+
+    def crypt_reads(self, data, text_form=False):
+        with tempfile.TemporaryDirectory() as folder:
+            path = pathlib.Path(folder, "forged.crypt")
+            path.write_bytes(nf.to_text_form(data) if text_form else data)
+            result = run_crypt("-dr" if text_form else "-d", self.PASSWORD.decode(), str(path))
+            out = pathlib.Path(folder, "forged")
+            return result.returncode, out.read_bytes() if out.exists() else None
+
+    def test_well_formed_streams_are_read(self):
+        # The forger's own tool makes files CRYPT accepts: what it refuses
+        # below is refused for the malformation alone.
+        cases = {
+            "empty": ([(b"", 0, True)], b""),
+            "one short chunk": ([(self.short, 0, True)], self.short),
+            "full then short": ([(self.full, 0, False), (self.short, 1, True)], self.full + self.short),
+        }
+        for name, (pieces, plain) in cases.items():
+            for text_form in (False, True):
+                with self.subTest(stream=name, text_form=text_form):
+                    data = self.stream(pieces)
+                    self.assertEqual(nf.decrypt(data, self.PASSWORD), plain)
+                    self.assertEqual(self.crypt_reads(data, text_form), (0, plain))
+
+    def test_malformed_streams_are_refused(self):
+        full, short = self.full, self.short
+        batch = [(full, i, False) for i in range(64)]
+        cases = {
+            "empty final chunk after a full one": [(full, 0, False), (b"", 1, True)],
+            "empty final chunk after a whole batch": batch + [(b"", 64, True)],
+            "two final chunks": [(full, 0, True), (short, 1, True)],
+            "final flag on a middle chunk": [(full, 0, False), (full, 1, True), (short, 2, True)],
+            "final flag across the batch boundary": batch[:63] + [(full, 63, True), (short, 64, True)],
+            "skipped counter": [(full, 0, False), (short, 2, True)],
+            "repeated counter": [(full, 0, False), (short, 0, True)],
+            "no final chunk": [(full, 0, False), (full, 1, False)],
+        }
+        forged = {name: self.stream(pieces) for name, pieces in cases.items()}
+        # A header with trailing bytes, sealed as if they belonged to it, and
+        # a byte slipped in between a true header and its chunks.
+        forged["header with a trailing byte"] = self.stream(
+            [(short, 0, True)], aad=self.head + b"\x00", between=b"\x00"
+        )
+        forged["byte between header and chunks"] = self.stream([(short, 0, True)], between=b"\x00")
+        for name, data in forged.items():
+            for text_form in (False, True):
+                with self.subTest(stream=name, text_form=text_form):
+                    with self.assertRaises(nf.Refused) as refused:
+                        nf.decrypt(data, self.PASSWORD)
+                    self.assertEqual(refused.exception.status, nf.AUTHENTICATION_FAILED)
+                    self.assertEqual(self.crypt_reads(data, text_form), (3, None))
+
+
+if __name__ == "__main__":
+    if not CRYPT or not os.access(CRYPT, os.X_OK) or not VECTORS.is_dir():
+        sys.exit("set CRYPT to the test build of CRYPT and VECTORS to tests/data/vectors")
+    unittest.main(verbosity=2)
