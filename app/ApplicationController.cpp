@@ -49,6 +49,7 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
 {
     registerVornikResources();
     m_form->setupUi(m_mainWindow.get());
+    WindowPlacement::scrollContentsWhenTooSmall(m_mainWindow.get());
     m_mainWindow->setWindowIcon(QIcon(iconPath));
 
     m_sheets = std::make_unique<panels::MessageSheets>(m_mainWindow.get());

@@ -2,7 +2,9 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
 #include <QWidget>
 #include <QWindow>
@@ -21,6 +23,20 @@ void WindowPlacement::showPlaced(QWidget* window)
         placement->placeWith(frame);
     else
         window->installEventFilter(placement);
+}
+
+void WindowPlacement::scrollContentsWhenTooSmall(QMainWindow* window)
+{
+    QWidget* contents = window->takeCentralWidget();
+    if (!contents)
+        return;
+    auto* scroller = new QScrollArea;
+    scroller->setObjectName(QStringLiteral("contentsScrollArea"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setFocusPolicy(Qt::NoFocus);
+    scroller->setWidgetResizable(true);
+    scroller->setWidget(contents);
+    window->setCentralWidget(scroller);
 }
 
 QMargins WindowPlacement::knownFrame() const

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 
+class QMainWindow;
 class QWidget;
 
 namespace vornik::app {
@@ -20,6 +21,11 @@ class WindowPlacement : public QObject
 public:
     // Shows the window placed; the placement object lives with the window.
     static void showPlaced(QWidget* window);
+
+    // Puts the window's contents in a scroll area, so that on a screen
+    // smaller than the contents need (a small screen at a large scale) the
+    // window still fits and its contents scroll; otherwise nothing shows.
+    static void scrollContentsWhenTooSmall(QMainWindow* window);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -124,6 +124,11 @@ void MainWindowTest::startsCentredActiveWithThePasswordMethod()
 
     const QRect available = m_window->screen()->availableGeometry();
     QVERIFY(available.contains(m_window->frameGeometry()));
+    // Even a 1280x800 screen at twice the scale (640x400) holds the window:
+    // its contents scroll rather than push it off the screen.
+    const QSize smallest = m_window->minimumSizeHint().expandedTo(m_window->minimumSize());
+    QVERIFY2(smallest.width() <= 600 && smallest.height() <= 360,
+             qPrintable(QStringLiteral("%1x%2").arg(smallest.width()).arg(smallest.height())));
     const QPoint offset = m_window->frameGeometry().center() - available.center();
     QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1,
              qPrintable(QStringLiteral("off centre by %1,%2").arg(offset.x()).arg(offset.y())));
