@@ -54,6 +54,8 @@ private slots:
 
     void hasSaltedPrefix_data();
     void hasSaltedPrefix();
+    void firstStrayCharacterAfterTheMagicLine_data();
+    void firstStrayCharacterAfterTheMagicLine();
     void plainTextOfKeepsEveryCharacter_data();
     void plainTextOfKeepsEveryCharacter();
     void failureMessages_data();
@@ -139,6 +141,40 @@ void TestTextPipeline::hasSaltedPrefix()
     QCOMPARE(vornik::cipher::hasSaltedPrefix(text), salted);
 }
 
+void TestTextPipeline::firstStrayCharacterAfterTheMagicLine_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("character"); // empty: none
+    QTest::addColumn<int>("line");
+    QTest::newRow("one line only") << QStringLiteral("Salted$$") << QString() << 0;
+    QTest::newRow("base64 and white space")
+        << QStringLiteral("Salted-V\r\nQUJD+/==\t \r\nAAAA\n") << QString() << 0;
+    QTest::newRow("dollar on line 2")
+        << QStringLiteral("Salted-V\nQUJ$D") << QStringLiteral("$") << 2;
+    QTest::newRow("no-break space on line 3")
+        << QStringLiteral("Salted-V\nQUJD\nQU\u00a0JD") << QStringLiteral("\u00a0") << 3;
+    QTest::newRow("emoji, whole") << QStringLiteral("Salted-V\n\n\nAB\U0001F600")
+                                  << QStringLiteral("\U0001F600") << 4;
+}
+
+void TestTextPipeline::firstStrayCharacterAfterTheMagicLine()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, character);
+    QFETCH(int, line);
+    const auto stray = vornik::cipher::firstStrayCharacter(text);
+    QCOMPARE(stray.has_value(), !character.isEmpty());
+    if (stray) {
+        QCOMPARE(stray->character, character);
+        QCOMPARE(stray->line, line);
+        PipelineResult result;
+        result.failure = PipelineFailure::NotRecognised;
+        result.detail = stray->character;
+        result.strayLine = stray->line;
+        QVERIFY(result.failureMessage().contains(QStringLiteral("on line %1").arg(line)));
+    }
+}
+
 void TestTextPipeline::plainTextOfKeepsEveryCharacter_data()
 {
     QTest::addColumn<QString>("text");
@@ -170,9 +206,9 @@ void TestTextPipeline::failureMessages_data()
     QTest::addColumn<PipelineFailure>("failure");
     QTest::addColumn<QString>("detail");
     QTest::addColumn<QStringList>("facts");
-    QTest::newRow("not startable") << PipelineFailure::ToolNotStartable
-                                   << QStringLiteral("/opt/x/CRYPT")
-                                   << QStringList{QStringLiteral("/opt/x/CRYPT")};
+    QTest::newRow("not startable")
+        << PipelineFailure::ToolNotStartable << QStringLiteral("/opt/x/CRYPT")
+        << QStringList{QStringLiteral("/opt/x/CRYPT")};
     QTest::newRow("wrong password") << PipelineFailure::WrongPasswordOrDamaged << QString()
                                     << QStringList{QStringLiteral("password")};
     QTest::newRow("not recognised") << PipelineFailure::NotRecognised << QString()
@@ -182,8 +218,8 @@ void TestTextPipeline::failureMessages_data()
     QTest::newRow("other with the tool's line")
         << PipelineFailure::Other << QStringLiteral("CRYPT: disk full")
         << QStringList{QStringLiteral("CRYPT: disk full")};
-    QTest::newRow("other without a line") << PipelineFailure::Other << QString()
-                                          << QStringList{QStringLiteral("failed")};
+    QTest::newRow("other without a line")
+        << PipelineFailure::Other << QString() << QStringList{QStringLiteral("failed")};
 }
 
 void TestTextPipeline::failureMessages()
