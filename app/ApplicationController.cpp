@@ -215,8 +215,10 @@ cipher::PipelineResult ApplicationController::decryptUsingPassword(const QString
 void ApplicationController::setEncryptionMethod()
 {
     if (m_encyrptionMethodMatrixSound &&
-        m_encyrptionMethodMatrixSound->status() != QSoundEffect::Error)
+        m_encyrptionMethodMatrixSound->status() != QSoundEffect::Error) {
         m_encyrptionMethodMatrixSound->play();
+        emit encryptionMethodClickPlayed();
+    }
 
     // Row 0 is the password method; any other row, or none, the sequence.
     const bool byPassword = m_form->encryptionMethodMatrix->checkedId() == byPasswordRow;

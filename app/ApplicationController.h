@@ -90,6 +90,11 @@ public slots:
     void writeNumericalSequenceToPlainText();
     void print();
 
+signals:
+    // The method matrix's click was started; without an audio device it
+    // plays silently, so this is how anyone else can tell.
+    void encryptionMethodClickPlayed();
+
 private:
     // Runs once, when the window has been built and its references set.
     void awakeFromNib();

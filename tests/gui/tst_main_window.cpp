@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QSoundEffect>
 #include <QTest>
 #include <QTimer>
@@ -288,12 +289,18 @@ void MainWindowTest::switchingTheMethodKeepsTheFieldsAndTheOperation()
 
 void MainWindowTest::clickingTheChosenRowSwitchesAgain()
 {
-    // A click on the row already chosen still sends the switch to the panels.
+    // A click on the row already chosen still plays the click and sends the
+    // switch to the panels.
+    QSignalSpy clicks(m_controller.get(), &ApplicationController::encryptionMethodClickPlayed);
     m_passwordBox->setEncryptionMethodByNumericalSequence();
     QVERIFY(!m_passwordBox->performEncryptDecryptPasswordButton()->isEnabled());
     QTest::mouseClick(m_controller->encryptionMethodMatrix()->button(0), Qt::LeftButton);
     QCOMPARE(m_controller->encryptionMethodMatrix()->checkedId(), 0);
     QVERIFY(m_passwordBox->performEncryptDecryptPasswordButton()->isEnabled());
+    QCOMPARE(clicks.count(), 1);
+    QTest::mouseClick(m_controller->encryptionMethodMatrix()->button(0), Qt::LeftButton);
+    QTest::mouseClick(m_controller->encryptionMethodMatrix()->button(1), Qt::LeftButton);
+    QCOMPARE(clicks.count(), 3);
 }
 
 void MainWindowTest::theEmptyTextSheetEndsWhicheverPanelPresentedIt()
