@@ -1,26 +1,10 @@
 #include "panels/FileProgressWaiter.h"
 
 #include "cipher/CipherToolRun.h"
+#include "panels/BusyCursor.h"
 #include "panels/FileProgressDialog.h"
 
-#include <QApplication>
-#include <QCursor>
-
 namespace vornik::panels {
-
-namespace {
-
-// The busy cursor for as long as the run lasts, whatever way it ends.
-class BusyCursor
-{
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::BusyCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
-} // namespace
 
 FileProgressWaiter::FileProgressWaiter(QWidget* dialogParent, std::chrono::milliseconds dialogDelay)
     : m_dialogParent(dialogParent), m_dialogDelay(dialogDelay)

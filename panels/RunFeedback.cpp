@@ -1,5 +1,7 @@
 #include "panels/RunFeedback.h"
 
+#include "panels/BusyCursor.h"
+
 #include <algorithm>
 #include <QAction>
 #include <QApplication>
@@ -74,16 +76,6 @@ private:
     QPointer<QWidget> m_focus;
     QList<QPointer<QWidget>> m_controls;
     QList<QPointer<QAction>> m_commands;
-};
-
-// The busy cursor over the whole application while it lives.
-class BusyCursor
-{
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::BusyCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
 } // namespace

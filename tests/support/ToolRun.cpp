@@ -5,11 +5,14 @@
 #include <QProcess>
 
 ToolRun ToolRun::run(const QString& program, const QStringList& arguments,
-                     const QProcessEnvironment& environment)
+                     const QProcessEnvironment& environment,
+                     const std::function<void()>& childSetUp)
 {
     ToolRun result;
     QProcess process;
     process.setProcessEnvironment(environment);
+    if (childSetUp)
+        process.setChildProcessModifier(childSetUp);
     process.start(program, arguments);
     if (!process.waitForStarted(-1))
         return result;

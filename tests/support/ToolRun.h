@@ -1,12 +1,14 @@
 #pragma once
 
+#include <functional>
 #include <QByteArray>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
 // Runs a program to its end, the way the application does: an explicit
-// argument list, no shell, a replaced environment.
+// argument list, no shell, a replaced environment. childSetUp, if given,
+// runs in the child between fork and exec (async-signal-safe calls only).
 struct ToolRun
 {
     int exitCode = -1;
@@ -15,7 +17,8 @@ struct ToolRun
     QByteArray standardError;
 
     static ToolRun run(const QString& program, const QStringList& arguments,
-                       const QProcessEnvironment& environment = QProcessEnvironment());
+                       const QProcessEnvironment& environment = QProcessEnvironment(),
+                       const std::function<void()>& childSetUp = {});
 };
 
 // The two builds of CRYPT and SHRED.

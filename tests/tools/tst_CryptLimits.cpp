@@ -26,20 +26,7 @@ using ChildSetUp = std::function<void()>;
 ToolRun runWith(const QString& program, const QStringList& arguments, const ChildSetUp& setUp,
                 const QProcessEnvironment& environment = shredOnlyEnvironment())
 {
-    ToolRun result;
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.setChildProcessModifier(setUp);
-    process.start(program, arguments);
-    if (!process.waitForStarted(-1))
-        return result;
-    process.closeWriteChannel();
-    process.waitForFinished(-1);
-    result.crashed = process.exitStatus() != QProcess::NormalExit;
-    result.exitCode = process.exitCode();
-    result.standardOutput = process.readAllStandardOutput();
-    result.standardError = process.readAllStandardError();
-    return result;
+    return ToolRun::run(program, arguments, environment, setUp);
 }
 
 void setLimit(int resource, rlim_t value)
