@@ -1,4 +1,5 @@
 #include "app/ApplicationController.h"
+#include "app/Translations.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -12,10 +13,12 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(QStringLiteral(VORNIK_VERSION));
     QApplication::setOrganizationDomain(QStringLiteral("vornik.app"));
     QApplication::setDesktopFileName(QStringLiteral(VORNIK_APPLICATION_ID));
+    // The language comes from LANGUAGE, LC_ALL, LC_MESSAGES or LANG.
+    vornik::app::installTranslations(QLocale::system());
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Encrypts and decrypts texts and files with a password."));
+    parser.setApplicationDescription(QCoreApplication::translate(
+        "main", "Encrypts and decrypts texts and files with a password."));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.process(application);

@@ -6,10 +6,11 @@ namespace vornik::cipher {
 
 namespace {
 
-QString tr(const char* text)
+// The context under which the translation catalogue holds this file's texts.
+struct Messages
 {
-    return QCoreApplication::translate("vornik::cipher::PipelineResult", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(vornik::cipher::PipelineResult)
+};
 
 QString codePointLabel(const QString& character)
 {
@@ -26,24 +27,25 @@ QString PipelineResult::failureMessage() const
     case PipelineFailure::None:
         return {};
     case PipelineFailure::ToolNotStartable:
-        return tr("The cipher program could not be started: %1.").arg(detail);
+        return Messages::tr("The cipher program could not be started: %1.").arg(detail);
     case PipelineFailure::WrongPasswordOrDamaged:
-        return tr("The password is wrong, or the encrypted text is damaged.");
+        return Messages::tr("The password is wrong, or the encrypted text is damaged.");
     case PipelineFailure::NotRecognised:
         if (strayLine > 0)
-            return tr("The text is not recognised as an encrypted text: the character “%1” (%2) "
-                      "on line %3 does not belong in one.")
+            return Messages::tr(
+                       "The text is not recognised as an encrypted text: the character “%1” (%2) "
+                       "on line %3 does not belong in one.")
                 .arg(detail, codePointLabel(detail))
                 .arg(strayLine);
-        return tr("The text is not recognised as an encrypted text.");
+        return Messages::tr("The text is not recognised as an encrypted text.");
     case PipelineFailure::Cancelled:
-        return tr("Cancelled: nothing was changed.");
+        return Messages::tr("Cancelled: nothing was changed.");
     case PipelineFailure::Other:
         break;
     }
     if (detail.isEmpty())
-        return tr("The cipher program failed.");
-    return tr("The cipher program failed: %1").arg(detail);
+        return Messages::tr("The cipher program failed.");
+    return Messages::tr("The cipher program failed: %1").arg(detail);
 }
 
 bool hasSaltedPrefix(const QString& text)

@@ -22,10 +22,11 @@ namespace {
 const QString plainFileName = QStringLiteral("VRNKSource");
 const QString encryptedFileName = QStringLiteral("VRNKSource.crypt");
 
-QString tr(const char* text)
+// The context under which the translation catalogue holds this file's texts.
+struct Messages
 {
-    return QCoreApplication::translate("vornik::cipher::TextCipherJob", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(vornik::cipher::TextCipherJob)
+};
 
 QString systemError(int error)
 {
@@ -101,7 +102,7 @@ std::optional<PipelineResult> failureOf(const ToolRunOutcome& outcome, const Too
     const QString line = outcome.errorLine();
     if (outcome.ending == ToolRunOutcome::Ending::Crashed)
         return failed(PipelineFailure::Other,
-                      line.isEmpty() ? tr("it stopped unexpectedly") : line);
+                      line.isEmpty() ? Messages::tr("it stopped unexpectedly") : line);
 
     switch (outcome.exitCode) {
     case crypt::Success:
@@ -112,7 +113,8 @@ std::optional<PipelineResult> failureOf(const ToolRunOutcome& outcome, const Too
         return failed(PipelineFailure::NotRecognised, line);
     default:
         return failed(PipelineFailure::Other,
-                      line.isEmpty() ? tr("it ended with status %1").arg(outcome.exitCode) : line);
+                      line.isEmpty() ? Messages::tr("it ended with status %1").arg(outcome.exitCode)
+                                     : line);
     }
 }
 
@@ -132,27 +134,30 @@ TextCipherOutcome TextCipherJob::run(CipherDirection direction, const QString& p
     // character, a lone surrogate, does that) is not written at all.
     const std::optional<QByteArray> sourceBytes = encodePlaintext(sourceText);
     if (!sourceBytes)
-        return {failed(PipelineFailure::Other,
-                       tr("the text holds a broken character and could not be converted")),
-                {}};
+        return {
+            failed(PipelineFailure::Other,
+                   Messages::tr("the text holds a broken character and could not be converted")),
+            {}};
 
     const PrivateWorkFolder folder;
     if (!folder.isValid())
         return {failed(PipelineFailure::Other,
-                       tr("its temporary folder could not be made (%1)").arg(folder.errorString())),
+                       Messages::tr("its temporary folder could not be made (%1)")
+                           .arg(folder.errorString())),
                 {}};
     const QString inputPath = folder.filePath(encrypting ? plainFileName : encryptedFileName);
     const QString outputPath = folder.filePath(encrypting ? encryptedFileName : plainFileName);
 
     for (const QString& path : {inputPath, outputPath}) {
         if (const auto error = clearPath(path))
-            return {failed(PipelineFailure::Other,
-                           tr("its temporary file could not be cleared (%1)").arg(*error)),
-                    {}};
+            return {
+                failed(PipelineFailure::Other,
+                       Messages::tr("its temporary file could not be cleared (%1)").arg(*error)),
+                {}};
     }
     if (const auto error = writeNewPrivateFile(inputPath, *sourceBytes))
         return {failed(PipelineFailure::Other,
-                       tr("its temporary file could not be written (%1)").arg(*error)),
+                       Messages::tr("its temporary file could not be written (%1)").arg(*error)),
                 {}};
 
     QProcessEnvironment environment; // empty: nothing is inherited
@@ -164,7 +169,8 @@ TextCipherOutcome TextCipherJob::run(CipherDirection direction, const QString& p
     run.start(m_tools.crypt, arguments, environment);
     UninterruptibleWaiter uninterruptible;
     ToolRunWaiter& waiter = m_waiter ? *m_waiter : uninterruptible;
-    waiter.waitFor(run, encrypting ? tr("Encrypting the text…") : tr("Decrypting the text…"));
+    waiter.waitFor(run, encrypting ? Messages::tr("Encrypting the text…")
+                                   : Messages::tr("Decrypting the text…"));
 
     const ToolRunOutcome& outcome = run.outcome();
     TextCipherOutcome result{{}, shownStandardOutput(outcome)};
@@ -182,13 +188,14 @@ TextCipherOutcome TextCipherJob::run(CipherDirection direction, const QString& p
     // Only now, after a successful run, is the output file looked at.
     QFile output(outputPath);
     if (!output.open(QIODevice::ReadOnly)) {
-        result.result = failed(PipelineFailure::Other, tr("it wrote no result"));
+        result.result = failed(PipelineFailure::Other, Messages::tr("it wrote no result"));
         return result;
     }
     const QByteArray bytes = output.readAll();
     if (output.error() != QFileDevice::NoError) {
-        result.result = failed(PipelineFailure::Other,
-                               tr("its result could not be read (%1)").arg(output.errorString()));
+        result.result =
+            failed(PipelineFailure::Other,
+                   Messages::tr("its result could not be read (%1)").arg(output.errorString()));
         return result;
     }
     result.result.text = decodePlaintext(bytes);

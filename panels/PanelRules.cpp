@@ -2,6 +2,8 @@
 
 #include "cipher/PipelineResult.h"
 
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 
 namespace vornik::panels {
@@ -13,6 +15,27 @@ PanelOperation panelOperationForTitle(const QString& title)
     if (title == QStringLiteral("Decrypt"))
         return PanelOperation::Decrypt;
     return PanelOperation::None;
+}
+
+QStringList panelOperationTitles()
+{
+    return {QStringLiteral("Encrypt"), QStringLiteral("Decrypt")};
+}
+
+void keepUntranslatedTitles(QComboBox* popUp, const char* context, const QStringList& titles)
+{
+    for (const QString& title : titles) {
+        const QString shown = QCoreApplication::translate(context, title.toUtf8().constData());
+        const int index = popUp->findText(shown, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (index >= 0)
+            popUp->setItemData(index, title);
+    }
+}
+
+QString untranslatedTitle(const QComboBox* popUp)
+{
+    const QVariant title = popUp->currentData();
+    return title.isValid() ? title.toString() : popUp->currentText();
 }
 
 std::optional<SheetTag> sourceTextRefusal(PanelOperation operation, const QString& sourceText)

@@ -4,7 +4,9 @@
 
 #include <optional>
 #include <QString>
+#include <QStringList>
 
+class QComboBox;
 class QLabel;
 
 namespace vornik::panels {
@@ -22,6 +24,19 @@ enum class PanelOperation
 
 // The pop-up's titles compared as exact texts; any other title is None.
 PanelOperation panelOperationForTitle(const QString& title);
+
+// The untranslated titles of the Encrypt/Decrypt pop-ups, in their order.
+QStringList panelOperationTitles();
+
+// The pop-ups show their titles in the user's language, while the rules
+// compare the English titles. This gives every item whose text is the
+// translation (in the interface file's context) of one of the titles that
+// title as its item data.
+void keepUntranslatedTitles(QComboBox* popUp, const char* context, const QStringList& titles);
+
+// The English title of the pop-up's current item: its item data where
+// keepUntranslatedTitles set it, else the text it shows.
+QString untranslatedTitle(const QComboBox* popUp);
 
 // The sheet that refuses the source text, tested in this order: an empty
 // text; "Encrypt" with a text already encrypted; "Decrypt" with a text that

@@ -28,6 +28,13 @@ VNByNumericalSequenceBox::VNByNumericalSequenceBox(QWidget* parent)
       m_ui(std::make_unique<Ui::VNByNumericalSequenceBox>())
 {
     m_ui->setupUi(this);
+    keepUntranslatedTitles(m_ui->encryptionDecryptionNumericalSequencePopUpButton,
+                           "VNByNumericalSequenceBox", panelOperationTitles());
+    QStringList operationTitles;
+    for (const sequence::OperationKind& kind : sequence::operationKinds())
+        operationTitles.append(kind.title.toString());
+    keepUntranslatedTitles(m_ui->mathematicalOperationPopUpButton, "VNByNumericalSequenceBox",
+                           operationTitles);
 
     constexpr int lowest = std::numeric_limits<int>::min();
     constexpr int highest = std::numeric_limits<int>::max();
@@ -208,7 +215,7 @@ void VNByNumericalSequenceBox::insertMathematicalOperationClicked()
 
     // The insert button's enabled state is what keeps the list at ten.
     const std::optional<QString> symbol =
-        sequence::symbolForTitle(m_ui->mathematicalOperationPopUpButton->currentText());
+        sequence::symbolForTitle(untranslatedTitle(m_ui->mathematicalOperationPopUpButton));
     if (symbol)
         m_tableModel->append({*symbol, value});
     updateOperationButtons();
@@ -319,7 +326,7 @@ void VNByNumericalSequenceBox::performEncryptDecryptByNumericalSequence()
         return;
     }
     const PanelOperation operation = panelOperationForTitle(
-        m_ui->encryptionDecryptionNumericalSequencePopUpButton->currentText());
+        untranslatedTitle(m_ui->encryptionDecryptionNumericalSequencePopUpButton));
     const QString sourceText = plainTextOf(window.sourceTextView);
     if (const auto refusal = sourceTextRefusal(operation, sourceText)) {
         window.sheets->present(*refusal);

@@ -3,18 +3,29 @@
 #include "sequence/IntegerValue.h"
 #include "sequence/OperationSymbols.h"
 
+#include <QCoreApplication>
+
 namespace vornik::sequence {
+
+namespace {
+
+// The context under which the translation catalogue holds this file's texts.
+struct Messages
+{
+    Q_DECLARE_TR_FUNCTIONS(vornik::sequence::EvaluationError)
+};
+
+} // namespace
 
 QString EvaluationError::message() const
 {
     const QString entry =
-        QStringLiteral("Entry %1 (%2 %3)").arg(index).arg(operation.operation, operation.value);
+        Messages::tr("Entry %1 (%2 %3)").arg(index).arg(operation.operation, operation.value);
     switch (kind) {
     case Kind::DivisionByZero:
-        return QStringLiteral("%1 divides by zero, which has no result.").arg(entry);
+        return Messages::tr("%1 divides by zero, which has no result.").arg(entry);
     case Kind::QuotientOverflow:
-        return QStringLiteral("%1 divides -2147483648 by -1, which has no 32-bit result.")
-            .arg(entry);
+        return Messages::tr("%1 divides -2147483648 by -1, which has no 32-bit result.").arg(entry);
     }
     return entry;
 }

@@ -67,7 +67,9 @@ QVariant MathematicalOperationTableModel::headerData(int section, Qt::Orientatio
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
-    return section == OperationColumn ? operationKey.toString() : valueKey.toString();
+    // The columns are known by the entry's keys; their headings are in the
+    // user's language.
+    return section == OperationColumn ? tr("Operation") : tr("Value");
 }
 
 Qt::ItemFlags MathematicalOperationTableModel::flags(const QModelIndex& index) const

@@ -8,24 +8,25 @@ namespace vornik::sequence {
 
 namespace {
 
-QString tr(const char* text)
+// The context under which the translation catalogue holds this file's texts.
+struct Messages
 {
-    return QCoreApplication::translate("vornik::sequence::SequenceDocuments", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(vornik::sequence::SequenceDocuments)
+};
 
 QString startingNumberPlace()
 {
-    return tr("the starting number");
+    return Messages::tr("the starting number");
 }
 
 QString symbolPlace(qsizetype index)
 {
-    return tr("the symbol of entry %1").arg(index + 1);
+    return Messages::tr("the symbol of entry %1").arg(index + 1);
 }
 
 QString valuePlace(qsizetype index)
 {
-    return tr("the value of entry %1").arg(index + 1);
+    return Messages::tr("the value of entry %1").arg(index + 1);
 }
 
 bool isXmlWhiteSpace(char32_t c)
@@ -180,7 +181,7 @@ SequenceDocument plainTextSequenceDocument(const QString& startingNumberText,
     std::optional<QByteArray> bytes = cipher::MacRoman::encode(text);
     if (!bytes) // not reached: every part was checked above
         return characterFailure(SequenceFileFailure::Kind::CharacterNotInMacRoman, {},
-                                tr("the sequence"));
+                                Messages::tr("the sequence"));
     return {std::move(*bytes), std::nullopt};
 }
 

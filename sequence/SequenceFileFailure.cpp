@@ -9,10 +9,11 @@ namespace vornik::sequence {
 
 namespace {
 
-QString tr(const char* text)
+// The context under which the translation catalogue holds this file's texts.
+struct Messages
 {
-    return QCoreApplication::translate("vornik::sequence::SequenceFileFailure", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(vornik::sequence::SequenceFileFailure)
+};
 
 } // namespace
 
@@ -31,65 +32,73 @@ QString codePointLabel(const QString& character)
 QString SequenceFileFailure::message() const
 {
     const QString name = QFileInfo(path).fileName();
-    const QString unchanged = tr("Nothing was changed.");
+    const QString unchanged = Messages::tr("Nothing was changed.");
     switch (kind) {
     case Kind::Unreadable:
-        return tr("The file “%1” could not be read (%2).").arg(name, detail);
+        return Messages::tr("The file “%1” could not be read (%2).").arg(name, detail);
     case Kind::TooLarge:
-        return tr("The file “%1” is larger than %2 KiB, too large for a sequence file. %3")
+        return Messages::tr(
+                   "The file “%1” is larger than %2 KiB, too large for a sequence file. %3")
             .arg(name)
             .arg(maximumSequenceFileSize / 1024)
             .arg(unchanged);
     case Kind::NotWellFormed:
-        return tr("The file “%1” is not well-formed XML at line %2, column %3: %4 %5")
+        return Messages::tr("The file “%1” is not well-formed XML at line %2, column %3: %4 %5")
             .arg(name)
             .arg(line)
             .arg(column)
             .arg(detail, unchanged);
     case Kind::HasDocumentType:
-        return tr("The file “%1” holds a document type declaration (line %2), which a sequence "
-                  "file never has. %3")
+        return Messages::tr(
+                   "The file “%1” holds a document type declaration (line %2), which a sequence "
+                   "file never has. %3")
             .arg(name)
             .arg(line)
             .arg(unchanged);
     case Kind::NestedTooDeeply:
-        return tr("The file “%1” nests its elements more than %2 deep (line %3), far more than a "
-                  "sequence file does. %4")
+        return Messages::tr(
+                   "The file “%1” nests its elements more than %2 deep (line %3), far more than a "
+                   "sequence file does. %4")
             .arg(name)
             .arg(maximumElementDepth)
             .arg(line)
             .arg(unchanged);
     case Kind::NotASequenceFile:
         if (detail.isEmpty())
-            return tr("The file “%1” is not a sequence file: it has no root element. %2")
+            return Messages::tr("The file “%1” is not a sequence file: it has no root element. %2")
                 .arg(name, unchanged);
-        return tr("The file “%1” is not a sequence file: its root element is “%2”, not "
-                  "“Vornik”. %3")
+        return Messages::tr("The file “%1” is not a sequence file: its root element is “%2”, not "
+                            "“Vornik”. %3")
             .arg(name, detail, unchanged);
     case Kind::StartingNumberNotText:
-        return tr("The starting number in “%1” is not a text. %2").arg(name, unchanged);
+        return Messages::tr("The starting number in “%1” is not a text. %2").arg(name, unchanged);
     case Kind::SequenceNotAList:
-        return tr("The sequence in “%1” holds a text instead of its items. %2")
+        return Messages::tr("The sequence in “%1” holds a text instead of its items. %2")
             .arg(name, unchanged);
     case Kind::MissingItem:
-        return tr("The sequence in “%1” lacks its item “%2”: its items are numbered from "
-                  "“Item00” on without a gap. %3")
+        return Messages::tr("The sequence in “%1” lacks its item “%2”: its items are numbered from "
+                            "“Item00” on without a gap. %3")
             .arg(name, detail, unchanged);
     case Kind::ItemWithoutOperation:
-        return tr("The item “%2” in “%1” has no “Operation” text. %3").arg(name, detail, unchanged);
+        return Messages::tr("The item “%2” in “%1” has no “Operation” text. %3")
+            .arg(name, detail, unchanged);
     case Kind::ItemWithoutValue:
-        return tr("The item “%2” in “%1” has no “Value” text. %3").arg(name, detail, unchanged);
+        return Messages::tr("The item “%2” in “%1” has no “Value” text. %3")
+            .arg(name, detail, unchanged);
     case Kind::CharacterNotInXml:
-        return tr("The sequence was not written to “%1”: %2 holds %3, a character that an XML file "
-                  "cannot hold.")
-            .arg(name, place, codePointLabel(detail));
+        return Messages::
+            tr("The sequence was not written to “%1”: %2 holds %3, a character that an XML file "
+               "cannot hold.")
+                .arg(name, place, codePointLabel(detail));
     case Kind::CharacterNotInMacRoman:
-        return tr("The sequence was not written to “%1”: %2 holds the character “%3” (%4), which "
-                  "a plain-text sequence file in Mac OS Roman cannot hold.")
+        return Messages::tr(
+                   "The sequence was not written to “%1”: %2 holds the character “%3” (%4), which "
+                   "a plain-text sequence file in Mac OS Roman cannot hold.")
             .arg(name, place, detail, codePointLabel(detail));
     case Kind::WriteFailed:
-        return tr("The sequence could not be written to “%1” (%2). Any earlier file there is "
-                  "unchanged.")
+        return Messages::tr(
+                   "The sequence could not be written to “%1” (%2). Any earlier file there is "
+                   "unchanged.")
             .arg(name, detail);
     }
     return {};

@@ -1,0 +1,647 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>AlreadyEncryptedSheet</name>
+    <message>
+        <source>Already encrypted</source>
+        <translation>Bereits verschlüsselt</translation>
+    </message>
+    <message>
+        <source>The source text is already encrypted.</source>
+        <translation>Der Ausgangstext ist bereits verschlüsselt.</translation>
+    </message>
+    <message>
+        <source>An encrypted text is not encrypted a second time. Choose Decrypt to decrypt it.</source>
+        <translation>Ein verschlüsselter Text wird nicht ein zweites Mal verschlüsselt. Wählen Sie „Entschlüsseln“, um ihn zu entschlüsseln.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Closes this message</source>
+        <translation>Schließt diese Meldung</translation>
+    </message>
+</context>
+<context>
+    <name>EmptyNumericalSequenceSheet</name>
+    <message>
+        <source>Empty numerical sequence</source>
+        <translation>Leere Zahlenfolge</translation>
+    </message>
+    <message>
+        <source>The numerical sequence holds no operation.</source>
+        <translation>Die Zahlenfolge enthält keinen Rechenschritt.</translation>
+    </message>
+    <message>
+        <source>Insert at least one operation into the sequence, then try again.</source>
+        <translation>Fügen Sie der Zahlenfolge mindestens einen Rechenschritt hinzu und versuchen Sie es dann erneut.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Closes this message</source>
+        <translation>Schließt diese Meldung</translation>
+    </message>
+</context>
+<context>
+    <name>EmptyPasswordSheet</name>
+    <message>
+        <source>No password</source>
+        <translation>Kein Passwort</translation>
+    </message>
+    <message>
+        <source>No password has been typed.</source>
+        <translation>Es wurde kein Passwort eingegeben.</translation>
+    </message>
+    <message>
+        <source>Type a password in the password field, then try again.</source>
+        <translation>Geben Sie ein Passwort in das Passwortfeld ein und versuchen Sie es dann erneut.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Closes this message</source>
+        <translation>Schließt diese Meldung</translation>
+    </message>
+</context>
+<context>
+    <name>EmptySourceTextSheet</name>
+    <message>
+        <source>No source text</source>
+        <translation>Kein Ausgangstext</translation>
+    </message>
+    <message>
+        <source>The source text is empty.</source>
+        <translation>Der Ausgangstext ist leer.</translation>
+    </message>
+    <message>
+        <source>Type or paste the text to encrypt or decrypt into the source text view.</source>
+        <translation>Geben Sie den zu ver- oder entschlüsselnden Text in das Feld des Ausgangstexts ein oder fügen Sie ihn dort ein.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Closes this message</source>
+        <translation>Schließt diese Meldung</translation>
+    </message>
+</context>
+<context>
+    <name>FailureSheet</name>
+    <message>
+        <source>Failed</source>
+        <translation>Fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>The text could not be encrypted or decrypted.</source>
+        <translation>Der Text konnte nicht ver- oder entschlüsselt werden.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Closes this message</source>
+        <translation>Schließt diese Meldung</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Vornik</source>
+        <translation>Vornik</translation>
+    </message>
+    <message>
+        <source>The application icon</source>
+        <translation>Das Symbol der Anwendung</translation>
+    </message>
+    <message>
+        <source>Encryption method</source>
+        <translation>Verschlüsselungsmethode</translation>
+    </message>
+    <message>
+        <source>By p&amp;assword</source>
+        <translation>Mit Pass&amp;wort</translation>
+    </message>
+    <message>
+        <source>By numerical se&amp;quence</source>
+        <translation>Mit &amp;Zahlenfolge</translation>
+    </message>
+    <message>
+        <source>&amp;Source text:</source>
+        <translation>&amp;Ausgangstext:</translation>
+    </message>
+    <message>
+        <source>Source text</source>
+        <translation>Ausgangstext</translation>
+    </message>
+    <message>
+        <source>The text to encrypt or decrypt</source>
+        <translation>Der zu ver- oder entschlüsselnde Text</translation>
+    </message>
+    <message>
+        <source>&amp;Destination text:</source>
+        <translation>Ziel&amp;text:</translation>
+    </message>
+    <message>
+        <source>Destination text</source>
+        <translation>Zieltext</translation>
+    </message>
+    <message>
+        <source>The result of the last encryption or decryption</source>
+        <translation>Das Ergebnis der letzten Ver- oder Entschlüsselung</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Encrypt File…</source>
+        <translation>Datei &amp;verschlüsseln…</translation>
+    </message>
+    <message>
+        <source>&amp;Decrypt File…</source>
+        <translation>Datei &amp;entschlüsseln…</translation>
+    </message>
+    <message>
+        <source>&amp;Read Numerical Sequence from XML…</source>
+        <translation>Zahlenfolge aus XML &amp;lesen…</translation>
+    </message>
+    <message>
+        <source>&amp;Write Numerical Sequence to XML…</source>
+        <translation>Zahlenfolge als &amp;XML schreiben…</translation>
+    </message>
+    <message>
+        <source>Write Numerical Sequence to &amp;Plain Text…</source>
+        <translation>Zahlenfolge als reinen &amp;Text schreiben…</translation>
+    </message>
+    <message>
+        <source>Pr&amp;int…</source>
+        <translation>&amp;Drucken…</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+</context>
+<context>
+    <name>NotEncryptedSheet</name>
+    <message>
+        <source>Not encrypted</source>
+        <translation>Nicht verschlüsselt</translation>
+    </message>
+    <message>
+        <source>The source text is not encrypted.</source>
+        <translation>Der Ausgangstext ist nicht verschlüsselt.</translation>
+    </message>
+    <message>
+        <source>Only a text that was encrypted can be decrypted. Choose Encrypt to encrypt it.</source>
+        <translation>Nur ein verschlüsselter Text kann entschlüsselt werden. Wählen Sie „Verschlüsseln“, um ihn zu verschlüsseln.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Closes this message</source>
+        <translation>Schließt diese Meldung</translation>
+    </message>
+</context>
+<context>
+    <name>VNByNumericalSequenceBox</name>
+    <message>
+        <source>By numerical sequence</source>
+        <translation>Mit Zahlenfolge</translation>
+    </message>
+    <message>
+        <source>Starting number:</source>
+        <translation>Startzahl:</translation>
+    </message>
+    <message>
+        <source>Caption of the starting number</source>
+        <translation>Beschriftung der Startzahl</translation>
+    </message>
+    <message>
+        <source>Starting number</source>
+        <translation>Startzahl</translation>
+    </message>
+    <message>
+        <source>The starting number of the sequence; change it with the stepper</source>
+        <translation>Die Startzahl der Zahlenfolge; mit den Pfeilen daneben ändern</translation>
+    </message>
+    <message>
+        <source>Starting number stepper</source>
+        <translation>Pfeile der Startzahl</translation>
+    </message>
+    <message>
+        <source>Type or step the starting number</source>
+        <translation>Startzahl eingeben oder schrittweise ändern</translation>
+    </message>
+    <message>
+        <source>Operation:</source>
+        <translation>Rechenart:</translation>
+    </message>
+    <message>
+        <source>Caption of the operation pop-up</source>
+        <translation>Beschriftung der Auswahl der Rechenart</translation>
+    </message>
+    <message>
+        <source>The operation of the next entry</source>
+        <translation>Die Rechenart des nächsten Eintrags</translation>
+    </message>
+    <message>
+        <source>Add by</source>
+        <translation>Plus</translation>
+    </message>
+    <message>
+        <source>Subtract by</source>
+        <translation>Minus</translation>
+    </message>
+    <message>
+        <source>Multiply by</source>
+        <translation>Mal</translation>
+    </message>
+    <message>
+        <source>Divide by</source>
+        <translation>Geteilt durch</translation>
+    </message>
+    <message>
+        <source>Value:</source>
+        <translation>Wert:</translation>
+    </message>
+    <message>
+        <source>Caption of the value of the next entry</source>
+        <translation>Beschriftung des Werts des nächsten Eintrags</translation>
+    </message>
+    <message>
+        <source>Operation value</source>
+        <translation>Wert des Rechenschritts</translation>
+    </message>
+    <message>
+        <source>The value of the next entry, as typed or set by the stepper</source>
+        <translation>Der Wert des nächsten Eintrags, wie eingegeben oder mit den Pfeilen eingestellt</translation>
+    </message>
+    <message>
+        <source>Operation value stepper</source>
+        <translation>Pfeile des Werts</translation>
+    </message>
+    <message>
+        <source>Steps the value of the next entry</source>
+        <translation>Ändert den Wert des nächsten Eintrags schrittweise</translation>
+    </message>
+    <message>
+        <source>Insert</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Insert operation</source>
+        <translation>Rechenschritt einfügen</translation>
+    </message>
+    <message>
+        <source>Appends the operation and value to the sequence</source>
+        <translation>Hängt Rechenart und Wert an die Zahlenfolge an</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>Remove operation</source>
+        <translation>Rechenschritt entfernen</translation>
+    </message>
+    <message>
+        <source>Removes the selected entry from the sequence</source>
+        <translation>Entfernt den ausgewählten Eintrag aus der Zahlenfolge</translation>
+    </message>
+    <message>
+        <source>At most 10 operations</source>
+        <translation>Höchstens 10 Rechenschritte</translation>
+    </message>
+    <message>
+        <source>The sequence holds at most ten operations</source>
+        <translation>Die Zahlenfolge enthält höchstens zehn Rechenschritte</translation>
+    </message>
+    <message>
+        <source>Sequence</source>
+        <translation>Zahlenfolge</translation>
+    </message>
+    <message>
+        <source>The operations of the sequence, applied from top to bottom</source>
+        <translation>Die Rechenschritte der Zahlenfolge, von oben nach unten angewandt</translation>
+    </message>
+    <message>
+        <source>Action:</source>
+        <translation>Vorgang:</translation>
+    </message>
+    <message>
+        <source>Caption of the encrypt or decrypt pop-up</source>
+        <translation>Beschriftung der Auswahl zwischen Ver- und Entschlüsseln</translation>
+    </message>
+    <message>
+        <source>Whether to encrypt or decrypt the source text</source>
+        <translation>Ob der Ausgangstext ver- oder entschlüsselt wird</translation>
+    </message>
+    <message>
+        <source>Encrypt</source>
+        <translation>Verschlüsseln</translation>
+    </message>
+    <message>
+        <source>Decrypt</source>
+        <translation>Entschlüsseln</translation>
+    </message>
+    <message>
+        <source>Perform</source>
+        <translation>Ausführen</translation>
+    </message>
+    <message>
+        <source>Encrypts or decrypts the source text with the password of the sequence</source>
+        <translation>Ver- oder entschlüsselt den Ausgangstext mit dem Passwort der Zahlenfolge</translation>
+    </message>
+</context>
+<context>
+    <name>VNByPasswordBox</name>
+    <message>
+        <source>By password</source>
+        <translation>Mit Passwort</translation>
+    </message>
+    <message>
+        <source>Encrypts or decrypts the source text with a password</source>
+        <translation>Ver- oder entschlüsselt den Ausgangstext mit einem Passwort</translation>
+    </message>
+    <message>
+        <source>Encryption / decryption &amp;password:</source>
+        <translation>&amp;Passwort zum Ver- und Entschlüsseln:</translation>
+    </message>
+    <message>
+        <source>The password that encrypts or decrypts the source text</source>
+        <translation>Das Passwort, mit dem der Ausgangstext ver- oder entschlüsselt wird</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>The password, as typed; Return encrypts or decrypts</source>
+        <translation>Das Passwort, wie eingegeben; die Eingabetaste ver- oder entschlüsselt</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>Zeigen</translation>
+    </message>
+    <message>
+        <source>Show or hide the password</source>
+        <translation>Passwort zeigen oder verbergen</translation>
+    </message>
+    <message>
+        <source>Show password</source>
+        <translation>Passwort zeigen</translation>
+    </message>
+    <message>
+        <source>&amp;Operation:</source>
+        <translation>&amp;Vorgang:</translation>
+    </message>
+    <message>
+        <source>Whether the source text is encrypted or decrypted</source>
+        <translation>Ob der Ausgangstext ver- oder entschlüsselt wird</translation>
+    </message>
+    <message>
+        <source>Choose Encrypt or Decrypt</source>
+        <translation>Verschlüsseln oder Entschlüsseln wählen</translation>
+    </message>
+    <message>
+        <source>Encrypt</source>
+        <translation>Verschlüsseln</translation>
+    </message>
+    <message>
+        <source>Decrypt</source>
+        <translation>Entschlüsseln</translation>
+    </message>
+    <message>
+        <source>Perform</source>
+        <translation>Ausführen</translation>
+    </message>
+    <message>
+        <source>Encrypt or decrypt the source text with the password</source>
+        <translation>Den Ausgangstext mit dem Passwort ver- oder entschlüsseln</translation>
+    </message>
+    <message>
+        <source>Perform with password</source>
+        <translation>Mit Passwort ausführen</translation>
+    </message>
+    <message>
+        <source>Encrypts or decrypts the source text with the password into the destination text</source>
+        <translation>Ver- oder entschlüsselt den Ausgangstext mit dem Passwort in den Zieltext</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>Encrypts and decrypts texts and files with a password.</source>
+        <translation>Ver- und entschlüsselt Texte und Dateien mit einem Passwort.</translation>
+    </message>
+</context>
+<context>
+    <name>vornik::cipher::PipelineResult</name>
+    <message>
+        <source>The cipher program could not be started: %1.</source>
+        <translation>Das Verschlüsselungsprogramm konnte nicht gestartet werden: %1.</translation>
+    </message>
+    <message>
+        <source>The password is wrong, or the encrypted text is damaged.</source>
+        <translation>Das Passwort ist falsch, oder der verschlüsselte Text ist beschädigt.</translation>
+    </message>
+    <message>
+        <source>The text is not recognised as an encrypted text.</source>
+        <translation>Der Text wird nicht als verschlüsselter Text erkannt.</translation>
+    </message>
+    <message>
+        <source>Cancelled: nothing was changed.</source>
+        <translation>Abgebrochen: Es wurde nichts geändert.</translation>
+    </message>
+    <message>
+        <source>The cipher program failed.</source>
+        <translation>Das Verschlüsselungsprogramm ist gescheitert.</translation>
+    </message>
+    <message>
+        <source>The cipher program failed: %1</source>
+        <translation>Das Verschlüsselungsprogramm ist gescheitert: %1</translation>
+    </message>
+</context>
+<context>
+    <name>vornik::cipher::TextCipherJob</name>
+    <message>
+        <source>the text holds a broken character and could not be converted</source>
+        <translation>Der Text enthält ein fehlerhaftes Zeichen und konnte nicht umgewandelt werden</translation>
+    </message>
+    <message>
+        <source>its temporary folder could not be made (%1)</source>
+        <translation>Sein temporärer Ordner konnte nicht angelegt werden (%1)</translation>
+    </message>
+    <message>
+        <source>its temporary file could not be cleared (%1)</source>
+        <translation>Seine temporäre Datei konnte nicht geleert werden (%1)</translation>
+    </message>
+    <message>
+        <source>its temporary file could not be written (%1)</source>
+        <translation>Seine temporäre Datei konnte nicht geschrieben werden (%1)</translation>
+    </message>
+    <message>
+        <source>Encrypting the text…</source>
+        <translation>Der Text wird verschlüsselt…</translation>
+    </message>
+    <message>
+        <source>Decrypting the text…</source>
+        <translation>Der Text wird entschlüsselt…</translation>
+    </message>
+    <message>
+        <source>it wrote no result</source>
+        <translation>Es hat kein Ergebnis geschrieben</translation>
+    </message>
+    <message>
+        <source>its result could not be read (%1)</source>
+        <translation>Sein Ergebnis konnte nicht gelesen werden (%1)</translation>
+    </message>
+    <message>
+        <source>it stopped unexpectedly</source>
+        <translation>Es wurde unerwartet beendet</translation>
+    </message>
+    <message>
+        <source>it ended with status %1</source>
+        <translation>Es endete mit dem Status %1</translation>
+    </message>
+</context>
+<context>
+    <name>vornik::panels::BusyDialog</name>
+    <message>
+        <source>Vornik</source>
+        <translation>Vornik</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Stopping the cipher program…</source>
+        <translation>Das Verschlüsselungsprogramm wird angehalten…</translation>
+    </message>
+</context>
+<context>
+    <name>vornik::sequence::EvaluationError</name>
+    <message>
+        <source>Entry %1 (%2 %3)</source>
+        <translation>Eintrag %1 (%2 %3)</translation>
+    </message>
+    <message>
+        <source>%1 divides by zero, which has no result.</source>
+        <translation>%1 teilt durch null, was kein Ergebnis hat.</translation>
+    </message>
+    <message>
+        <source>%1 divides -2147483648 by -1, which has no 32-bit result.</source>
+        <translation>%1 teilt -2147483648 durch -1, was kein 32-Bit-Ergebnis hat.</translation>
+    </message>
+</context>
+<context>
+    <name>vornik::sequence::MathematicalOperationTableModel</name>
+    <message>
+        <source>Operation</source>
+        <translation>Rechenart</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Wert</translation>
+    </message>
+</context>
+<context>
+    <name>vornik::sequence::SequenceDocuments</name>
+    <message>
+        <source>the starting number</source>
+        <translation>die Startzahl</translation>
+    </message>
+    <message>
+        <source>the symbol of entry %1</source>
+        <translation>das Zeichen von Eintrag %1</translation>
+    </message>
+    <message>
+        <source>the value of entry %1</source>
+        <translation>der Wert von Eintrag %1</translation>
+    </message>
+    <message>
+        <source>the sequence</source>
+        <translation>die Zahlenfolge</translation>
+    </message>
+</context>
+<context>
+    <name>vornik::sequence::SequenceFileFailure</name>
+    <message>
+        <source>Nothing was changed.</source>
+        <translation>Es wurde nichts geändert.</translation>
+    </message>
+    <message>
+        <source>The file “%1” could not be read (%2).</source>
+        <translation>Die Datei „%1“ konnte nicht gelesen werden (%2).</translation>
+    </message>
+    <message>
+        <source>The file “%1” is larger than %2 KiB, too large for a sequence file. %3</source>
+        <translation>Die Datei „%1“ ist größer als %2 KiB, zu groß für eine Zahlenfolgen-Datei. %3</translation>
+    </message>
+    <message>
+        <source>The file “%1” is not well-formed XML at line %2, column %3: %4 %5</source>
+        <translation>Die Datei „%1“ ist in Zeile %2, Spalte %3 kein wohlgeformtes XML: %4 %5</translation>
+    </message>
+    <message>
+        <source>The file “%1” holds a document type declaration (line %2), which a sequence file never has. %3</source>
+        <translation>Die Datei „%1“ enthält eine Dokumenttyp-Deklaration (Zeile %2), die eine Zahlenfolgen-Datei nie hat. %3</translation>
+    </message>
+    <message>
+        <source>The file “%1” nests its elements more than %2 deep (line %3), far more than a sequence file does. %4</source>
+        <translation>Die Datei „%1“ verschachtelt ihre Elemente tiefer als %2 Ebenen (Zeile %3), weit tiefer als eine Zahlenfolgen-Datei. %4</translation>
+    </message>
+    <message>
+        <source>The file “%1” is not a sequence file: it has no root element. %2</source>
+        <translation>Die Datei „%1“ ist keine Zahlenfolgen-Datei: Sie hat kein Wurzelelement. %2</translation>
+    </message>
+    <message>
+        <source>The file “%1” is not a sequence file: its root element is “%2”, not “Vornik”. %3</source>
+        <translation>Die Datei „%1“ ist keine Zahlenfolgen-Datei: Ihr Wurzelelement ist „%2“, nicht „Vornik“. %3</translation>
+    </message>
+    <message>
+        <source>The starting number in “%1” is not a text. %2</source>
+        <translation>Die Startzahl in „%1“ ist kein Text. %2</translation>
+    </message>
+    <message>
+        <source>The sequence in “%1” holds a text instead of its items. %2</source>
+        <translation>Die Zahlenfolge in „%1“ enthält einen Text statt ihrer Einträge. %2</translation>
+    </message>
+    <message>
+        <source>The sequence in “%1” lacks its item “%2”: its items are numbered from “Item00” on without a gap. %3</source>
+        <translation>Der Zahlenfolge in „%1“ fehlt ihr Eintrag „%2“: Ihre Einträge sind ab „Item00“ lückenlos nummeriert. %3</translation>
+    </message>
+    <message>
+        <source>The item “%2” in “%1” has no “Operation” text. %3</source>
+        <translation>Der Eintrag „%2“ in „%1“ hat keinen Text „Operation“. %3</translation>
+    </message>
+    <message>
+        <source>The item “%2” in “%1” has no “Value” text. %3</source>
+        <translation>Der Eintrag „%2“ in „%1“ hat keinen Text „Value“. %3</translation>
+    </message>
+    <message>
+        <source>The sequence was not written to “%1”: %2 holds %3, a character that an XML file cannot hold.</source>
+        <translation>Die Zahlenfolge wurde nicht in „%1“ geschrieben: %2 enthält %3, ein Zeichen, das eine XML-Datei nicht enthalten kann.</translation>
+    </message>
+    <message>
+        <source>The sequence was not written to “%1”: %2 holds the character “%3” (%4), which a plain-text sequence file in Mac OS Roman cannot hold.</source>
+        <translation>Die Zahlenfolge wurde nicht in „%1“ geschrieben: %2 enthält das Zeichen „%3“ (%4), das eine Textdatei in Mac OS Roman nicht enthalten kann.</translation>
+    </message>
+    <message>
+        <source>The sequence could not be written to “%1” (%2). Any earlier file there is unchanged.</source>
+        <translation>Die Zahlenfolge konnte nicht in „%1“ geschrieben werden (%2). Eine frühere Datei dort ist unverändert.</translation>
+    </message>
+</context>
+</TS>
