@@ -1,0 +1,236 @@
+#include "app/ApplicationController.h"
+#include "app/Translations.h"
+#include "panels/TextPipeline.h"
+#include "panels/VNByNumericalSequenceBox.h"
+#include "panels/VNByPasswordBox.h"
+
+#include <memory>
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMap>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+using vornik::app::ApplicationController;
+using vornik::cipher::ToolPaths;
+
+namespace {
+
+const QString testTools = QStringLiteral(VORNIK_TEST_TOOLS_DIR);
+
+// The object names from the window down to the object: the sheets' buttons
+// share their names.
+QString pathOf(const QObject* object)
+{
+    QStringList names;
+    for (; object; object = object->parent())
+        names.prepend(object->objectName());
+    return names.join(u'/');
+}
+
+// Every text a person sees or hears in the window and its sheets, by the
+// object and the property that carry it.
+QMap<QString, QString> textsOf(QWidget* window)
+{
+    QMap<QString, QString> texts;
+    auto keep = [&texts](const QObject* owner, const char* property, const QString& text) {
+        if (!text.isEmpty())
+            texts.insert(pathOf(owner) + u'.' + QLatin1String(property), text);
+    };
+    QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    widgets.prepend(window);
+    for (QWidget* widget : std::as_const(widgets)) {
+        keep(widget, "windowTitle", widget->isWindow() ? widget->windowTitle() : QString());
+        keep(widget, "toolTip", widget->toolTip());
+        keep(widget, "accessibleName", widget->accessibleName());
+        keep(widget, "accessibleDescription", widget->accessibleDescription());
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            keep(widget, "text", label->text());
+        if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            keep(widget, "text", button->text());
+        if (auto* box = qobject_cast<QGroupBox*>(widget))
+            keep(widget, "title", box->title());
+        if (auto* menu = qobject_cast<QMenu*>(widget))
+            keep(widget, "title", menu->title());
+        if (auto* popUp = qobject_cast<QComboBox*>(widget)) {
+            for (int i = 0; i < popUp->count(); ++i)
+                keep(widget, qPrintable(QStringLiteral("item%1").arg(i)), popUp->itemText(i));
+        }
+        if (auto* table = qobject_cast<QTableView*>(widget)) {
+            for (int column = 0; column < table->model()->columnCount(); ++column)
+                keep(widget, qPrintable(QStringLiteral("heading%1").arg(column)),
+                     table->model()->headerData(column, Qt::Horizontal).toString());
+        }
+    }
+    for (const QAction* action : window->findChildren<QAction*>()) {
+        keep(action, "text", action->text());
+        keep(action, "toolTip",
+             action->toolTip() == QString(action->text()).remove(u'&') ? QString()
+                                                                       : action->toolTip());
+    }
+    return texts;
+}
+
+} // namespace
+
+// The window in German, as LANG=de_DE.UTF-8 shows it: every text translated,
+// and the pop-ups, whose English titles the panels compare, still working.
+class GermanWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void everyTextOfTheWindowIsTranslated();
+    void theTranslatedPopUpsKeepTheirMeaning();
+    void qtsOwnButtonsAreTranslatedToo();
+    void theProgramTakesTheLanguageFromTheEnvironment_data();
+    void theProgramTakesTheLanguageFromTheEnvironment();
+
+private:
+    QMap<QString, QString> m_englishTexts;
+};
+
+void GermanWindowTest::initTestCase()
+{
+    // English first: there is no English catalogue, the texts are the sources.
+    const vornik::app::InstalledTranslations english =
+        vornik::app::installTranslations(QLocale(QLocale::English, QLocale::UnitedStates));
+    QVERIFY(!english.application);
+    {
+        ApplicationController controller(ToolPaths::inDirectory(testTools));
+        m_englishTexts = textsOf(controller.mainWindow());
+    }
+    QVERIFY(m_englishTexts.size() > 50);
+
+    const vornik::app::InstalledTranslations german =
+        vornik::app::installTranslations(QLocale(QLocale::German, QLocale::Germany));
+    QVERIFY(german.application);
+    QVERIFY2(german.qt, "qtbase_de.qm (Debian qt6-translations-l10n) was not found");
+}
+
+void GermanWindowTest::everyTextOfTheWindowIsTranslated()
+{
+    ApplicationController controller(ToolPaths::inDirectory(testTools));
+    const QMap<QString, QString> germanTexts = textsOf(controller.mainWindow());
+    QCOMPARE(germanTexts.keys(), m_englishTexts.keys());
+
+    // The same in both languages.
+    const QStringList sameInGerman = {QStringLiteral("Vornik"), QStringLiteral("OK")};
+    QStringList untranslated;
+    for (auto english = m_englishTexts.cbegin(); english != m_englishTexts.cend(); ++english) {
+        if (germanTexts.value(english.key()) == english.value() &&
+            !sameInGerman.contains(english.value()))
+            untranslated.append(english.key() + QStringLiteral(": ") + english.value());
+    }
+    QVERIFY2(untranslated.isEmpty(), qPrintable(untranslated.join(u'\n')));
+
+    // A few that a German reader would check first.
+    QCOMPARE(controller.mainWindow()->findChild<QMenu*>(QStringLiteral("fileMenu"))->title(),
+             QStringLiteral("&Datei"));
+    QCOMPARE(controller.encryptionByPasswordBox()->encryptionDecryptionPasswordLabel()->text(),
+             QStringLiteral("&Passwort zum Ver- und Entschlüsseln:"));
+    QCOMPARE(controller.encryptionByNumericalSequenceBox()->title(),
+             QStringLiteral("Mit Zahlenfolge"));
+}
+
+void GermanWindowTest::theTranslatedPopUpsKeepTheirMeaning()
+{
+    ApplicationController controller(ToolPaths::inDirectory(testTools));
+    controller.applicationDidFinishLaunching();
+    vornik::panels::VNByPasswordBox* panel = controller.encryptionByPasswordBox();
+    QComboBox* action = panel->encryptionDecryptionPasswordPopUpButton();
+    const QString plain = QStringLiteral("Grüße aus Köln");
+
+    controller.sourceTextView()->setPlainText(plain);
+    panel->encryptionDecryptionPasswordField()->setText(QStringLiteral("Kennwort"));
+    action->setCurrentIndex(action->findText(QStringLiteral("Verschlüsseln")));
+    QVERIFY(action->currentIndex() >= 0);
+    panel->performEncryptDecryptPasswordButton()->click();
+    const QString encrypted = vornik::panels::plainTextOf(controller.destinationTextView());
+    QVERIFY2(vornik::cipher::hasSaltedPrefix(encrypted), qPrintable(encrypted));
+
+    controller.sourceTextView()->setPlainText(encrypted);
+    action->setCurrentIndex(action->findText(QStringLiteral("Entschlüsseln")));
+    QVERIFY(action->currentIndex() >= 0);
+    panel->performEncryptDecryptPasswordButton()->click();
+    QCOMPARE(vornik::panels::plainTextOf(controller.destinationTextView()), plain);
+
+    // The operation pop-up's German titles stand for the same symbols.
+    controller.encryptionMethodMatrix()->button(1)->click();
+    vornik::panels::VNByNumericalSequenceBox* sequence =
+        controller.encryptionByNumericalSequenceBox();
+    auto* operation =
+        sequence->findChild<QComboBox*>(QStringLiteral("mathematicalOperationPopUpButton"));
+    QVERIFY(operation);
+    const QStringList titles = {QStringLiteral("Plus"), QStringLiteral("Minus"),
+                                QStringLiteral("Mal"), QStringLiteral("Geteilt durch")};
+    for (const QString& title : titles) {
+        operation->setCurrentIndex(operation->findText(title));
+        QVERIFY2(operation->currentIndex() >= 0, qPrintable(title));
+        sequence->mathematicalOperationTextField()->setText(QStringLiteral("3"));
+        sequence->insertMathematicalOperationButton()->click();
+    }
+    QStringList symbols;
+    for (const auto& entry : sequence->numericalSequenceMutableArray())
+        symbols.append(entry.operation);
+    QCOMPARE(symbols, QStringList({"+", "-", "*", "/"}));
+}
+
+void GermanWindowTest::qtsOwnButtonsAreTranslatedToo()
+{
+    QDialogButtonBox buttons(QDialogButtonBox::Cancel | QDialogButtonBox::Save);
+    QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text().remove(u'&'),
+             QStringLiteral("Abbrechen"));
+    QCOMPARE(buttons.button(QDialogButtonBox::Save)->text().remove(u'&'),
+             QStringLiteral("Speichern"));
+}
+
+void GermanWindowTest::theProgramTakesTheLanguageFromTheEnvironment_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("German") << "de_DE.UTF-8"
+                            << "Ver- und entschlüsselt Texte und Dateien mit einem Passwort.";
+    QTest::newRow("Austrian German") << "de_AT.UTF-8"
+                                     << "Ver- und entschlüsselt Texte und Dateien mit einem "
+                                        "Passwort.";
+    QTest::newRow("C") << "C"
+                       << "Encrypts and decrypts texts and files with a password.";
+    QTest::newRow("French, no catalogue")
+        << "fr_FR.UTF-8"
+        << "Encrypts and decrypts texts and files with a password.";
+}
+
+void GermanWindowTest::theProgramTakesTheLanguageFromTheEnvironment()
+{
+    QFETCH(QString, lang);
+    QFETCH(QString, description);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+        environment.remove(QLatin1String(name));
+    environment.insert(QStringLiteral("LANG"), lang);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(VORNIK_PROGRAM), {QStringLiteral("--help")});
+    QVERIFY2(program.waitForFinished(-1), qPrintable(program.errorString()));
+    QCOMPARE(program.exitCode(), 0);
+    const QString help = QString::fromUtf8(program.readAllStandardOutput());
+    QVERIFY2(help.contains(description), qPrintable(help));
+}
+
+QTEST_MAIN(GermanWindowTest)
+#include "tst_german_window.moc"
