@@ -50,7 +50,7 @@ void CipherToolRun::start(const QString& program, const QStringList& arguments,
 {
     // A bare name would be looked up through the application's PATH.
     if (!QFileInfo(program).isAbsolute()) {
-        m_outcome.startError = QStringLiteral("not an absolute path");
+        m_outcome.startError = tr("not an absolute path");
         markEnded();
         return;
     }

@@ -190,6 +190,22 @@
         <source>&amp;Quit</source>
         <translation>&amp;Beenden</translation>
     </message>
+    <message>
+        <source>Ctrl+O</source>
+        <translation>Ctrl+O</translation>
+    </message>
+    <message>
+        <source>Ctrl+S</source>
+        <translation>Ctrl+S</translation>
+    </message>
+    <message>
+        <source>Ctrl+Shift+S</source>
+        <translation>Ctrl+Shift+S</translation>
+    </message>
+    <message>
+        <source>Ctrl+P</source>
+        <translation>Ctrl+P</translation>
+    </message>
 </context>
 <context>
     <name>NotEncryptedSheet</name>
@@ -445,6 +461,51 @@
     <message>
         <source>Encrypts and decrypts texts and files with a password.</source>
         <translation>Ver- und entschlüsselt Texte und Dateien mit einem Passwort.</translation>
+    </message>
+</context>
+<context>
+    <name>vornik::app::PrintCommand</name>
+    <message>
+        <source>The destination text could not be printed.</source>
+        <translation>Der Zieltext konnte nicht gedruckt werden.</translation>
+    </message>
+</context>
+<context>
+    <name>vornik::app::SequenceFileCommands</name>
+    <message>
+        <source>Read numerical sequence from XML...</source>
+        <translation>Zahlenfolge aus XML lesen...</translation>
+    </message>
+    <message>
+        <source>XML sequence files (*.xml)</source>
+        <translation>XML-Zahlenfolgen-Dateien (*.xml)</translation>
+    </message>
+    <message>
+        <source>Write numerical sequence to XML...</source>
+        <translation>Zahlenfolge als XML schreiben...</translation>
+    </message>
+    <message>
+        <source>Write numerical sequence to plain text...</source>
+        <translation>Zahlenfolge als reinen Text schreiben...</translation>
+    </message>
+    <message>
+        <source>Plain text files (*.txt)</source>
+        <translation>Textdateien (*.txt)</translation>
+    </message>
+    <message>
+        <source>“%1” was not read: only XML sequence files, whose names end in “.xml”, can be read.</source>
+        <translation>„%1“ wurde nicht gelesen: Nur XML-Zahlenfolgen-Dateien, deren Namen auf „.xml“ enden, können gelesen werden.</translation>
+    </message>
+    <message>
+        <source>The sequence was not written: “%1” already exists, and the panel asked only about “%2”. Choose the name again.</source>
+        <translation>Die Zahlenfolge wurde nicht geschrieben: „%1“ gibt es bereits, und der Dialog hat nur nach „%2“ gefragt. Wählen Sie den Namen erneut.</translation>
+    </message>
+</context>
+<context>
+    <name>vornik::cipher::CipherToolRun</name>
+    <message>
+        <source>not an absolute path</source>
+        <translation>kein absoluter Pfad</translation>
     </message>
 </context>
 <context>
