@@ -18,16 +18,17 @@ namespace {
 const QString applicationCatalogueFolder = QStringLiteral(":/i18n");
 
 // Loads the catalogue "<name>_<language>.qm" that best fits the locale and
-// installs it; the application owns it.
-bool installCatalogue(const QLocale& locale, const QString& name, const QString& folder)
+// installs it; the application owns it. Gives the installed catalogue, or
+// none.
+QTranslator* installCatalogue(const QLocale& locale, const QString& name, const QString& folder)
 {
     auto* translator = new QTranslator(QCoreApplication::instance());
     if (!translator->load(locale, name, QStringLiteral("_"), folder) ||
         !QCoreApplication::installTranslator(translator)) {
         delete translator;
-        return false;
+        return nullptr;
     }
-    return true;
+    return translator;
 }
 
 } // namespace
@@ -36,13 +37,16 @@ InstalledTranslations installTranslations(const QLocale& locale)
 {
     registerVornikTranslations();
     InstalledTranslations installed;
-    installed.application =
+    const QTranslator* application =
         installCatalogue(locale, QStringLiteral("vornik"), applicationCatalogueFolder);
-    // Qt's own texts only beside Vornik's: a window half in one language and
-    // half in another would be worse than one in English.
-    if (installed.application)
-        installed.qt = installCatalogue(locale, QStringLiteral("qtbase"),
-                                        QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    installed.application = application != nullptr;
+    // Qt's texts in the language Vornik's own catalogue is in, and only
+    // beside it: with LANGUAGE=fr:de the window is German throughout, not
+    // German with French buttons, and a language Vornik lacks stays English.
+    if (application)
+        installed.qt =
+            installCatalogue(QLocale(application->language()), QStringLiteral("qtbase"),
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)) != nullptr;
     return installed;
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Draws the main window with a sample text under a virtual X server with a
-# window manager (openbox) and saves it, light and dark:
-#   docs/screenshot.png and docs/screenshot-dark.png
+# window manager (openbox) and saves it, light, dark and in German:
+#   docs/screenshot.png, docs/screenshot-dark.png and docs/screenshot-de.png
 # Usage: scripts/screenshot.sh [OUTPUT-FOLDER]   BUILD_DIR=... to pick the build.
 # scripts/screenshot.sh --check WIDTHxHEIGHT [SCALE [--dark] [--sequence] [--sheet]]
 # saves the whole screen of that size instead (to /tmp) and says whether the
@@ -44,6 +44,11 @@ fi
 folder=${1:-$root/docs}
 mkdir -p "$folder"
 folder=$(cd "$folder" && pwd)
-QT_QPA_PLATFORM=xcb under_x 1280x900 "$program" "$folder/screenshot.png"
-QT_QPA_PLATFORM=xcb under_x 1280x900 "$program" "$folder/screenshot-dark.png" --dark --sequence
-echo "$folder/screenshot.png $folder/screenshot-dark.png"
+# The program speaks the language of the environment: English unless asked.
+english=(env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=C.UTF-8)
+german=(env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=de_DE.UTF-8)
+"${english[@]}" QT_QPA_PLATFORM=xcb under_x 1280x900 "$program" "$folder/screenshot.png"
+"${english[@]}" QT_QPA_PLATFORM=xcb under_x 1280x900 "$program" "$folder/screenshot-dark.png" \
+    --dark --sequence
+"${german[@]}" QT_QPA_PLATFORM=xcb under_x 1280x900 "$program" "$folder/screenshot-de.png"
+echo "$folder/screenshot.png $folder/screenshot-dark.png $folder/screenshot-de.png"

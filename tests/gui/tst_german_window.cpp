@@ -200,28 +200,34 @@ void GermanWindowTest::qtsOwnButtonsAreTranslatedToo()
 
 void GermanWindowTest::theProgramTakesTheLanguageFromTheEnvironment_data()
 {
-    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QStringList>("variables");
     QTest::addColumn<QString>("description");
-    QTest::newRow("German") << "de_DE.UTF-8"
-                            << "Ver- und entschlüsselt Texte und Dateien mit einem Passwort.";
-    QTest::newRow("Austrian German") << "de_AT.UTF-8"
-                                     << "Ver- und entschlüsselt Texte und Dateien mit einem "
-                                        "Passwort.";
-    QTest::newRow("C") << "C"
-                       << "Encrypts and decrypts texts and files with a password.";
-    QTest::newRow("French, no catalogue")
-        << "fr_FR.UTF-8"
-        << "Encrypts and decrypts texts and files with a password.";
+    // Qt's own text, in the same language.
+    QTest::addColumn<QString>("usage");
+    const QString german =
+        QStringLiteral("Ver- und entschlüsselt Texte und Dateien mit einem Passwort.");
+    const QString english =
+        QStringLiteral("Encrypts and decrypts texts and files with a password.");
+    QTest::newRow("German") << QStringList{"LANG=de_DE.UTF-8"} << german << "Aufruf:";
+    QTest::newRow("Austrian German") << QStringList{"LANG=de_AT.UTF-8"} << german << "Aufruf:";
+    QTest::newRow("C") << QStringList{"LANG=C"} << english << "Usage:";
+    QTest::newRow("French, no catalogue") << QStringList{"LANG=fr_FR.UTF-8"} << english << "Usage:";
+    QTest::newRow("LC_ALL over LANG")
+        << QStringList{"LANG=de_DE.UTF-8", "LC_ALL=en_US.UTF-8"} << english << "Usage:";
+    QTest::newRow("LANGUAGE, first language with a catalogue")
+        << QStringList{"LANG=en_US.UTF-8", "LANGUAGE=fr:de"} << german << "Aufruf:";
 }
 
 void GermanWindowTest::theProgramTakesTheLanguageFromTheEnvironment()
 {
-    QFETCH(QString, lang);
+    QFETCH(QStringList, variables);
     QFETCH(QString, description);
+    QFETCH(QString, usage);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
         environment.remove(QLatin1String(name));
-    environment.insert(QStringLiteral("LANG"), lang);
+    for (const QString& variable : std::as_const(variables))
+        environment.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     QProcess program;
     program.setProcessEnvironment(environment);
@@ -230,6 +236,7 @@ void GermanWindowTest::theProgramTakesTheLanguageFromTheEnvironment()
     QCOMPARE(program.exitCode(), 0);
     const QString help = QString::fromUtf8(program.readAllStandardOutput());
     QVERIFY2(help.contains(description), qPrintable(help));
+    QVERIFY2(help.startsWith(usage), qPrintable(help));
 }
 
 QTEST_MAIN(GermanWindowTest)

@@ -8,7 +8,9 @@
 // --screen saves the whole screen instead, window manager's frame included,
 //         and prints whether the framed window fits the screen's available
 //         area (for checking small screens and scaling).
+// The window speaks the language of the environment (LANG=de_DE.UTF-8).
 #include "app/ApplicationController.h"
+#include "app/Translations.h"
 #include "panels/MessageSheets.h"
 #include "panels/TextPipeline.h"
 #include "panels/VNByNumericalSequenceBox.h"
@@ -92,17 +94,26 @@ int main(int argc, char* argv[])
         QApplication::setPalette(darkPalette());
     }
 
+    const bool german = vornik::app::installTranslations(QLocale::system()).application &&
+                        QLocale::system().language() == QLocale::German;
+
     vornik::app::ApplicationController controller(
         vornik::cipher::ToolPaths::inDirectory(QStringLiteral(VORNIK_TEST_TOOLS_DIR)));
     QMainWindow* window = controller.mainWindow();
     controller.applicationDidFinishLaunching();
 
     controller.sourceTextView()->setPlainText(
-        QStringLiteral("Dear Anna,\n\nthe keys are under the blue flower pot, as agreed.\n"
-                       "See you on Friday at the station café.\n\nPaul\n"));
+        german ? QStringLiteral("Liebe Anna,\n\nder Schlüssel liegt wie besprochen unter dem "
+                                "blauen Blumentopf.\nWir sehen uns am Freitag im Bahnhofscafé.\n\n"
+                                "Paul\n")
+               : QStringLiteral("Dear Anna,\n\nthe keys are under the blue flower pot, as agreed.\n"
+                                "See you on Friday at the station café.\n\nPaul\n"));
     vornik::panels::VNByPasswordBox* panel = controller.encryptionByPasswordBox();
-    panel->encryptionDecryptionPasswordField()->setText(QStringLiteral("blue flower pot"));
-    panel->encryptionDecryptionPasswordPopUpButton()->setCurrentText(QStringLiteral("Encrypt"));
+    panel->encryptionDecryptionPasswordField()->setText(german ? QStringLiteral("blauer Blumentopf")
+                                                               : QStringLiteral("blue flower pot"));
+    // The items carry their English titles, whatever language they show.
+    QComboBox* operation = panel->encryptionDecryptionPasswordPopUpButton();
+    operation->setCurrentIndex(operation->findData(QStringLiteral("Encrypt")));
     panel->performEncryptDecryptPasswordButton()->click();
     if (!vornik::cipher::hasSaltedPrefix(
             vornik::panels::plainTextOf(controller.destinationTextView()))) {
