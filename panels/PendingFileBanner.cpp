@@ -1,0 +1,127 @@
+#include "panels/PendingFileBanner.h"
+
+#include <QDir>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+
+namespace vornik::panels {
+
+PendingFileBanner::PendingFileBanner(QWidget* parent) : QFrame(parent)
+{
+    setObjectName(QStringLiteral("pendingFileBanner"));
+    setAccessibleName(tr("File to encrypt or decrypt"));
+    setFrameShape(QFrame::StyledPanel);
+    // Colours from the palette, so that a dark theme reads as well.
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::AlternateBase);
+    setForegroundRole(QPalette::Text);
+
+    auto* icon = new QLabel(this);
+    const int iconSize = style()->pixelMetric(QStyle::PM_SmallIconSize);
+    icon->setPixmap(style()->standardIcon(QStyle::SP_FileIcon).pixmap(iconSize, iconSize));
+
+    m_message = new QLabel(this);
+    m_message->setObjectName(QStringLiteral("pendingFileMessage"));
+    m_message->setWordWrap(true);
+    m_message->setTextFormat(Qt::PlainText);
+    m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    m_confirm = new QPushButton(this);
+    m_confirm->setObjectName(QStringLiteral("pendingFileConfirmButton"));
+
+    m_dismiss = new QToolButton(this);
+    m_dismiss->setObjectName(QStringLiteral("pendingFileDismissButton"));
+    m_dismiss->setText(tr("Dismiss"));
+    m_dismiss->setAccessibleName(tr("Dismiss"));
+    m_dismiss->setToolTip(tr("Leaves the file as it is and hides this message"));
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(icon);
+    layout->addWidget(m_message, 1);
+    layout->addWidget(m_confirm);
+    layout->addWidget(m_dismiss);
+
+    connect(m_confirm, &QPushButton::clicked, this, &PendingFileBanner::confirm);
+    connect(m_dismiss, &QToolButton::clicked, this, &PendingFileBanner::withdraw);
+    hide();
+}
+
+void PendingFileBanner::offer(const QString& path, cipher::CipherDirection direction,
+                              const QString& destination, QLineEdit* passwordField)
+{
+    m_path = path;
+    const QString shown = QDir::toNativeSeparators(path);
+    const QString written = QDir::toNativeSeparators(destination);
+    if (direction == cipher::CipherDirection::Encrypt) {
+        m_message->setText(tr("“%1” will be encrypted to “%2”. Type the password, then press "
+                              "Return or “Encrypt File”.")
+                               .arg(shown, written));
+        m_confirm->setText(tr("Encrypt File"));
+        m_confirm->setToolTip(
+            tr("Encrypts the file with the password typed in the password field"));
+    } else {
+        m_message->setText(tr("“%1” will be decrypted to “%2”. Type the password, then press "
+                              "Return or “Decrypt File”.")
+                               .arg(shown, written));
+        m_confirm->setText(tr("Decrypt File"));
+        m_confirm->setToolTip(
+            tr("Decrypts the file with the password typed in the password field"));
+    }
+    m_confirm->setAccessibleName(m_confirm->text());
+    m_confirm->show();
+    watchPasswordField(passwordField);
+    show();
+}
+
+void PendingFileBanner::offerMissing(const QString& path)
+{
+    m_path.clear();
+    m_message->setText(tr("“%1” was not found: there is no file to encrypt or decrypt.")
+                           .arg(QDir::toNativeSeparators(path)));
+    m_confirm->hide();
+    watchPasswordField(nullptr);
+    show();
+}
+
+void PendingFileBanner::withdraw()
+{
+    m_path.clear();
+    watchPasswordField(nullptr);
+    hide();
+}
+
+void PendingFileBanner::confirm()
+{
+    if (isOffered())
+        emit confirmed(m_path);
+}
+
+void PendingFileBanner::watchPasswordField(QLineEdit* field)
+{
+    if (m_passwordField)
+        m_passwordField->removeEventFilter(this);
+    m_passwordField = field;
+    if (m_passwordField)
+        m_passwordField->installEventFilter(this);
+}
+
+bool PendingFileBanner::eventFilter(QObject* watched, QEvent* event)
+{
+    // Return in the password field runs the file's command instead of the
+    // panel's text command: the key never reaches the field.
+    if (watched == m_passwordField && event->type() == QEvent::KeyPress && isOffered()) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            confirm();
+            return true;
+        }
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+} // namespace vornik::panels

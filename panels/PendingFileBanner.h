@@ -1,0 +1,62 @@
+#pragma once
+
+#include "cipher/TextCipherJob.h"
+
+#include <QFrame>
+#include <QPointer>
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace vornik::panels {
+
+// A strip across the top of the window for a file the program was started
+// with (vornik FILE, as a file manager opens it): it names the file, says
+// whether it will be encrypted or decrypted and into which file, and offers
+// the button that runs the command. Return in the password field presses
+// that button while the strip is shown. The command itself is the caller's:
+// confirmed() hands it the file.
+class PendingFileBanner : public QFrame
+{
+    Q_OBJECT
+
+public:
+    explicit PendingFileBanner(QWidget* parent = nullptr);
+
+    // Shows the strip for the file. Return in passwordField confirms from
+    // now on, until the strip is withdrawn.
+    void offer(const QString& path, cipher::CipherDirection direction, const QString& destination,
+               QLineEdit* passwordField);
+    // Shows that the file is not there: nothing to confirm, only to dismiss.
+    void offerMissing(const QString& path);
+    // Hides the strip; Return in the field does its usual work again.
+    void withdraw();
+
+    bool isOffered() const { return !m_path.isEmpty(); }
+    QString path() const { return m_path; }
+    QLabel* messageLabel() const { return m_message; }
+    QPushButton* confirmButton() const { return m_confirm; }
+    QToolButton* dismissButton() const { return m_dismiss; }
+
+signals:
+    // The user asked for the command on the file: the button, or Return.
+    void confirmed(const QString& path);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void confirm();
+    void watchPasswordField(QLineEdit* field);
+
+    QLabel* m_message = nullptr;
+    QPushButton* m_confirm = nullptr;
+    QToolButton* m_dismiss = nullptr;
+    QPointer<QLineEdit> m_passwordField;
+    QString m_path;
+};
+
+} // namespace vornik::panels
