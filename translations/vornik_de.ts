@@ -594,6 +594,49 @@
     </message>
 </context>
 <context>
+    <name>vornik::panels::PendingFileBanner</name>
+    <message>
+        <source>File to encrypt or decrypt</source>
+        <translation>Datei zum Ver- oder Entschlüsseln</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Leaves the file as it is and hides this message</source>
+        <translation>Lässt die Datei, wie sie ist, und blendet diese Meldung aus</translation>
+    </message>
+    <message>
+        <source>“%1” will be encrypted to “%2”. Type the password, then press Return or “Encrypt File”.</source>
+        <translation>„%1“ wird in „%2“ verschlüsselt. Geben Sie das Passwort ein und drücken Sie dann die Eingabetaste oder „Datei verschlüsseln“.</translation>
+    </message>
+    <message>
+        <source>Encrypt File</source>
+        <translation>Datei verschlüsseln</translation>
+    </message>
+    <message>
+        <source>Encrypts the file with the password typed in the password field</source>
+        <translation>Verschlüsselt die Datei mit dem Passwort im Passwortfeld</translation>
+    </message>
+    <message>
+        <source>“%1” will be decrypted to “%2”. Type the password, then press Return or “Decrypt File”.</source>
+        <translation>„%1“ wird in „%2“ entschlüsselt. Geben Sie das Passwort ein und drücken Sie dann die Eingabetaste oder „Datei entschlüsseln“.</translation>
+    </message>
+    <message>
+        <source>Decrypt File</source>
+        <translation>Datei entschlüsseln</translation>
+    </message>
+    <message>
+        <source>Decrypts the file with the password typed in the password field</source>
+        <translation>Entschlüsselt die Datei mit dem Passwort im Passwortfeld</translation>
+    </message>
+    <message>
+        <source>“%1” was not found: there is no file to encrypt or decrypt.</source>
+        <translation>„%1“ wurde nicht gefunden: Es gibt keine Datei zum Ver- oder Entschlüsseln.</translation>
+    </message>
+</context>
+<context>
     <name>vornik::sequence::EvaluationError</name>
     <message>
         <source>Entry %1 (%2 %3)</source>
