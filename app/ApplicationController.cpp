@@ -2,11 +2,13 @@
 
 #include "app/AboutDialog.h"
 #include "app/EditMenu.h"
+#include "app/FileOnLaunch.h"
 #include "app/PrintCommand.h"
 #include "app/SequenceFileCommands.h"
 #include "app/WindowPlacement.h"
 #include "panels/FileCommands.h"
 #include "panels/MessageSheets.h"
+#include "panels/PendingFileBanner.h"
 #include "panels/RunFeedback.h"
 #include "panels/TextPipeline.h"
 #include "panels/VNByNumericalSequenceBox.h"
@@ -109,6 +111,12 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
             &panels::FileCommands::encryptFileMenuItemClicked);
     connect(m_form->decryptFileMenuItem, &QAction::triggered, m_fileCommands.get(),
             &panels::FileCommands::decryptFileMenuItemClicked);
+    // Above everything else, hidden until a file is offered.
+    m_pendingFileBanner = new panels::PendingFileBanner(m_form->centralWidget);
+    m_form->centralLayout->insertWidget(0, m_pendingFileBanner);
+    m_fileOnLaunch = new FileOnLaunch(
+        m_pendingFileBanner, m_fileCommands.get(),
+        m_form->encryptionByPasswordBox->encryptionDecryptionPasswordField(), this);
 
     // A new method panel is one more entry here, with the cipher it uses.
     const std::pair<panels::MethodPanel*, panels::PasswordCipher*> panels[] = {
@@ -176,6 +184,11 @@ void ApplicationController::awakeFromNib()
 void ApplicationController::applicationDidFinishLaunching()
 {
     placeWindow();
+}
+
+void ApplicationController::offerFile(const QString& path)
+{
+    m_fileOnLaunch->offer(path);
 }
 
 void ApplicationController::placeWindow()

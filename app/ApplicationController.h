@@ -19,6 +19,7 @@ class MainWindow;
 
 namespace vornik::panels {
 class FileCommands;
+class PendingFileBanner;
 class MessageSheets;
 class RunFeedback;
 class MethodPanel;
@@ -31,6 +32,7 @@ namespace vornik::app {
 
 class EditMenu;
 class PrintCommand;
+class FileOnLaunch;
 class SequenceFileCommands;
 
 // The application's central object: builds the main window, holds the
@@ -55,6 +57,8 @@ public:
     panels::MessageSheets* messageSheets() const { return m_sheets.get(); }
     // The File menu's commands on whole files.
     panels::FileCommands* fileCommands() const { return m_fileCommands.get(); }
+    // The strip that offers a file named on the command line.
+    panels::PendingFileBanner* pendingFileBanner() const { return m_pendingFileBanner; }
     // Empty (no source) when the click could not be loaded. The name keeps
     // its established spelling, which other code refers to.
     QSoundEffect* encyrptionMethodMatrixSound() const { return m_encyrptionMethodMatrixSound; }
@@ -63,6 +67,10 @@ public:
     panels::RunFeedback* runFeedback() const { return m_runFeedback.get(); }
 
     void applicationDidFinishLaunching();
+    // Readies the shown window for the file the program was started with:
+    // the strip names it and what will happen, the password field has the
+    // focus, and the file command runs when the user confirms.
+    void offerFile(const QString& path);
     // Centres the main window, frame included, in its screen's available
     // area (smaller if it would not fit), brings it to the front as the
     // active window with the focus in the password field, and paints it.
@@ -111,6 +119,8 @@ private:
     std::unique_ptr<SequenceFileCommands> m_sequenceFiles;
     std::unique_ptr<PrintCommand> m_printing;
     std::unique_ptr<panels::FileCommands> m_fileCommands;
+    panels::PendingFileBanner* m_pendingFileBanner = nullptr; // owned by the window
+    FileOnLaunch* m_fileOnLaunch = nullptr;
     // In the order they are switched: the password panel first.
     QList<panels::MethodPanel*> m_methodPanels;
     QSoundEffect* m_encyrptionMethodMatrixSound = nullptr;

@@ -5,6 +5,7 @@
 #include <QCommandLineParser>
 #include <QIcon>
 #include <QMainWindow>
+#include <QTextStream>
 
 int main(int argc, char* argv[])
 {
@@ -21,7 +22,22 @@ int main(int argc, char* argv[])
         "main", "Encrypts and decrypts texts and files with a password."));
     parser.addHelpOption();
     parser.addVersionOption();
+    parser.addPositionalArgument(
+        QStringLiteral("FILE"),
+        QCoreApplication::translate("main", "A file to encrypt, or to decrypt when its name ends "
+                                            "in .crypt. The window opens ready for it: type the "
+                                            "password and press Return."),
+        QStringLiteral("[FILE]"));
     parser.process(application);
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1) {
+        QTextStream(stderr) << QCoreApplication::translate(
+                                   "main", "%1: one FILE at most, not %2. See %1 --help.")
+                                   .arg(QCoreApplication::applicationName().toLower())
+                                   .arg(files.size())
+                            << '\n';
+        return 1;
+    }
 
     vornik::app::ApplicationController controller(vornik::cipher::ToolPaths::besideExecutable());
     // Every window of the application, the sheets included, shows the icon:
@@ -30,5 +46,7 @@ int main(int argc, char* argv[])
                                                  controller.mainWindow()->windowIcon()));
     controller.mainWindow()->setWindowIcon(QApplication::windowIcon());
     controller.applicationDidFinishLaunching();
+    if (!files.isEmpty())
+        controller.offerFile(files.first());
     return QApplication::exec();
 }

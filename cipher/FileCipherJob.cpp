@@ -15,10 +15,11 @@ namespace {
 const QString cryptExtension = QStringLiteral("crypt");
 const QString dotCrypt = QStringLiteral(".crypt");
 
-QString tr(const char* text)
+// The context under which the translation catalogue holds this file's texts.
+struct Messages
 {
-    return QCoreApplication::translate("vornik::cipher::FileCipherJob", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(vornik::cipher::FileCipherJob)
+};
 
 FileCipherResult failed(FileCipherFailure failure, const QString& detail = {})
 {
@@ -44,9 +45,9 @@ QString whyNotStarted(const ToolRunOutcome& outcome, const QString& program)
 {
     const QFileInfo file(program);
     if (!file.exists())
-        return tr("%1 is missing").arg(program);
+        return Messages::tr("%1 is missing").arg(program);
     if (!file.isFile() || !file.isExecutable())
-        return tr("%1 is not an executable program").arg(program);
+        return Messages::tr("%1 is not an executable program").arg(program);
     return outcome.startError.isEmpty() ? program
                                         : program + QStringLiteral(": ") + outcome.startError;
 }
@@ -82,7 +83,7 @@ FileCipherResult resultOf(const ToolRunOutcome& outcome, const ToolPaths& tools,
         return failed(FileCipherFailure::Interrupted, detail);
     default:
         return failed(FileCipherFailure::Other,
-                      detail.isEmpty() ? tr("status %1").arg(outcome.exitCode) : detail);
+                      detail.isEmpty() ? Messages::tr("status %1").arg(outcome.exitCode) : detail);
     }
 }
 
@@ -113,27 +114,27 @@ QString FileCipherResult::failureReason() const
     case FileCipherFailure::None:
         return {};
     case FileCipherFailure::ToolNotStartable:
-        return withDetail(tr("the cipher program could not be started"), detail);
+        return withDetail(Messages::tr("the cipher program could not be started"), detail);
     case FileCipherFailure::Cancelled:
-        return tr("cancelled, nothing was written");
+        return Messages::tr("cancelled, nothing was written");
     case FileCipherFailure::WrongPasswordOrDamaged:
-        return tr("the password is wrong, or the file is damaged");
+        return Messages::tr("the password is wrong, or the file is damaged");
     case FileCipherFailure::NotRecognised:
-        return tr("the file is not encrypted, or not in a form this program reads");
+        return Messages::tr("the file is not encrypted, or not in a form this program reads");
     case FileCipherFailure::InputOutput:
-        return withDetail(tr("a file could not be read or written"), detail);
+        return withDetail(Messages::tr("a file could not be read or written"), detail);
     case FileCipherFailure::Refused:
-        return withDetail(tr("the cipher program refused it"), detail);
+        return withDetail(Messages::tr("the cipher program refused it"), detail);
     case FileCipherFailure::Crashed:
-        return withDetail(tr("the cipher program stopped unexpectedly"), detail);
+        return withDetail(Messages::tr("the cipher program stopped unexpectedly"), detail);
     case FileCipherFailure::Interrupted:
-        return tr("the cipher program was interrupted");
+        return Messages::tr("the cipher program was interrupted");
     case FileCipherFailure::NoResultFile:
-        return tr("the cipher program reported success, but the file is not there");
+        return Messages::tr("the cipher program reported success, but the file is not there");
     case FileCipherFailure::Other:
         break;
     }
-    return withDetail(tr("the cipher program failed"), detail);
+    return withDetail(Messages::tr("the cipher program failed"), detail);
 }
 
 FileCipherJob::FileCipherJob(ToolPaths tools, QObject* parent)
@@ -196,8 +197,8 @@ FileCipherResult FileCipherJob::run(CipherDirection direction, const QString& pa
 
     const QString name = QFileInfo(path).fileName();
     const QString description = direction == CipherDirection::Encrypt
-                                    ? tr("Encrypting “%1”…").arg(name)
-                                    : tr("Decrypting “%1”…").arg(name);
+                                    ? Messages::tr("Encrypting “%1”…").arg(name)
+                                    : Messages::tr("Decrypting “%1”…").arg(name);
     UninterruptibleWaiter uninterruptible;
     (waiter ? *waiter : uninterruptible).waitFor(run, description);
 

@@ -8,10 +8,11 @@ namespace vornik::cipher {
 
 namespace {
 
-QString tr(const char* text)
+// The context under which the translation catalogue holds this file's texts.
+struct Messages
 {
-    return QCoreApplication::translate("vornik::cipher::FileStatusLines", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(vornik::cipher::FileStatusLines)
+};
 
 // The success lines are a fixed format that users and scripts may read; they
 // stay as they are in every language.
@@ -48,8 +49,8 @@ FileStatusLines FileStatusLines::failed(CipherDirection direction, const QString
     const bool encrypting = direction == CipherDirection::Encrypt;
     FileStatusLines lines = encrypting ? encrypted(path) : decrypted(path);
     const QString destination = FileCipherJob::destinationPath(direction, path);
-    lines.destinationLine = (encrypting ? tr("Not encrypted, file not written: %1 (%2)")
-                                        : tr("Not decrypted, file not written: %1 (%2)"))
+    lines.destinationLine = (encrypting ? Messages::tr("Not encrypted, file not written: %1 (%2)")
+                                        : Messages::tr("Not decrypted, file not written: %1 (%2)"))
                                 .arg(destination, reason) +
                             QLatin1Char('\n');
     return lines;

@@ -33,6 +33,8 @@ PendingFileBanner::PendingFileBanner(QWidget* parent) : QFrame(parent)
 
     m_confirm = new QPushButton(this);
     m_confirm->setObjectName(QStringLiteral("pendingFileConfirmButton"));
+    // Named again by offer(), for the file's command.
+    m_confirm->setAccessibleName(tr("Encrypt or decrypt the file"));
 
     m_dismiss = new QToolButton(this);
     m_dismiss->setObjectName(QStringLiteral("pendingFileDismissButton"));
@@ -97,8 +99,10 @@ void PendingFileBanner::withdraw()
 
 void PendingFileBanner::confirm()
 {
-    if (isOffered())
-        emit confirmed(m_path);
+    // A copy: a receiver that withdraws the offer clears m_path.
+    const QString path = m_path;
+    if (!path.isEmpty())
+        emit confirmed(path);
 }
 
 void PendingFileBanner::watchPasswordField(QLineEdit* field)

@@ -113,6 +113,25 @@
     </message>
 </context>
 <context>
+    <name>FileProgressDialog</name>
+    <message>
+        <source>Vornik</source>
+        <translation>Vornik</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>Fortschritt</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Stops the cipher program; nothing is written</source>
+        <translation>Hält das Verschlüsselungsprogramm an; es wird nichts geschrieben</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Vornik</source>
@@ -205,6 +224,14 @@
     <message>
         <source>Ctrl+P</source>
         <translation>Ctrl+P</translation>
+    </message>
+    <message>
+        <source>Ctrl+E</source>
+        <translation>Ctrl+E</translation>
+    </message>
+    <message>
+        <source>Ctrl+D</source>
+        <translation>Ctrl+D</translation>
     </message>
 </context>
 <context>
@@ -462,6 +489,14 @@
         <source>Encrypts and decrypts texts and files with a password.</source>
         <translation>Ver- und entschlüsselt Texte und Dateien mit einem Passwort.</translation>
     </message>
+    <message>
+        <source>A file to encrypt, or to decrypt when its name ends in .crypt. The window opens ready for it: type the password and press Return.</source>
+        <translation>Eine Datei zum Verschlüsseln, oder zum Entschlüsseln, wenn ihr Name auf .crypt endet. Das Fenster öffnet sich dafür bereit: Passwort eingeben und die Eingabetaste drücken.</translation>
+    </message>
+    <message>
+        <source>%1: one FILE at most, not %2. See %1 --help.</source>
+        <translation>%1: höchstens eine Datei (FILE), nicht %2. Siehe %1 --help.</translation>
+    </message>
 </context>
 <context>
     <name>vornik::app::PrintCommand</name>
@@ -506,6 +541,80 @@
     <message>
         <source>not an absolute path</source>
         <translation>kein absoluter Pfad</translation>
+    </message>
+</context>
+<context>
+    <name>vornik::cipher::FileCipherJob</name>
+    <message>
+        <source>Encrypting “%1”…</source>
+        <translation>„%1“ wird verschlüsselt…</translation>
+    </message>
+    <message>
+        <source>Decrypting “%1”…</source>
+        <translation>„%1“ wird entschlüsselt…</translation>
+    </message>
+    <message>
+        <source>%1 is missing</source>
+        <translation>%1 fehlt</translation>
+    </message>
+    <message>
+        <source>%1 is not an executable program</source>
+        <translation>%1 ist kein ausführbares Programm</translation>
+    </message>
+    <message>
+        <source>status %1</source>
+        <translation>Status %1</translation>
+    </message>
+    <message>
+        <source>the cipher program could not be started</source>
+        <translation>das Verschlüsselungsprogramm konnte nicht gestartet werden</translation>
+    </message>
+    <message>
+        <source>cancelled, nothing was written</source>
+        <translation>abgebrochen, es wurde nichts geschrieben</translation>
+    </message>
+    <message>
+        <source>the password is wrong, or the file is damaged</source>
+        <translation>das Passwort ist falsch, oder die Datei ist beschädigt</translation>
+    </message>
+    <message>
+        <source>the file is not encrypted, or not in a form this program reads</source>
+        <translation>die Datei ist nicht verschlüsselt oder nicht in einer Form, die dieses Programm liest</translation>
+    </message>
+    <message>
+        <source>a file could not be read or written</source>
+        <translation>eine Datei konnte nicht gelesen oder geschrieben werden</translation>
+    </message>
+    <message>
+        <source>the cipher program refused it</source>
+        <translation>das Verschlüsselungsprogramm hat sie abgelehnt</translation>
+    </message>
+    <message>
+        <source>the cipher program stopped unexpectedly</source>
+        <translation>das Verschlüsselungsprogramm wurde unerwartet beendet</translation>
+    </message>
+    <message>
+        <source>the cipher program was interrupted</source>
+        <translation>das Verschlüsselungsprogramm wurde unterbrochen</translation>
+    </message>
+    <message>
+        <source>the cipher program reported success, but the file is not there</source>
+        <translation>das Verschlüsselungsprogramm meldete Erfolg, aber die Datei ist nicht da</translation>
+    </message>
+    <message>
+        <source>the cipher program failed</source>
+        <translation>das Verschlüsselungsprogramm ist gescheitert</translation>
+    </message>
+</context>
+<context>
+    <name>vornik::cipher::FileStatusLines</name>
+    <message>
+        <source>Not encrypted, file not written: %1 (%2)</source>
+        <translation>Nicht verschlüsselt, Datei nicht geschrieben: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Not decrypted, file not written: %1 (%2)</source>
+        <translation>Nicht entschlüsselt, Datei nicht geschrieben: %1 (%2)</translation>
     </message>
 </context>
 <context>
@@ -594,6 +703,63 @@
     </message>
 </context>
 <context>
+    <name>vornik::panels::FileCommands</name>
+    <message>
+        <source>Replace File</source>
+        <translation>Datei ersetzen</translation>
+    </message>
+    <message>
+        <source>A file named “%1” already exists in “%2”. Replace it?</source>
+        <translation>Eine Datei namens „%1“ gibt es bereits in „%2“. Soll sie ersetzt werden?</translation>
+    </message>
+    <message>
+        <source>It is replaced only once the new file has been written completely.</source>
+        <translation>Sie wird erst ersetzt, wenn die neue Datei vollständig geschrieben ist.</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Ersetzen</translation>
+    </message>
+    <message>
+        <source>Keep the existing file</source>
+        <translation>Vorhandene Datei behalten</translation>
+    </message>
+</context>
+<context>
+    <name>vornik::panels::FileProgressDialog</name>
+    <message>
+        <source>Deriving the key from the password…</source>
+        <translation>Der Schlüssel wird aus dem Passwort abgeleitet…</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 von %2</translation>
+    </message>
+    <message>
+        <source>Stopping the cipher program…</source>
+        <translation>Das Verschlüsselungsprogramm wird angehalten…</translation>
+    </message>
+</context>
+<context>
+    <name>vornik::panels::OpenPanelFileChooser</name>
+    <message>
+        <source>Encrypt file...</source>
+        <translation>Datei verschlüsseln...</translation>
+    </message>
+    <message>
+        <source>Decrypt file...</source>
+        <translation>Datei entschlüsseln...</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Encrypted files (*.crypt)</source>
+        <translation>Verschlüsselte Dateien (*.crypt)</translation>
+    </message>
+</context>
+<context>
     <name>vornik::panels::PendingFileBanner</name>
     <message>
         <source>File to encrypt or decrypt</source>
@@ -634,6 +800,10 @@
     <message>
         <source>“%1” was not found: there is no file to encrypt or decrypt.</source>
         <translation>„%1“ wurde nicht gefunden: Es gibt keine Datei zum Ver- oder Entschlüsseln.</translation>
+    </message>
+    <message>
+        <source>Encrypt or decrypt the file</source>
+        <translation>Die Datei ver- oder entschlüsseln</translation>
     </message>
 </context>
 <context>

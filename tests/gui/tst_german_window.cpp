@@ -21,6 +21,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 using vornik::app::ApplicationController;
@@ -100,6 +101,10 @@ private slots:
     void theProgramTakesTheLanguageFromTheEnvironment();
 
 private:
+    // A file named on the command line: the strip that offers it has texts too.
+    QString offeredFile() const { return m_folder.filePath(QStringLiteral("letter.txt")); }
+
+    QTemporaryDir m_folder;
     QMap<QString, QString> m_englishTexts;
 };
 
@@ -109,8 +114,12 @@ void GermanWindowTest::initTestCase()
     const vornik::app::InstalledTranslations english =
         vornik::app::installTranslations(QLocale(QLocale::English, QLocale::UnitedStates));
     QVERIFY(!english.application);
+    QVERIFY(m_folder.isValid());
+    QFile file(offeredFile());
+    QVERIFY(file.open(QIODevice::WriteOnly));
     {
         ApplicationController controller(ToolPaths::inDirectory(testTools));
+        controller.offerFile(offeredFile());
         m_englishTexts = textsOf(controller.mainWindow());
     }
     QVERIFY(m_englishTexts.size() > 50);
@@ -124,6 +133,7 @@ void GermanWindowTest::initTestCase()
 void GermanWindowTest::everyTextOfTheWindowIsTranslated()
 {
     ApplicationController controller(ToolPaths::inDirectory(testTools));
+    controller.offerFile(offeredFile());
     const QMap<QString, QString> germanTexts = textsOf(controller.mainWindow());
     QCOMPARE(germanTexts.keys(), m_englishTexts.keys());
 

@@ -1,0 +1,281 @@
+// vornik FILE: the window opens ready for the file, and the file commands
+// take it once the user confirms, with the real CRYPT (its test build) on
+// real files.
+
+#include "app/ApplicationController.h"
+#include "panels/FileCommands.h"
+#include "panels/MessageSheets.h"
+#include "panels/PendingFileBanner.h"
+#include "panels/TextPipeline.h"
+#include "panels/VNByPasswordBox.h"
+#include "ToolRun.h"
+
+#include <memory>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+using vornik::app::ApplicationController;
+using vornik::cipher::ToolPaths;
+using vornik::panels::FileCommands;
+using vornik::panels::PendingFileBanner;
+using vornik::panels::SheetTag;
+
+namespace {
+
+const QByteArray plaintext = "Dear diary,\nnothing happened today.\n";
+const QString password = QStringLiteral("secret words");
+
+} // namespace
+
+class FileOnLaunchTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void theWindowSaysWhichFileAndWhatWillHappen_data();
+    void theWindowSaysWhichFileAndWhatWillHappen();
+    void returnInThePasswordFieldRunsTheFileCommand();
+    void theButtonRunsItToo();
+    void anEmptyPasswordGetsTheSheetAndTheOfferStays();
+    void anExistingResultIsAskedAboutFirst();
+    void aMissingFileIsNamedAndNothingRuns();
+    void dismissedReturnEncryptsTheTextAgain();
+    void theProgramTakesOneFileAtMost();
+
+private:
+    QString path(const QString& name) const { return m_dir->filePath(name); }
+    PendingFileBanner* banner() const { return m_controller->pendingFileBanner(); }
+    QLineEdit* passwordField() const
+    {
+        return m_controller->encryptionByPasswordBox()->encryptionDecryptionPasswordField();
+    }
+    QString sourceText() const
+    {
+        return vornik::panels::plainTextOf(m_controller->sourceTextView());
+    }
+    QString destinationText() const
+    {
+        return vornik::panels::plainTextOf(m_controller->destinationTextView());
+    }
+    void typePasswordAndPressReturn();
+    bool waitForEnd() { return !m_ended->isEmpty() || m_ended->wait(60000); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ApplicationController> m_controller;
+    std::unique_ptr<QSignalSpy> m_ended;
+};
+
+void FileOnLaunchTest::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_controller = std::make_unique<ApplicationController>(
+        ToolPaths::inDirectory(QStringLiteral(VORNIK_TEST_TOOLS_DIR)));
+    m_ended =
+        std::make_unique<QSignalSpy>(m_controller->fileCommands(), &FileCommands::commandEnded);
+    m_controller->applicationDidFinishLaunching();
+    QVERIFY(QTest::qWaitForWindowActive(m_controller->mainWindow()));
+    QVERIFY(banner()->isHidden());
+    QVERIFY(writeFile(path("letter.txt"), plaintext));
+}
+
+void FileOnLaunchTest::cleanup()
+{
+    m_ended.reset();
+    m_controller.reset();
+    m_dir.reset();
+}
+
+void FileOnLaunchTest::typePasswordAndPressReturn()
+{
+    QTest::keyClicks(passwordField(), password);
+    QTest::keyClick(passwordField(), Qt::Key_Return);
+}
+
+void FileOnLaunchTest::theWindowSaysWhichFileAndWhatWillHappen_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("destination");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("a plain file") << "letter.txt"
+                                  << "letter.txt.crypt"
+                                  << "encrypted"
+                                  << "Encrypt File";
+    QTest::newRow("an encrypted file") << "letter.txt.crypt"
+                                       << "letter.txt"
+                                       << "decrypted"
+                                       << "Decrypt File";
+    // The name decides, as for a dropped file: the content is not looked at.
+    QTest::newRow("upper-case extension") << "LETTER.CRYPT"
+                                          << "LETTER.CRYPT.crypt"
+                                          << "encrypted"
+                                          << "Encrypt File";
+}
+
+void FileOnLaunchTest::theWindowSaysWhichFileAndWhatWillHappen()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, destination);
+    QFETCH(QString, action);
+    QFETCH(QString, button);
+    QVERIFY(writeFile(path(file), plaintext));
+
+    m_controller->offerFile(path(file));
+
+    QVERIFY(banner()->isVisible());
+    const QString message = banner()->messageLabel()->text();
+    QVERIFY2(message.contains(u'“' + path(file) + u'”'), qPrintable(message));
+    QVERIFY2(message.contains(u'“' + path(destination) + u'”'), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("will be ") + action), qPrintable(message));
+    QCOMPARE(banner()->confirmButton()->text(), button);
+    QVERIFY(banner()->confirmButton()->isVisible());
+    QCOMPARE(banner()->confirmButton()->accessibleName(), button);
+    QCOMPARE(QApplication::focusWidget(), passwordField());
+    // Nothing has run yet.
+    QVERIFY(m_ended->isEmpty());
+    QVERIFY(!QFile::exists(path(destination)) || destination == "letter.txt");
+}
+
+void FileOnLaunchTest::returnInThePasswordFieldRunsTheFileCommand()
+{
+    // A relative name counts from the current folder.
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+    m_controller->offerFile(QStringLiteral("letter.txt"));
+    QDir::setCurrent(previous);
+    m_controller->sourceTextView()->setPlainText(QStringLiteral("a text that stays a text"));
+
+    typePasswordAndPressReturn();
+    QVERIFY(waitForEnd());
+
+    // The file commands' own lines, and their file: not the text pipeline.
+    QCOMPARE(sourceText(), QStringLiteral("Encrypting file: ") + path("letter.txt") + u'\n');
+    QCOMPARE(destinationText(),
+             QStringLiteral("Encrypted to file: ") + path("letter.txt.crypt") + u'\n');
+    QVERIFY(banner()->isHidden());
+    QCOMPARE(readFile(path("letter.txt")), plaintext);
+    const ToolRun decrypted = ToolRun::run(testCrypt(), {"-d", password, path("letter.txt.crypt")},
+                                           shredOnlyEnvironment());
+    QCOMPARE(decrypted.exitCode, 0); // the same password opens it
+}
+
+void FileOnLaunchTest::theButtonRunsItToo()
+{
+    QVERIFY(ToolRun::run(testCrypt(), {"-e", password, path("letter.txt")}, shredOnlyEnvironment())
+                .exitCode == 0);
+    QVERIFY(QFile::remove(path("letter.txt")));
+
+    m_controller->offerFile(path("letter.txt.crypt"));
+    passwordField()->setText(password);
+    banner()->confirmButton()->click();
+    QVERIFY(waitForEnd());
+
+    QCOMPARE(destinationText(), QStringLiteral("Decrypted to file: ") + path("letter.txt") + u'\n');
+    QCOMPARE(readFile(path("letter.txt")), plaintext);
+    QVERIFY(banner()->isHidden());
+}
+
+void FileOnLaunchTest::anEmptyPasswordGetsTheSheetAndTheOfferStays()
+{
+    m_controller->offerFile(path("letter.txt"));
+    QTest::keyClick(passwordField(), Qt::Key_Return);
+    QVERIFY(waitForEnd());
+
+    QDialog* sheet = m_controller->messageSheets()->sheet(SheetTag::EmptyPassword);
+    QVERIFY(sheet->isVisible());
+    QVERIFY(banner()->isVisible());
+    QVERIFY(!QFile::exists(path("letter.txt.crypt")));
+
+    sheet->findChild<QPushButton*>()->click();
+    QVERIFY(!sheet->isVisible());
+    m_ended->clear();
+    typePasswordAndPressReturn();
+    QVERIFY(waitForEnd());
+    QVERIFY(QFile::exists(path("letter.txt.crypt")));
+}
+
+void FileOnLaunchTest::anExistingResultIsAskedAboutFirst()
+{
+    const QByteArray earlier = "an earlier file of that name\n";
+    QVERIFY(writeFile(path("letter.txt.crypt"), earlier));
+    m_controller->offerFile(path("letter.txt"));
+    typePasswordAndPressReturn();
+
+    QMessageBox* question = m_controller->fileCommands()->replaceQuestion();
+    QVERIFY(question);
+    QVERIFY(question->isVisible());
+    question->button(QMessageBox::No)->click();
+    QVERIFY(waitForEnd());
+    QCOMPARE(readFile(path("letter.txt.crypt")), earlier);
+}
+
+void FileOnLaunchTest::aMissingFileIsNamedAndNothingRuns()
+{
+    m_controller->offerFile(path("gone.txt"));
+    QVERIFY(banner()->isVisible());
+    QVERIFY2(banner()->messageLabel()->text().contains(path("gone.txt")),
+             qPrintable(banner()->messageLabel()->text()));
+    QVERIFY(banner()->confirmButton()->isHidden());
+
+    // Return does the panel's usual work: the source text is encrypted.
+    m_controller->sourceTextView()->setPlainText(QStringLiteral("hello"));
+    typePasswordAndPressReturn();
+    QVERIFY(m_ended->isEmpty());
+    QVERIFY(vornik::cipher::hasSaltedPrefix(destinationText()));
+
+    // A file gone between the offer and the confirmation is named too.
+    m_controller->offerFile(path("letter.txt"));
+    QVERIFY(QFile::remove(path("letter.txt")));
+    banner()->confirmButton()->click();
+    QVERIFY(m_ended->isEmpty());
+    QVERIFY(banner()->confirmButton()->isHidden());
+    QVERIFY(banner()->messageLabel()->text().contains(path("letter.txt")));
+}
+
+void FileOnLaunchTest::dismissedReturnEncryptsTheTextAgain()
+{
+    m_controller->offerFile(path("letter.txt"));
+    banner()->dismissButton()->click();
+    QVERIFY(banner()->isHidden());
+
+    m_controller->sourceTextView()->setPlainText(QStringLiteral("hello"));
+    typePasswordAndPressReturn();
+    QVERIFY(m_ended->isEmpty());
+    QVERIFY(vornik::cipher::hasSaltedPrefix(destinationText()));
+    QVERIFY(!QFile::exists(path("letter.txt.crypt")));
+}
+
+void FileOnLaunchTest::theProgramTakesOneFileAtMost()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("C"));
+    environment.remove(QStringLiteral("LANGUAGE"));
+    environment.remove(QStringLiteral("LC_ALL"));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(VORNIK_PROGRAM), {path("letter.txt"), path("other.txt")});
+    QVERIFY2(program.waitForFinished(-1), qPrintable(program.errorString()));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 1);
+    QVERIFY2(program.readAllStandardError().contains("one FILE at most"), "no message");
+    QVERIFY(!QFile::exists(path("letter.txt.crypt")));
+}
+
+QTEST_MAIN(FileOnLaunchTest)
+#include "tst_file_on_launch.moc"
