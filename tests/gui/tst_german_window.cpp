@@ -17,6 +17,7 @@
 #include <QMainWindow>
 #include <QMap>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -84,6 +85,35 @@ QMap<QString, QString> textsOf(QWidget* window)
     return texts;
 }
 
+// The letter after a single '&', lower case; none for a text without one.
+std::optional<QChar> mnemonicOf(const QString& text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text.at(i) != u'&')
+            continue;
+        if (text.at(i + 1) != u'&')
+            return text.at(i + 1).toLower();
+        ++i;
+    }
+    return std::nullopt;
+}
+
+// Texts that share a mnemonic among those given, as "letter: text, text".
+QStringList clashesAmong(const QStringList& texts)
+{
+    QMap<QChar, QStringList> owners;
+    for (const QString& text : texts) {
+        if (const std::optional<QChar> letter = mnemonicOf(text))
+            owners[*letter].append(text);
+    }
+    QStringList clashes;
+    for (auto owner = owners.cbegin(); owner != owners.cend(); ++owner) {
+        if (owner.value().size() > 1)
+            clashes.append(owner.key() + QStringLiteral(": ") + owner.value().join(u", "));
+    }
+    return clashes;
+}
+
 } // namespace
 
 // The window in German, as LANG=de_DE.UTF-8 shows it: every text translated,
@@ -96,6 +126,7 @@ private slots:
     void initTestCase();
     void everyTextOfTheWindowIsTranslated();
     void theTranslatedPopUpsKeepTheirMeaning();
+    void everyAltKeyOpensOneThing();
     void qtsOwnButtonsAreTranslatedToo();
     void theProgramTakesTheLanguageFromTheEnvironment_data();
     void theProgramTakesTheLanguageFromTheEnvironment();
@@ -197,6 +228,36 @@ void GermanWindowTest::theTranslatedPopUpsKeepTheirMeaning()
     for (const auto& entry : sequence->numericalSequenceMutableArray())
         symbols.append(entry.operation);
     QCOMPARE(symbols, QStringList({"+", "-", "*", "/"}));
+}
+
+// Alt and a letter reaches one control of the window, or one menu of the
+// menu bar; within a menu each letter chooses one item.
+void GermanWindowTest::everyAltKeyOpensOneThing()
+{
+    ApplicationController controller(ToolPaths::inDirectory(testTools));
+    QMainWindow* window = controller.mainWindow();
+
+    QStringList windowTexts;
+    for (const QMenu* menu : window->menuBar()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+        windowTexts.append(menu->title());
+    for (const QLabel* label : window->centralWidget()->findChildren<QLabel*>()) {
+        if (label->buddy())
+            windowTexts.append(label->text());
+    }
+    for (const QAbstractButton* button : window->centralWidget()->findChildren<QAbstractButton*>())
+        windowTexts.append(button->text());
+    QVERIFY(windowTexts.size() > 8);
+    const QStringList clashes = clashesAmong(windowTexts);
+    QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(u'\n')));
+
+    for (const QMenu* menu : window->findChildren<QMenu*>()) {
+        QStringList items;
+        for (const QAction* action : menu->actions())
+            items.append(action->text());
+        const QStringList menuClashes = clashesAmong(items);
+        QVERIFY2(menuClashes.isEmpty(),
+                 qPrintable(menu->title() + QStringLiteral(": ") + menuClashes.join(u"; ")));
+    }
 }
 
 void GermanWindowTest::qtsOwnButtonsAreTranslatedToo()
