@@ -55,7 +55,9 @@ private:
     QLabel* m_message = nullptr;
     QPushButton* m_confirm = nullptr;
     QToolButton* m_dismiss = nullptr;
-    QPointer<QLineEdit> m_passwordField;
+    // Held as a QObject: events reach the filter while the field is being
+    // destroyed, when it is no longer a QLineEdit.
+    QPointer<QObject> m_passwordField;
     QString m_path;
 };
 
