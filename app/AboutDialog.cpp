@@ -13,24 +13,26 @@ namespace vornik::app {
 
 namespace {
 
-QString tr(const char* text)
+// The context under which the translation catalogue holds this file's texts.
+struct Messages
 {
-    return QCoreApplication::translate("vornik::app::AboutDialog", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(vornik::app::AboutDialog)
+};
 
 } // namespace
 
 QString aboutText()
 {
-    return tr("<h3>Vornik %1</h3>"
-              "<p>Encrypts and decrypts texts and files with a password, or with a password "
-              "derived from a numerical sequence.</p>"
-              "<p>Built with these libraries:</p>"
-              "<ul>"
-              "<li>Qt %2, GNU Lesser General Public License version 3 (LGPL-3.0)</li>"
-              "<li>libsodium %3, ISC licence (in the cipher program)</li>"
-              "<li>OpenSSL libcrypto %4, Apache License 2.0 (in the cipher program)</li>"
-              "</ul>")
+    return Messages::tr(
+               "<h3>Vornik %1</h3>"
+               "<p>Encrypts and decrypts texts and files with a password, or with a password "
+               "derived from a numerical sequence.</p>"
+               "<p>Built with these libraries:</p>"
+               "<ul>"
+               "<li>Qt %2, GNU Lesser General Public License version 3 (LGPL-3.0)</li>"
+               "<li>libsodium %3, ISC licence (in the cipher program)</li>"
+               "<li>OpenSSL libcrypto %4, Apache License 2.0 (in the cipher program)</li>"
+               "</ul>")
         .arg(QStringLiteral(VORNIK_VERSION), QString::fromLatin1(qVersion()),
              QStringLiteral(VORNIK_SODIUM_VERSION), QStringLiteral(VORNIK_OPENSSL_VERSION));
 }
@@ -41,7 +43,7 @@ void showAboutDialog(QWidget* window)
     box->setObjectName(QStringLiteral("aboutDialog"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
-    box->setWindowTitle(tr("About Vornik"));
+    box->setWindowTitle(Messages::tr("About Vornik"));
     box->setTextFormat(Qt::RichText);
     box->setText(aboutText());
     box->setIconPixmap(window->windowIcon().pixmap(64, 64));
@@ -52,13 +54,13 @@ void showAboutDialog(QWidget* window)
 
 void addHelpMenu(QMenuBar* menuBar, QWidget* window)
 {
-    QMenu* help = menuBar->addMenu(tr("&Help"));
+    QMenu* help = menuBar->addMenu(Messages::tr("&Help"));
     help->setObjectName(QStringLiteral("helpMenu"));
-    QAction* about = help->addAction(tr("&About Vornik"));
+    QAction* about = help->addAction(Messages::tr("&About Vornik"));
     about->setObjectName(QStringLiteral("aboutMenuItem"));
     about->setMenuRole(QAction::AboutRole);
     QObject::connect(about, &QAction::triggered, window, [window] { showAboutDialog(window); });
-    QAction* aboutQt = help->addAction(tr("About &Qt"));
+    QAction* aboutQt = help->addAction(Messages::tr("About &Qt"));
     aboutQt->setObjectName(QStringLiteral("aboutQtMenuItem"));
     aboutQt->setMenuRole(QAction::AboutQtRole);
     QObject::connect(aboutQt, &QAction::triggered, qApp, &QApplication::aboutQt);

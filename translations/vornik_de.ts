@@ -264,10 +264,6 @@
         <translation>Mit Zahlenfolge</translation>
     </message>
     <message>
-        <source>Starting number:</source>
-        <translation>Startzahl:</translation>
-    </message>
-    <message>
         <source>Caption of the starting number</source>
         <translation>Beschriftung der Startzahl</translation>
     </message>
@@ -276,20 +272,8 @@
         <translation>Startzahl</translation>
     </message>
     <message>
-        <source>The starting number of the sequence; change it with the stepper</source>
-        <translation>Die Startzahl der Zahlenfolge; mit den Pfeilen daneben ändern</translation>
-    </message>
-    <message>
         <source>Starting number stepper</source>
         <translation>Pfeile der Startzahl</translation>
-    </message>
-    <message>
-        <source>Type or step the starting number</source>
-        <translation>Startzahl eingeben oder schrittweise ändern</translation>
-    </message>
-    <message>
-        <source>Operation:</source>
-        <translation>Rechenart:</translation>
     </message>
     <message>
         <source>Caption of the operation pop-up</source>
@@ -316,20 +300,12 @@
         <translation>Geteilt durch</translation>
     </message>
     <message>
-        <source>Value:</source>
-        <translation>Wert:</translation>
-    </message>
-    <message>
         <source>Caption of the value of the next entry</source>
         <translation>Beschriftung des Werts des nächsten Eintrags</translation>
     </message>
     <message>
         <source>Operation value</source>
         <translation>Wert des Rechenschritts</translation>
-    </message>
-    <message>
-        <source>The value of the next entry, as typed or set by the stepper</source>
-        <translation>Der Wert des nächsten Eintrags, wie eingegeben oder mit den Pfeilen eingestellt</translation>
     </message>
     <message>
         <source>Operation value stepper</source>
@@ -340,10 +316,6 @@
         <translation>Ändert den Wert des nächsten Eintrags schrittweise</translation>
     </message>
     <message>
-        <source>Insert</source>
-        <translation>Einfügen</translation>
-    </message>
-    <message>
         <source>Insert operation</source>
         <translation>Rechenschritt einfügen</translation>
     </message>
@@ -352,16 +324,8 @@
         <translation>Hängt Rechenart und Wert an die Zahlenfolge an</translation>
     </message>
     <message>
-        <source>Remove</source>
-        <translation>Entfernen</translation>
-    </message>
-    <message>
         <source>Remove operation</source>
         <translation>Rechenschritt entfernen</translation>
-    </message>
-    <message>
-        <source>Removes the selected entry from the sequence</source>
-        <translation>Entfernt den ausgewählten Eintrag aus der Zahlenfolge</translation>
     </message>
     <message>
         <source>At most 10 operations</source>
@@ -378,10 +342,6 @@
     <message>
         <source>The operations of the sequence, applied from top to bottom</source>
         <translation>Die Rechenschritte der Zahlenfolge, von oben nach unten angewandt</translation>
-    </message>
-    <message>
-        <source>Action:</source>
-        <translation>Vorgang:</translation>
     </message>
     <message>
         <source>Caption of the encrypt or decrypt pop-up</source>
@@ -406,6 +366,46 @@
     <message>
         <source>Encrypts or decrypts the source text with the password of the sequence</source>
         <translation>Ver- oder entschlüsselt den Ausgangstext mit dem Passwort der Zahlenfolge</translation>
+    </message>
+    <message>
+        <source>Starting &amp;number:</source>
+        <translation>&amp;Startzahl:</translation>
+    </message>
+    <message>
+        <source>The starting number of the sequence, as typed; Up and Down step it</source>
+        <translation>Die Startzahl der Zahlenfolge, wie eingegeben; die Pfeiltasten ändern sie schrittweise</translation>
+    </message>
+    <message>
+        <source>Steps the starting number</source>
+        <translation>Ändert die Startzahl schrittweise</translation>
+    </message>
+    <message>
+        <source>Ope&amp;ration:</source>
+        <translation>&amp;Rechenart:</translation>
+    </message>
+    <message>
+        <source>&amp;Value:</source>
+        <translation>W&amp;ert:</translation>
+    </message>
+    <message>
+        <source>The value of the next entry, as typed; Up and Down step it, Return inserts it</source>
+        <translation>Der Wert des nächsten Eintrags, wie eingegeben; die Pfeiltasten ändern ihn schrittweise, die Eingabetaste fügt ihn ein</translation>
+    </message>
+    <message>
+        <source>&amp;Insert</source>
+        <translation>E&amp;infügen</translation>
+    </message>
+    <message>
+        <source>Re&amp;move</source>
+        <translation>Entfer&amp;nen</translation>
+    </message>
+    <message>
+        <source>Removes the selected entry from the sequence (Delete in the table)</source>
+        <translation>Entfernt den ausgewählten Eintrag aus der Zahlenfolge (Entf in der Tabelle)</translation>
+    </message>
+    <message>
+        <source>A&amp;ction:</source>
+        <translation>V&amp;organg:</translation>
     </message>
 </context>
 <context>
@@ -447,18 +447,6 @@
         <translation>Passwort zeigen</translation>
     </message>
     <message>
-        <source>&amp;Operation:</source>
-        <translation>&amp;Vorgang:</translation>
-    </message>
-    <message>
-        <source>Whether the source text is encrypted or decrypted</source>
-        <translation>Ob der Ausgangstext ver- oder entschlüsselt wird</translation>
-    </message>
-    <message>
-        <source>Choose Encrypt or Decrypt</source>
-        <translation>Verschlüsseln oder Entschlüsseln wählen</translation>
-    </message>
-    <message>
         <source>Encrypt</source>
         <translation>Verschlüsseln</translation>
     </message>
@@ -482,6 +470,18 @@
         <source>Encrypts or decrypts the source text with the password into the destination text</source>
         <translation>Ver- oder entschlüsselt den Ausgangstext mit dem Passwort in den Zieltext</translation>
     </message>
+    <message>
+        <source>Ac&amp;tion:</source>
+        <translation>&amp;Vorgang:</translation>
+    </message>
+    <message>
+        <source>Caption of the encrypt or decrypt pop-up</source>
+        <translation>Beschriftung der Auswahl zwischen Ver- und Entschlüsseln</translation>
+    </message>
+    <message>
+        <source>Whether to encrypt or decrypt the source text</source>
+        <translation>Ob der Ausgangstext ver- oder entschlüsselt wird</translation>
+    </message>
 </context>
 <context>
     <name>main</name>
@@ -496,6 +496,68 @@
     <message>
         <source>%1: one FILE at most, not %2. See %1 --help.</source>
         <translation>%1: höchstens eine Datei (FILE), nicht %2. Siehe %1 --help.</translation>
+    </message>
+</context>
+<context>
+    <name>vornik::app::AboutDialog</name>
+    <message>
+        <source>&lt;h3&gt;Vornik %1&lt;/h3&gt;&lt;p&gt;Encrypts and decrypts texts and files with a password, or with a password derived from a numerical sequence.&lt;/p&gt;&lt;p&gt;Built with these libraries:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;Qt %2, GNU Lesser General Public License version 3 (LGPL-3.0)&lt;/li&gt;&lt;li&gt;libsodium %3, ISC licence (in the cipher program)&lt;/li&gt;&lt;li&gt;OpenSSL libcrypto %4, Apache License 2.0 (in the cipher program)&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>&lt;h3&gt;Vornik %1&lt;/h3&gt;&lt;p&gt;Ver- und entschlüsselt Texte und Dateien mit einem Passwort oder mit einem aus einer Zahlenfolge abgeleiteten Passwort.&lt;/p&gt;&lt;p&gt;Erstellt mit diesen Bibliotheken:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;Qt %2, GNU Lesser General Public License Version 3 (LGPL-3.0)&lt;/li&gt;&lt;li&gt;libsodium %3, ISC-Lizenz (im Verschlüsselungsprogramm)&lt;/li&gt;&lt;li&gt;OpenSSL libcrypto %4, Apache License 2.0 (im Verschlüsselungsprogramm)&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+    <message>
+        <source>About Vornik</source>
+        <translation>Über Vornik</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>&amp;About Vornik</source>
+        <translation>&amp;Über Vornik</translation>
+    </message>
+    <message>
+        <source>About &amp;Qt</source>
+        <translation>Über &amp;Qt</translation>
+    </message>
+</context>
+<context>
+    <name>vornik::app::EditMenu</name>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Bearbeiten</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Rückgängig</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>&amp;Ausschneiden</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Kopieren</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>&amp;Einfügen</translation>
+    </message>
+    <message>
+        <source>Select &amp;All</source>
+        <translation>Alles a&amp;uswählen</translation>
+    </message>
+    <message>
+        <source>U&amp;se Result as Source</source>
+        <translation>Ergebnis als Ausgangs&amp;text verwenden</translation>
+    </message>
+    <message>
+        <source>Puts the destination text into the source text view, to work on it further</source>
+        <translation>Setzt den Zieltext in das Feld des Ausgangstexts, um damit weiterzuarbeiten</translation>
     </message>
 </context>
 <context>
@@ -642,6 +704,10 @@
     <message>
         <source>The cipher program failed: %1</source>
         <translation>Das Verschlüsselungsprogramm ist gescheitert: %1</translation>
+    </message>
+    <message>
+        <source>The text is not recognised as an encrypted text: the character “%1” (%2) on line %3 does not belong in one.</source>
+        <translation>Der Text wird nicht als verschlüsselter Text erkannt: Das Zeichen „%1“ (%2) in Zeile %3 gehört nicht hinein.</translation>
     </message>
 </context>
 <context>
@@ -804,6 +870,72 @@
     <message>
         <source>Encrypt or decrypt the file</source>
         <translation>Die Datei ver- oder entschlüsseln</translation>
+    </message>
+</context>
+<context>
+    <name>vornik::panels::RunFeedback</name>
+    <message>
+        <source>wrong password or damaged text</source>
+        <translation>falsches Passwort oder beschädigter Text</translation>
+    </message>
+    <message>
+        <source>the text is not recognised as encrypted</source>
+        <translation>der Text wird nicht als verschlüsselt erkannt</translation>
+    </message>
+    <message>
+        <source>the cipher program could not be started</source>
+        <translation>das Verschlüsselungsprogramm konnte nicht gestartet werden</translation>
+    </message>
+    <message>
+        <source>the cipher program failed</source>
+        <translation>das Verschlüsselungsprogramm ist gescheitert</translation>
+    </message>
+    <message>
+        <source>Decrypting…</source>
+        <translation>Entschlüsseln…</translation>
+    </message>
+    <message>
+        <source>Encrypting…</source>
+        <translation>Verschlüsseln…</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>Abgebrochen</translation>
+    </message>
+    <message>
+        <source>Decryption failed: %1</source>
+        <translation>Entschlüsseln fehlgeschlagen: %1</translation>
+    </message>
+    <message>
+        <source>Encryption failed: %1</source>
+        <translation>Verschlüsseln fehlgeschlagen: %1</translation>
+    </message>
+    <message>
+        <source>1 character</source>
+        <translation>1 Zeichen</translation>
+    </message>
+    <message>
+        <source>%1 characters</source>
+        <translation>%1 Zeichen</translation>
+    </message>
+    <message>
+        <source>Decrypted %1</source>
+        <translation>Entschlüsselt: %1</translation>
+    </message>
+    <message>
+        <source>Encrypted %1</source>
+        <translation>Verschlüsselt: %1</translation>
+    </message>
+</context>
+<context>
+    <name>vornik::panels::VNByPasswordBox</name>
+    <message>
+        <source>Hide</source>
+        <translation>Verbergen</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>Zeigen</translation>
     </message>
 </context>
 <context>
