@@ -45,10 +45,15 @@ folder=${1:-$root/docs}
 mkdir -p "$folder"
 folder=$(cd "$folder" && pwd)
 # The program speaks the language of the environment: English unless asked.
-english=(env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=C.UTF-8)
-german=(env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=de_DE.UTF-8)
-"${english[@]}" QT_QPA_PLATFORM=xcb under_x 1280x900 "$program" "$folder/screenshot.png"
-"${english[@]}" QT_QPA_PLATFORM=xcb under_x 1280x900 "$program" "$folder/screenshot-dark.png" \
-    --dark --sequence
-"${german[@]}" QT_QPA_PLATFORM=xcb under_x 1280x900 "$program" "$folder/screenshot-de.png"
+in_language() (
+    unset LANGUAGE LC_ALL LC_MESSAGES
+    export LANG=$1
+    shift
+    "$@"
+)
+QT_QPA_PLATFORM=xcb in_language C.UTF-8 under_x 1280x900 "$program" "$folder/screenshot.png"
+QT_QPA_PLATFORM=xcb in_language C.UTF-8 under_x 1280x900 "$program" \
+    "$folder/screenshot-dark.png" --dark --sequence
+QT_QPA_PLATFORM=xcb in_language de_DE.UTF-8 under_x 1280x900 "$program" \
+    "$folder/screenshot-de.png"
 echo "$folder/screenshot.png $folder/screenshot-dark.png $folder/screenshot-de.png"
