@@ -1,10 +1,11 @@
 // Saves a picture of the main window, with a sample text encrypted through
 // the password panel, for the documentation:
-//   window_screenshot FILE.png [--dark] [--sequence] [--sheet] [--screen]
+//   window_screenshot FILE.png [--dark] [--sequence] [--sheet] [--file] [--screen]
 // --dark  draws the window with a dark palette (Fusion style), as a dark
 //         desktop theme would;
 // --sequence chooses the numerical-sequence method;
 // --sheet presents the failure sheet (use with --screen to see it);
+// --file  offers a file, as vornik FILE does;
 // --screen saves the whole screen instead, window manager's frame included,
 //         and prints whether the framed window fits the screen's available
 //         area (for checking small screens and scaling).
@@ -21,6 +22,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPalette>
@@ -29,6 +31,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyleFactory>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QWindow>
 
@@ -84,9 +87,10 @@ int main(int argc, char* argv[])
     const bool wholeScreen = arguments.removeAll(QStringLiteral("--screen")) > 0;
     const bool bySequence = arguments.removeAll(QStringLiteral("--sequence")) > 0;
     const bool withSheet = arguments.removeAll(QStringLiteral("--sheet")) > 0;
+    const bool withFile = arguments.removeAll(QStringLiteral("--file")) > 0;
     if (arguments.size() != 2) {
-        QTextStream(stderr)
-            << "usage: window_screenshot FILE.png [--dark] [--sequence] [--sheet] [--screen]\n";
+        QTextStream(stderr) << "usage: window_screenshot FILE.png [--dark] [--sequence] [--sheet] "
+                               "[--file] [--screen]\n";
         return 2;
     }
     if (dark) {
@@ -129,6 +133,13 @@ int main(int argc, char* argv[])
 
     if (bySequence)
         controller.encryptionMethodMatrix()->button(1)->click();
+    // As vornik FILE opens: the strip that offers a file.
+    QTemporaryDir folder;
+    if (withFile) {
+        const QString letter = folder.filePath(QStringLiteral("letter.txt.crypt"));
+        QFile(letter).open(QIODevice::WriteOnly);
+        controller.offerFile(letter);
+    }
     if (withSheet)
         controller.messageSheets()->presentFailure(
             QStringLiteral("The text is not recognised as an encrypted text: the character “§” "
