@@ -134,6 +134,14 @@ void CataloguesTest::coverEveryTextOfTheSources()
     const QString log = QString::fromLocal8Bit(lupdate.readAll());
     QVERIFY2(lupdate.exitStatus() == QProcess::NormalExit && lupdate.exitCode() == 0,
              qPrintable(log));
+    // lupdate names a tr() whose context it had to guess: at run time such a
+    // text is looked up under another context and stays in English.
+    const QStringList guessedContexts = log.split(u'\n').filter(QRegularExpression(QStringLiteral(
+        "lacks Q_OBJECT macro|Qualifying with unknown namespace/class|Cannot invoke tr")));
+    QVERIFY2(guessedContexts.isEmpty(),
+             qPrintable(QStringLiteral("tr() without a context of its own (use tr() in a class "
+                                       "with Q_OBJECT or Q_DECLARE_TR_FUNCTIONS):") +
+                        listed(guessedContexts)));
 
     const auto after = readCatalogue(copy, &error);
     QVERIFY2(after, qPrintable(error));
