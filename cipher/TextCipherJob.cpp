@@ -136,7 +136,7 @@ TextCipherOutcome TextCipherJob::run(CipherDirection direction, const QString& p
                        tr("the text holds a broken character and could not be converted")),
                 {}};
 
-    const PrivateWorkFolder folder;
+    const PrivateWorkFolder folder(m_tools.shred);
     if (!folder.isValid())
         return {failed(PipelineFailure::Other,
                        tr("its temporary folder could not be made (%1)").arg(folder.errorString())),
