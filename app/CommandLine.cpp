@@ -1,0 +1,54 @@
+#include "app/CommandLine.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+namespace vornik::app {
+
+void setApplicationIdentity()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Vornik"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VORNIK_VERSION));
+    QCoreApplication::setOrganizationDomain(QStringLiteral("vornik.app"));
+}
+
+void describeCommandLine(QCommandLineParser& parser)
+{
+    parser.setApplicationDescription(
+        QStringLiteral("Encrypts and decrypts texts and files with a password."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+}
+
+bool asksOnlyForText(int argc, char* argv[])
+{
+    static const char* const textOptions[] = {"-h", "--help", "--help-all", "-v", "--version"};
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0)
+            return false;
+        for (const char* option : textOptions) {
+            if (std::strcmp(argv[i], option) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+void answerWithoutWindow(int argc, char* argv[])
+{
+    const QCoreApplication application(argc, argv);
+    setApplicationIdentity();
+    QCommandLineParser parser;
+    describeCommandLine(parser);
+    // Qt's window options mean nothing here; read as long options they are
+    // merely unknown and ignored.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.parse(QCoreApplication::arguments());
+    if (parser.isSet(QStringLiteral("version")))
+        parser.showVersion();
+    parser.showHelp(EXIT_SUCCESS);
+}
+
+} // namespace vornik::app
