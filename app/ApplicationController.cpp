@@ -6,6 +6,7 @@
 #include "app/SequenceFileCommands.h"
 #include "app/WindowPlacement.h"
 #include "panels/FileCommands.h"
+#include "panels/LongLineWrapGuard.h"
 #include "panels/MessageSheets.h"
 #include "panels/RunFeedback.h"
 #include "panels/TextPipeline.h"
@@ -170,6 +171,7 @@ void ApplicationController::awakeFromNib()
     for (QPlainTextEdit* view : {m_form->sourceTextView, m_form->destinationTextView}) {
         view->setFont(fixedFont);
         view->document()->setDefaultFont(fixedFont);
+        new panels::LongLineWrapGuard(view);
     }
 }
 

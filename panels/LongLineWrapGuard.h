@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QObject>
+#include <QTextOption>
+
+class QPlainTextEdit;
+class QTextDocument;
+
+namespace vornik::panels {
+
+// Keeps a text view that wraps at word boundaries, else anywhere, fast on
+// texts with very long runs without white space (an encrypted text whose
+// line breaks were lost, say). Qt looks for a word boundary to the end of
+// such a run for every line it wraps, which costs time quadratic in the run's
+// length: a quarter of a mebibyte takes seconds, one mebibyte minutes. While
+// the text holds such a run the view wraps anywhere, which breaks the run
+// exactly where word-boundary wrapping would; when the whole text is replaced
+// by one without, word-boundary wrapping comes back.
+class LongLineWrapGuard : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Runs longer than this switch the view to wrapping anywhere.
+    static constexpr int longestWrappedRun = 1000;
+
+    // Watches the view's document; owned by the view.
+    explicit LongLineWrapGuard(QPlainTextEdit* view);
+
+    // The length of the longest run without white space in the blocks that
+    // hold the characters from..from+length of the document.
+    static int longestRunWithoutSpace(const QTextDocument* document, int from, int length);
+
+private:
+    void onContentsChange(int from, int charsRemoved, int charsAdded);
+
+    QPlainTextEdit* m_view;
+    QTextOption::WrapMode m_preferredMode;
+};
+
+} // namespace vornik::panels
