@@ -256,7 +256,8 @@ int main(int argc, char* argv[])
     const QCommandLineOption shapeOption(QStringLiteral("shape"),
                                          QStringLiteral("Internal: lines, one-line or one-run."),
                                          QStringLiteral("shape"), QStringLiteral("lines"));
-    parser.addOptions({toolsOption, sizesOption, repsOption, caseOption, sizeOption, shapeOption});
+    parser.addOptions(
+        {toolsOption, sizesOption, repsOption, limitOption, caseOption, sizeOption, shapeOption});
     parser.process(application);
     const QString toolsDir = parser.value(toolsOption);
 
