@@ -15,7 +15,7 @@ LongLineWrapGuard::LongLineWrapGuard(QPlainTextEdit* view)
             &LongLineWrapGuard::onContentsChange);
 }
 
-int LongLineWrapGuard::longestRunWithoutSpace(const QTextDocument* document, int from, int length)
+int LongLineWrapGuard::longestUnbreakableRun(const QTextDocument* document, int from, int length)
 {
     int longest = 0;
     const QTextBlock last = document->findBlock(from + length);
@@ -23,7 +23,7 @@ int LongLineWrapGuard::longestRunWithoutSpace(const QTextDocument* document, int
         int run = 0;
         const QString text = block.text();
         for (const QChar c : text) {
-            run = c.isSpace() ? 0 : run + 1;
+            run = c.isLetterOrNumber() ? run + 1 : 0;
             longest = std::max(longest, run);
         }
         if (block == last)
@@ -40,9 +40,9 @@ void LongLineWrapGuard::onContentsChange(int from, int, int charsAdded)
     const bool wholeText = from == 0 && charsAdded >= document->characterCount() - 1;
     const QTextOption::WrapMode current = m_view->wordWrapMode();
     if (current != QTextOption::WrapAnywhere) {
-        if (longestRunWithoutSpace(document, from, charsAdded) > longestWrappedRun)
+        if (longestUnbreakableRun(document, from, charsAdded) > longestWrappedRun)
             m_view->setWordWrapMode(QTextOption::WrapAnywhere);
-    } else if (wholeText && longestRunWithoutSpace(document, 0, charsAdded) <= longestWrappedRun) {
+    } else if (wholeText && longestUnbreakableRun(document, 0, charsAdded) <= longestWrappedRun) {
         m_view->setWordWrapMode(m_preferredMode);
     }
 }

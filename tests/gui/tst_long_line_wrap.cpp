@@ -1,5 +1,5 @@
 // A text view that wraps at word boundaries switches to wrapping anywhere
-// while its text holds a very long run without white space, and back when
+// while its text holds a very long run of letters and digits, and back when
 // the whole text is replaced by one without.
 
 #include "panels/LongLineWrapGuard.h"
@@ -53,6 +53,11 @@ private slots:
         QTest::newRow("encrypted text in lines")
             << (QStringLiteral("Salted_n\n") + (run(64) + QLatin1Char('\n')).repeated(200))
             << false;
+        // Base64 offers a break at every "/", punctuation anywhere.
+        QTest::newRow("long run with slashes")
+            << (run(40) + QLatin1Char('/')).repeated(limit) << false;
+        QTest::newRow("long run with dashes")
+            << (run(40) + QLatin1Char('-')).repeated(limit) << false;
     }
 
     void modeFollowsTheLongestRun()
