@@ -39,9 +39,10 @@ int runApplication(int argc, char* argv[], const LaunchOptions& options)
         describeCommandLine(parser);
         parser.process(application);
 
-        // Quitting leaves every event loop, the one a run of the cipher
-        // program waits in too: the run stops the program, its text job
-        // removes its folder, and then the main loop ends.
+        // Leaving every event loop, the one a run of the cipher program waits
+        // in too: the run stops the program, its job removes its folder, and
+        // then the main loop ends. exit(), not quit(): quit() first asks the
+        // windows to close, and a busy dialog or a sheet may refuse.
         TerminationSignals terminationSignals;
         if (!terminationSignals.isValid())
             qCWarning(applicationLog, "termination signals cannot be caught");
@@ -49,7 +50,7 @@ int runApplication(int argc, char* argv[], const LaunchOptions& options)
                          [&endingSignal](int signalNumber) {
                              if (endingSignal == 0)
                                  endingSignal = signalNumber;
-                             QCoreApplication::quit();
+                             QCoreApplication::exit(0);
                          });
 
         const cipher::ToolPaths tools =
