@@ -36,6 +36,7 @@ enum class Shape
     Lines,   // prose-like ASCII in lines of about 70 characters
     OneLine, // the same without a single line break
     OneRun,  // base64 without line breaks or spaces (reflowed by a mail program)
+    OneHex,  // hexadecimal digits without a break: no place at all to wrap
 };
 
 Shape shapeNamed(const QString& name)
@@ -44,19 +45,23 @@ Shape shapeNamed(const QString& name)
         return Shape::OneLine;
     if (name == QStringLiteral("one-run"))
         return Shape::OneRun;
+    if (name == QStringLiteral("one-hex"))
+        return Shape::OneHex;
     return Shape::Lines;
 }
 
 QString makeText(qsizetype size, Shape shape)
 {
-    if (shape == Shape::OneRun) {
+    if (shape == Shape::OneRun || shape == Shape::OneHex) {
         static const char alphabet[] =
             "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        static const char hexDigits[] = "0123456789abcdef";
         QString text(size, Qt::Uninitialized);
         unsigned state = 12345;
         for (QChar& c : text) {
             state = state * 1103515245u + 12345u;
-            c = QLatin1Char(alphabet[(state >> 16) % 64]);
+            c = QLatin1Char(shape == Shape::OneHex ? hexDigits[(state >> 16) % 16]
+                                                   : alphabet[(state >> 16) % 64]);
         }
         return text;
     }
@@ -253,9 +258,9 @@ int main(int argc, char* argv[])
         QStringLiteral("case"), QStringLiteral("Internal: one case."), QStringLiteral("name"));
     const QCommandLineOption sizeOption(QStringLiteral("size"), QStringLiteral("Internal: bytes."),
                                         QStringLiteral("bytes"));
-    const QCommandLineOption shapeOption(QStringLiteral("shape"),
-                                         QStringLiteral("Internal: lines, one-line or one-run."),
-                                         QStringLiteral("shape"), QStringLiteral("lines"));
+    const QCommandLineOption shapeOption(
+        QStringLiteral("shape"), QStringLiteral("Internal: lines, one-line, one-run or one-hex."),
+        QStringLiteral("shape"), QStringLiteral("lines"));
     parser.addOptions(
         {toolsOption, sizesOption, repsOption, limitOption, caseOption, sizeOption, shapeOption});
     parser.process(application);
@@ -271,6 +276,7 @@ int main(int argc, char* argv[])
         {QStringLiteral("set into the view"), QStringLiteral("set"), QStringLiteral("lines")},
         {QStringLiteral("set into the view"), QStringLiteral("set"), QStringLiteral("one-line")},
         {QStringLiteral("set into the view"), QStringLiteral("set"), QStringLiteral("one-run")},
+        {QStringLiteral("set into the view"), QStringLiteral("set"), QStringLiteral("one-hex")},
         {QStringLiteral("paste into the view"), QStringLiteral("paste"), QStringLiteral("lines")},
         {QStringLiteral("paste into the view"), QStringLiteral("paste"), QStringLiteral("one-run")},
         {QStringLiteral("read from the view"), QStringLiteral("read"), QStringLiteral("lines")},
