@@ -24,7 +24,9 @@ void describeCommandLine(QCommandLineParser& parser)
 
 bool asksOnlyForText(int argc, char* argv[])
 {
-    static const char* const textOptions[] = {"-h", "--help", "--help-all", "-v", "--version"};
+    // Not --help-all: the toolkit's own options it lists exist only once the
+    // window system is there.
+    static const char* const textOptions[] = {"-h", "--help", "-v", "--version"};
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--") == 0)
             return false;

@@ -11,8 +11,8 @@ void setApplicationIdentity();
 // The options the application understands: --help, --help-all, --version.
 void describeCommandLine(QCommandLineParser& parser);
 
-// Whether the command line asks only for text on standard output (help or
-// version), which needs no display. Decided before the application object
+// Whether the command line asks only for text on standard output (--help or
+// --version), which needs no display. Decided before the application object
 // exists, from whole arguments only: Qt's own options (-reverse,
 // -platformtheme) must not read as compacted -v or -h.
 bool asksOnlyForText(int argc, char* argv[]);
