@@ -7,6 +7,7 @@
 #include "app/SequenceFileCommands.h"
 #include "app/WindowPlacement.h"
 #include "panels/FileCommands.h"
+#include "panels/LongLineWrapGuard.h"
 #include "panels/MessageSheets.h"
 #include "panels/PendingFileBanner.h"
 #include "panels/RunFeedback.h"
@@ -178,6 +179,7 @@ void ApplicationController::awakeFromNib()
     for (QPlainTextEdit* view : {m_form->sourceTextView, m_form->destinationTextView}) {
         view->setFont(fixedFont);
         view->document()->setDefaultFont(fixedFont);
+        new panels::LongLineWrapGuard(view);
     }
 }
 

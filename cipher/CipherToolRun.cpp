@@ -1,5 +1,7 @@
 #include "cipher/CipherToolRun.h"
 
+#include "cipher/ChildProcessGuard.h"
+
 #include <QFileInfo>
 #include <QMetaMethod>
 #include <QStringDecoder>
@@ -23,6 +25,7 @@ CipherToolRun::CipherToolRun(QObject* parent) : QObject(parent)
 {
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.setInputChannelMode(QProcess::ForwardedInputChannel);
+    endWithThisProcess(m_process);
     m_killTimer.setSingleShot(true);
     m_killTimer.setInterval(stopGracePeriod);
 

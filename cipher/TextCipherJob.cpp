@@ -139,7 +139,7 @@ TextCipherOutcome TextCipherJob::run(CipherDirection direction, const QString& p
                    Messages::tr("the text holds a broken character and could not be converted")),
             {}};
 
-    const PrivateWorkFolder folder;
+    const PrivateWorkFolder folder(m_tools.shred);
     if (!folder.isValid())
         return {failed(PipelineFailure::Other,
                        Messages::tr("its temporary folder could not be made (%1)")

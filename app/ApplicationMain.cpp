@@ -1,0 +1,84 @@
+#include "app/ApplicationMain.h"
+
+#include "app/ApplicationController.h"
+#include "app/CommandLine.h"
+#include "app/ProcessHardening.h"
+#include "app/TerminationSignals.h"
+#include "app/Translations.h"
+#include "cipher/PrivateWorkFolder.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QIcon>
+#include <QLoggingCategory>
+#include <QMainWindow>
+
+namespace vornik::app {
+
+namespace {
+
+Q_LOGGING_CATEGORY(applicationLog, "vornik.app")
+
+} // namespace
+
+int runApplication(int argc, char* argv[], const LaunchOptions& options)
+{
+    const QStringList hardeningFailures = keepMemoryOutOfDumps();
+    if (asksOnlyForText(argc, argv))
+        answerWithoutWindow(argc, argv);
+
+    int endingSignal = 0;
+    int status = 0;
+    {
+        QApplication application(argc, argv);
+        setApplicationIdentity();
+        QApplication::setDesktopFileName(QStringLiteral(VORNIK_APPLICATION_ID));
+        // The language comes from LANGUAGE, LC_ALL, LC_MESSAGES or LANG.
+        installTranslations(QLocale::system());
+        for (const QString& failure : hardeningFailures)
+            qCWarning(applicationLog, "memory may reach a core dump (%s)", qPrintable(failure));
+
+        QCommandLineParser parser;
+        describeCommandLine(parser);
+        parser.process(application);
+        const std::optional<QString> file = fileArgument(parser);
+
+        // Leaving every event loop, the one a run of the cipher program waits
+        // in too: the run stops the program, its job removes its folder, and
+        // then the main loop ends. exit(), not quit(): quit() first asks the
+        // windows to close, and a busy dialog or a sheet may refuse.
+        TerminationSignals terminationSignals;
+        if (!terminationSignals.isValid())
+            qCWarning(applicationLog, "termination signals cannot be caught");
+        QObject::connect(&terminationSignals, &TerminationSignals::received, &application,
+                         [&endingSignal](int signalNumber) {
+                             if (endingSignal == 0)
+                                 endingSignal = signalNumber;
+                             QCoreApplication::exit(0);
+                         });
+
+        const cipher::ToolPaths tools =
+            options.tools.value_or(cipher::ToolPaths::besideExecutable());
+        const QStringList removed = cipher::PrivateWorkFolder::removeStaleFolders(tools.shred);
+        for (const QString& path : removed)
+            qCInfo(applicationLog, "removed %s, left by an earlier run", qPrintable(path));
+
+        ApplicationController controller(tools);
+        // Every window of the application, the sheets included, shows the icon:
+        // the theme's by the application id, else the bundled one.
+        QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(VORNIK_APPLICATION_ID),
+                                                     controller.mainWindow()->windowIcon()));
+        controller.mainWindow()->setWindowIcon(QApplication::windowIcon());
+        controller.applicationDidFinishLaunching();
+        if (file)
+            controller.offerFile(*file);
+        if (options.afterLaunch)
+            options.afterLaunch(controller);
+        status = QApplication::exec();
+    }
+    if (endingSignal != 0)
+        TerminationSignals::endProcessBy(endingSignal);
+    return status;
+}
+
+} // namespace vornik::app

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <QString>
+
+class QCommandLineParser;
+
+namespace vornik::app {
+
+// Names the application, its version and its desktop entry to Qt, for the
+// command line, the window titles and the session.
+void setApplicationIdentity();
+
+// The options the application understands: --help, --help-all, --version,
+// and one optional FILE, in the user's language.
+void describeCommandLine(QCommandLineParser& parser);
+
+// The FILE of the processed command line, if one was given. More than one
+// ends the process with status 1 and a line on standard error.
+std::optional<QString> fileArgument(const QCommandLineParser& parser);
+
+// Whether the command line asks only for text on standard output (--help or
+// --version), which needs no display. Decided before the application object
+// exists, from whole arguments only: Qt's own options (-reverse,
+// -platformtheme) must not read as compacted -v or -h.
+bool asksOnlyForText(int argc, char* argv[]);
+
+// Prints the help or the version without a display and ends the process.
+[[noreturn]] void answerWithoutWindow(int argc, char* argv[]);
+
+} // namespace vornik::app

@@ -1,0 +1,43 @@
+// Not a test: the application as it starts from main(), with a scripted
+// first action, for the tests that end a real application process.
+//
+//   VORNIK_DRIVER_TOOLS   folder holding the CRYPT and SHRED to use
+//   VORNIK_DRIVER_ACTION  "encrypt": encrypt VORNIK_DRIVER_TEXT with the
+//                         password panel once the window is up;
+//                         "quit": quit at once (a start and nothing else)
+//
+// It prints "dumpable N" on standard output when the window is up.
+
+#include "app/ApplicationController.h"
+#include "app/ApplicationMain.h"
+#include "panels/VNByPasswordBox.h"
+
+#include <cstdio>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <sys/prctl.h>
+
+int main(int argc, char* argv[])
+{
+    vornik::app::LaunchOptions options;
+    options.tools =
+        vornik::cipher::ToolPaths::inDirectory(qEnvironmentVariable("VORNIK_DRIVER_TOOLS"));
+    options.afterLaunch = [](vornik::app::ApplicationController& controller) {
+        std::printf("dumpable %d\n", ::prctl(PR_GET_DUMPABLE, 0, 0, 0, 0));
+        std::fflush(stdout);
+        const QString action = qEnvironmentVariable("VORNIK_DRIVER_ACTION");
+        if (action == QStringLiteral("quit")) {
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        } else if (action == QStringLiteral("encrypt")) {
+            vornik::panels::VNByPasswordBox* panel = controller.encryptionByPasswordBox();
+            controller.sourceTextView()->setPlainText(qEnvironmentVariable("VORNIK_DRIVER_TEXT"));
+            panel->encryptionDecryptionPasswordField()->setText(QStringLiteral("driver password"));
+            QTimer::singleShot(0, panel->performEncryptDecryptPasswordButton(),
+                               &QPushButton::click);
+        }
+    };
+    return vornik::app::runApplication(argc, argv, options);
+}

@@ -1,0 +1,112 @@
+// A text view that wraps at word boundaries switches to wrapping anywhere
+// while its text holds a very long run of letters and digits, and back when
+// the whole text is replaced by one without.
+
+#include "panels/LongLineWrapGuard.h"
+
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QtTest>
+
+using vornik::panels::LongLineWrapGuard;
+
+namespace {
+
+QString run(int length)
+{
+    QString text(length, QLatin1Char('A'));
+    for (int i = 0; i < length; i += 7)
+        text[i] = QLatin1Char('a' + i % 26);
+    return text;
+}
+
+} // namespace
+
+class TestLongLineWrap : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_view = std::make_unique<QPlainTextEdit>();
+        m_view->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        m_view->resize(300, 200);
+        new LongLineWrapGuard(m_view.get());
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    }
+    void cleanup() { m_view.reset(); }
+
+    void modeFollowsTheLongestRun_data()
+    {
+        const int limit = LongLineWrapGuard::longestWrappedRun;
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("anywhere");
+        QTest::newRow("prose") << QStringLiteral("a few words\nof prose") << false;
+        QTest::newRow("run at the limit") << run(limit) << false;
+        QTest::newRow("run beyond the limit") << run(limit + 1) << true;
+        QTest::newRow("long run after prose lines")
+            << QStringLiteral("words\n").repeated(50) + run(5 * limit) << true;
+        QTest::newRow("long text of short runs")
+            << QStringLiteral("word ").repeated(4 * limit) << false;
+        QTest::newRow("encrypted text in lines")
+            << (QStringLiteral("Salted_n\n") + (run(64) + QLatin1Char('\n')).repeated(200))
+            << false;
+        // Base64 offers a break at every "/", punctuation anywhere.
+        QTest::newRow("long run with slashes")
+            << (run(40) + QLatin1Char('/')).repeated(limit) << false;
+        QTest::newRow("long run with dashes")
+            << (run(40) + QLatin1Char('-')).repeated(limit) << false;
+    }
+
+    void modeFollowsTheLongestRun()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, anywhere);
+        m_view->setPlainText(text);
+        QCOMPARE(m_view->wordWrapMode(),
+                 anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    }
+
+    void pastedRunSwitchesAndANewTextSwitchesBack()
+    {
+        m_view->setPlainText(QStringLiteral("prose before "));
+        m_view->moveCursor(QTextCursor::End);
+        m_view->insertPlainText(run(3 * LongLineWrapGuard::longestWrappedRun));
+        QCOMPARE(m_view->wordWrapMode(), QTextOption::WrapAnywhere);
+        // Typing elsewhere keeps it; a new whole text without a long run ends it.
+        m_view->moveCursor(QTextCursor::Start);
+        m_view->insertPlainText(QStringLiteral("more "));
+        QCOMPARE(m_view->wordWrapMode(), QTextOption::WrapAnywhere);
+        m_view->setPlainText(QStringLiteral("short again"));
+        QCOMPARE(m_view->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+    }
+
+    // Over a run, wrapping anywhere breaks where word-boundary wrapping would:
+    // the user sees the same lines.
+    void aRunWrapsAsBefore()
+    {
+        const QString text = run(20 * LongLineWrapGuard::longestWrappedRun);
+        m_view->setPlainText(text);
+        QCOMPARE(m_view->wordWrapMode(), QTextOption::WrapAnywhere);
+        QCoreApplication::processEvents();
+        const int anywhereLines = m_view->document()->firstBlock().layout()->lineCount();
+
+        QPlainTextEdit plain;
+        plain.setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        plain.resize(m_view->size());
+        plain.setPlainText(text);
+        plain.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&plain));
+        QCoreApplication::processEvents();
+        QVERIFY(anywhereLines > 1);
+        QCOMPARE(plain.document()->firstBlock().layout()->lineCount(), anywhereLines);
+    }
+
+private:
+    std::unique_ptr<QPlainTextEdit> m_view;
+};
+
+QTEST_MAIN(TestLongLineWrap)
+#include "tst_long_line_wrap.moc"
