@@ -4,17 +4,23 @@
 //   VORNIK_DRIVER_TOOLS   folder holding the CRYPT and SHRED to use
 //   VORNIK_DRIVER_ACTION  "encrypt": encrypt VORNIK_DRIVER_TEXT with the
 //                         password panel once the window is up;
-//                         "quit": quit at once (a start and nothing else)
+//                         "quit": quit at once (a start and nothing else);
+//                         "offered": print what the window offers for a FILE
+//                         given on the command line, and the widget with the
+//                         focus, then quit
 //
 // It prints "dumpable N" on standard output when the window is up.
 
 #include "app/ApplicationController.h"
 #include "app/ApplicationMain.h"
+#include "panels/PendingFileBanner.h"
 #include "panels/VNByPasswordBox.h"
 
 #include <cstdio>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -30,6 +36,15 @@ int main(int argc, char* argv[])
         std::fflush(stdout);
         const QString action = qEnvironmentVariable("VORNIK_DRIVER_ACTION");
         if (action == QStringLiteral("quit")) {
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        } else if (action == QStringLiteral("offered")) {
+            const vornik::panels::PendingFileBanner* banner = controller.pendingFileBanner();
+            const QWidget* focus = controller.mainWindow()->focusWidget();
+            std::printf("offered %s\nfocus %s\n",
+                        banner->isVisible() ? qPrintable(banner->messageLabel()->text())
+                                            : "nothing",
+                        focus ? qPrintable(focus->objectName()) : "none");
+            std::fflush(stdout);
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         } else if (action == QStringLiteral("encrypt")) {
             vornik::panels::VNByPasswordBox* panel = controller.encryptionByPasswordBox();

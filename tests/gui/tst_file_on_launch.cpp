@@ -54,6 +54,7 @@ private slots:
     void anExistingResultIsAskedAboutFirst();
     void aMissingFileIsNamedAndNothingRuns();
     void dismissedReturnEncryptsTheTextAgain();
+    void theProgramOffersTheFileItIsGiven();
     void theProgramTakesOneFileAtMost();
 
 private:
@@ -257,6 +258,35 @@ void FileOnLaunchTest::dismissedReturnEncryptsTheTextAgain()
     typePasswordAndPressReturn();
     QVERIFY(m_ended->isEmpty());
     QVERIFY(vornik::cipher::hasSaltedPrefix(destinationText()));
+    QVERIFY(!QFile::exists(path("letter.txt.crypt")));
+}
+
+// The application as main() starts it, with FILE on its command line.
+void FileOnLaunchTest::theProgramOffersTheFileItIsGiven()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("C"));
+    environment.remove(QStringLiteral("LANGUAGE"));
+    environment.remove(QStringLiteral("LC_ALL"));
+    environment.insert(QStringLiteral("VORNIK_DRIVER_ACTION"), QStringLiteral("offered"));
+    environment.insert(QStringLiteral("VORNIK_DRIVER_TOOLS"),
+                       QStringLiteral(VORNIK_TEST_TOOLS_DIR));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    // A relative name, from the folder the program starts in.
+    program.setWorkingDirectory(m_dir->path());
+    program.start(QStringLiteral(VORNIK_APPLICATION_DRIVER), {QStringLiteral("letter.txt")});
+    QVERIFY2(program.waitForFinished(-1), qPrintable(program.errorString()));
+    QCOMPARE(program.exitCode(), 0);
+    const QString output = QString::fromUtf8(program.readAllStandardOutput());
+    QVERIFY2(output.contains(QStringLiteral("offered “") + path("letter.txt") +
+                             QStringLiteral("” will be encrypted to “") + path("letter.txt.crypt") +
+                             u'”'),
+             qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral("focus encryptionDecryptionPasswordField")),
+             qPrintable(output));
+    // Offered only: nothing was written.
     QVERIFY(!QFile::exists(path("letter.txt.crypt")));
 }
 
