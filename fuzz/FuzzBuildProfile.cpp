@@ -9,6 +9,7 @@
 #include "FuzzSupport.h"
 #include "OpenSslFormat.h"
 
+#include <atomic>
 #include <cstring>
 #include <sodium.h>
 
@@ -18,6 +19,7 @@ namespace {
 
 std::uint8_t gSalt[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 bool gNamedTemporaryOutput = false;
+std::atomic<std::uint64_t> gNativeKeyDerivations{0};
 
 bool keyedHash(std::string_view password, const std::uint8_t* context, std::size_t contextSize,
                std::uint8_t* out, std::size_t outSize)
@@ -59,6 +61,7 @@ bool deriveNativeKey(std::string_view password, const NativeHeader& header, std:
 {
     // The whole header: salt and cost (and the magic and version, which a
     // reader has already checked).
+    ++gNativeKeyDerivations;
     const NativeHeader::Bytes bytes = header.toBytes();
     return keyedHash(password, bytes.data(), bytes.size(), key, keySize);
 }
@@ -81,6 +84,11 @@ void setFuzzSalt(const std::uint8_t (&salt)[16])
 void setNamedTemporaryOutput(bool named)
 {
     crypt::gNamedTemporaryOutput = named;
+}
+
+std::uint64_t nativeKeyDerivations()
+{
+    return crypt::gNativeKeyDerivations;
 }
 
 } // namespace vornik::fuzz

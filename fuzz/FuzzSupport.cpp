@@ -1,6 +1,7 @@
 #include "FuzzSupport.h"
 
 #include "ExitCode.h"
+#include "NativeFormat.h"
 #include "NativeHeader.h"
 
 #include <algorithm>
@@ -58,6 +59,20 @@ int nativeHeaderVerdict(const std::uint8_t* afterMagic, std::size_t size)
     if (passes < 1 || passes > 10 || memory < 8 || memory > 1024 * 1024)
         return UnrecognisedInput;
     return Success;
+}
+
+bool refusedBeforeKeyDerivation(std::size_t afterMagic)
+{
+    using namespace vornik::crypt;
+    const std::size_t header = native::kHeaderSize - kMagicSize;
+    if (afterMagic < header)
+        return false;
+    const std::size_t payload = afterMagic - header;
+    const std::size_t sealedChunk = native::kChunkSize + native::kTagSize;
+    const std::size_t lastPiece = payload % sealedChunk;
+    return payload == 0 ||
+           (payload < native::kChunksPerBatch * sealedChunk && lastPiece != 0 &&
+            lastPiece < native::kTagSize);
 }
 
 bool isPrefix(const Bytes& prefix, const Bytes& whole)

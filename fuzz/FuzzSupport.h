@@ -56,11 +56,19 @@ std::string describeBytes(const Bytes& bytes);
 // file instead of an unnamed one when asked.
 void setFuzzSalt(const std::uint8_t (&salt)[16]);
 void setNamedTemporaryOutput(bool named);
+// How often the native key derivation has run in this process.
+std::uint64_t nativeKeyDerivations();
 
 // The exit status that a native header alone dictates, given the bytes after
 // the magic: a header cut short is damage, an unknown version or a cost out of
 // bounds is unrecognised input. Success when the header is sound.
 int nativeHeaderVerdict(const std::uint8_t* afterMagic, std::size_t size);
+
+// True when a native stream with this many bytes after the magic must be
+// refused before its key is derived: a sound header followed by no chunk, or
+// by a last piece shorter than a tag, within the first batch of chunks (only
+// there is the end known before the key is needed).
+bool refusedBeforeKeyDerivation(std::size_t afterMagic);
 
 // True when `prefix` is where `whole` begins.
 bool isPrefix(const Bytes& prefix, const Bytes& whole);

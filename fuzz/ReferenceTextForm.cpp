@@ -66,7 +66,15 @@ ReferenceDecoding referenceDecode(const Bytes& text)
         }
         std::uint32_t value = 0;
         for (int i = 0; i < 4; ++i)
-            value = (value << 6) | static_cast<std::uint32_t>(i < 4 - padding ? alphabetValue(g[i]) : 0);
+            value = (value << 6) |
+                    static_cast<std::uint32_t>(i < 4 - padding ? alphabetValue(g[i]) : 0);
+        // Before the padding, the bits below the last whole byte are zero:
+        // 4 of them with "==", 2 with "=".
+        const std::uint32_t unused = padding == 2 ? 0xFFFFu : padding == 1 ? 0xFFu : 0u;
+        if ((value & unused) != 0) {
+            result.damaged = true;
+            return result;
+        }
         result.bytes.push_back(static_cast<std::uint8_t>(value >> 16));
         if (padding < 2)
             result.bytes.push_back(static_cast<std::uint8_t>(value >> 8));

@@ -21,7 +21,8 @@ struct ReferenceDecoding
     bool strayCharacter = false;
     std::uint8_t strayByte = 0;
     std::uint64_t strayLine = 0;
-    // Misplaced or wrong padding, or an incomplete last group.
+    // Misplaced padding, bits set before the padding, or an incomplete last
+    // group.
     bool damaged = false;
 };
 

@@ -2,7 +2,8 @@
 // both forms, the atomic output and the removal of the input. Most inputs are
 // taken as the file NAME.crypt to decrypt (with -d or -dr, sometimes over an
 // existing NAME, through an unnamed or a named temporary output). Properties:
-// the run's status is the one the same bytes get in memory; a success leaves
+// the run's status is the one the same bytes get in memory, where the format
+// and form are told apart by the documented rules; a success leaves
 // exactly the decrypted bytes at NAME, mode 0600, and removes NAME.crypt in
 // the r form only; a failure leaves NAME.crypt as it was, NAME as it was (or
 // absent) and nothing else. A quarter of the inputs are taken as a plaintext
@@ -22,6 +23,7 @@
 #include "Runner.h"
 #include "SecretBuffer.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -150,13 +152,51 @@ struct InMemory
     Bytes plain;
 };
 
-// The same bytes through detection and the decoders, without files.
+bool isWhiteSpace(std::uint8_t c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+bool isTextCharacter(std::uint8_t c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+           c == '+' || c == '/' || c == '=' || isWhiteSpace(c);
+}
+
+// The format and form by the rules for telling them apart, read from the
+// format's description: "Salted", then one of the two magics; the native
+// text form when the ninth byte is white space; the OpenSSL-compatible text
+// form when it is, and at least three in four bytes after the magic are
+// base64 characters, '=' or white space.
+Status detectByTheRules(const Bytes& file, DetectedFormat& detected)
+{
+    if (file.size() < 6 || std::memcmp(file.data(), "Salted", 6) != 0)
+        return {UnrecognisedInput, "not encrypted"};
+    if (file.size() >= kMagicSize && std::memcmp(file.data(), native::kMagic, kMagicSize) == 0)
+        detected.format = Format::Native;
+    else if (file.size() >= kMagicSize &&
+             std::memcmp(file.data(), openssl::kMagic, kMagicSize) == 0)
+        detected.format = Format::OpenSsl;
+    else
+        return {UnrecognisedInput, "unknown format"};
+    const bool lineEnds = file.size() > kMagicSize && isWhiteSpace(file[kMagicSize]);
+    bool text = lineEnds;
+    if (lineEnds && detected.format == Format::OpenSsl) {
+        const std::size_t after = file.size() - kMagicSize;
+        const std::size_t textBytes = static_cast<std::size_t>(
+            std::count_if(file.begin() + kMagicSize, file.end(), isTextCharacter));
+        text = 4 * textBytes >= 3 * after;
+    }
+    detected.form = text ? Form::Text : Form::Binary;
+    return Status::success();
+}
+
+// The same bytes through those rules and the decoders, without files.
 InMemory decryptInMemory(const Bytes& file)
 {
     InMemory result;
     DetectedFormat detected;
-    MemorySource start(file.data(), file.size());
-    result.status = detectFormat(start, "the input", detected);
+    result.status = detectByTheRules(file, detected);
     if (!result.status.ok())
         return result;
     MemorySource rest(file.data() + kMagicSize, file.size() - kMagicSize);
@@ -200,11 +240,6 @@ void decryptGivenFile(const Bytes& file, std::uint32_t choices)
                                 (quiet ? ", -dr" : ", -d") + (existing ? ", over a file" : "");
 
     FUZZ_REQUIRE(status.code() == expected.status.code(), details);
-    // Detection as documented: "Salted" and then one of the two magics.
-    if (file.size() < kMagicSize ||
-        (std::memcmp(file.data(), native::kMagic, kMagicSize) != 0 &&
-         std::memcmp(file.data(), openssl::kMagic, kMagicSize) != 0))
-        FUZZ_REQUIRE(status.code() == UnrecognisedInput, details);
 
     const FileState output = readFile("in");
     const FileState input = readFile("in.crypt");

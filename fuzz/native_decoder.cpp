@@ -1,7 +1,9 @@
 // The native decoder on arbitrary bytes: the input is everything after the
-// 8-byte magic. The header's verdict must come before any output: a header
-// cut short is damage (3), an unknown version or a cost out of bounds is
-// unrecognised input (4). Whatever else happens, a success can only have the
+// 8-byte magic. The header's verdict must come before any output and before
+// the key derivation: a header cut short is damage (3), an unknown version or
+// a cost out of bounds is unrecognised input (4). A sound header with no
+// chunk after it, or a last piece shorter than a tag, is damage found before
+// the key derivation. Whatever else happens, a success can only have the
 // documented length.
 
 #include "ChunkWorkers.h"
@@ -26,14 +28,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static ChunkWorkers workers(3);
     MemorySource in(data, size);
     MemorySink out;
+    const std::uint64_t derivationsBefore = fuzz::nativeKeyDerivations();
     const Status status = decryptNative(in, out, fuzz::kPassword, workers, {});
+    const bool derived = fuzz::nativeKeyDerivations() != derivationsBefore;
 
     const int verdict = fuzz::nativeHeaderVerdict(data, size);
     const std::string details = "status " + std::to_string(status.code()) + " (" +
                                 status.message() + "), header says " + std::to_string(verdict);
     if (verdict != Success) {
-        FUZZ_REQUIRE(status.code() == verdict, details);
-        FUZZ_REQUIRE(out.bytes.empty(), details);
+        FUZZ_REQUIRE(status.code() == verdict && out.bytes.empty() && !derived, details);
+        return 0;
+    }
+    if (fuzz::refusedBeforeKeyDerivation(size)) {
+        FUZZ_REQUIRE(status.code() == AuthenticationFailed && out.bytes.empty() && !derived,
+                     details);
         return 0;
     }
     if (status.ok()) {

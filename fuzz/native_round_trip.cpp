@@ -215,7 +215,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         edits += applyEdit(control, edited) + "; ";
 
     MemorySink out;
+    const std::uint64_t derivationsBefore = fuzz::nativeKeyDerivations();
     const Status status = decrypt(edited, out);
+    const bool derived = fuzz::nativeKeyDerivations() != derivationsBefore;
     const std::string details = edits + "status " + std::to_string(status.code()) + " (" +
                                 status.message() + "), " + std::to_string(plain.size()) +
                                 " bytes of plaintext";
@@ -225,9 +227,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const int verdict = fuzz::nativeHeaderVerdict(edited.data(), edited.size());
     if (verdict != Success) {
-        FUZZ_REQUIRE(status.code() == verdict && out.bytes.empty(), details);
+        FUZZ_REQUIRE(status.code() == verdict && out.bytes.empty() && !derived, details);
         return 0;
     }
+    if (fuzz::refusedBeforeKeyDerivation(edited.size()))
+        FUZZ_REQUIRE(!derived && out.bytes.empty(), details);
     FUZZ_REQUIRE(status.code() == AuthenticationFailed, details);
     FUZZ_REQUIRE(fuzz::isPrefix(out.bytes, plain), details);
     return 0;

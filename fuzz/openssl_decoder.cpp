@@ -13,6 +13,7 @@
 #include "MemoryStreams.h"
 #include "OpenSslFormat.h"
 
+#include <algorithm>
 #include <cstring>
 #include <openssl/evp.h>
 #include <string>
@@ -120,7 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t target = (std::size_t{4} << 20) - 48 + size % 97;
         plain.reserve(target);
         while (plain.size() < target)
-            plain.push_back(static_cast<std::uint8_t>(plain.size() * 7 + data[plain.size() % size]));
+            plain.insert(plain.end(), data,
+                         data + std::min(size, target - plain.size()));
         checkDecoder(plain.data(), plain.size());
     }
     checkRoundTrip(plain);

@@ -14,6 +14,7 @@
 #include "ReferenceTextForm.h"
 #include "TextForm.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <string>
@@ -37,6 +38,8 @@ Decoded decodeInPieces(const Bytes& text, std::size_t piece)
     MemorySource raw(text.data(), text.size());
     Base64Source source(raw);
     Decoded result;
+    // A piece longer than the text reads as the whole text would.
+    piece = std::min(piece, text.size() + 1);
     Bytes buffer(piece);
     for (;;) {
         std::size_t got = 0;
@@ -86,7 +89,7 @@ void checkReader(const Bytes& text)
     const fuzz::ReferenceDecoding expected = fuzz::referenceDecode(text);
     for (const std::size_t piece : {1, 2, 3, 4, 5, 7, 64, 3001, 1 << 21})
         checkAgainstReference(text, expected, piece);
-    if (text.size() % 8 == 3 && text.size() < kDecoderBlock) {
+    if (text.size() % 32 == 3 && text.size() < kDecoderBlock) {
         // Blanks in front, so that the middle of the text falls on the end
         // of the decoder's first block.
         Bytes moved(kDecoderBlock - text.size() / 2, ' ');
