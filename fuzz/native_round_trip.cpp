@@ -30,7 +30,18 @@ constexpr std::size_t B = native::kChunksPerBatch;
 // Header bytes after the magic; offsets below are in the stream after the magic.
 constexpr std::size_t kHeaderRest = native::kHeaderSize - kMagicSize;
 
-std::size_t plaintextLength(fuzz::ControlBytes& control)
+// One input in 16, chosen by a hash rather than by a byte that the fuzzer
+// would soon learn to set, may have a plaintext of a batch or more: those
+// runs are slow.
+bool mayBeLong(const std::uint8_t* data, std::size_t size)
+{
+    std::uint32_t h = 2166136261u;
+    for (std::size_t i = 0; i < size; ++i)
+        h = (h ^ data[i]) * 16777619u;
+    return h % 16 == 0;
+}
+
+std::size_t plaintextLength(fuzz::ControlBytes& control, bool mayBeLong)
 {
     static const std::size_t lengths[] = {
         0,         1,         15,         16,         17,         C - 1,     C,
@@ -38,7 +49,7 @@ std::size_t plaintextLength(fuzz::ControlBytes& control)
         B * C - 1, B * C,     B * C + 1,  (B + 1) * C, 2 * B * C,  2 * B * C + 7,
     };
     const std::size_t choice = control.byte() % 32;
-    if (choice < std::size(lengths))
+    if (choice < std::size(lengths) && (lengths[choice] < (B - 1) * C || mayBeLong))
         return lengths[choice];
     return control.below(3 * C);
 }
@@ -169,7 +180,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     fuzz::ControlBytes control(data, size);
-    const Bytes plain = makePlaintext(plaintextLength(control), control);
+    const Bytes plain = makePlaintext(plaintextLength(control, mayBeLong(data, size)), control);
 
     MemorySource plainSource(plain.data(), plain.size());
     MemorySink encrypted;

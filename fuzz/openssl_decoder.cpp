@@ -5,7 +5,7 @@
 // blocks and gives 1 to 16 bytes fewer. The input is also taken as a
 // plaintext: the encoder writes "Salted__", the salt and whole blocks of the
 // documented count, the decoder gives the plaintext back, and a stream cut
-// inside a block is refused. An input ending in 0xFF is stretched to the
+// inside a block is refused. One input in 64 is stretched across the
 // decoder's 4 MiB block boundary first.
 
 #include "BuildProfile.h"
@@ -104,6 +104,16 @@ void checkRoundTrip(const Bytes& plain)
     }
 }
 
+// One input in 64, chosen by a hash rather than by a byte that the fuzzer
+// would soon learn to set, since stretched inputs are slow.
+bool stretchThisOne(const std::uint8_t* data, std::size_t size)
+{
+    std::uint32_t h = 2166136261u;
+    for (std::size_t i = 0; i < size; ++i)
+        h = (h ^ data[i]) * 16777619u;
+    return h % 64 == 0;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -116,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     checkDecoder(data, size);
     Bytes plain(data, data + size);
-    if (size > 0 && data[size - 1] == 0xFF) {
+    if (size > 0 && stretchThisOne(data, size)) {
         // Around the 4 MiB block in which the decoder reads.
         const std::size_t target = (std::size_t{4} << 20) - 48 + size % 97;
         plain.reserve(target);
