@@ -66,8 +66,8 @@ bool deriveNativeKey(std::string_view password, const NativeHeader& header, std:
     return keyedHash(password, bytes.data(), bytes.size(), key, keySize);
 }
 
-bool deriveOpenSslKeyAndIv(std::string_view password, const std::uint8_t* salt,
-                           std::uint8_t* keyIv, std::size_t keyIvSize)
+bool deriveOpenSslKeyAndIv(std::string_view password, const std::uint8_t* salt, std::uint8_t* keyIv,
+                           std::size_t keyIvSize)
 {
     return keyedHash(password, salt, openssl::kSaltSize, keyIv, keyIvSize);
 }

@@ -17,8 +17,7 @@ void prepareHarness()
         propertyViolated(__FILE__, __LINE__, "sodium_init() >= 0", "cannot set up libsodium");
 }
 
-void propertyViolated(const char* file, int line, const char* property,
-                      const std::string& details)
+void propertyViolated(const char* file, int line, const char* property, const std::string& details)
 {
     std::fprintf(stderr, "\nproperty violated at %s:%d\n  %s\n  %s\n", file, line, property,
                  details.c_str());
@@ -70,9 +69,8 @@ bool refusedBeforeKeyDerivation(std::size_t afterMagic)
     const std::size_t payload = afterMagic - header;
     const std::size_t sealedChunk = native::kChunkSize + native::kTagSize;
     const std::size_t lastPiece = payload % sealedChunk;
-    return payload == 0 ||
-           (payload < native::kChunksPerBatch * sealedChunk && lastPiece != 0 &&
-            lastPiece < native::kTagSize);
+    return payload == 0 || (payload < native::kChunksPerBatch * sealedChunk && lastPiece != 0 &&
+                            lastPiece < native::kTagSize);
 }
 
 bool isPrefix(const Bytes& prefix, const Bytes& whole)

@@ -38,10 +38,7 @@ public:
     }
     // A number in [0, count); count > 0.
     std::size_t below(std::size_t count) { return u32() % count; }
-    Bytes rest() const
-    {
-        return offset_ < size_ ? Bytes(data_ + offset_, data_ + size_) : Bytes();
-    }
+    Bytes rest() const { return offset_ < size_ ? Bytes(data_ + offset_, data_ + size_) : Bytes(); }
 
 private:
     const std::uint8_t* data_;
@@ -78,7 +75,7 @@ inline constexpr char kPassword[] = "correct horse";
 
 } // namespace vornik::fuzz
 
-#define FUZZ_REQUIRE(condition, details)                                                         \
+#define FUZZ_REQUIRE(condition, details)                                                           \
     do {                                                                                           \
         if (!(condition))                                                                          \
             ::vornik::fuzz::propertyViolated(__FILE__, __LINE__, #condition, (details));           \

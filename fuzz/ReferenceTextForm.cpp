@@ -98,8 +98,8 @@ Bytes referenceEncode(const Bytes& magicAndBody)
         for (std::size_t i = 0; i < 3; ++i)
             value = (value << 8) | (i < n ? magicAndBody[at + i] : 0);
         for (std::size_t i = 0; i < 4; ++i) {
-            text.push_back(i <= n ? static_cast<std::uint8_t>(kAlphabet[(value >> (18 - 6 * i)) & 63])
-                                  : '=');
+            text.push_back(
+                i <= n ? static_cast<std::uint8_t>(kAlphabet[(value >> (18 - 6 * i)) & 63]) : '=');
             if (++onLine == 64) {
                 text.push_back('\n');
                 onLine = 0;

@@ -89,8 +89,8 @@ void writeFile(const std::string& name, const Bytes& bytes)
     const std::string path = gFolder + "/" + name;
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     FUZZ_REQUIRE(fd >= 0, path);
-    const bool written =
-        bytes.empty() || ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    const bool written = bytes.empty() || ::write(fd, bytes.data(), bytes.size()) ==
+                                              static_cast<ssize_t>(bytes.size());
     ::close(fd);
     FUZZ_REQUIRE(written, path);
 }
@@ -159,8 +159,8 @@ bool isWhiteSpace(std::uint8_t c)
 
 bool isTextCharacter(std::uint8_t c)
 {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-           c == '+' || c == '/' || c == '=' || isWhiteSpace(c);
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
+           c == '/' || c == '=' || isWhiteSpace(c);
 }
 
 // The format and form by the rules for telling them apart, read from the
@@ -219,7 +219,8 @@ std::uint32_t hashOf(const std::uint8_t* data, std::size_t size)
     return h;
 }
 
-const Bytes kExisting = {'a', 'n', ' ', 'e', 'x', 'i', 's', 't', 'i', 'n', 'g', ' ', 'f', 'i', 'l', 'e'};
+const Bytes kExisting = {'a', 'n', ' ', 'e', 'x', 'i', 's', 't',
+                         'i', 'n', 'g', ' ', 'f', 'i', 'l', 'e'};
 
 void decryptGivenFile(const Bytes& file, std::uint32_t choices)
 {
@@ -233,23 +234,24 @@ void decryptGivenFile(const Bytes& file, std::uint32_t choices)
     const Status status = run(Direction::Decrypt, quiet, false, "in.crypt", "in");
     const InMemory expected = decryptInMemory(file);
     const std::set<std::string> names = folderContents();
-    const std::string details = "status " + std::to_string(status.code()) + " (" +
-                                status.message() + "), in memory " +
-                                std::to_string(expected.status.code()) + " (" +
-                                expected.status.message() + "), " + describe(names) +
-                                (quiet ? ", -dr" : ", -d") + (existing ? ", over a file" : "");
+    const std::string details =
+        "status " + std::to_string(status.code()) + " (" + status.message() + "), in memory " +
+        std::to_string(expected.status.code()) + " (" + expected.status.message() + "), " +
+        describe(names) + (quiet ? ", -dr" : ", -d") + (existing ? ", over a file" : "");
 
     FUZZ_REQUIRE(status.code() == expected.status.code(), details);
 
     const FileState output = readFile("in");
     const FileState input = readFile("in.crypt");
     if (status.ok()) {
-        FUZZ_REQUIRE(output.exists && output.bytes == expected.plain && output.mode == 0600, details);
+        FUZZ_REQUIRE(output.exists && output.bytes == expected.plain && output.mode == 0600,
+                     details);
         FUZZ_REQUIRE(input.exists == !quiet, details);
         FUZZ_REQUIRE(names.size() == (quiet ? 1u : 2u), details);
     } else {
         FUZZ_REQUIRE(input.exists && input.bytes == file, details);
-        FUZZ_REQUIRE(output.exists == existing && (!existing || output.bytes == kExisting), details);
+        FUZZ_REQUIRE(output.exists == existing && (!existing || output.bytes == kExisting),
+                     details);
         FUZZ_REQUIRE(names.size() == (existing ? 2u : 1u), details);
     }
 }
@@ -266,7 +268,8 @@ void encryptAndDecrypt(const Bytes& plain, std::uint32_t choices)
     fuzz::setFuzzSalt(salt);
     const bool quietDecrypt = choices & 128;
     const std::string how = std::string(openSsl ? "--openssl-format " : "") +
-                            (quietEncrypt ? "-er" : "-e") + (quietDecrypt ? " then -dr" : " then -d") +
+                            (quietEncrypt ? "-er" : "-e") +
+                            (quietDecrypt ? " then -dr" : " then -d") +
                             (choices & 64 ? ", salt begins with a line feed" : "");
 
     writeFile("plain", plain);
@@ -276,10 +279,12 @@ void encryptAndDecrypt(const Bytes& plain, std::uint32_t choices)
     FUZZ_REQUIRE(encrypted.ok(), how + ": " + encrypted.message());
     const FileState file = readFile("plain.crypt");
     FUZZ_REQUIRE(file.exists && file.mode == 0600 && file.bytes.size() > kMagicSize, how);
-    FUZZ_REQUIRE(std::memcmp(file.bytes.data(), openSsl ? openssl::kMagic : native::kMagic,
-                             kMagicSize) == 0,
+    FUZZ_REQUIRE(
+        std::memcmp(file.bytes.data(), openSsl ? openssl::kMagic : native::kMagic, kMagicSize) == 0,
+        how);
+    FUZZ_REQUIRE(quietEncrypt ? file.bytes[kMagicSize] == '\n'
+                              : file.bytes[kMagicSize] == (openSsl ? salt[0] : 1),
                  how);
-    FUZZ_REQUIRE(quietEncrypt ? file.bytes[kMagicSize] == '\n' : file.bytes[kMagicSize] == (openSsl ? salt[0] : 1), how);
     FUZZ_REQUIRE(readFile("plain").exists == !quietEncrypt, how);
 
     const Status decrypted = run(Direction::Decrypt, quietDecrypt, false, "plain.crypt", "plain");
@@ -309,7 +314,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     };
     std::string base = tmp != nullptr && *tmp != '\0' ? tmp
                        : ::stat("/dev/shm", &st) == 0 ? "/dev/shm"
-                                                       : "/tmp";
+                                                      : "/tmp";
     std::string pattern = base + "/vornik-fuzz-XXXXXX";
     FUZZ_REQUIRE(::mkdtemp(pattern.data()) != nullptr, pattern);
     gFolder = pattern;

@@ -16,7 +16,6 @@
 using namespace vornik;
 using namespace vornik::crypt;
 
-
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz::prepareHarness();

@@ -44,9 +44,25 @@ bool mayBeLong(const std::uint8_t* data, std::size_t size)
 std::size_t plaintextLength(fuzz::ControlBytes& control, bool mayBeLong)
 {
     static const std::size_t lengths[] = {
-        0,         1,         15,         16,         17,         C - 1,     C,
-        C + 1,     2 * C - 1, 2 * C,      2 * C + 1,  (B - 1) * C, (B - 1) * C + 1,
-        B * C - 1, B * C,     B * C + 1,  (B + 1) * C, 2 * B * C,  2 * B * C + 7,
+        0,
+        1,
+        15,
+        16,
+        17,
+        C - 1,
+        C,
+        C + 1,
+        2 * C - 1,
+        2 * C,
+        2 * C + 1,
+        (B - 1) * C,
+        (B - 1) * C + 1,
+        B * C - 1,
+        B * C,
+        B * C + 1,
+        (B + 1) * C,
+        2 * B * C,
+        2 * B * C + 7,
     };
     const std::size_t choice = control.byte() % 32;
     if (choice < std::size(lengths) && (lengths[choice] < (B - 1) * C || mayBeLong))
@@ -83,8 +99,7 @@ std::size_t pickPlace(fuzz::ControlBytes& control, std::size_t size)
         break;
     }
     const long long place = static_cast<long long>(base) + delta;
-    return static_cast<std::size_t>(
-        std::clamp<long long>(place, 0, static_cast<long long>(size)));
+    return static_cast<std::size_t>(std::clamp<long long>(place, 0, static_cast<long long>(size)));
 }
 
 std::size_t pickLength(fuzz::ControlBytes& control)
@@ -194,9 +209,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_REQUIRE(file.size() == native::kHeaderSize + plain.size() + native::kTagSize * chunks,
                  "encrypted " + std::to_string(plain.size()) + " bytes into " +
                      std::to_string(file.size()));
-    static const std::uint8_t header[] = {'S', 'a', 'l', 't', 'e', 'd', '-', 'V', 1, 0, 0, 0,
-                                          1,   0,   0,   0,   8,   0,   1,   2,   3, 4, 5, 6,
-                                          7,   8,   9,   10,  11,  12,  13,  14,  15};
+    static const std::uint8_t header[] = {'S', 'a', 'l', 't', 'e', 'd', '-', 'V', 1,  0,  0,
+                                          0,   1,   0,   0,   0,   8,   0,   1,   2,  3,  4,
+                                          5,   6,   7,   8,   9,   10,  11,  12,  13, 14, 15};
     FUZZ_REQUIRE(std::memcmp(file.data(), header, sizeof header) == 0,
                  fuzz::describeBytes(Bytes(file.begin(), file.begin() + native::kHeaderSize)));
 

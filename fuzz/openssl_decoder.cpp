@@ -41,10 +41,10 @@ OneShot decryptAtOnce(const std::uint8_t* salt, const std::uint8_t* ciphertext, 
     result.plain.resize(size + kBlock);
     int n = 0;
     int final = 0;
-    result.ok = EVP_DecryptInit_ex(ctx, EVP_aes_256_cbc(), nullptr, keyIv, keyIv + 32) == 1 &&
-                EVP_DecryptUpdate(ctx, result.plain.data(), &n, ciphertext,
-                                  static_cast<int>(size)) == 1 &&
-                EVP_DecryptFinal_ex(ctx, result.plain.data() + n, &final) == 1;
+    result.ok =
+        EVP_DecryptInit_ex(ctx, EVP_aes_256_cbc(), nullptr, keyIv, keyIv + 32) == 1 &&
+        EVP_DecryptUpdate(ctx, result.plain.data(), &n, ciphertext, static_cast<int>(size)) == 1 &&
+        EVP_DecryptFinal_ex(ctx, result.plain.data() + n, &final) == 1;
     EVP_CIPHER_CTX_free(ctx);
     result.plain.resize(result.ok ? static_cast<std::size_t>(n + final) : 0);
     return result;
@@ -86,8 +86,8 @@ void checkRoundTrip(const Bytes& plain)
     const Bytes& file = encrypted.bytes;
     const std::size_t expectedSize =
         kMagicSize + openssl::kSaltSize + (plain.size() / kBlock + 1) * kBlock;
-    FUZZ_REQUIRE(file.size() == expectedSize, std::to_string(plain.size()) + " bytes became " +
-                                                  std::to_string(file.size()));
+    FUZZ_REQUIRE(file.size() == expectedSize,
+                 std::to_string(plain.size()) + " bytes became " + std::to_string(file.size()));
     static const std::uint8_t header[] = {'S', 'a', 'l', 't', 'e', 'd', '_', '_',
                                           0,   1,   2,   3,   4,   5,   6,   7};
     FUZZ_REQUIRE(std::memcmp(file.data(), header, sizeof header) == 0, fuzz::describeBytes(file));
@@ -131,8 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t target = (std::size_t{4} << 20) - 48 + size % 97;
         plain.reserve(target);
         while (plain.size() < target)
-            plain.insert(plain.end(), data,
-                         data + std::min(size, target - plain.size()));
+            plain.insert(plain.end(), data, data + std::min(size, target - plain.size()));
         checkDecoder(plain.data(), plain.size());
     }
     checkRoundTrip(plain);

@@ -148,7 +148,8 @@ void checkWriter(const Bytes& body)
 
     const std::size_t width = 1 + body.size() % 97;
     for (std::size_t style = 0; style < 3; ++style) {
-        const Bytes text = style == 0 && body.size() % 2 ? expected : relaid(expected, style, width);
+        const Bytes text =
+            style == 0 && body.size() % 2 ? expected : relaid(expected, style, width);
         const Bytes afterMagic(text.begin() + 8, text.end());
         const Decoded decoded = decodeInPieces(afterMagic, 1 + body.size() % 13);
         FUZZ_REQUIRE(decoded.status.ok() && decoded.bytes == body,
