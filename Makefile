@@ -3,15 +3,20 @@
 # run every test.
 #   make test-asan      the whole suite under AddressSanitizer and UBSan
 #   make format-check   clang-format dry run over the tracked C++ sources
+#   make fuzz           every libFuzzer harness for FUZZ_SECONDS (default 60)
+#   make fuzz-coverage  line coverage of tools/crypt/ by the fuzzing corpus
 #   make package        the Debian package; make package-check also checks it
 # VORNIK_WERROR=ON turns compiler warnings into errors (CI does).
 BUILD_DIR ?= build
 ASAN_BUILD_DIR ?= build-asan
+FUZZ_BUILD_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 VORNIK_WERROR ?= OFF
 CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNIK_WERROR=$(VORNIK_WERROR)
 
 .PHONY: run test build configure deps clean install test-asan build-asan format-check \
+	fuzz build-fuzz fuzz-coverage \
 	package package-check
 
 deps:
@@ -36,6 +41,16 @@ build-asan: deps
 test-asan: build-asan
 	bash scripts/run-sanitized-tests.sh $(ASAN_BUILD_DIR) $(JOBS)
 
+build-fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD_DIR) $(CMAKE_FLAGS) -DCMAKE_CXX_COMPILER=clang++ -DVORNIK_FUZZ=ON
+	cmake --build $(FUZZ_BUILD_DIR) --target vornik_fuzzers -j $(JOBS)
+
+fuzz: build-fuzz
+	bash scripts/run-fuzzers.sh $(FUZZ_BUILD_DIR) $(FUZZ_SECONDS)
+
+fuzz-coverage: deps
+	bash scripts/fuzz-coverage.sh $(FUZZ_BUILD_DIR)/fuzz-corpus build-fuzz-coverage $(JOBS)
+
 format-check: deps
 	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format-14 --dry-run --Werror
 
@@ -52,4 +67,4 @@ package-check: build
 	bash scripts/check-package.sh $(BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_BUILD_DIR) $(FUZZ_BUILD_DIR) build-fuzz-coverage

@@ -14,7 +14,8 @@ ToolPaths ToolPaths::besideExecutable()
 ToolPaths ToolPaths::inDirectory(const QString& directory)
 {
     const QDir dir(QDir::cleanPath(QDir(directory).absolutePath()));
-    return {dir.absoluteFilePath(QStringLiteral("CRYPT")), dir.absoluteFilePath(QStringLiteral("SHRED"))};
+    return {dir.absoluteFilePath(QStringLiteral("CRYPT")),
+            dir.absoluteFilePath(QStringLiteral("SHRED"))};
 }
 
 } // namespace vornik::cipher

@@ -9,7 +9,7 @@ packages=(
   libgl-dev libsodium-dev libssl-dev
   openssl xvfb xauth openbox poppler-utils sox age gpg time
   python3 python3-nacl python3-cryptography
-  clang-format-14
+  clang-format-14 clang libclang-rt-14-dev llvm
   librsvg2-bin gzip
   dpkg-dev lintian desktop-file-utils appstream mandoc groff-base
   shared-mime-info xdg-utils libfile-mimeinfo-perl

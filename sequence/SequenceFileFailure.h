@@ -12,18 +12,18 @@ struct SequenceFileFailure
     enum class Kind
     {
         // Reading
-        Unreadable,            // the file could not be opened or read
-        TooLarge,              // larger than maximumSequenceFileSize
-        NotWellFormed,         // detail: the parser's message; line, column
-        HasDocumentType,       // a DTD; line, column
-        NestedTooDeeply,       // line, column
-        NotASequenceFile,      // detail: the root element's name (empty: none)
-        StartingNumberNotText, // "StartingNumber" holds no lone text
-        SequenceNotAList,      // "NumericalMathematicalSequence" holds a text
-        MissingItem,           // detail: the item name looked for
-        ItemWithoutOperation,  // detail: the item name
-        ItemWithoutValue,      // detail: the item name
-                          // Writing
+        Unreadable,             // the file could not be opened or read
+        TooLarge,               // larger than maximumSequenceFileSize
+        NotWellFormed,          // detail: the parser's message; line, column
+        HasDocumentType,        // a DTD; line, column
+        NestedTooDeeply,        // line, column
+        NotASequenceFile,       // detail: the root element's name (empty: none)
+        StartingNumberNotText,  // "StartingNumber" holds no lone text
+        SequenceNotAList,       // "NumericalMathematicalSequence" holds a text
+        MissingItem,            // detail: the item name looked for
+        ItemWithoutOperation,   // detail: the item name
+        ItemWithoutValue,       // detail: the item name
+                                // Writing
         CharacterNotInXml,      // detail: the character; place: where it is
         CharacterNotInMacRoman, // detail: the character; place: where it is
         WriteFailed,            // detail: the system's reason

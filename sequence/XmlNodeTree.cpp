@@ -13,6 +13,27 @@ XmlParseError errorAt(const QXmlStreamReader& reader, XmlParseError::Kind kind)
     return {kind, reader.errorString(), reader.lineNumber(), reader.columnNumber()};
 }
 
+// The first character of `text` that XML does not allow (a C0 control other
+// than tab, line feed and carriage return, a lone surrogate, U+FFFE, U+FFFF),
+// or none. The parser checks the characters of UTF-8 and UTF-16 documents,
+// but text decoded from another declared encoding (UTF-7 can spell any
+// UTF-16 code unit) reaches it unchecked.
+std::optional<char16_t> firstNonXmlCharacter(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() &&
+            QChar::isLowSurrogate(text.at(i + 1).unicode())) {
+            ++i;
+            continue;
+        }
+        if ((c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || QChar::isSurrogate(c) ||
+            c == 0xFFFE || c == 0xFFFF)
+            return c;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 XmlTreeResult parseXmlTree(const QByteArray& bytes)
@@ -46,6 +67,15 @@ XmlTreeResult parseXmlTree(const QByteArray& bytes)
         case QXmlStreamReader::Characters: {
             if (reader.isWhitespace())
                 break;
+            if (const std::optional<char16_t> bad = firstNonXmlCharacter(reader.text())) {
+                XmlParseError error = errorAt(reader, XmlParseError::Kind::NotWellFormed);
+                const QString code =
+                    QString::number(unsigned(*bad), 16).toUpper().rightJustified(4, u'0');
+                error.message =
+                    QStringLiteral("The text holds U+%1, a character XML does not allow.")
+                        .arg(code);
+                return {std::nullopt, error};
+            }
             std::vector<XmlNode>& siblings = open.back()->children;
             if (!siblings.empty() && siblings.back().isText()) {
                 siblings.back().text += reader.text();

@@ -149,8 +149,7 @@ void tst_Evaluation::divisionWithoutQuotient_data()
 
     QTest::newRow("third entry / 0")
         << 100 << entries({{"+", "5"}, {"*", "3"}, {"/", "0"}, {"+", "1"}}) << 3
-        << EvaluationError::Kind::DivisionByZero
-        << "Entry 3 (/ 0)";
+        << EvaluationError::Kind::DivisionByZero << "Entry 3 (/ 0)";
     QTest::newRow("divisor text without digits")
         << 100 << entries({{"/", "abc"}}) << 1 << EvaluationError::Kind::DivisionByZero
         << "Entry 1 (/ abc)";
@@ -162,8 +161,7 @@ void tst_Evaluation::divisionWithoutQuotient_data()
         << "Entry 1 (/ 0)";
     QTest::newRow("min / -1 after a step")
         << -2147483647 << entries({{"-", "1"}, {"/", "-1"}}) << 2
-        << EvaluationError::Kind::QuotientOverflow
-        << "Entry 2 (/ -1)";
+        << EvaluationError::Kind::QuotientOverflow << "Entry 2 (/ -1)";
 }
 
 void tst_Evaluation::divisionWithoutQuotient()
@@ -296,7 +294,8 @@ void tst_Evaluation::tableModelOwnsItsRows()
 
     model.replaceAll(entries({{"x", "9"}}));
     QCOMPARE(model.rowCount(), 1);
-    QCOMPARE(model.index(0, MathematicalOperationTableModel::OperationColumn).data().toString(), "x");
+    QCOMPARE(model.index(0, MathematicalOperationTableModel::OperationColumn).data().toString(),
+             "x");
     model.replaceAll({});
     QCOMPARE(model.rowCount(), 0);
 }

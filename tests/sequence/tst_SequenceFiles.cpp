@@ -532,6 +532,12 @@ void tst_SequenceFiles::readerRefuses_data()
                       "\"file:///etc/passwd\">]><Vornik><StartingNumber>&n;</StartingNumber>"
                       "</Vornik>")
         << Kind::HasDocumentType << QString();
+    // UTF-7 can spell a lone surrogate, which no XML text may hold and the
+    // writer could never write back.
+    QTest::newRow("UTF-7 text holding a lone surrogate")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-7\"?>" +
+                      sequence("<Item00><Operation>+-</Operation><Value>+2Dw-</Value></Item00>"))
+        << Kind::NotWellFormed << QString();
     QTest::newRow("undeclared entity") << QByteArray("<Vornik><StartingNumber>&n;</StartingNumber>"
                                                      "</Vornik>")
                                        << Kind::NotWellFormed << QString();

@@ -1,0 +1,81 @@
+#include "FuzzSupport.h"
+
+#include "ExitCode.h"
+#include "NativeFormat.h"
+#include "NativeHeader.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <sodium.h>
+
+namespace vornik::fuzz {
+
+void prepareHarness()
+{
+    if (sodium_init() < 0)
+        propertyViolated(__FILE__, __LINE__, "sodium_init() >= 0", "cannot set up libsodium");
+}
+
+void propertyViolated(const char* file, int line, const char* property, const std::string& details)
+{
+    std::fprintf(stderr, "\nproperty violated at %s:%d\n  %s\n  %s\n", file, line, property,
+                 details.c_str());
+    std::fflush(stderr);
+    std::abort();
+}
+
+std::string describeBytes(const Bytes& bytes)
+{
+    static const char hex[] = "0123456789abcdef";
+    std::string text = std::to_string(bytes.size()) + " bytes";
+    const std::size_t shown = bytes.size() < 48 ? bytes.size() : 48;
+    if (shown > 0)
+        text += ": ";
+    for (std::size_t i = 0; i < shown; ++i) {
+        text += hex[bytes[i] >> 4];
+        text += hex[bytes[i] & 15];
+    }
+    if (shown < bytes.size())
+        text += "...";
+    return text;
+}
+
+int nativeHeaderVerdict(const std::uint8_t* afterMagic, std::size_t size)
+{
+    using namespace vornik::crypt;
+    if (size < native::kHeaderSize - kMagicSize)
+        return AuthenticationFailed;
+    if (afterMagic[0] != 1)
+        return UnrecognisedInput;
+    auto bigEndian32 = [](const std::uint8_t* p) {
+        return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) |
+               (std::uint32_t{p[2]} << 8) | std::uint32_t{p[3]};
+    };
+    // Passes 1..10, memory 8 KiB..1 GiB.
+    const std::uint32_t passes = bigEndian32(afterMagic + 1);
+    const std::uint32_t memory = bigEndian32(afterMagic + 5);
+    if (passes < 1 || passes > 10 || memory < 8 || memory > 1024 * 1024)
+        return UnrecognisedInput;
+    return Success;
+}
+
+bool refusedBeforeKeyDerivation(std::size_t afterMagic)
+{
+    using namespace vornik::crypt;
+    const std::size_t header = native::kHeaderSize - kMagicSize;
+    if (afterMagic < header)
+        return false;
+    const std::size_t payload = afterMagic - header;
+    const std::size_t sealedChunk = native::kChunkSize + native::kTagSize;
+    const std::size_t lastPiece = payload % sealedChunk;
+    return payload == 0 || (payload < native::kChunksPerBatch * sealedChunk && lastPiece != 0 &&
+                            lastPiece < native::kTagSize);
+}
+
+bool isPrefix(const Bytes& prefix, const Bytes& whole)
+{
+    return prefix.size() <= whole.size() && std::equal(prefix.begin(), prefix.end(), whole.begin());
+}
+
+} // namespace vornik::fuzz
