@@ -38,6 +38,9 @@ QString PipelineResult::failureMessage() const
         return tr("The text is not recognised as an encrypted text.");
     case PipelineFailure::Cancelled:
         return tr("Cancelled: nothing was changed.");
+    case PipelineFailure::BrokenCharacter:
+        return tr("The text holds a broken character (half of a character pair, with no form "
+                  "in any encoding), so it was not encrypted.");
     case PipelineFailure::Other:
         break;
     }
