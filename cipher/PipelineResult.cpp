@@ -40,6 +40,10 @@ QString PipelineResult::failureMessage() const
         return Messages::tr("The text is not recognised as an encrypted text.");
     case PipelineFailure::Cancelled:
         return Messages::tr("Cancelled: nothing was changed.");
+    case PipelineFailure::BrokenCharacter:
+        return Messages::tr(
+            "The text holds a broken character (half of a character pair, with no form "
+            "in any encoding), so it was not encrypted.");
     case PipelineFailure::Other:
         break;
     }

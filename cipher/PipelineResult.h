@@ -14,6 +14,7 @@ enum class PipelineFailure
     WrongPasswordOrDamaged, // the tool's authentication failed
     NotRecognised,          // the tool did not recognise the text as encrypted
     Cancelled,              // the user pressed Cancel while the tool ran
+    BrokenCharacter,        // the text holds a lone surrogate; the tool was not run
     Other,                  // anything else; detail holds the tool's own line
 };
 

@@ -134,10 +134,7 @@ TextCipherOutcome TextCipherJob::run(CipherDirection direction, const QString& p
     // character, a lone surrogate, does that) is not written at all.
     const std::optional<QByteArray> sourceBytes = encodePlaintext(sourceText);
     if (!sourceBytes)
-        return {
-            failed(PipelineFailure::Other,
-                   Messages::tr("the text holds a broken character and could not be converted")),
-            {}};
+        return {failed(PipelineFailure::BrokenCharacter), {}};
 
     const PrivateWorkFolder folder(m_tools.shred);
     if (!folder.isValid())

@@ -22,6 +22,8 @@ QString failureSummary(cipher::PipelineFailure failure)
         return RunFeedback::tr("the text is not recognised as encrypted");
     case cipher::PipelineFailure::ToolNotStartable:
         return RunFeedback::tr("the cipher program could not be started");
+    case cipher::PipelineFailure::BrokenCharacter:
+        return RunFeedback::tr("the text holds a broken character");
     case cipher::PipelineFailure::None:
     case cipher::PipelineFailure::Cancelled:
     case cipher::PipelineFailure::Other:

@@ -709,13 +709,13 @@
         <source>The text is not recognised as an encrypted text: the character “%1” (%2) on line %3 does not belong in one.</source>
         <translation>Der Text wird nicht als verschlüsselter Text erkannt: Das Zeichen „%1“ (%2) in Zeile %3 gehört nicht hinein.</translation>
     </message>
+    <message>
+        <source>The text holds a broken character (half of a character pair, with no form in any encoding), so it was not encrypted.</source>
+        <translation>Der Text enthält ein fehlerhaftes Zeichen (die Hälfte eines Zeichenpaars, ohne Form in irgendeiner Kodierung) und wurde deshalb nicht verschlüsselt.</translation>
+    </message>
 </context>
 <context>
     <name>vornik::cipher::TextCipherJob</name>
-    <message>
-        <source>the text holds a broken character and could not be converted</source>
-        <translation>Der Text enthält ein fehlerhaftes Zeichen und konnte nicht umgewandelt werden</translation>
-    </message>
     <message>
         <source>its temporary folder could not be made (%1)</source>
         <translation>Sein temporärer Ordner konnte nicht angelegt werden (%1)</translation>
@@ -925,6 +925,10 @@
     <message>
         <source>Encrypted %1</source>
         <translation>Verschlüsselt: %1</translation>
+    </message>
+    <message>
+        <source>the text holds a broken character</source>
+        <translation>der Text enthält ein fehlerhaftes Zeichen</translation>
     </message>
 </context>
 <context>

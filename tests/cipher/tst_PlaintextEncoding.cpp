@@ -213,7 +213,7 @@ void TestPlaintextEncoding::brokenTextIsNeverWritten()
     const PipelineResult result =
         TextCipherJob(m_tools).run(CipherDirection::Encrypt, password, text).result;
     QVERIFY(!result.hasResult());
-    QCOMPARE(result.failure, PipelineFailure::Other);
+    QCOMPARE(result.failure, PipelineFailure::BrokenCharacter);
     QVERIFY2(result.failureMessage().contains(QStringLiteral("broken character")),
              qPrintable(result.failureMessage()));
 }
