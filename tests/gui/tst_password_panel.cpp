@@ -104,6 +104,9 @@ private slots:
 
 private:
     void build(const QString& toolsDirectory);
+    // Builds the window anew over the stand-in CRYPT that waits until the
+    // test releases it, written into the given folder.
+    void buildWithHeldTool(const QTemporaryDir& tools);
     void perform(const QString& password, const QString& source, const QString& operation);
     void dismiss(SheetTag tag);
     QDialog* sheet(SheetTag tag) const { return m_controller->messageSheets()->sheet(tag); }
@@ -131,6 +134,17 @@ void PasswordPanelTest::build(const QString& toolsDirectory)
     m_controller->applicationDidFinishLaunching();
     QVERIFY(QTest::qWaitForWindowExposed(m_controller->mainWindow()));
     m_controller->destinationTextView()->setPlainText(earlierResult);
+}
+
+void PasswordPanelTest::buildWithHeldTool(const QTemporaryDir& tools)
+{
+    QFile script(tools.filePath(QStringLiteral("CRYPT")));
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write(QByteArray(heldTool).replace("@DIR@", QFile::encodeName(tools.path())));
+    script.close();
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    m_controller.reset();
+    build(tools.path());
 }
 
 // Types the password (ASCII only), sets the source text and the operation
@@ -412,13 +426,9 @@ void PasswordPanelTest::aRunShowsInTheWindowWithoutADialog()
 {
     QTemporaryDir tools;
     QVERIFY(tools.isValid());
-    QFile script(tools.filePath(QStringLiteral("CRYPT")));
-    QVERIFY(script.open(QIODevice::WriteOnly));
-    script.write(QByteArray(heldTool).replace("@DIR@", QFile::encodeName(tools.path())));
-    script.close();
-    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    m_controller.reset();
-    build(tools.path());
+    buildWithHeldTool(tools);
+    if (QTest::currentTestFailed())
+        return;
 
     QStatusBar* statusBar = m_controller->mainWindow()->statusBar();
     QPushButton* performButton = m_panel->performEncryptDecryptPasswordButton();
@@ -480,13 +490,9 @@ void PasswordPanelTest::aSlowRunShowsTheDialogOnceAndCancelIsNoFailure()
     QFETCH(int, way);
     QTemporaryDir tools;
     QVERIFY(tools.isValid());
-    QFile script(tools.filePath(QStringLiteral("CRYPT")));
-    QVERIFY(script.open(QIODevice::WriteOnly));
-    script.write(QByteArray(heldTool).replace("@DIR@", QFile::encodeName(tools.path())));
-    script.close();
-    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    m_controller.reset();
-    build(tools.path());
+    buildWithHeldTool(tools);
+    if (QTest::currentTestFailed())
+        return;
     const BusyDialogCounter dialogs;
 
     // The tool never finishes on its own; the user ends the run.
