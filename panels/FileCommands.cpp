@@ -66,6 +66,19 @@ void FileCommands::decryptFileMenuItemClicked()
     chooseFile(CipherDirection::Decrypt);
 }
 
+bool FileCommands::begin()
+{
+    // One command at a time; the window is blocked meanwhile in any case.
+    if (m_busy)
+        return false;
+    if (passwordIsEmpty()) {
+        emit commandEnded();
+        return false;
+    }
+    setBusy(true);
+    return true;
+}
+
 bool FileCommands::passwordIsEmpty()
 {
     if (m_passwordField && !m_passwordField->text().isEmpty())
@@ -76,14 +89,8 @@ bool FileCommands::passwordIsEmpty()
 
 void FileCommands::chooseFile(CipherDirection direction)
 {
-    // One command at a time; the window is blocked meanwhile in any case.
-    if (m_busy)
+    if (!begin())
         return;
-    if (passwordIsEmpty()) {
-        emit commandEnded();
-        return;
-    }
-    setBusy(true);
     const bool encrypting = direction == CipherDirection::Encrypt;
     m_chooser->chooseFile(encrypting ? FilePurpose::Encrypt : FilePurpose::Decrypt,
                           [this, encrypting](const std::optional<QString>& path) {
@@ -96,13 +103,8 @@ void FileCommands::chooseFile(CipherDirection direction)
 
 void FileCommands::openFile(const QString& path)
 {
-    if (m_busy)
+    if (!begin())
         return;
-    if (passwordIsEmpty()) {
-        emit commandEnded();
-        return;
-    }
-    setBusy(true);
     const QString absolute = QFileInfo(path).absoluteFilePath();
     if (FileCipherJob::hasCryptExtension(absolute))
         decryptFilePanelDidEnd(absolute);

@@ -77,6 +77,9 @@ private:
     void askToReplace(const QString& destination, std::function<void(bool replace)> answer);
     void run(cipher::CipherDirection direction, const QString& path);
     void show(const cipher::FileStatusLines& lines);
+    // Starts a command unless one is under way or the password field is
+    // empty (which presents its sheet); says whether it started.
+    bool begin();
     bool passwordIsEmpty();
     void setBusy(bool busy);
     void end();
