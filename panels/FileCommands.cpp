@@ -5,6 +5,7 @@
 #include "panels/FileDropTarget.h"
 #include "panels/FileProgressWaiter.h"
 #include "panels/MessageSheets.h"
+#include "panels/ViewText.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
@@ -200,10 +201,9 @@ void FileCommands::run(CipherDirection direction, const QString& path)
 void FileCommands::show(const FileStatusLines& lines)
 {
     // Each line replaces the whole text of its view, the source view first.
-    if (m_sourceTextView)
-        m_sourceTextView->setPlainText(lines.sourceLine);
-    if (m_destinationTextView)
-        m_destinationTextView->setPlainText(lines.destinationLine);
+    // Each as one undoable step: Undo brings back what the user had typed.
+    replaceWholeText(m_sourceTextView, lines.sourceLine);
+    replaceWholeText(m_destinationTextView, lines.destinationLine);
 }
 
 void FileCommands::setBusy(bool busy)
