@@ -167,8 +167,9 @@ void FileCommands::askToReplace(const QString& destination,
     question->setDefaultButton(QMessageBox::No);
     question->setEscapeButton(QMessageBox::No);
     question->setWindowModality(Qt::WindowModal);
-    question->button(QMessageBox::Yes)->setAccessibleName(tr("Replace"));
-    question->button(QMessageBox::No)->setAccessibleName(tr("Keep the existing file"));
+    // The buttons say what they do; a screen reader reads the same words.
+    question->button(QMessageBox::Yes)->setText(tr("&Replace"));
+    question->button(QMessageBox::No)->setText(tr("&Keep the Existing File"));
     m_question = question;
 
     connect(question, &QMessageBox::finished, this, [this, question, answer = std::move(answer)] {

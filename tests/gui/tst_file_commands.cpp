@@ -15,6 +15,7 @@
 #include "ToolRun.h"
 
 #include <memory>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
@@ -697,6 +698,15 @@ void FileCommandsTest::anExistingResultIsReplacedOnlyOnYes()
     QCOMPARE(question->defaultButton(), question->button(QMessageBox::No));
     QVERIFY(question->text().contains(QFileInfo(destination).fileName()));
     QVERIFY(question->text().contains(QStringLiteral("Replace it?")));
+    // The buttons say what they do, and a screen reader says the same.
+    const std::pair<QMessageBox::StandardButton, QString> verbs[] = {
+        {QMessageBox::Yes, QStringLiteral("Replace")},
+        {QMessageBox::No, QStringLiteral("Keep the Existing File")}};
+    for (const auto& [which, verb] : verbs) {
+        QAbstractButton* button = question->button(which);
+        QCOMPARE(QString(button->text()).remove(u'&'), verb);
+        QCOMPARE(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name), verb);
+    }
     // Nothing has run while the question waits, and no other file is taken.
     QCOMPARE(readFile(destination), older);
     QVERIFY(m_ended->isEmpty());

@@ -93,6 +93,7 @@ private slots:
     void editMenuActsOnTheFocusedTextView();
     void useResultAsSourceCanBeUndone();
     void controlReturnInTheSourcePerformsWithTheChosenPanel();
+    void altOPerformsWithTheChosenPanel();
     void aboutNamesTheVersionAndTheLibraries();
     void quitEndsTheEventLoop(); // last: it runs and ends the application's loop
 
@@ -426,6 +427,28 @@ void MainWindowTest::controlReturnInTheSourcePerformsWithTheChosenPanel()
     QVERIFY(emptySequence->isVisible());
     QTest::keyClick(emptySequence->windowHandle(), Qt::Key_Escape);
     QVERIFY(!emptySequence->isVisible());
+}
+
+void MainWindowTest::altOPerformsWithTheChosenPanel()
+{
+    // Both panels' Perform buttons have the same Alt key; only the enabled
+    // one answers, so the key is not ambiguous (which would only move the
+    // focus) but presses the chosen panel's button.
+    using vornik::panels::SheetTag;
+    const std::pair<int, SheetTag> methods[] = {{0, SheetTag::EmptyPassword},
+                                                {1, SheetTag::EmptyNumericalSequence}};
+    for (const auto& [row, expected] : methods) {
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+        QTest::mouseClick(m_controller->encryptionMethodMatrix()->button(row), Qt::LeftButton);
+        QPlainTextEdit* source = m_controller->sourceTextView();
+        source->setFocus();
+        QTest::keyClick(source, Qt::Key_O, Qt::AltModifier);
+        QDialog* sheet = m_controller->messageSheets()->sheet(expected);
+        QTRY_VERIFY_WITH_TIMEOUT(sheet->isVisible(), 2000);
+        QTest::keyClick(sheet->windowHandle(), Qt::Key_Escape);
+        QVERIFY(!sheet->isVisible());
+    }
 }
 
 void MainWindowTest::aboutNamesTheVersionAndTheLibraries()
