@@ -1,6 +1,7 @@
 #include "app/ApplicationController.h"
 
 #include "app/AboutDialog.h"
+#include "app/ClickSound.h"
 #include "app/EditMenu.h"
 #include "app/FileOnLaunch.h"
 #include "app/PrintCommand.h"
@@ -24,7 +25,6 @@
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QShortcut>
-#include <QSoundEffect>
 #include <QStatusBar>
 
 // The resources live in a static library; nothing there would pull them into
@@ -137,6 +137,11 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
 
 ApplicationController::~ApplicationController() = default;
 
+QSoundEffect* ApplicationController::encyrptionMethodMatrixSound() const
+{
+    return m_encyrptionMethodMatrixSound->effect();
+}
+
 QLabel* ApplicationController::iconImageView() const
 {
     return m_form->iconImageView;
@@ -169,10 +174,10 @@ panels::VNByNumericalSequenceBox* ApplicationController::encryptionByNumericalSe
 
 void ApplicationController::awakeFromNib()
 {
-    // The click is loaded into memory once; without an audio device it
-    // simply plays silently, and a sound that fails to load is never reported.
-    m_encyrptionMethodMatrixSound = new QSoundEffect(this);
-    m_encyrptionMethodMatrixSound->setSource(QUrl(clickSoundUrl));
+    // The click is loaded at the first click, not at start; without an audio
+    // device it plays silently, and a sound that fails to load is never
+    // reported.
+    m_encyrptionMethodMatrixSound = new ClickSound(QUrl(clickSoundUrl), this);
 
     // Both views hold plain text in one fixed font; no formatting reaches them.
     const QFont fixedFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -229,11 +234,8 @@ cipher::PipelineResult ApplicationController::decryptUsingPassword(const QString
 
 void ApplicationController::setEncryptionMethod()
 {
-    if (m_encyrptionMethodMatrixSound &&
-        m_encyrptionMethodMatrixSound->status() != QSoundEffect::Error) {
-        m_encyrptionMethodMatrixSound->play();
+    if (m_encyrptionMethodMatrixSound->play())
         emit encryptionMethodClickPlayed();
-    }
 
     // Row 0 is the password method; any other row, or none, the sequence.
     const bool byPassword = m_form->encryptionMethodMatrix->checkedId() == byPasswordRow;

@@ -30,6 +30,7 @@ class VNByPasswordBox;
 
 namespace vornik::app {
 
+class ClickSound;
 class EditMenu;
 class PrintCommand;
 class FileOnLaunch;
@@ -59,9 +60,10 @@ public:
     panels::FileCommands* fileCommands() const { return m_fileCommands.get(); }
     // The strip that offers a file named on the command line.
     panels::PendingFileBanner* pendingFileBanner() const { return m_pendingFileBanner; }
-    // Empty (no source) when the click could not be loaded. The name keeps
-    // its established spelling, which other code refers to.
-    QSoundEffect* encyrptionMethodMatrixSound() const { return m_encyrptionMethodMatrixSound; }
+    // The method matrix's click, loaded at the first click (null until
+    // then). The name keeps its established spelling, which other code
+    // refers to.
+    QSoundEffect* encyrptionMethodMatrixSound() const;
 
     EditMenu* editMenu() const { return m_editMenu.get(); }
     panels::RunFeedback* runFeedback() const { return m_runFeedback.get(); }
@@ -123,7 +125,7 @@ private:
     FileOnLaunch* m_fileOnLaunch = nullptr;
     // In the order they are switched: the password panel first.
     QList<panels::MethodPanel*> m_methodPanels;
-    QSoundEffect* m_encyrptionMethodMatrixSound = nullptr;
+    ClickSound* m_encyrptionMethodMatrixSound = nullptr;
 };
 
 } // namespace vornik::app

@@ -1,5 +1,6 @@
 #include "app/ApplicationController.h"
 #include "app/EditMenu.h"
+#include "app/PrintCommand.h"
 #include "panels/MessageSheets.h"
 #include "panels/TextPipeline.h"
 #include "panels/VNByNumericalSequenceBox.h"
@@ -26,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QSoundEffect>
@@ -202,8 +204,17 @@ void MainWindowTest::iconAndClickSoundComeFromTheResources()
     QVERIFY(icon->isVisible());
     QVERIFY(!m_window->windowIcon().isNull());
 
+    // Nothing of the sound system is touched at start; the first click
+    // loads the sound, and where there is no audio device Qt's warnings
+    // about it are not printed.
+    QVERIFY(!m_controller->encyrptionMethodMatrixSound());
+    QVERIFY(!m_controller->printCommand()->hasPrinter());
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("audio|PulseAudio"),
+                                            QRegularExpression::CaseInsensitiveOption));
+    QTest::mouseClick(m_controller->encryptionMethodMatrix()->button(1), Qt::LeftButton);
     QSoundEffect* click = m_controller->encyrptionMethodMatrixSound();
     QVERIFY(click);
+    QTRY_VERIFY_WITH_TIMEOUT(click->status() != QSoundEffect::Loading, 5000);
     QCOMPARE(click->source(), QUrl(QStringLiteral("qrc:/sounds/CLICK01.WAV")));
     QVERIFY(click->status() != QSoundEffect::Error);
 
