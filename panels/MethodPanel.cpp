@@ -4,6 +4,7 @@
 #include "panels/RunFeedback.h"
 #include "panels/ViewText.h"
 
+#include <QComboBox>
 #include <QPlainTextEdit>
 
 namespace vornik::panels {
@@ -18,6 +19,26 @@ void MethodPanel::connectWindow(const Wiring& wiring)
     Q_ASSERT(wiring.sheets && wiring.sourceTextView && wiring.destinationTextView && wiring.cipher);
     m_wiring = wiring;
     m_wired = true;
+}
+
+PanelOperation MethodPanel::chosenOperation() const
+{
+    return panelOperationForTitle(untranslatedTitle(operationPopUp()));
+}
+
+void MethodPanel::chooseOperation(PanelOperation operation)
+{
+    if (operation == PanelOperation::None)
+        return;
+    QComboBox* popUp = operationPopUp();
+    for (int index = 0; index < popUp->count(); ++index) {
+        const QVariant title = popUp->itemData(index);
+        if (panelOperationForTitle(title.isValid() ? title.toString() : popUp->itemText(index)) ==
+            operation) {
+            popUp->setCurrentIndex(index);
+            return;
+        }
+    }
 }
 
 void MethodPanel::runPipeline(PanelOperation operation, const QList<QWidget*>& held,

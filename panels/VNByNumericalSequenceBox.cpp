@@ -168,6 +168,11 @@ void VNByNumericalSequenceBox::reloadMathematicalOperationTable()
     m_tableModel->reload();
 }
 
+QComboBox* VNByNumericalSequenceBox::operationPopUp() const
+{
+    return m_ui->encryptionDecryptionNumericalSequencePopUpButton;
+}
+
 QTableView* VNByNumericalSequenceBox::mathematicalOperationTableView() const
 {
     return m_ui->mathematicalOperationTableView;

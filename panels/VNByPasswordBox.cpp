@@ -52,6 +52,11 @@ QComboBox* VNByPasswordBox::encryptionDecryptionPasswordPopUpButton() const
     return m_form->encryptionDecryptionPasswordPopUpButton;
 }
 
+QComboBox* VNByPasswordBox::operationPopUp() const
+{
+    return m_form->encryptionDecryptionPasswordPopUpButton;
+}
+
 QPushButton* VNByPasswordBox::performEncryptDecryptPasswordButton() const
 {
     return m_form->performEncryptDecryptPasswordButton;
