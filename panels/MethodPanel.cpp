@@ -2,6 +2,7 @@
 
 #include "panels/MessageSheets.h"
 #include "panels/RunFeedback.h"
+#include "panels/ViewText.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -54,7 +55,7 @@ void MethodPanel::runPipeline(PanelOperation operation, const QList<QWidget*>& h
     m_performing = false;
 
     if (result.hasResult())
-        m_wiring.destinationTextView->setPlainText(*result.text);
+        replaceWholeText(m_wiring.destinationTextView, *result.text);
     else if (result.failure != cipher::PipelineFailure::Cancelled)
         m_wiring.sheets->presentFailure(result.failureMessage());
 }
