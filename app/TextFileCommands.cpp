@@ -4,7 +4,7 @@
 #include "cipher/PipelineResult.h"
 #include "panels/MessageSheets.h"
 #include "panels/RunFeedback.h"
-#include "panels/TextPipeline.h"
+#include "panels/ViewText.h"
 
 #include <QAction>
 #include <QDir>
@@ -16,7 +16,6 @@
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTextBlock>
-#include <QTextCursor>
 #include <QTextDocument>
 
 namespace vornik::app {
@@ -24,17 +23,6 @@ namespace vornik::app {
 namespace {
 
 const QString cryptSuffix = QStringLiteral(".crypt");
-
-// The whole text of the view replaced as one step of its undo history.
-void replaceWholeText(QPlainTextEdit* view, const QString& text)
-{
-    QTextCursor cursor(view->document());
-    cursor.beginEditBlock();
-    cursor.select(QTextCursor::Document);
-    cursor.insertText(text);
-    cursor.endEditBlock();
-    view->moveCursor(QTextCursor::Start);
-}
 
 } // namespace
 
@@ -119,7 +107,7 @@ bool TextFileCommands::openTextFile(const QString& path)
         m_wiring.sheets->presentFailure(read.failure);
         return false;
     }
-    replaceWholeText(m_wiring.sourceTextView, *read.text);
+    panels::replaceWholeText(m_wiring.sourceTextView, *read.text);
     m_openedName = QFileInfo(path).fileName();
     m_wiring.window->statusBar()->showMessage(
         tr("Opened “%1”: %2 characters")
