@@ -67,6 +67,8 @@ VNByNumericalSequenceBox::VNByNumericalSequenceBox(QWidget* parent)
     });
     auto* removeKey = new QShortcut(QKeySequence::Delete, m_ui->mathematicalOperationTableView,
                                     nullptr, nullptr, Qt::WidgetShortcut);
+    // Help > Keyboard Shortcuts lists it by this text.
+    removeKey->setWhatsThis(tr("Sequence table › Remove the selected operation"));
     connect(removeKey, &QShortcut::activated, this, [this] {
         if (m_ui->removeMathematicalOperationButton->isEnabled())
             removeMathematicalOperationClicked();
