@@ -1,7 +1,6 @@
 #pragma once
 
 #include "cipher/ToolPaths.h"
-#include "panels/PasswordCipher.h"
 
 #include <memory>
 #include <QList>
@@ -22,6 +21,7 @@ class FileCommands;
 class PendingFileBanner;
 class MessageSheets;
 class RunFeedback;
+class RunGuard;
 class MethodPanel;
 class TextPipeline;
 class VNByNumericalSequenceBox;
@@ -36,9 +36,8 @@ class FileOnLaunch;
 class SequenceFileCommands;
 
 // The application's central object: builds the main window, holds the
-// references to everything in it and serves the menu commands. It runs the
-// text pipeline for the password panel.
-class ApplicationController : public QObject, public panels::PasswordCipher
+// references to everything in it and serves the menu commands.
+class ApplicationController : public QObject
 {
     Q_OBJECT
 
@@ -65,6 +64,10 @@ public:
 
     EditMenu* editMenu() const { return m_editMenu.get(); }
     panels::RunFeedback* runFeedback() const { return m_runFeedback.get(); }
+    // One run at a time, for every command that starts one.
+    panels::RunGuard* runGuard() const { return m_runGuard.get(); }
+    // The text pipeline both method panels run their texts through.
+    panels::TextPipeline* textPipeline() const { return m_pipeline.get(); }
 
     void applicationDidFinishLaunching();
     // Readies the shown window for the file the program was started with:
@@ -75,11 +78,6 @@ public:
     // area (smaller if it would not fit), brings it to the front as the
     // active window with the focus in the password field, and paints it.
     void placeWindow();
-
-    // The text pipeline over the window's two text views. Both return only
-    // when the tool has exited.
-    cipher::PipelineResult encryptUsingPassword(const QString& password) override;
-    cipher::PipelineResult decryptUsingPassword(const QString& password) override;
 
     SequenceFileCommands* sequenceFileCommands() const { return m_sequenceFiles.get(); }
     PrintCommand* printCommand() const { return m_printing.get(); }
@@ -112,10 +110,9 @@ private:
     std::unique_ptr<Ui::MainWindow> m_form;
     std::unique_ptr<panels::MessageSheets> m_sheets;
     std::unique_ptr<EditMenu> m_editMenu;
+    std::unique_ptr<panels::RunGuard> m_runGuard;
     std::unique_ptr<panels::RunFeedback> m_runFeedback;
     std::unique_ptr<panels::TextPipeline> m_pipeline;
-    // The numerical-sequence panel runs its own copy of the pipeline.
-    std::unique_ptr<panels::TextPipeline> m_sequencePipeline;
     std::unique_ptr<SequenceFileCommands> m_sequenceFiles;
     std::unique_ptr<PrintCommand> m_printing;
     std::unique_ptr<panels::FileCommands> m_fileCommands;
