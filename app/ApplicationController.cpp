@@ -4,6 +4,7 @@
 #include "app/EditMenu.h"
 #include "app/FileOnLaunch.h"
 #include "app/PrintCommand.h"
+#include "app/SecretClipboard.h"
 #include "app/SequenceFileCommands.h"
 #include "app/WindowPlacement.h"
 #include "panels/FileCommands.h"
@@ -85,6 +86,9 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
     m_editMenu = std::make_unique<EditMenu>(m_mainWindow->menuBar(), m_form->sourceTextView,
                                             m_form->destinationTextView);
     addHelpMenu(m_mainWindow->menuBar(), m_mainWindow.get());
+    m_secretClipboard = std::make_unique<SecretClipboard>();
+    connect(qApp, &QCoreApplication::aboutToQuit, m_secretClipboard.get(),
+            &SecretClipboard::clearSecrets);
 
     // A run shows in the status bar; while it lasts, nothing else can start one.
     m_runGuard = std::make_unique<panels::RunGuard>();

@@ -32,6 +32,7 @@ namespace vornik::app {
 
 class EditMenu;
 class PrintCommand;
+class SecretClipboard;
 class FileOnLaunch;
 class SequenceFileCommands;
 
@@ -63,6 +64,8 @@ public:
     QSoundEffect* encyrptionMethodMatrixSound() const { return m_encyrptionMethodMatrixSound; }
 
     EditMenu* editMenu() const { return m_editMenu.get(); }
+    // Clears copies of plaintext from the clipboard after a while and at the end.
+    SecretClipboard* secretClipboard() const { return m_secretClipboard.get(); }
     panels::RunFeedback* runFeedback() const { return m_runFeedback.get(); }
     // One run at a time, for every command that starts one.
     panels::RunGuard* runGuard() const { return m_runGuard.get(); }
@@ -110,6 +113,7 @@ private:
     std::unique_ptr<Ui::MainWindow> m_form;
     std::unique_ptr<panels::MessageSheets> m_sheets;
     std::unique_ptr<EditMenu> m_editMenu;
+    std::unique_ptr<SecretClipboard> m_secretClipboard;
     std::unique_ptr<panels::RunGuard> m_runGuard;
     std::unique_ptr<panels::RunFeedback> m_runFeedback;
     std::unique_ptr<panels::TextPipeline> m_pipeline;
