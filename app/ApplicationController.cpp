@@ -195,13 +195,18 @@ void ApplicationController::applicationDidFinishLaunching()
 
 void ApplicationController::offerFile(const QString& path)
 {
+    // The file commands take the typed password, so its field must be open
+    // to typing even when the sequence method was chosen at the last end.
+    if (encryptionMethod() != panels::EncryptionMethod::ByPassword)
+        chooseEncryptionMethod(panels::EncryptionMethod::ByPassword);
     m_fileOnLaunch->offer(path);
 }
 
 void ApplicationController::placeWindow()
 {
     QWidget* window = m_mainWindow.get();
-    WindowPlacement::showPlaced(window);
+    if (!m_keptPlacement || !WindowPlacement::showAsKept(window, *m_keptPlacement))
+        WindowPlacement::showPlaced(window);
     window->raise();
     window->activateWindow();
     // The password is what a user types first.
@@ -210,12 +215,25 @@ void ApplicationController::placeWindow()
     window->repaint();
 }
 
+panels::EncryptionMethod ApplicationController::encryptionMethod() const
+{
+    // Row 0 is the password method; any other row, or none, the sequence.
+    return m_form->encryptionMethodMatrix->checkedId() == byPasswordRow
+               ? panels::EncryptionMethod::ByPassword
+               : panels::EncryptionMethod::ByNumericalSequence;
+}
+
+void ApplicationController::chooseEncryptionMethod(panels::EncryptionMethod method)
+{
+    const bool byPassword = method == panels::EncryptionMethod::ByPassword;
+    m_form->encryptionMethodMatrix->button(byPassword ? byPasswordRow : byNumericalSequenceRow)
+        ->setChecked(true);
+    switchPanels();
+}
+
 void ApplicationController::performWithActivePanel()
 {
-    const bool byPassword = m_form->encryptionMethodMatrix->checkedId() == byPasswordRow;
-    const panels::EncryptionMethod chosen = byPassword
-                                                ? panels::EncryptionMethod::ByPassword
-                                                : panels::EncryptionMethod::ByNumericalSequence;
+    const panels::EncryptionMethod chosen = encryptionMethod();
     for (panels::MethodPanel* panel : std::as_const(m_methodPanels)) {
         if (panel->method() == chosen)
             panel->perform();
@@ -230,8 +248,12 @@ void ApplicationController::setEncryptionMethod()
         emit encryptionMethodClickPlayed();
     }
 
-    // Row 0 is the password method; any other row, or none, the sequence.
-    const bool byPassword = m_form->encryptionMethodMatrix->checkedId() == byPasswordRow;
+    switchPanels();
+}
+
+void ApplicationController::switchPanels()
+{
+    const bool byPassword = encryptionMethod() == panels::EncryptionMethod::ByPassword;
     for (panels::MethodPanel* panel : std::as_const(m_methodPanels)) {
         if (byPassword)
             panel->setEncryptionMethodByPassword();

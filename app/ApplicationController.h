@@ -1,8 +1,11 @@
 #pragma once
 
+#include "app/WindowPlacement.h"
 #include "cipher/ToolPaths.h"
+#include "panels/MethodPanel.h"
 
 #include <memory>
+#include <optional>
 #include <QList>
 #include <QObject>
 
@@ -77,10 +80,21 @@ public:
     // the strip names it and what will happen, the password field has the
     // focus, and the file command runs when the user confirms.
     void offerFile(const QString& path);
-    // Centres the main window, frame included, in its screen's available
-    // area (smaller if it would not fit), brings it to the front as the
-    // active window with the focus in the password field, and paints it.
+    // Shows the main window where it was kept, if it fits there, or else
+    // centres it, frame included, in its screen's available area (smaller if
+    // it would not fit); brings it to the front as the active window with
+    // the focus in the password field, and paints it.
     void placeWindow();
+    // Where placeWindow() puts the window, when it fits there.
+    void setKeptPlacement(const WindowPlacement::Kept& kept) { m_keptPlacement = kept; }
+
+    // The method chosen in the method matrix.
+    panels::EncryptionMethod encryptionMethod() const;
+    // Chooses the method in the matrix and switches both panels, without
+    // the click of a user's choice.
+    void chooseEncryptionMethod(panels::EncryptionMethod method);
+    // The method panels, the password panel first.
+    const QList<panels::MethodPanel*>& methodPanels() const { return m_methodPanels; }
 
     SequenceFileCommands* sequenceFileCommands() const { return m_sequenceFiles.get(); }
     PrintCommand* printCommand() const { return m_printing.get(); }
@@ -107,6 +121,8 @@ signals:
 private:
     // Runs once, when the window has been built and its references set.
     void awakeFromNib();
+    // Switches both panels to the method chosen in the matrix.
+    void switchPanels();
 
     cipher::ToolPaths m_tools;
     std::unique_ptr<QMainWindow> m_mainWindow;
@@ -125,6 +141,7 @@ private:
     // In the order they are switched: the password panel first.
     QList<panels::MethodPanel*> m_methodPanels;
     QSoundEffect* m_encyrptionMethodMatrixSound = nullptr;
+    std::optional<WindowPlacement::Kept> m_keptPlacement;
 };
 
 } // namespace vornik::app

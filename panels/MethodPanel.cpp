@@ -4,6 +4,7 @@
 #include "panels/RunFeedback.h"
 #include "panels/RunGuard.h"
 
+#include <QComboBox>
 #include <QPlainTextEdit>
 
 namespace vornik::panels {
@@ -24,6 +25,16 @@ void MethodPanel::connectWindow(const Wiring& wiring)
 bool MethodPanel::isPerforming() const
 {
     return m_wiring.guard && m_wiring.guard->isRunning();
+}
+
+PanelOperation MethodPanel::chosenOperation() const
+{
+    return operationOf(operationPopUp());
+}
+
+void MethodPanel::chooseOperation(PanelOperation operation)
+{
+    selectOperation(operationPopUp(), operation);
 }
 
 void MethodPanel::runPipeline(PanelOperation operation, const QList<QWidget*>& held,

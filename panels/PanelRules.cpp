@@ -14,7 +14,7 @@ void setOperationChoices(QComboBox* popUp)
     popUp->setItemData(1, int(PanelOperation::Decrypt));
 }
 
-PanelOperation chosenOperation(const QComboBox* popUp)
+PanelOperation operationOf(const QComboBox* popUp)
 {
     bool isNumber = false;
     const int value = popUp->currentData().toInt(&isNumber);
@@ -29,6 +29,15 @@ PanelOperation chosenOperation(const QComboBox* popUp)
         break;
     }
     return PanelOperation::None;
+}
+
+void selectOperation(QComboBox* popUp, PanelOperation operation)
+{
+    if (operation == PanelOperation::None)
+        return;
+    const int index = popUp->findData(int(operation));
+    if (index >= 0)
+        popUp->setCurrentIndex(index);
 }
 
 std::optional<SheetTag> sourceTextRefusal(PanelOperation operation, const QString& sourceText)

@@ -27,7 +27,10 @@ enum class PanelOperation
 void setOperationChoices(QComboBox* popUp);
 
 // The operation of the pop-up's current item; None when it has none.
-PanelOperation chosenOperation(const QComboBox* popUp);
+PanelOperation operationOf(const QComboBox* popUp);
+
+// Makes the pop-up's item of the operation current; None changes nothing.
+void selectOperation(QComboBox* popUp, PanelOperation operation);
 
 // The sheet that refuses the source text, tested in this order: an empty
 // text; "Encrypt" with a text already encrypted; "Decrypt" with a text that

@@ -158,6 +158,11 @@ void VNByNumericalSequenceBox::reloadMathematicalOperationTable()
     m_tableModel->reload();
 }
 
+QComboBox* VNByNumericalSequenceBox::operationPopUp() const
+{
+    return m_ui->encryptionDecryptionNumericalSequencePopUpButton;
+}
+
 QTableView* VNByNumericalSequenceBox::mathematicalOperationTableView() const
 {
     return m_ui->mathematicalOperationTableView;
@@ -313,8 +318,7 @@ void VNByNumericalSequenceBox::performEncryptDecryptByNumericalSequence()
         window.sheets->present(SheetTag::EmptyNumericalSequence);
         return;
     }
-    const PanelOperation operation =
-        chosenOperation(m_ui->encryptionDecryptionNumericalSequencePopUpButton);
+    const PanelOperation operation = chosenOperation();
     const QString sourceText = plainTextOf(window.sourceTextView);
     if (const auto refusal = sourceTextRefusal(operation, sourceText)) {
         window.sheets->present(*refusal);

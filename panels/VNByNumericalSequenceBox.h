@@ -92,6 +92,7 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    QComboBox* operationPopUp() const override;
 
 private:
     void updateOperationButtons();

@@ -50,6 +50,11 @@ QComboBox* VNByPasswordBox::encryptionDecryptionPasswordPopUpButton() const
     return m_form->encryptionDecryptionPasswordPopUpButton;
 }
 
+QComboBox* VNByPasswordBox::operationPopUp() const
+{
+    return m_form->encryptionDecryptionPasswordPopUpButton;
+}
+
 QPushButton* VNByPasswordBox::performEncryptDecryptPasswordButton() const
 {
     return m_form->performEncryptDecryptPasswordButton;
@@ -87,8 +92,7 @@ void VNByPasswordBox::performEncryptDecryptByPassword()
         window.sheets->present(SheetTag::EmptyPassword);
         return;
     }
-    const PanelOperation operation =
-        chosenOperation(m_form->encryptionDecryptionPasswordPopUpButton);
+    const PanelOperation operation = chosenOperation();
     const QString sourceText = plainTextOf(window.sourceTextView);
     if (const auto refusal = sourceTextRefusal(operation, sourceText)) {
         window.sheets->present(*refusal);
