@@ -1,6 +1,7 @@
 #include "app/ApplicationController.h"
 
 #include "app/AboutDialog.h"
+#include "app/ClickSound.h"
 #include "app/EditMenu.h"
 #include "app/FileOnLaunch.h"
 #include "app/PrintCommand.h"
@@ -26,7 +27,6 @@
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QShortcut>
-#include <QSoundEffect>
 #include <QStatusBar>
 
 // The resources live in a static library; nothing there would pull them into
@@ -142,6 +142,11 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
 
 ApplicationController::~ApplicationController() = default;
 
+QSoundEffect* ApplicationController::encyrptionMethodMatrixSound() const
+{
+    return m_encyrptionMethodMatrixSound->effect();
+}
+
 QLabel* ApplicationController::iconImageView() const
 {
     return m_form->iconImageView;
@@ -174,10 +179,10 @@ panels::VNByNumericalSequenceBox* ApplicationController::encryptionByNumericalSe
 
 void ApplicationController::awakeFromNib()
 {
-    // The click is loaded into memory once; without an audio device it
-    // simply plays silently, and a sound that fails to load is never reported.
-    m_encyrptionMethodMatrixSound = new QSoundEffect(this);
-    m_encyrptionMethodMatrixSound->setSource(QUrl(clickSoundUrl));
+    // The click is loaded at the first click, not at start; without an audio
+    // device it plays silently, and a sound that fails to load is never
+    // reported.
+    m_encyrptionMethodMatrixSound = new ClickSound(QUrl(clickSoundUrl), this);
 
     // Both views hold plain text in one fixed font; no formatting reaches them.
     const QFont fixedFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -242,11 +247,8 @@ void ApplicationController::performWithActivePanel()
 
 void ApplicationController::setEncryptionMethod()
 {
-    if (m_encyrptionMethodMatrixSound &&
-        m_encyrptionMethodMatrixSound->status() != QSoundEffect::Error) {
-        m_encyrptionMethodMatrixSound->play();
+    if (m_encyrptionMethodMatrixSound->play())
         emit encryptionMethodClickPlayed();
-    }
 
     switchPanels();
 }

@@ -33,6 +33,7 @@ class VNByPasswordBox;
 
 namespace vornik::app {
 
+class ClickSound;
 class EditMenu;
 class PrintCommand;
 class SecretClipboard;
@@ -62,9 +63,10 @@ public:
     panels::FileCommands* fileCommands() const { return m_fileCommands.get(); }
     // The strip that offers a file named on the command line.
     panels::PendingFileBanner* pendingFileBanner() const { return m_pendingFileBanner; }
-    // Empty (no source) when the click could not be loaded. The name keeps
-    // its established spelling, which other code refers to.
-    QSoundEffect* encyrptionMethodMatrixSound() const { return m_encyrptionMethodMatrixSound; }
+    // The method matrix's click, loaded at the first click (null until
+    // then). The name keeps its established spelling, which other code
+    // refers to.
+    QSoundEffect* encyrptionMethodMatrixSound() const;
 
     EditMenu* editMenu() const { return m_editMenu.get(); }
     // Clears copies of plaintext from the clipboard after a while and at the end.
@@ -140,7 +142,7 @@ private:
     FileOnLaunch* m_fileOnLaunch = nullptr;
     // In the order they are switched: the password panel first.
     QList<panels::MethodPanel*> m_methodPanels;
-    QSoundEffect* m_encyrptionMethodMatrixSound = nullptr;
+    ClickSound* m_encyrptionMethodMatrixSound = nullptr;
     std::optional<WindowPlacement::Kept> m_keptPlacement;
 };
 

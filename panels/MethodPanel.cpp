@@ -3,6 +3,7 @@
 #include "panels/MessageSheets.h"
 #include "panels/RunFeedback.h"
 #include "panels/RunGuard.h"
+#include "panels/ViewText.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -54,9 +55,9 @@ void MethodPanel::runPipeline(PanelOperation operation, const QList<QWidget*>& h
 
     // This is the one place a text run writes the destination view.
     if (result.hasResult())
-        m_wiring.destinationTextView->setPlainText(*result.text);
+        replaceWholeText(m_wiring.destinationTextView, *result.text);
     else if (result.standardOutputText)
-        m_wiring.destinationTextView->setPlainText(*result.standardOutputText);
+        replaceWholeText(m_wiring.destinationTextView, *result.standardOutputText);
     if (!result.hasResult() && result.failure != cipher::CipherFailure::Cancelled)
         m_wiring.sheets->presentFailure(result.failureMessage());
 }

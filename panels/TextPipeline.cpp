@@ -4,21 +4,8 @@
 #include "panels/BusyDialogWaiter.h"
 
 #include <QPlainTextEdit>
-#include <QTextDocument>
 
 namespace vornik::panels {
-
-QString plainTextOf(const QPlainTextEdit* view)
-{
-    if (!view)
-        return {};
-    QString text = view->document()->toRawText();
-    // A view keeps Return as a paragraph separator and Shift+Return as a
-    // line separator; both are the line break the user sees.
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
-    return text;
-}
 
 TextPipeline::TextPipeline(cipher::ToolPaths tools, QPlainTextEdit* sourceTextView,
                            QWidget* dialogParent)

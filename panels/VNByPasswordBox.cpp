@@ -23,8 +23,9 @@ VNByPasswordBox::VNByPasswordBox(QWidget* parent)
     connect(m_form->showPasswordButton, &QToolButton::toggled, this, [this](bool shown) {
         m_form->encryptionDecryptionPasswordField->setEchoMode(shown ? QLineEdit::Normal
                                                                      : QLineEdit::Password);
-        // The button names what a press does next.
-        m_form->showPasswordButton->setText(shown ? tr("Hide") : tr("Show"));
+        // The button names what a press does next; the Alt key that
+        // reaches it is one no other control of the panel's state uses.
+        m_form->showPasswordButton->setText(shown ? tr("H&ide") : tr("Sho&w"));
     });
 }
 
