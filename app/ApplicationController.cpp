@@ -7,6 +7,7 @@
 #include "app/PrintCommand.h"
 #include "app/SecretClipboard.h"
 #include "app/SequenceFileCommands.h"
+#include "app/TextFileCommands.h"
 #include "app/WindowPlacement.h"
 #include "panels/FileCommands.h"
 #include "panels/LongLineWrapGuard.h"
@@ -117,6 +118,11 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
             &panels::FileCommands::encryptFileMenuItemClicked);
     connect(m_form->decryptFileMenuItem, &QAction::triggered, m_fileCommands.get(),
             &panels::FileCommands::decryptFileMenuItemClicked);
+    m_textFiles = std::make_unique<TextFileCommands>(TextFileCommands::Wiring{
+        m_mainWindow.get(), m_form->fileMenu, m_form->encryptFileMenuItem, m_form->sourceTextView,
+        m_form->destinationTextView, m_sheets.get()});
+    m_runFeedback->holdDuringEveryRun(m_textFiles->openTextAction());
+    m_runFeedback->holdDuringEveryRun(m_textFiles->saveResultAsAction());
     // Above everything else, hidden until a file is offered.
     m_pendingFileBanner = new panels::PendingFileBanner(m_form->centralWidget);
     m_form->centralLayout->insertWidget(0, m_pendingFileBanner);

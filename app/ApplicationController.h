@@ -37,6 +37,7 @@ class ClickSound;
 class EditMenu;
 class PrintCommand;
 class SecretClipboard;
+class TextFileCommands;
 class FileOnLaunch;
 class SequenceFileCommands;
 
@@ -99,6 +100,8 @@ public:
     const QList<panels::MethodPanel*>& methodPanels() const { return m_methodPanels; }
 
     SequenceFileCommands* sequenceFileCommands() const { return m_sequenceFiles.get(); }
+    // File > Open Text… and Save Result As….
+    TextFileCommands* textFileCommands() const { return m_textFiles.get(); }
     PrintCommand* printCommand() const { return m_printing.get(); }
 
 public slots:
@@ -138,6 +141,7 @@ private:
     std::unique_ptr<SequenceFileCommands> m_sequenceFiles;
     std::unique_ptr<PrintCommand> m_printing;
     std::unique_ptr<panels::FileCommands> m_fileCommands;
+    std::unique_ptr<TextFileCommands> m_textFiles;
     panels::PendingFileBanner* m_pendingFileBanner = nullptr; // owned by the window
     FileOnLaunch* m_fileOnLaunch = nullptr;
     // In the order they are switched: the password panel first.

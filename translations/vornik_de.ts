@@ -603,6 +603,88 @@
     </message>
 </context>
 <context>
+    <name>vornik::app::TextFile</name>
+    <message>
+        <source>“%1” could not be opened: %2.</source>
+        <translation>„%1“ konnte nicht geöffnet werden: %2.</translation>
+    </message>
+    <message>
+        <source>“%1” is not a regular file (it is a folder, a device or a pipe), so it cannot be opened as a text.</source>
+        <translation>„%1“ ist keine gewöhnliche Datei (sondern ein Ordner, ein Gerät oder eine Pipe) und kann daher nicht als Text geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>“%1” is too large to open as a text (%2; at most %3). Encrypt it as a file with Encrypt File… instead.</source>
+        <translation>„%1“ ist zu groß, um als Text geöffnet zu werden (%2; höchstens %3). Verschlüsseln Sie es stattdessen als Datei mit „Datei verschlüsseln…“.</translation>
+    </message>
+    <message>
+        <source>“%1” could not be read: %2.</source>
+        <translation>„%1“ konnte nicht gelesen werden: %2.</translation>
+    </message>
+    <message>
+        <source>“%1” is too large to open as a text (at most %2). Encrypt it as a file with Encrypt File… instead.</source>
+        <translation>„%1“ ist zu groß, um als Text geöffnet zu werden (höchstens %2). Verschlüsseln Sie es stattdessen als Datei mit „Datei verschlüsseln…“.</translation>
+    </message>
+    <message>
+        <source>“%1” is an encrypted file, not an encrypted text. Decrypt it with Decrypt File… instead.</source>
+        <translation>„%1“ ist eine verschlüsselte Datei, kein verschlüsselter Text. Entschlüsseln Sie sie stattdessen mit „Datei entschlüsseln…“.</translation>
+    </message>
+    <message>
+        <source>“%1” is not a text: it holds bytes that no text has. Encrypt it as a file with Encrypt File… instead.</source>
+        <translation>„%1“ ist kein Text: Die Datei enthält Bytes, die in keinem Text vorkommen. Verschlüsseln Sie sie stattdessen als Datei mit „Datei verschlüsseln…“.</translation>
+    </message>
+</context>
+<context>
+    <name>vornik::app::TextFileCommands</name>
+    <message>
+        <source>Open &amp;Text…</source>
+        <translation>Text ö&amp;ffnen…</translation>
+    </message>
+    <message>
+        <source>Puts the content of a text file into the source text view</source>
+        <translation>Übernimmt den Inhalt einer Textdatei in den Ausgangstext</translation>
+    </message>
+    <message>
+        <source>Save Result &amp;As…</source>
+        <translation>Ergebnis speichern &amp;unter…</translation>
+    </message>
+    <message>
+        <source>Writes the destination text to a file</source>
+        <translation>Schreibt den Zieltext in eine Datei</translation>
+    </message>
+    <message>
+        <source>Open text...</source>
+        <translation>Text öffnen...</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt *.crypt *.asc *.md)</source>
+        <translation>Textdateien (*.txt *.crypt *.asc *.md)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Save result as...</source>
+        <translation>Ergebnis speichern unter...</translation>
+    </message>
+    <message>
+        <source>Opened “%1”: %2 characters</source>
+        <translation>„%1“ geöffnet: %2 Zeichen</translation>
+    </message>
+    <message>
+        <source>The result was not saved to “%1”: %2.</source>
+        <translation>Das Ergebnis wurde nicht in „%1“ gespeichert: %2.</translation>
+    </message>
+    <message>
+        <source>Saved the result to “%1”: %2 characters</source>
+        <translation>Ergebnis in „%1“ gespeichert: %2 Zeichen</translation>
+    </message>
+    <message>
+        <source>text</source>
+        <translation>Text</translation>
+    </message>
+</context>
+<context>
     <name>vornik::cipher::CipherFailure</name>
     <message>
         <source>the cipher program could not be started</source>
