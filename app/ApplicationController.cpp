@@ -3,6 +3,7 @@
 #include "app/AboutDialog.h"
 #include "app/EditMenu.h"
 #include "app/FileOnLaunch.h"
+#include "app/MenuShortcutPriority.h"
 #include "app/PrintCommand.h"
 #include "app/SequenceFileCommands.h"
 #include "app/WindowPlacement.h"
@@ -86,6 +87,9 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
     m_editMenu = std::make_unique<EditMenu>(m_mainWindow->menuBar(), m_form->sourceTextView,
                                             m_form->destinationTextView);
     addHelpMenu(m_mainWindow->menuBar(), m_mainWindow.get());
+    // The menu commands' keys work from every field, also where a field
+    // would take them for moving or deleting.
+    m_menuShortcuts = std::make_unique<MenuShortcutPriority>(m_mainWindow.get());
 
     // A run shows in the status bar; while it lasts, nothing else can start one.
     m_mainWindow->statusBar()->setObjectName(QStringLiteral("statusBar"));

@@ -31,6 +31,7 @@ class VNByPasswordBox;
 namespace vornik::app {
 
 class EditMenu;
+class MenuShortcutPriority;
 class PrintCommand;
 class FileOnLaunch;
 class SequenceFileCommands;
@@ -112,6 +113,7 @@ private:
     std::unique_ptr<Ui::MainWindow> m_form;
     std::unique_ptr<panels::MessageSheets> m_sheets;
     std::unique_ptr<EditMenu> m_editMenu;
+    std::unique_ptr<MenuShortcutPriority> m_menuShortcuts;
     std::unique_ptr<panels::RunFeedback> m_runFeedback;
     std::unique_ptr<panels::TextPipeline> m_pipeline;
     // The numerical-sequence panel runs its own copy of the pipeline.
