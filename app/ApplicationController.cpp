@@ -5,6 +5,7 @@
 #include "app/FileOnLaunch.h"
 #include "app/MenuShortcutPriority.h"
 #include "app/PrintCommand.h"
+#include "app/SecretClipboard.h"
 #include "app/SequenceFileCommands.h"
 #include "app/WindowPlacement.h"
 #include "panels/FileCommands.h"
@@ -90,6 +91,9 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
     // The menu commands' keys work from every field, also where a field
     // would take them for moving or deleting.
     m_menuShortcuts = std::make_unique<MenuShortcutPriority>(m_mainWindow.get());
+    m_secretClipboard = std::make_unique<SecretClipboard>();
+    connect(qApp, &QCoreApplication::aboutToQuit, m_secretClipboard.get(),
+            &SecretClipboard::clearSecrets);
 
     // A run shows in the status bar; while it lasts, nothing else can start one.
     m_mainWindow->statusBar()->setObjectName(QStringLiteral("statusBar"));

@@ -33,6 +33,7 @@ namespace vornik::app {
 class EditMenu;
 class MenuShortcutPriority;
 class PrintCommand;
+class SecretClipboard;
 class FileOnLaunch;
 class SequenceFileCommands;
 
@@ -65,6 +66,8 @@ public:
     QSoundEffect* encyrptionMethodMatrixSound() const { return m_encyrptionMethodMatrixSound; }
 
     EditMenu* editMenu() const { return m_editMenu.get(); }
+    // Clears copies of plaintext from the clipboard after a while and at the end.
+    SecretClipboard* secretClipboard() const { return m_secretClipboard.get(); }
     panels::RunFeedback* runFeedback() const { return m_runFeedback.get(); }
 
     void applicationDidFinishLaunching();
@@ -114,6 +117,7 @@ private:
     std::unique_ptr<panels::MessageSheets> m_sheets;
     std::unique_ptr<EditMenu> m_editMenu;
     std::unique_ptr<MenuShortcutPriority> m_menuShortcuts;
+    std::unique_ptr<SecretClipboard> m_secretClipboard;
     std::unique_ptr<panels::RunFeedback> m_runFeedback;
     std::unique_ptr<panels::TextPipeline> m_pipeline;
     // The numerical-sequence panel runs its own copy of the pipeline.
