@@ -407,6 +407,10 @@
         <source>A&amp;ction:</source>
         <translation>V&amp;organg:</translation>
     </message>
+    <message>
+        <source>Perf&amp;orm</source>
+        <translation>Aus&amp;führen</translation>
+    </message>
 </context>
 <context>
     <name>VNByPasswordBox</name>
@@ -435,10 +439,6 @@
         <translation>Das Passwort, wie eingegeben; die Eingabetaste ver- oder entschlüsselt</translation>
     </message>
     <message>
-        <source>Show</source>
-        <translation>Zeigen</translation>
-    </message>
-    <message>
         <source>Show or hide the password</source>
         <translation>Passwort zeigen oder verbergen</translation>
     </message>
@@ -453,10 +453,6 @@
     <message>
         <source>Decrypt</source>
         <translation>Entschlüsseln</translation>
-    </message>
-    <message>
-        <source>Perform</source>
-        <translation>Ausführen</translation>
     </message>
     <message>
         <source>Encrypt or decrypt the source text with the password</source>
@@ -481,6 +477,14 @@
     <message>
         <source>Whether to encrypt or decrypt the source text</source>
         <translation>Ob der Ausgangstext ver- oder entschlüsselt wird</translation>
+    </message>
+    <message>
+        <source>Sho&amp;w</source>
+        <translation>Zei&amp;gen</translation>
+    </message>
+    <message>
+        <source>Perf&amp;orm</source>
+        <translation>Aus&amp;führen</translation>
     </message>
 </context>
 <context>
@@ -783,12 +787,12 @@
         <translation>Sie wird erst ersetzt, wenn die neue Datei vollständig geschrieben ist.</translation>
     </message>
     <message>
-        <source>Replace</source>
-        <translation>Ersetzen</translation>
+        <source>&amp;Replace</source>
+        <translation>&amp;Ersetzen</translation>
     </message>
     <message>
-        <source>Keep the existing file</source>
-        <translation>Vorhandene Datei behalten</translation>
+        <source>&amp;Keep the Existing File</source>
+        <translation>&amp;Vorhandene Datei behalten</translation>
     </message>
 </context>
 <context>
@@ -934,12 +938,12 @@
 <context>
     <name>vornik::panels::VNByPasswordBox</name>
     <message>
-        <source>Hide</source>
-        <translation>Verbergen</translation>
+        <source>H&amp;ide</source>
+        <translation>Verber&amp;gen</translation>
     </message>
     <message>
-        <source>Show</source>
-        <translation>Zeigen</translation>
+        <source>Sho&amp;w</source>
+        <translation>Zei&amp;gen</translation>
     </message>
 </context>
 <context>
