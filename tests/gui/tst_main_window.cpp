@@ -203,6 +203,8 @@ void MainWindowTest::fileMenuHoldsItsCommands()
         commands << action;
     }
     const QStringList expected = {
+        QStringLiteral("Open Text…"),
+        QStringLiteral("Save Result As…"),
         QStringLiteral("Encrypt File…"),
         QStringLiteral("Decrypt File…"),
         QStringLiteral("Read Numerical Sequence from XML…"),
