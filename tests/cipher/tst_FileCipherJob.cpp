@@ -474,8 +474,8 @@ void TestFileCipherJob::aWarningIsNotTheReason()
         QSKIP("memory can be locked here whatever the limit");
 
     const FileCipherResult result =
-        FileCipherJob(tools).run(CipherDirection::Encrypt, "pw", folder);
-    QCOMPARE(result.failure, FileCipherFailure::InputOutput);
+        FileCipherJob(tools).run(FileRun::of(CipherDirection::Encrypt, folder), "pw");
+    QCOMPARE(result.failure, CipherFailure::InputOutput);
     QVERIFY2(result.failureReason().endsWith(folder + QStringLiteral(" is not a regular file")),
              qPrintable(result.failureReason()));
 }
