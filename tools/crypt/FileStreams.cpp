@@ -33,20 +33,4 @@ std::optional<std::uint64_t> FileSource::remainingAtMost() const
     return offset < fileSize_ ? fileSize_ - offset : 0;
 }
 
-Status FileSink::write(const std::uint8_t* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd_, data, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return systemError("cannot write the output", errno);
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-        written_ += static_cast<std::uint64_t>(n);
-    }
-    return Status::success();
-}
-
 } // namespace vornik::crypt

@@ -30,18 +30,4 @@ private:
     std::uint64_t fileSize_;
 };
 
-// Writes to an open file descriptor from its start, whole blocks at a time.
-class FileSink : public ByteSink
-{
-public:
-    explicit FileSink(int fd) : fd_(fd) {}
-    Status write(const std::uint8_t* data, std::size_t size) override;
-    Status finish() override { return Status::success(); }
-    std::uint64_t fileOffset() const override { return written_; }
-
-private:
-    int fd_;
-    std::uint64_t written_ = 0;
-};
-
 } // namespace vornik::crypt

@@ -109,9 +109,12 @@ Status runRequest(const Request& request, const SecretBuffer& password)
         return {UsageError, "the password is empty"};
 
     AtomicOutput output;
-    if (Status s = output.open(request.destination); !s.ok())
+    const OutputContent content = request.direction == Direction::Decrypt
+                                      ? OutputContent::Plaintext
+                                      : OutputContent::Ciphertext;
+    if (Status s = output.open(request.destination, content); !s.ok())
         return s;
-    FileSink file(output.fd());
+    ByteSink& file = output;
     Progress progress(!request.quietAndRemove, input.size);
     progress.start();
     const Status done = request.direction == Direction::Encrypt
