@@ -5,6 +5,7 @@
 #include "panels/FileDropTarget.h"
 #include "panels/FileProgressWaiter.h"
 #include "panels/MessageSheets.h"
+#include "panels/ViewText.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
@@ -166,8 +167,9 @@ void FileCommands::askToReplace(const QString& destination,
     question->setDefaultButton(QMessageBox::No);
     question->setEscapeButton(QMessageBox::No);
     question->setWindowModality(Qt::WindowModal);
-    question->button(QMessageBox::Yes)->setAccessibleName(tr("Replace"));
-    question->button(QMessageBox::No)->setAccessibleName(tr("Keep the existing file"));
+    // The buttons say what they do; a screen reader reads the same words.
+    question->button(QMessageBox::Yes)->setText(tr("&Replace"));
+    question->button(QMessageBox::No)->setText(tr("&Keep the Existing File"));
     m_question = question;
 
     connect(question, &QMessageBox::finished, this, [this, question, answer = std::move(answer)] {
@@ -200,10 +202,9 @@ void FileCommands::run(CipherDirection direction, const QString& path)
 void FileCommands::show(const FileStatusLines& lines)
 {
     // Each line replaces the whole text of its view, the source view first.
-    if (m_sourceTextView)
-        m_sourceTextView->setPlainText(lines.sourceLine);
-    if (m_destinationTextView)
-        m_destinationTextView->setPlainText(lines.destinationLine);
+    // Each as one undoable step: Undo brings back what the user had typed.
+    replaceWholeText(m_sourceTextView, lines.sourceLine);
+    replaceWholeText(m_destinationTextView, lines.destinationLine);
 }
 
 void FileCommands::setBusy(bool busy)

@@ -407,6 +407,10 @@
         <source>A&amp;ction:</source>
         <translation>V&amp;organg:</translation>
     </message>
+    <message>
+        <source>Perf&amp;orm</source>
+        <translation>Aus&amp;führen</translation>
+    </message>
 </context>
 <context>
     <name>VNByPasswordBox</name>
@@ -435,10 +439,6 @@
         <translation>Das Passwort, wie eingegeben; die Eingabetaste ver- oder entschlüsselt</translation>
     </message>
     <message>
-        <source>Show</source>
-        <translation>Zeigen</translation>
-    </message>
-    <message>
         <source>Show or hide the password</source>
         <translation>Passwort zeigen oder verbergen</translation>
     </message>
@@ -453,10 +453,6 @@
     <message>
         <source>Decrypt</source>
         <translation>Entschlüsseln</translation>
-    </message>
-    <message>
-        <source>Perform</source>
-        <translation>Ausführen</translation>
     </message>
     <message>
         <source>Encrypt or decrypt the source text with the password</source>
@@ -482,6 +478,14 @@
         <source>Whether to encrypt or decrypt the source text</source>
         <translation>Ob der Ausgangstext ver- oder entschlüsselt wird</translation>
     </message>
+    <message>
+        <source>Sho&amp;w</source>
+        <translation>Zei&amp;gen</translation>
+    </message>
+    <message>
+        <source>Perf&amp;orm</source>
+        <translation>Aus&amp;führen</translation>
+    </message>
 </context>
 <context>
     <name>main</name>
@@ -501,10 +505,6 @@
 <context>
     <name>vornik::app::AboutDialog</name>
     <message>
-        <source>&lt;h3&gt;Vornik %1&lt;/h3&gt;&lt;p&gt;Encrypts and decrypts texts and files with a password, or with a password derived from a numerical sequence.&lt;/p&gt;&lt;p&gt;Built with these libraries:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;Qt %2, GNU Lesser General Public License version 3 (LGPL-3.0)&lt;/li&gt;&lt;li&gt;libsodium %3, ISC licence (in the cipher program)&lt;/li&gt;&lt;li&gt;OpenSSL libcrypto %4, Apache License 2.0 (in the cipher program)&lt;/li&gt;&lt;/ul&gt;</source>
-        <translation>&lt;h3&gt;Vornik %1&lt;/h3&gt;&lt;p&gt;Ver- und entschlüsselt Texte und Dateien mit einem Passwort oder mit einem aus einer Zahlenfolge abgeleiteten Passwort.&lt;/p&gt;&lt;p&gt;Erstellt mit diesen Bibliotheken:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;Qt %2, GNU Lesser General Public License Version 3 (LGPL-3.0)&lt;/li&gt;&lt;li&gt;libsodium %3, ISC-Lizenz (im Verschlüsselungsprogramm)&lt;/li&gt;&lt;li&gt;OpenSSL libcrypto %4, Apache License 2.0 (im Verschlüsselungsprogramm)&lt;/li&gt;&lt;/ul&gt;</translation>
-    </message>
-    <message>
         <source>About Vornik</source>
         <translation>Über Vornik</translation>
     </message>
@@ -519,6 +519,10 @@
     <message>
         <source>About &amp;Qt</source>
         <translation>Über &amp;Qt</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;Vornik %1&lt;/h3&gt;&lt;p&gt;Encrypts and decrypts texts and files with a password, or with a password derived from a numerical sequence.&lt;/p&gt;&lt;p&gt;A copy of a text that is not encrypted is marked for clipboard managers not to keep it, and Vornik clears it from the clipboard after %5 seconds and when it quits. A copy of an encrypted text is an ordinary copy.&lt;/p&gt;&lt;p&gt;Built with these libraries:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;Qt %2, GNU Lesser General Public License version 3 (LGPL-3.0)&lt;/li&gt;&lt;li&gt;libsodium %3, ISC licence (in the cipher program)&lt;/li&gt;&lt;li&gt;OpenSSL libcrypto %4, Apache License 2.0 (in the cipher program)&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>&lt;h3&gt;Vornik %1&lt;/h3&gt;&lt;p&gt;Ver- und entschlüsselt Texte und Dateien mit einem Passwort oder mit einem aus einer Zahlenfolge abgeleiteten Passwort.&lt;/p&gt;&lt;p&gt;Eine Kopie eines unverschlüsselten Textes ist für Zwischenablage-Verwalter als nicht aufzubewahren gekennzeichnet, und Vornik leert die Zwischenablage davon nach %5 Sekunden und beim Beenden. Eine Kopie eines verschlüsselten Textes ist eine gewöhnliche Kopie.&lt;/p&gt;&lt;p&gt;Erstellt mit diesen Bibliotheken:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;Qt %2, GNU Lesser General Public License Version 3 (LGPL-3.0)&lt;/li&gt;&lt;li&gt;libsodium %3, ISC-Lizenz (im Verschlüsselungsprogramm)&lt;/li&gt;&lt;li&gt;OpenSSL libcrypto %4, Apache License 2.0 (im Verschlüsselungsprogramm)&lt;/li&gt;&lt;/ul&gt;</translation>
     </message>
 </context>
 <context>
@@ -783,12 +787,12 @@
         <translation>Sie wird erst ersetzt, wenn die neue Datei vollständig geschrieben ist.</translation>
     </message>
     <message>
-        <source>Replace</source>
-        <translation>Ersetzen</translation>
+        <source>&amp;Replace</source>
+        <translation>&amp;Ersetzen</translation>
     </message>
     <message>
-        <source>Keep the existing file</source>
-        <translation>Vorhandene Datei behalten</translation>
+        <source>&amp;Keep the Existing File</source>
+        <translation>&amp;Vorhandene Datei behalten</translation>
     </message>
 </context>
 <context>
@@ -934,12 +938,12 @@
 <context>
     <name>vornik::panels::VNByPasswordBox</name>
     <message>
-        <source>Hide</source>
-        <translation>Verbergen</translation>
+        <source>H&amp;ide</source>
+        <translation>Verber&amp;gen</translation>
     </message>
     <message>
-        <source>Show</source>
-        <translation>Zeigen</translation>
+        <source>Sho&amp;w</source>
+        <translation>Zei&amp;gen</translation>
     </message>
 </context>
 <context>

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -33,10 +34,12 @@ public:
     }
 
     std::mutex mutex;
+    std::condition_variable released;
     std::vector<AtomicOutput*> outputs;
-    // Set once an output has been committed: the run is complete, and an
-    // interruption is ignored.
+    // Set once the run is complete: an interruption is then ignored.
     bool runComplete = false;
+    bool severalFiles = false;
+    int holds = 0; // InterruptionsHeld alive
 
     void add(AtomicOutput* output) { outputs.push_back(output); }
     void remove(AtomicOutput* output)
@@ -52,16 +55,20 @@ public:
             int signal = 0;
             if (sigwait(&signals, &signal) != 0)
                 continue;
-            // Left locked: nothing may be written after the discard.
-            pending.mutex.lock();
-            if (pending.runComplete) {
-                pending.mutex.unlock();
+            std::unique_lock lock(pending.mutex);
+            pending.released.wait(lock, [&] { return pending.holds == 0; });
+            if (pending.runComplete)
                 continue;
-            }
+            // The lock stays held: nothing may be written after the discard.
             for (AtomicOutput* output : pending.outputs)
                 output->discardLocked();
             static const char message[] = "CRYPT: interrupted; nothing was written\n";
-            [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, message, sizeof message - 1);
+            static const char severalMessage[] =
+                "CRYPT: interrupted; the file in progress was not written\n";
+            [[maybe_unused]] const ssize_t n =
+                pending.severalFiles
+                    ? ::write(STDERR_FILENO, severalMessage, sizeof severalMessage - 1)
+                    : ::write(STDERR_FILENO, message, sizeof message - 1);
             ::_exit(Interrupted);
         }
     }
@@ -162,6 +169,30 @@ void installInterruptionHandlers()
     std::thread([signals] { PendingOutputs::watch(signals); }).detach();
 }
 
+void reportInterruptionsAsSeveralFiles()
+{
+    PendingOutputs& pending = PendingOutputs::instance();
+    const std::lock_guard lock(pending.mutex);
+    pending.severalFiles = true;
+}
+
+InterruptionsHeld::InterruptionsHeld()
+{
+    PendingOutputs& pending = PendingOutputs::instance();
+    const std::lock_guard lock(pending.mutex);
+    ++pending.holds;
+}
+
+InterruptionsHeld::~InterruptionsHeld()
+{
+    PendingOutputs& pending = PendingOutputs::instance();
+    {
+        const std::lock_guard lock(pending.mutex);
+        --pending.holds;
+    }
+    pending.released.notify_all();
+}
+
 AtomicOutput::~AtomicOutput()
 {
     PendingOutputs& pending = PendingOutputs::instance();
@@ -224,7 +255,7 @@ Status AtomicOutput::write(const std::uint8_t* data, std::size_t size)
     return Status::success();
 }
 
-Status AtomicOutput::commit()
+Status AtomicOutput::commit(AfterCommit after)
 {
     if (::fsync(fd_) != 0)
         return systemError("cannot flush the output to disk", errno);
@@ -240,7 +271,8 @@ Status AtomicOutput::commit()
             return systemError("cannot put the output at " + destination_, errno);
         temporaryPath_.clear();
     }
-    pending.runComplete = true;
+    if (after == AfterCommit::HoldInterruptions)
+        pending.runComplete = true;
     committed_ = true;
     pending.remove(this);
     syncDirectory(directory_);

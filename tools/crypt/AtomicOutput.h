@@ -15,6 +15,30 @@ namespace vornik::crypt {
 // and threads started later inherit that.
 void installInterruptionHandlers();
 
+// From here on an interruption says that the file in progress was not
+// written, rather than that nothing was: a run of several files keeps those
+// it finished.
+void reportInterruptionsAsSeveralFiles();
+
+// Holds SIGINT and SIGTERM off for its lifetime; they take effect when it ends.
+class InterruptionsHeld
+{
+public:
+    InterruptionsHeld();
+    ~InterruptionsHeld();
+    InterruptionsHeld(const InterruptionsHeld&) = delete;
+    InterruptionsHeld& operator=(const InterruptionsHeld&) = delete;
+};
+
+enum class AfterCommit
+{
+    // One file: the run is complete, nothing may interrupt it any more.
+    HoldInterruptions,
+    // One file of several: the caller holds interruptions around the commit
+    // and lets them in again afterwards.
+    AllowInterruptions,
+};
+
 // What an output holds: a discarded plaintext is overwritten first where it
 // lies on a disk.
 enum class OutputContent
@@ -56,9 +80,9 @@ public:
     bool overwritesWhenDiscarded() const { return overwrite_; }
 
     // Flushes the data to disk and puts the file at the destination,
-    // replacing an existing file there atomically. Interruptions are ignored
-    // from here to the end of the process: the run is complete.
-    Status commit();
+    // replacing an existing file there atomically. By default interruptions
+    // are ignored from here to the end of the process: the run is complete.
+    Status commit(AfterCommit after = AfterCommit::HoldInterruptions);
 
 private:
     friend class PendingOutputs;
