@@ -180,6 +180,8 @@ void MainWindowTest::fileMenuHoldsItsCommands()
         commands << action;
     }
     const QStringList expected = {
+        QStringLiteral("Open Text…"),
+        QStringLiteral("Save Result As…"),
         QStringLiteral("Encrypt File…"),
         QStringLiteral("Decrypt File…"),
         QStringLiteral("Read Numerical Sequence from XML…"),
