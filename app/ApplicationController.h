@@ -1,9 +1,11 @@
 #pragma once
 
+#include "app/WindowPlacement.h"
 #include "cipher/ToolPaths.h"
-#include "panels/PasswordCipher.h"
+#include "panels/MethodPanel.h"
 
 #include <memory>
+#include <optional>
 #include <QList>
 #include <QObject>
 
@@ -22,6 +24,7 @@ class FileCommands;
 class PendingFileBanner;
 class MessageSheets;
 class RunFeedback;
+class RunGuard;
 class MethodPanel;
 class TextPipeline;
 class VNByNumericalSequenceBox;
@@ -30,15 +33,17 @@ class VNByPasswordBox;
 
 namespace vornik::app {
 
+class ClickSound;
 class EditMenu;
 class PrintCommand;
+class SecretClipboard;
+class TextFileCommands;
 class FileOnLaunch;
 class SequenceFileCommands;
 
 // The application's central object: builds the main window, holds the
-// references to everything in it and serves the menu commands. It runs the
-// text pipeline for the password panel.
-class ApplicationController : public QObject, public panels::PasswordCipher
+// references to everything in it and serves the menu commands.
+class ApplicationController : public QObject
 {
     Q_OBJECT
 
@@ -59,29 +64,44 @@ public:
     panels::FileCommands* fileCommands() const { return m_fileCommands.get(); }
     // The strip that offers a file named on the command line.
     panels::PendingFileBanner* pendingFileBanner() const { return m_pendingFileBanner; }
-    // Empty (no source) when the click could not be loaded. The name keeps
-    // its established spelling, which other code refers to.
-    QSoundEffect* encyrptionMethodMatrixSound() const { return m_encyrptionMethodMatrixSound; }
+    // The method matrix's click, loaded at the first click (null until
+    // then). The name keeps its established spelling, which other code
+    // refers to.
+    QSoundEffect* encyrptionMethodMatrixSound() const;
 
     EditMenu* editMenu() const { return m_editMenu.get(); }
+    // Clears copies of plaintext from the clipboard after a while and at the end.
+    SecretClipboard* secretClipboard() const { return m_secretClipboard.get(); }
     panels::RunFeedback* runFeedback() const { return m_runFeedback.get(); }
+    // One run at a time, for every command that starts one.
+    panels::RunGuard* runGuard() const { return m_runGuard.get(); }
+    // The text pipeline both method panels run their texts through.
+    panels::TextPipeline* textPipeline() const { return m_pipeline.get(); }
 
     void applicationDidFinishLaunching();
     // Readies the shown window for the file the program was started with:
     // the strip names it and what will happen, the password field has the
     // focus, and the file command runs when the user confirms.
     void offerFile(const QString& path);
-    // Centres the main window, frame included, in its screen's available
-    // area (smaller if it would not fit), brings it to the front as the
-    // active window with the focus in the password field, and paints it.
+    // Shows the main window where it was kept, if it fits there, or else
+    // centres it, frame included, in its screen's available area (smaller if
+    // it would not fit); brings it to the front as the active window with
+    // the focus in the password field, and paints it.
     void placeWindow();
+    // Where placeWindow() puts the window, when it fits there.
+    void setKeptPlacement(const WindowPlacement::Kept& kept) { m_keptPlacement = kept; }
 
-    // The text pipeline over the window's two text views. Both return only
-    // when the tool has exited.
-    cipher::PipelineResult encryptUsingPassword(const QString& password) override;
-    cipher::PipelineResult decryptUsingPassword(const QString& password) override;
+    // The method chosen in the method matrix.
+    panels::EncryptionMethod encryptionMethod() const;
+    // Chooses the method in the matrix and switches both panels, without
+    // the click of a user's choice.
+    void chooseEncryptionMethod(panels::EncryptionMethod method);
+    // The method panels, the password panel first.
+    const QList<panels::MethodPanel*>& methodPanels() const { return m_methodPanels; }
 
     SequenceFileCommands* sequenceFileCommands() const { return m_sequenceFiles.get(); }
+    // File > Open Text… and Save Result As….
+    TextFileCommands* textFileCommands() const { return m_textFiles.get(); }
     PrintCommand* printCommand() const { return m_printing.get(); }
 
 public slots:
@@ -106,24 +126,28 @@ signals:
 private:
     // Runs once, when the window has been built and its references set.
     void awakeFromNib();
+    // Switches both panels to the method chosen in the matrix.
+    void switchPanels();
 
     cipher::ToolPaths m_tools;
     std::unique_ptr<QMainWindow> m_mainWindow;
     std::unique_ptr<Ui::MainWindow> m_form;
     std::unique_ptr<panels::MessageSheets> m_sheets;
     std::unique_ptr<EditMenu> m_editMenu;
+    std::unique_ptr<SecretClipboard> m_secretClipboard;
+    std::unique_ptr<panels::RunGuard> m_runGuard;
     std::unique_ptr<panels::RunFeedback> m_runFeedback;
     std::unique_ptr<panels::TextPipeline> m_pipeline;
-    // The numerical-sequence panel runs its own copy of the pipeline.
-    std::unique_ptr<panels::TextPipeline> m_sequencePipeline;
     std::unique_ptr<SequenceFileCommands> m_sequenceFiles;
     std::unique_ptr<PrintCommand> m_printing;
     std::unique_ptr<panels::FileCommands> m_fileCommands;
+    std::unique_ptr<TextFileCommands> m_textFiles;
     panels::PendingFileBanner* m_pendingFileBanner = nullptr; // owned by the window
     FileOnLaunch* m_fileOnLaunch = nullptr;
     // In the order they are switched: the password panel first.
     QList<panels::MethodPanel*> m_methodPanels;
-    QSoundEffect* m_encyrptionMethodMatrixSound = nullptr;
+    ClickSound* m_encyrptionMethodMatrixSound = nullptr;
+    std::optional<WindowPlacement::Kept> m_keptPlacement;
 };
 
 } // namespace vornik::app
