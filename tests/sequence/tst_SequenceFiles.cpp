@@ -64,11 +64,11 @@ bool writeBytes(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-// The failure's message for a check's report; QVERIFY2 builds its message
-// also when the check passes, when there is no failure.
-QByteArray reasonOf(const std::optional<SequenceFileFailure>& failure)
+// The message of a failure for a check's output. QVERIFY2 builds its message
+// even when the check passes, when there is no failure to read.
+QByteArray describe(const std::optional<SequenceFileFailure>& failure)
 {
-    return failure ? failure->message().toLocal8Bit() : QByteArray("no failure");
+    return failure ? failure->message().toUtf8() : QByteArrayLiteral("no failure");
 }
 
 // The start of every sequence file, up to the starting number.
@@ -180,7 +180,7 @@ void tst_SequenceFiles::xmlWriterMatchesGoldenFiles()
     QVERIFY(writeBytes(path, "an older, longer file that the new one replaces entirely"));
 
     const SequenceWriteResult result = writeXmlSequenceFile(path, startingNumberText, list);
-    QVERIFY2(result.succeeded(), reasonOf(result.failure).constData());
+    QVERIFY2(result.succeeded(), describe(result.failure).constData());
     QCOMPARE(contentOf(path), golden(goldenFile));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files),
              QStringList{QStringLiteral("sequence.xml")});
@@ -209,7 +209,7 @@ void tst_SequenceFiles::plainTextMatchesGoldenFiles()
     const QString path = folder.filePath(QStringLiteral("sequence.txt"));
     const SequenceWriteResult result =
         writePlainTextSequenceFile(path, QStringLiteral("100"), list);
-    QVERIFY2(result.succeeded(), reasonOf(result.failure).constData());
+    QVERIFY2(result.succeeded(), describe(result.failure).constData());
     QCOMPARE(contentOf(path), golden(goldenFile));
 }
 
@@ -261,13 +261,13 @@ void tst_SequenceFiles::everyTextReadsBack()
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("sequence.xml"));
     const SequenceWriteResult written = writeXmlSequenceFile(path, startingNumberText, list);
-    QVERIFY2(written.succeeded(), reasonOf(written.failure).constData());
+    QVERIFY2(written.succeeded(), describe(written.failure).constData());
 
     const QByteArray bytes = contentOf(path);
     QVERIFY(std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) < 0x80; }));
 
     const SequenceReadResult read = readXmlSequenceFile(path);
-    QVERIFY2(read.sequence, reasonOf(read.failure).constData());
+    QVERIFY2(read.sequence, describe(read.failure).constData());
     QCOMPARE(read.sequence->startingNumber, startingNumber);
     QCOMPARE(read.sequence->list, list);
 }
@@ -328,7 +328,7 @@ void tst_SequenceFiles::unwritableCharacterWritesNothing()
         QCOMPARE(result.failure->detail, character);
         QVERIFY2(result.failure->place.contains(place), qPrintable(result.failure->place));
         QVERIFY2(result.failure->message().contains(codePoint),
-                 reasonOf(result.failure).constData());
+                 describe(result.failure).constData());
     }
     QCOMPARE(contentOf(existing), QByteArray("old"));
     QVERIFY(!QFile::exists(fresh));
@@ -407,7 +407,7 @@ void tst_SequenceFiles::filePermissions()
     const SequenceWriteResult written =
         xml ? writeXmlSequenceFile(path, QStringLiteral("1"), counting(1))
             : writePlainTextSequenceFile(path, QStringLiteral("1"), counting(1));
-    QVERIFY2(written.succeeded(), reasonOf(written.failure).constData());
+    QVERIFY2(written.succeeded(), describe(written.failure).constData());
 
     struct stat status = {};
     QCOMPARE(::stat(QFile::encodeName(path).constData(), &status), 0);
@@ -531,7 +531,7 @@ void tst_SequenceFiles::reader()
     QFETCH(NumericalSequence, list);
 
     const SequenceReadResult result = readXmlSequence(document);
-    QVERIFY2(result.sequence, reasonOf(result.failure).constData());
+    QVERIFY2(result.sequence, describe(result.failure).constData());
     QVERIFY(!result.failure);
     QCOMPARE(result.sequence->startingNumber, startingNumber);
     QCOMPARE(result.sequence->list, list);
@@ -667,7 +667,7 @@ void tst_SequenceFiles::sizeBound()
     const QString path = folder.filePath(QStringLiteral("padded.xml"));
     QVERIFY(writeBytes(path, largest));
     const SequenceReadResult accepted = readXmlSequenceFile(path);
-    QVERIFY2(accepted.sequence, reasonOf(accepted.failure).constData());
+    QVERIFY2(accepted.sequence, describe(accepted.failure).constData());
     QCOMPARE(accepted.sequence->list.size(), 2);
 
     QVERIFY(writeBytes(path, largest + ' '));
