@@ -1,17 +1,20 @@
 #include "app/ApplicationController.h"
 
 #include "app/AboutDialog.h"
+#include "app/ClickSound.h"
 #include "app/EditMenu.h"
 #include "app/FileOnLaunch.h"
 #include "app/PrintCommand.h"
 #include "app/SecretClipboard.h"
 #include "app/SequenceFileCommands.h"
+#include "app/TextFileCommands.h"
 #include "app/WindowPlacement.h"
 #include "panels/FileCommands.h"
 #include "panels/LongLineWrapGuard.h"
 #include "panels/MessageSheets.h"
 #include "panels/PendingFileBanner.h"
 #include "panels/RunFeedback.h"
+#include "panels/RunGuard.h"
 #include "panels/TextPipeline.h"
 #include "panels/VNByNumericalSequenceBox.h"
 #include "panels/VNByPasswordBox.h"
@@ -25,7 +28,6 @@
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QShortcut>
-#include <QSoundEffect>
 #include <QStatusBar>
 
 // The resources live in a static library; nothing there would pull them into
@@ -57,10 +59,8 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
     m_mainWindow->setWindowIcon(QIcon(iconPath));
 
     m_sheets = std::make_unique<panels::MessageSheets>(m_mainWindow.get());
-    m_pipeline = std::make_unique<panels::TextPipeline>(
-        m_tools, m_form->sourceTextView, m_form->destinationTextView, m_mainWindow.get());
-    m_sequencePipeline = std::make_unique<panels::TextPipeline>(
-        m_tools, m_form->sourceTextView, m_form->destinationTextView, m_mainWindow.get());
+    m_pipeline =
+        std::make_unique<panels::TextPipeline>(m_tools, m_form->sourceTextView, m_mainWindow.get());
 
     QButtonGroup* matrix = m_form->encryptionMethodMatrix;
     matrix->setId(m_form->byPasswordRadioButton, byPasswordRow);
@@ -92,6 +92,7 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
             &SecretClipboard::clearSecrets);
 
     // A run shows in the status bar; while it lasts, nothing else can start one.
+    m_runGuard = std::make_unique<panels::RunGuard>();
     m_mainWindow->statusBar()->setObjectName(QStringLiteral("statusBar"));
     m_runFeedback = std::make_unique<panels::RunFeedback>(m_mainWindow->statusBar());
     m_runFeedback->holdDuringEveryRun(m_form->encryptionMethodBox);
@@ -108,29 +109,35 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
     }
 
     m_fileCommands = std::make_unique<panels::FileCommands>(
-        m_tools, panels::FileCommands::Wiring{
-                     m_mainWindow.get(),
-                     m_form->encryptionByPasswordBox->encryptionDecryptionPasswordField(),
-                     m_form->sourceTextView, m_form->destinationTextView, m_sheets.get()});
+        m_tools,
+        panels::FileCommands::Wiring{
+            m_mainWindow.get(),
+            m_form->encryptionByPasswordBox->encryptionDecryptionPasswordField(),
+            m_form->sourceTextView, m_form->destinationTextView, m_sheets.get(), m_runGuard.get()});
     connect(m_form->encryptFileMenuItem, &QAction::triggered, m_fileCommands.get(),
             &panels::FileCommands::encryptFileMenuItemClicked);
     connect(m_form->decryptFileMenuItem, &QAction::triggered, m_fileCommands.get(),
             &panels::FileCommands::decryptFileMenuItemClicked);
+    m_textFiles = std::make_unique<TextFileCommands>(TextFileCommands::Wiring{
+        m_mainWindow.get(), m_form->fileMenu, m_form->encryptFileMenuItem, m_form->sourceTextView,
+        m_form->destinationTextView, m_sheets.get()});
+    m_runFeedback->holdDuringEveryRun(m_textFiles->openTextAction());
+    m_runFeedback->holdDuringEveryRun(m_textFiles->saveResultAsAction());
     // Above everything else, hidden until a file is offered.
     m_pendingFileBanner = new panels::PendingFileBanner(m_form->centralWidget);
     m_form->centralLayout->insertWidget(0, m_pendingFileBanner);
+    connect(m_runGuard.get(), &panels::RunGuard::runningChanged, m_pendingFileBanner,
+            &panels::PendingFileBanner::holdWhileRunning);
     m_fileOnLaunch = new FileOnLaunch(
         m_pendingFileBanner, m_fileCommands.get(),
         m_form->encryptionByPasswordBox->encryptionDecryptionPasswordField(), this);
 
-    // A new method panel is one more entry here, with the cipher it uses.
-    const std::pair<panels::MethodPanel*, panels::PasswordCipher*> panels[] = {
-        {m_form->encryptionByPasswordBox, this},
-        {m_form->encryptionByNumericalSequenceBox, m_sequencePipeline.get()},
-    };
-    for (const auto& [panel, cipher] : panels) {
+    // A new method panel is one more entry here; all run through one pipeline.
+    for (panels::MethodPanel* panel :
+         {static_cast<panels::MethodPanel*>(m_form->encryptionByPasswordBox),
+          static_cast<panels::MethodPanel*>(m_form->encryptionByNumericalSequenceBox)}) {
         panel->connectWindow({m_sheets.get(), m_form->sourceTextView, m_form->destinationTextView,
-                              cipher, m_runFeedback.get()});
+                              m_pipeline.get(), m_runGuard.get(), m_runFeedback.get()});
         m_methodPanels.append(panel);
     }
 
@@ -140,6 +147,11 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
 }
 
 ApplicationController::~ApplicationController() = default;
+
+QSoundEffect* ApplicationController::encyrptionMethodMatrixSound() const
+{
+    return m_encyrptionMethodMatrixSound->effect();
+}
 
 QLabel* ApplicationController::iconImageView() const
 {
@@ -173,10 +185,10 @@ panels::VNByNumericalSequenceBox* ApplicationController::encryptionByNumericalSe
 
 void ApplicationController::awakeFromNib()
 {
-    // The click is loaded into memory once; without an audio device it
-    // simply plays silently, and a sound that fails to load is never reported.
-    m_encyrptionMethodMatrixSound = new QSoundEffect(this);
-    m_encyrptionMethodMatrixSound->setSource(QUrl(clickSoundUrl));
+    // The click is loaded at the first click, not at start; without an audio
+    // device it plays silently, and a sound that fails to load is never
+    // reported.
+    m_encyrptionMethodMatrixSound = new ClickSound(QUrl(clickSoundUrl), this);
 
     // Both views hold plain text in one fixed font; no formatting reaches them.
     const QFont fixedFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -239,23 +251,10 @@ void ApplicationController::performWithActivePanel()
     }
 }
 
-cipher::PipelineResult ApplicationController::encryptUsingPassword(const QString& password)
-{
-    return m_pipeline->encryptUsingPassword(password);
-}
-
-cipher::PipelineResult ApplicationController::decryptUsingPassword(const QString& password)
-{
-    return m_pipeline->decryptUsingPassword(password);
-}
-
 void ApplicationController::setEncryptionMethod()
 {
-    if (m_encyrptionMethodMatrixSound &&
-        m_encyrptionMethodMatrixSound->status() != QSoundEffect::Error) {
-        m_encyrptionMethodMatrixSound->play();
+    if (m_encyrptionMethodMatrixSound->play())
         emit encryptionMethodClickPlayed();
-    }
 
     switchPanels();
 }

@@ -3,7 +3,6 @@
 #include "app/WindowPlacement.h"
 #include "cipher/ToolPaths.h"
 #include "panels/MethodPanel.h"
-#include "panels/PasswordCipher.h"
 
 #include <memory>
 #include <optional>
@@ -25,6 +24,7 @@ class FileCommands;
 class PendingFileBanner;
 class MessageSheets;
 class RunFeedback;
+class RunGuard;
 class MethodPanel;
 class TextPipeline;
 class VNByNumericalSequenceBox;
@@ -33,16 +33,17 @@ class VNByPasswordBox;
 
 namespace vornik::app {
 
+class ClickSound;
 class EditMenu;
 class PrintCommand;
 class SecretClipboard;
+class TextFileCommands;
 class FileOnLaunch;
 class SequenceFileCommands;
 
 // The application's central object: builds the main window, holds the
-// references to everything in it and serves the menu commands. It runs the
-// text pipeline for the password panel.
-class ApplicationController : public QObject, public panels::PasswordCipher
+// references to everything in it and serves the menu commands.
+class ApplicationController : public QObject
 {
     Q_OBJECT
 
@@ -63,14 +64,19 @@ public:
     panels::FileCommands* fileCommands() const { return m_fileCommands.get(); }
     // The strip that offers a file named on the command line.
     panels::PendingFileBanner* pendingFileBanner() const { return m_pendingFileBanner; }
-    // Empty (no source) when the click could not be loaded. The name keeps
-    // its established spelling, which other code refers to.
-    QSoundEffect* encyrptionMethodMatrixSound() const { return m_encyrptionMethodMatrixSound; }
+    // The method matrix's click, loaded at the first click (null until
+    // then). The name keeps its established spelling, which other code
+    // refers to.
+    QSoundEffect* encyrptionMethodMatrixSound() const;
 
     EditMenu* editMenu() const { return m_editMenu.get(); }
     // Clears copies of plaintext from the clipboard after a while and at the end.
     SecretClipboard* secretClipboard() const { return m_secretClipboard.get(); }
     panels::RunFeedback* runFeedback() const { return m_runFeedback.get(); }
+    // One run at a time, for every command that starts one.
+    panels::RunGuard* runGuard() const { return m_runGuard.get(); }
+    // The text pipeline both method panels run their texts through.
+    panels::TextPipeline* textPipeline() const { return m_pipeline.get(); }
 
     void applicationDidFinishLaunching();
     // Readies the shown window for the file the program was started with:
@@ -93,12 +99,9 @@ public:
     // The method panels, the password panel first.
     const QList<panels::MethodPanel*>& methodPanels() const { return m_methodPanels; }
 
-    // The text pipeline over the window's two text views. Both return only
-    // when the tool has exited.
-    cipher::PipelineResult encryptUsingPassword(const QString& password) override;
-    cipher::PipelineResult decryptUsingPassword(const QString& password) override;
-
     SequenceFileCommands* sequenceFileCommands() const { return m_sequenceFiles.get(); }
+    // File > Open Text… and Save Result As….
+    TextFileCommands* textFileCommands() const { return m_textFiles.get(); }
     PrintCommand* printCommand() const { return m_printing.get(); }
 
 public slots:
@@ -132,18 +135,18 @@ private:
     std::unique_ptr<panels::MessageSheets> m_sheets;
     std::unique_ptr<EditMenu> m_editMenu;
     std::unique_ptr<SecretClipboard> m_secretClipboard;
+    std::unique_ptr<panels::RunGuard> m_runGuard;
     std::unique_ptr<panels::RunFeedback> m_runFeedback;
     std::unique_ptr<panels::TextPipeline> m_pipeline;
-    // The numerical-sequence panel runs its own copy of the pipeline.
-    std::unique_ptr<panels::TextPipeline> m_sequencePipeline;
     std::unique_ptr<SequenceFileCommands> m_sequenceFiles;
     std::unique_ptr<PrintCommand> m_printing;
     std::unique_ptr<panels::FileCommands> m_fileCommands;
+    std::unique_ptr<TextFileCommands> m_textFiles;
     panels::PendingFileBanner* m_pendingFileBanner = nullptr; // owned by the window
     FileOnLaunch* m_fileOnLaunch = nullptr;
     // In the order they are switched: the password panel first.
     QList<panels::MethodPanel*> m_methodPanels;
-    QSoundEffect* m_encyrptionMethodMatrixSound = nullptr;
+    ClickSound* m_encyrptionMethodMatrixSound = nullptr;
     std::optional<WindowPlacement::Kept> m_keptPlacement;
 };
 

@@ -1,6 +1,5 @@
 #include "app/FileOnLaunch.h"
 
-#include "cipher/FileCipherJob.h"
 #include "panels/FileCommands.h"
 #include "panels/PendingFileBanner.h"
 
@@ -18,34 +17,28 @@ FileOnLaunch::FileOnLaunch(panels::PendingFileBanner* banner, panels::FileComman
 
 void FileOnLaunch::offer(const QString& path)
 {
-    const QString absolute = QFileInfo(path).absoluteFilePath();
-    if (!QFileInfo::exists(absolute)) {
-        m_banner->offerMissing(absolute);
-    } else {
-        const cipher::CipherDirection direction = cipher::FileCipherJob::hasCryptExtension(absolute)
-                                                      ? cipher::CipherDirection::Decrypt
-                                                      : cipher::CipherDirection::Encrypt;
-        m_banner->offer(absolute, direction,
-                        cipher::FileCipherJob::destinationPath(direction, absolute),
-                        m_passwordField);
-    }
+    const cipher::FileRun file = cipher::FileRun::forName(path);
+    if (!QFileInfo::exists(file.source))
+        m_banner->offerMissing(file.source);
+    else
+        m_banner->offer(file, m_passwordField);
     if (m_passwordField)
         m_passwordField->setFocus(Qt::OtherFocusReason);
 }
 
-// The path by value: withdrawing the offer clears the banner's own.
-void FileOnLaunch::run(QString path)
+// The run by value: withdrawing the offer clears the banner's own.
+void FileOnLaunch::run(cipher::FileRun file)
 {
-    if (!QFileInfo::exists(path)) {
+    if (!QFileInfo::exists(file.source)) {
         // Gone since the window opened: say so rather than do nothing.
-        m_banner->offerMissing(path);
+        m_banner->offerMissing(file.source);
         return;
     }
     // Without a password the commands present their sheet; the offer stays
     // for the next try. With one, the command takes over from here.
     if (m_passwordField && !m_passwordField->text().isEmpty())
         m_banner->withdraw();
-    m_commands->openFile(path);
+    m_commands->openFile(file);
 }
 
 } // namespace vornik::app

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cipher/FileRun.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -31,7 +33,7 @@ public:
     void offer(const QString& path);
 
 private:
-    void run(QString path);
+    void run(cipher::FileRun file);
 
     QPointer<panels::PendingFileBanner> m_banner;
     panels::FileCommands* m_commands;

@@ -5,6 +5,8 @@
 #include "panels/FileDropTarget.h"
 #include "panels/FileProgressWaiter.h"
 #include "panels/MessageSheets.h"
+#include "panels/RunGuard.h"
+#include "panels/ViewText.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
@@ -17,6 +19,7 @@ namespace vornik::panels {
 
 using cipher::CipherDirection;
 using cipher::FileCipherJob;
+using cipher::FileRun;
 using cipher::FileStatusLines;
 
 namespace {
@@ -39,9 +42,14 @@ FileCommands::FileCommands(cipher::ToolPaths tools, const Wiring& wiring, QObjec
       m_dialogDelay(FileProgressWaiter::defaultDialogDelay)
 {
     Q_ASSERT(wiring.window && wiring.passwordField && wiring.sourceTextView &&
-             wiring.destinationTextView && wiring.sheets);
+             wiring.destinationTextView && wiring.sheets && wiring.guard);
     m_dropTarget = new FileDropTarget(wiring.window);
-    connect(m_dropTarget, &FileDropTarget::fileDropped, this, &FileCommands::openFile);
+    connect(m_dropTarget, &FileDropTarget::fileDropped, this,
+            [this](const QString& path) { openFile(FileRun::forName(path)); });
+    // A file dropped while any run lives is not taken: the window is not
+    // ready for it, and the drag goes on as if the window took no files.
+    connect(wiring.guard, &RunGuard::runningChanged, m_dropTarget,
+            [this](bool running) { m_dropTarget->setEnabled(!running); });
 }
 
 FileCommands::~FileCommands()
@@ -68,14 +76,15 @@ void FileCommands::decryptFileMenuItemClicked()
 
 bool FileCommands::begin()
 {
-    // One command at a time; the window is blocked meanwhile in any case.
-    if (m_busy)
+    // One run at a time, whatever started the one that lives.
+    if (m_busy || !m_wiring.guard->tryClaim())
         return false;
     if (passwordIsEmpty()) {
+        m_wiring.guard->release();
         emit commandEnded();
         return false;
     }
-    setBusy(true);
+    m_busy = true;
     return true;
 }
 
@@ -101,52 +110,62 @@ void FileCommands::chooseFile(CipherDirection direction)
                           });
 }
 
-void FileCommands::openFile(const QString& path)
+void FileCommands::openFile(const FileRun& file)
 {
     if (!begin())
         return;
-    const QString absolute = QFileInfo(path).absoluteFilePath();
-    if (FileCipherJob::hasCryptExtension(absolute))
-        decryptFilePanelDidEnd(absolute);
-    else
-        encryptFilePanelDidEnd(absolute);
+    take(file);
 }
 
 void FileCommands::encryptFilePanelDidEnd(const std::optional<QString>& path)
 {
-    // A cancelled panel, or a file gone meanwhile: nothing happens.
-    if (!path || !QFileInfo::exists(*path)) {
+    // A cancelled panel: nothing happens.
+    if (!path) {
         end();
         return;
     }
-    // By the name alone, case included: the content is never looked at.
-    if (FileCipherJob::hasCryptExtension(*path)) {
-        show(FileStatusLines::alreadyEncrypted(*path));
-        end();
-        return;
-    }
-    runUnlessItWouldReplace(CipherDirection::Encrypt, *path);
+    take(FileRun::of(CipherDirection::Encrypt, *path));
 }
 
 void FileCommands::decryptFilePanelDidEnd(const std::optional<QString>& path)
 {
-    if (!path || !QFileInfo::exists(*path) || !FileCipherJob::hasCryptExtension(*path)) {
+    if (!path) {
         end();
         return;
     }
-    runUnlessItWouldReplace(CipherDirection::Decrypt, *path);
+    take(FileRun::of(CipherDirection::Decrypt, *path));
 }
 
-void FileCommands::runUnlessItWouldReplace(CipherDirection direction, const QString& path)
+void FileCommands::take(const FileRun& file)
 {
-    const QString destination = FileCipherJob::destinationPath(direction, path);
-    if (!wouldReplace(destination)) {
-        run(direction, path);
+    // A file gone meanwhile: nothing happens.
+    if (!QFileInfo::exists(file.source)) {
+        end();
         return;
     }
-    askToReplace(destination, [this, direction, path](bool replace) {
+    // By the name alone, case included: the content is never looked at.
+    const bool named = cipher::hasCryptExtension(file.source);
+    if (file.encrypts() && named) {
+        show(FileStatusLines::alreadyEncrypted(file.source));
+        end();
+        return;
+    }
+    if (!file.encrypts() && !named) {
+        end();
+        return;
+    }
+    runUnlessItWouldReplace(file);
+}
+
+void FileCommands::runUnlessItWouldReplace(const FileRun& file)
+{
+    if (!wouldReplace(file.destination)) {
+        run(file);
+        return;
+    }
+    askToReplace(file.destination, [this, file](bool replace) {
         if (replace)
-            run(direction, path);
+            run(file);
         else
             end();
     });
@@ -166,8 +185,9 @@ void FileCommands::askToReplace(const QString& destination,
     question->setDefaultButton(QMessageBox::No);
     question->setEscapeButton(QMessageBox::No);
     question->setWindowModality(Qt::WindowModal);
-    question->button(QMessageBox::Yes)->setAccessibleName(tr("Replace"));
-    question->button(QMessageBox::No)->setAccessibleName(tr("Keep the existing file"));
+    // The buttons say what they do; a screen reader reads the same words.
+    question->button(QMessageBox::Yes)->setText(tr("&Replace"));
+    question->button(QMessageBox::No)->setText(tr("&Keep the Existing File"));
     m_question = question;
 
     connect(question, &QMessageBox::finished, this, [this, question, answer = std::move(answer)] {
@@ -179,43 +199,30 @@ void FileCommands::askToReplace(const QString& destination,
     question->open();
 }
 
-void FileCommands::run(CipherDirection direction, const QString& path)
+void FileCommands::run(const FileRun& file)
 {
     // The field is read again now, and its text goes to the tool as it is.
     const QString password = m_passwordField ? m_passwordField->text() : QString();
     FileProgressWaiter waiter(m_wiring.window, m_dialogDelay);
     FileCipherJob job(m_tools);
     connect(&job, &FileCipherJob::progressed, &waiter, &FileProgressWaiter::setProgress);
-    const cipher::FileCipherResult result = job.run(direction, password, path, &waiter);
-
-    if (!result.succeeded())
-        show(FileStatusLines::failed(direction, path, result.failureReason()));
-    else if (direction == CipherDirection::Encrypt)
-        show(FileStatusLines::encrypted(path));
-    else
-        show(FileStatusLines::decrypted(path));
+    const cipher::FileCipherResult result = job.run(file, password, &waiter);
+    show(result.succeeded() ? file.succeededLines() : file.failedLines(result.failureReason()));
     end();
 }
 
 void FileCommands::show(const FileStatusLines& lines)
 {
     // Each line replaces the whole text of its view, the source view first.
-    if (m_sourceTextView)
-        m_sourceTextView->setPlainText(lines.sourceLine);
-    if (m_destinationTextView)
-        m_destinationTextView->setPlainText(lines.destinationLine);
-}
-
-void FileCommands::setBusy(bool busy)
-{
-    m_busy = busy;
-    // A file dropped meanwhile is not taken: the window is not ready for it.
-    m_dropTarget->setEnabled(!busy);
+    // Each as one undoable step: Undo brings back what the user had typed.
+    replaceWholeText(m_sourceTextView, lines.sourceLine);
+    replaceWholeText(m_destinationTextView, lines.destinationLine);
 }
 
 void FileCommands::end()
 {
-    setBusy(false);
+    m_busy = false;
+    m_wiring.guard->release();
     emit commandEnded();
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "cipher/FileStatusLines.h"
-#include "cipher/TextCipherJob.h"
+#include "cipher/FileRun.h"
 #include "cipher/ToolPaths.h"
 
 #include <chrono>
@@ -22,6 +21,7 @@ namespace vornik::panels {
 class FileChooser;
 class FileDropTarget;
 class MessageSheets;
+class RunGuard;
 
 // The File menu's two commands, which encrypt a whole file to a sibling
 // NAME.crypt and decrypt NAME.crypt back to NAME with the password typed in
@@ -44,6 +44,7 @@ public:
         QPlainTextEdit* sourceTextView = nullptr;
         QPlainTextEdit* destinationTextView = nullptr;
         MessageSheets* sheets = nullptr;
+        RunGuard* guard = nullptr; // one run at a time, whatever starts it
     };
 
     FileCommands(cipher::ToolPaths tools, const Wiring& wiring, QObject* parent = nullptr);
@@ -57,13 +58,15 @@ public:
     QMessageBox* replaceQuestion() const { return m_question.data(); }
     // True from the moment a command gets past the password until its end.
     bool isBusy() const { return m_busy; }
+    // Files dropped on the window come through here.
+    FileDropTarget* dropTarget() const { return m_dropTarget; }
 
 public slots:
     void encryptFileMenuItemClicked();
     void decryptFileMenuItemClicked();
-    // The command for a file named elsewhere (dropped on the window): a name
-    // ending in ".crypt" is decrypted, any other encrypted.
-    void openFile(const QString& path);
+    // The command for a file named elsewhere (dropped on the window, or
+    // offered by the strip), in the direction its name asks for.
+    void openFile(const cipher::FileRun& file);
 
 signals:
     // A command has come to its end, whatever it did (nothing, a sheet, a run).
@@ -73,15 +76,16 @@ private:
     void chooseFile(cipher::CipherDirection direction);
     void encryptFilePanelDidEnd(const std::optional<QString>& path);
     void decryptFilePanelDidEnd(const std::optional<QString>& path);
-    void runUnlessItWouldReplace(cipher::CipherDirection direction, const QString& path);
+    void take(const cipher::FileRun& file);
+    void runUnlessItWouldReplace(const cipher::FileRun& file);
     void askToReplace(const QString& destination, std::function<void(bool replace)> answer);
-    void run(cipher::CipherDirection direction, const QString& path);
+    void run(const cipher::FileRun& file);
     void show(const cipher::FileStatusLines& lines);
-    // Starts a command unless one is under way or the password field is
-    // empty (which presents its sheet); says whether it started.
+    // Starts a command unless a run lives (this command's or another's) or
+    // the password field is empty (which presents its sheet); says whether
+    // it started.
     bool begin();
     bool passwordIsEmpty();
-    void setBusy(bool busy);
     void end();
 
     cipher::ToolPaths m_tools;

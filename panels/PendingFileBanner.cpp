@@ -53,13 +53,12 @@ PendingFileBanner::PendingFileBanner(QWidget* parent) : QFrame(parent)
     hide();
 }
 
-void PendingFileBanner::offer(const QString& path, cipher::CipherDirection direction,
-                              const QString& destination, QLineEdit* passwordField)
+void PendingFileBanner::offer(const cipher::FileRun& file, QLineEdit* passwordField)
 {
-    m_path = path;
-    const QString shown = QDir::toNativeSeparators(path);
-    const QString written = QDir::toNativeSeparators(destination);
-    if (direction == cipher::CipherDirection::Encrypt) {
+    m_file = file;
+    const QString shown = QDir::toNativeSeparators(file.source);
+    const QString written = QDir::toNativeSeparators(file.destination);
+    if (file.encrypts()) {
         m_message->setText(tr("“%1” will be encrypted to “%2”. Type the password, then press "
                               "Return or “Encrypt File”.")
                                .arg(shown, written));
@@ -82,7 +81,7 @@ void PendingFileBanner::offer(const QString& path, cipher::CipherDirection direc
 
 void PendingFileBanner::offerMissing(const QString& path)
 {
-    m_path.clear();
+    m_file.reset();
     m_message->setText(tr("“%1” was not found: there is no file to encrypt or decrypt.")
                            .arg(QDir::toNativeSeparators(path)));
     m_confirm->hide();
@@ -92,17 +91,23 @@ void PendingFileBanner::offerMissing(const QString& path)
 
 void PendingFileBanner::withdraw()
 {
-    m_path.clear();
+    m_file.reset();
     watchPasswordField(nullptr);
     hide();
 }
 
+void PendingFileBanner::holdWhileRunning(bool running)
+{
+    m_held = running;
+    m_confirm->setEnabled(!running);
+}
+
 void PendingFileBanner::confirm()
 {
-    // A copy: a receiver that withdraws the offer clears m_path.
-    const QString path = m_path;
-    if (!path.isEmpty())
-        emit confirmed(path);
+    // A copy: a receiver that withdraws the offer clears m_file.
+    const std::optional<cipher::FileRun> file = m_file;
+    if (file && !m_held)
+        emit confirmed(*file);
 }
 
 void PendingFileBanner::watchPasswordField(QLineEdit* field)

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "cipher/TextCipherJob.h"
+#include "cipher/FileRun.h"
 
+#include <optional>
 #include <QFrame>
 #include <QPointer>
 #include <QString>
@@ -26,24 +27,27 @@ class PendingFileBanner : public QFrame
 public:
     explicit PendingFileBanner(QWidget* parent = nullptr);
 
-    // Shows the strip for the file. Return in passwordField confirms from
-    // now on, until the strip is withdrawn.
-    void offer(const QString& path, cipher::CipherDirection direction, const QString& destination,
-               QLineEdit* passwordField);
+    // Shows the strip for the file's run. Return in passwordField confirms
+    // from now on, until the strip is withdrawn.
+    void offer(const cipher::FileRun& file, QLineEdit* passwordField);
     // Shows that the file is not there: nothing to confirm, only to dismiss.
     void offerMissing(const QString& path);
     // Hides the strip; Return in the field does its usual work again.
     void withdraw();
 
-    bool isOffered() const { return !m_path.isEmpty(); }
-    QString path() const { return m_path; }
+    // While a run lives the button is disabled and Return in the field
+    // confirms nothing; the offer stays.
+    void holdWhileRunning(bool running);
+
+    bool isOffered() const { return m_file.has_value(); }
+    QString path() const { return m_file ? m_file->source : QString(); }
     QLabel* messageLabel() const { return m_message; }
     QPushButton* confirmButton() const { return m_confirm; }
     QToolButton* dismissButton() const { return m_dismiss; }
 
 signals:
     // The user asked for the command on the file: the button, or Return.
-    void confirmed(const QString& path);
+    void confirmed(const cipher::FileRun& file);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -58,7 +62,8 @@ private:
     // Held as a QObject: events reach the filter while the field is being
     // destroyed, when it is no longer a QLineEdit.
     QPointer<QObject> m_passwordField;
-    QString m_path;
+    std::optional<cipher::FileRun> m_file;
+    bool m_held = false;
 };
 
 } // namespace vornik::panels

@@ -4,27 +4,12 @@
 #include "panels/BusyDialogWaiter.h"
 
 #include <QPlainTextEdit>
-#include <QPointer>
-#include <QTextDocument>
 
 namespace vornik::panels {
 
-QString plainTextOf(const QPlainTextEdit* view)
-{
-    if (!view)
-        return {};
-    QString text = view->document()->toRawText();
-    // A view keeps Return as a paragraph separator and Shift+Return as a
-    // line separator; both are the line break the user sees.
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
-    return text;
-}
-
 TextPipeline::TextPipeline(cipher::ToolPaths tools, QPlainTextEdit* sourceTextView,
-                           QPlainTextEdit* destinationTextView, QWidget* dialogParent)
-    : m_tools(std::move(tools)), m_sourceTextView(sourceTextView),
-      m_destinationTextView(destinationTextView), m_dialogParent(dialogParent),
+                           QWidget* dialogParent)
+    : m_tools(std::move(tools)), m_sourceTextView(sourceTextView), m_dialogParent(dialogParent),
       m_busyDialogDelay(BusyDialogWaiter::defaultBusyDialogDelay)
 {
 }
@@ -41,14 +26,9 @@ cipher::PipelineResult TextPipeline::decryptUsingPassword(const QString& passwor
 
 cipher::PipelineResult TextPipeline::run(cipher::CipherDirection direction, const QString& password)
 {
-    // The event loop runs while the tool does; the views may go meanwhile.
-    const QPointer<QPlainTextEdit> destination(m_destinationTextView);
     BusyDialogWaiter waiter(m_dialogParent, m_busyDialogDelay);
     const cipher::TextCipherJob job(m_tools, &waiter);
-    cipher::TextCipherOutcome outcome = job.run(direction, password, plainTextOf(m_sourceTextView));
-    if (outcome.standardOutputText && destination)
-        destination->setPlainText(*outcome.standardOutputText);
-    return outcome.result;
+    return job.run(direction, password, plainTextOf(m_sourceTextView));
 }
 
 } // namespace vornik::panels

@@ -28,13 +28,12 @@ VNByNumericalSequenceBox::VNByNumericalSequenceBox(QWidget* parent)
       m_ui(std::make_unique<Ui::VNByNumericalSequenceBox>())
 {
     m_ui->setupUi(this);
-    keepUntranslatedTitles(m_ui->encryptionDecryptionNumericalSequencePopUpButton,
-                           "VNByNumericalSequenceBox", panelOperationTitles());
-    QStringList operationTitles;
-    for (const sequence::OperationKind& kind : sequence::operationKinds())
-        operationTitles.append(kind.title.toString());
-    keepUntranslatedTitles(m_ui->mathematicalOperationPopUpButton, "VNByNumericalSequenceBox",
-                           operationTitles);
+    setOperationChoices(m_ui->encryptionDecryptionNumericalSequencePopUpButton);
+    // Each operation's item carries its symbol; the title is only shown.
+    const auto kinds = sequence::operationKinds();
+    Q_ASSERT(m_ui->mathematicalOperationPopUpButton->count() == int(kinds.size()));
+    for (int index = 0; index < int(kinds.size()); ++index)
+        m_ui->mathematicalOperationPopUpButton->setItemData(index, kinds[index].symbol.toString());
 
     constexpr int lowest = std::numeric_limits<int>::min();
     constexpr int highest = std::numeric_limits<int>::max();
@@ -129,15 +128,24 @@ void VNByNumericalSequenceBox::updateRemoveButton()
 
 void VNByNumericalSequenceBox::followBaseColour()
 {
+    // A disabled table draws on its disabled base, its rows muted towards
+    // the disabled text colour, as every other disabled text of the theme.
+    const QTableView* table = m_ui->mathematicalOperationTableView;
+    const QPalette& palette = table->palette();
+    const bool enabled = table->isEnabled();
     m_tableModel->setBaseColour(
-        m_ui->mathematicalOperationTableView->palette().color(QPalette::Active, QPalette::Base));
+        palette.color(enabled ? QPalette::Active : QPalette::Disabled, QPalette::Base));
+    m_tableModel->setMutedTowards(enabled ? QColor()
+                                          : palette.color(QPalette::Disabled, QPalette::Text));
 }
 
 bool VNByNumericalSequenceBox::eventFilter(QObject* watched, QEvent* event)
 {
-    // The table's own palette, once a theme or a parent's palette reached it.
+    // The table's own palette, once a theme or a parent's palette reached
+    // it, and its enabled state.
     if (watched == m_ui->mathematicalOperationTableView &&
-        (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange))
+        (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange ||
+         event->type() == QEvent::EnabledChange))
         followBaseColour();
     return MethodPanel::eventFilter(watched, event);
 }
@@ -219,10 +227,13 @@ void VNByNumericalSequenceBox::insertMathematicalOperationClicked()
     }
 
     // The insert button's enabled state is what keeps the list at ten.
-    const std::optional<QString> symbol =
-        sequence::symbolForTitle(untranslatedTitle(m_ui->mathematicalOperationPopUpButton));
-    if (symbol)
-        m_tableModel->append({*symbol, value});
+    const QString symbol = m_ui->mathematicalOperationPopUpButton->currentData().toString();
+    if (!symbol.isEmpty()) {
+        m_tableModel->append({symbol, value});
+        // The new row is the last one: scrolled into view, not left below.
+        m_ui->mathematicalOperationTableView->scrollTo(
+            m_tableModel->index(m_tableModel->rowCount() - 1, 0));
+    }
     updateOperationButtons();
 }
 
@@ -302,16 +313,6 @@ VNByNumericalSequenceBox::buildDictFromTree(const sequence::XmlNode& node)
     return sequence::buildDictFromTree(node);
 }
 
-cipher::PipelineResult VNByNumericalSequenceBox::encryptUsingPassword(const QString& password)
-{
-    return wiring().cipher->encryptUsingPassword(password);
-}
-
-cipher::PipelineResult VNByNumericalSequenceBox::decryptUsingPassword(const QString& password)
-{
-    return wiring().cipher->decryptUsingPassword(password);
-}
-
 void VNByNumericalSequenceBox::perform()
 {
     if (m_ui->performEncryptDecryptNumericalSequenceButton->isEnabled())
@@ -330,8 +331,7 @@ void VNByNumericalSequenceBox::performEncryptDecryptByNumericalSequence()
         window.sheets->present(SheetTag::EmptyNumericalSequence);
         return;
     }
-    const PanelOperation operation = panelOperationForTitle(
-        untranslatedTitle(m_ui->encryptionDecryptionNumericalSequencePopUpButton));
+    const PanelOperation operation = chosenOperation();
     const QString sourceText = plainTextOf(window.sourceTextView);
     if (const auto refusal = sourceTextRefusal(operation, sourceText)) {
         window.sheets->present(*refusal);
@@ -350,14 +350,15 @@ void VNByNumericalSequenceBox::performEncryptDecryptByNumericalSequence()
     if (operation == PanelOperation::None)
         return;
     const QString sequencePassword = *password.password;
+    PasswordCipher* cipher = window.cipher;
     runPipeline(operation,
                 {m_ui->performEncryptDecryptNumericalSequenceButton,
                  m_ui->encryptionDecryptionNumericalSequencePopUpButton,
                  m_ui->mathematicalOperationPopUpButton},
                 sourceText, [&] {
                     return operation == PanelOperation::Encrypt
-                               ? encryptUsingPassword(sequencePassword)
-                               : decryptUsingPassword(sequencePassword);
+                               ? cipher->encryptUsingPassword(sequencePassword)
+                               : cipher->decryptUsingPassword(sequencePassword);
                 });
 }
 

@@ -83,11 +83,6 @@ public:
     static const sequence::XmlNode* diveIntoTree(const sequence::XmlNode& node, QStringView name);
     static sequence::ElementDictionary buildDictFromTree(const sequence::XmlNode& node);
 
-    // The panel's own run of the text pipeline over its two text views,
-    // through the cipher it was wired to.
-    cipher::PipelineResult encryptUsingPassword(const QString& password);
-    cipher::PipelineResult decryptUsingPassword(const QString& password);
-
 public slots:
     void incrementDecrementStartingNumber();
     void incrementDecrementMathematicalOperationNumber();
@@ -103,7 +98,8 @@ private:
     void updateOperationButtons();
     // Remove is offered while the active panel's table has a selected row.
     void updateRemoveButton();
-    // The table's rows are coloured to read on its current base colour.
+    // The table's rows are coloured to read on its current base colour, and
+    // muted while the table is disabled.
     void followBaseColour();
     bool reportWrite(const std::optional<sequence::SequenceFileFailure>& failure);
 

@@ -15,8 +15,7 @@ VNByPasswordBox::VNByPasswordBox(QWidget* parent)
       m_form(std::make_unique<Ui::VNByPasswordBox>())
 {
     m_form->setupUi(this);
-    keepUntranslatedTitles(m_form->encryptionDecryptionPasswordPopUpButton, "VNByPasswordBox",
-                           panelOperationTitles());
+    setOperationChoices(m_form->encryptionDecryptionPasswordPopUpButton);
     connect(m_form->performEncryptDecryptPasswordButton, &QPushButton::clicked, this,
             &VNByPasswordBox::performEncryptDecryptByPassword);
     connect(m_form->encryptionDecryptionPasswordField, &QLineEdit::returnPressed, this,
@@ -24,8 +23,9 @@ VNByPasswordBox::VNByPasswordBox(QWidget* parent)
     connect(m_form->showPasswordButton, &QToolButton::toggled, this, [this](bool shown) {
         m_form->encryptionDecryptionPasswordField->setEchoMode(shown ? QLineEdit::Normal
                                                                      : QLineEdit::Password);
-        // The button names what a press does next.
-        m_form->showPasswordButton->setText(shown ? tr("Hide") : tr("Show"));
+        // The button names what a press does next; the Alt key that
+        // reaches it is one no other control of the panel's state uses.
+        m_form->showPasswordButton->setText(shown ? tr("H&ide") : tr("Sho&w"));
     });
 }
 
@@ -93,8 +93,7 @@ void VNByPasswordBox::performEncryptDecryptByPassword()
         window.sheets->present(SheetTag::EmptyPassword);
         return;
     }
-    const PanelOperation operation =
-        panelOperationForTitle(untranslatedTitle(m_form->encryptionDecryptionPasswordPopUpButton));
+    const PanelOperation operation = chosenOperation();
     const QString sourceText = plainTextOf(window.sourceTextView);
     if (const auto refusal = sourceTextRefusal(operation, sourceText)) {
         window.sheets->present(*refusal);

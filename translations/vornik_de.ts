@@ -407,6 +407,10 @@
         <source>A&amp;ction:</source>
         <translation>V&amp;organg:</translation>
     </message>
+    <message>
+        <source>Perf&amp;orm</source>
+        <translation>Aus&amp;führen</translation>
+    </message>
 </context>
 <context>
     <name>VNByPasswordBox</name>
@@ -435,10 +439,6 @@
         <translation>Das Passwort, wie eingegeben; die Eingabetaste ver- oder entschlüsselt</translation>
     </message>
     <message>
-        <source>Show</source>
-        <translation>Zeigen</translation>
-    </message>
-    <message>
         <source>Show or hide the password</source>
         <translation>Passwort zeigen oder verbergen</translation>
     </message>
@@ -453,10 +453,6 @@
     <message>
         <source>Decrypt</source>
         <translation>Entschlüsseln</translation>
-    </message>
-    <message>
-        <source>Perform</source>
-        <translation>Ausführen</translation>
     </message>
     <message>
         <source>Encrypt or decrypt the source text with the password</source>
@@ -481,6 +477,14 @@
     <message>
         <source>Whether to encrypt or decrypt the source text</source>
         <translation>Ob der Ausgangstext ver- oder entschlüsselt wird</translation>
+    </message>
+    <message>
+        <source>Sho&amp;w</source>
+        <translation>Zei&amp;gen</translation>
+    </message>
+    <message>
+        <source>Perf&amp;orm</source>
+        <translation>Aus&amp;führen</translation>
     </message>
 </context>
 <context>
@@ -599,45 +603,112 @@
     </message>
 </context>
 <context>
-    <name>vornik::cipher::CipherToolRun</name>
+    <name>vornik::app::TextFile</name>
     <message>
-        <source>not an absolute path</source>
-        <translation>kein absoluter Pfad</translation>
+        <source>“%1” could not be opened: %2.</source>
+        <translation>„%1“ konnte nicht geöffnet werden: %2.</translation>
+    </message>
+    <message>
+        <source>“%1” is not a regular file (it is a folder, a device or a pipe), so it cannot be opened as a text.</source>
+        <translation>„%1“ ist keine gewöhnliche Datei (sondern ein Ordner, ein Gerät oder eine Pipe) und kann daher nicht als Text geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>“%1” is too large to open as a text (%2; at most %3). Encrypt it as a file with Encrypt File… instead.</source>
+        <translation>„%1“ ist zu groß, um als Text geöffnet zu werden (%2; höchstens %3). Verschlüsseln Sie es stattdessen als Datei mit „Datei verschlüsseln…“.</translation>
+    </message>
+    <message>
+        <source>“%1” could not be read: %2.</source>
+        <translation>„%1“ konnte nicht gelesen werden: %2.</translation>
+    </message>
+    <message>
+        <source>“%1” is too large to open as a text (at most %2). Encrypt it as a file with Encrypt File… instead.</source>
+        <translation>„%1“ ist zu groß, um als Text geöffnet zu werden (höchstens %2). Verschlüsseln Sie es stattdessen als Datei mit „Datei verschlüsseln…“.</translation>
+    </message>
+    <message>
+        <source>“%1” is an encrypted file, not an encrypted text. Decrypt it with Decrypt File… instead.</source>
+        <translation>„%1“ ist eine verschlüsselte Datei, kein verschlüsselter Text. Entschlüsseln Sie sie stattdessen mit „Datei entschlüsseln…“.</translation>
+    </message>
+    <message>
+        <source>“%1” is not a text: it holds bytes that no text has. Encrypt it as a file with Encrypt File… instead.</source>
+        <translation>„%1“ ist kein Text: Die Datei enthält Bytes, die in keinem Text vorkommen. Verschlüsseln Sie sie stattdessen als Datei mit „Datei verschlüsseln…“.</translation>
     </message>
 </context>
 <context>
-    <name>vornik::cipher::FileCipherJob</name>
+    <name>vornik::app::TextFileCommands</name>
     <message>
-        <source>Encrypting “%1”…</source>
-        <translation>„%1“ wird verschlüsselt…</translation>
+        <source>Open &amp;Text…</source>
+        <translation>Text ö&amp;ffnen…</translation>
     </message>
     <message>
-        <source>Decrypting “%1”…</source>
-        <translation>„%1“ wird entschlüsselt…</translation>
+        <source>Puts the content of a text file into the source text view</source>
+        <translation>Übernimmt den Inhalt einer Textdatei in den Ausgangstext</translation>
     </message>
     <message>
-        <source>%1 is missing</source>
-        <translation>%1 fehlt</translation>
+        <source>Save Result &amp;As…</source>
+        <translation>Ergebnis speichern &amp;unter…</translation>
     </message>
     <message>
-        <source>%1 is not an executable program</source>
-        <translation>%1 ist kein ausführbares Programm</translation>
+        <source>Writes the destination text to a file</source>
+        <translation>Schreibt den Zieltext in eine Datei</translation>
     </message>
     <message>
-        <source>status %1</source>
-        <translation>Status %1</translation>
+        <source>Open text...</source>
+        <translation>Text öffnen...</translation>
     </message>
+    <message>
+        <source>Text files (*.txt *.crypt *.asc *.md)</source>
+        <translation>Textdateien (*.txt *.crypt *.asc *.md)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Save result as...</source>
+        <translation>Ergebnis speichern unter...</translation>
+    </message>
+    <message>
+        <source>Opened “%1”: %2 characters</source>
+        <translation>„%1“ geöffnet: %2 Zeichen</translation>
+    </message>
+    <message>
+        <source>The result was not saved to “%1”: %2.</source>
+        <translation>Das Ergebnis wurde nicht in „%1“ gespeichert: %2.</translation>
+    </message>
+    <message>
+        <source>Saved the result to “%1”: %2 characters</source>
+        <translation>Ergebnis in „%1“ gespeichert: %2 Zeichen</translation>
+    </message>
+    <message>
+        <source>text</source>
+        <translation>Text</translation>
+    </message>
+</context>
+<context>
+    <name>vornik::cipher::CipherFailure</name>
     <message>
         <source>the cipher program could not be started</source>
         <translation>das Verschlüsselungsprogramm konnte nicht gestartet werden</translation>
+    </message>
+    <message>
+        <source>cancelled, nothing was changed</source>
+        <translation>abgebrochen, es wurde nichts geändert</translation>
     </message>
     <message>
         <source>cancelled, nothing was written</source>
         <translation>abgebrochen, es wurde nichts geschrieben</translation>
     </message>
     <message>
+        <source>the password is wrong, or the encrypted text is damaged</source>
+        <translation>das Passwort ist falsch, oder der verschlüsselte Text ist beschädigt</translation>
+    </message>
+    <message>
         <source>the password is wrong, or the file is damaged</source>
         <translation>das Passwort ist falsch, oder die Datei ist beschädigt</translation>
+    </message>
+    <message>
+        <source>the text is not recognised as an encrypted text</source>
+        <translation>der Text wird nicht als verschlüsselter Text erkannt</translation>
     </message>
     <message>
         <source>the file is not encrypted, or not in a form this program reads</source>
@@ -660,16 +731,54 @@
         <translation>das Verschlüsselungsprogramm wurde unterbrochen</translation>
     </message>
     <message>
+        <source>the cipher program reported success, but wrote no result</source>
+        <translation>das Verschlüsselungsprogramm meldete Erfolg, hat aber kein Ergebnis geschrieben</translation>
+    </message>
+    <message>
         <source>the cipher program reported success, but the file is not there</source>
         <translation>das Verschlüsselungsprogramm meldete Erfolg, aber die Datei ist nicht da</translation>
+    </message>
+    <message>
+        <source>the text holds a broken character (half of a character pair, with no form in any encoding), so it was not encrypted</source>
+        <translation>der Text enthält ein fehlerhaftes Zeichen (die Hälfte eines Zeichenpaars, ohne Form in irgendeiner Kodierung) und wurde deshalb nicht verschlüsselt</translation>
     </message>
     <message>
         <source>the cipher program failed</source>
         <translation>das Verschlüsselungsprogramm ist gescheitert</translation>
     </message>
+    <message>
+        <source>%1 is missing</source>
+        <translation>%1 fehlt</translation>
+    </message>
+    <message>
+        <source>%1 is not an executable program</source>
+        <translation>%1 ist kein ausführbares Programm</translation>
+    </message>
+    <message>
+        <source>status %1</source>
+        <translation>Status %1</translation>
+    </message>
 </context>
 <context>
-    <name>vornik::cipher::FileStatusLines</name>
+    <name>vornik::cipher::CipherToolRun</name>
+    <message>
+        <source>not an absolute path</source>
+        <translation>kein absoluter Pfad</translation>
+    </message>
+</context>
+<context>
+    <name>vornik::cipher::FileCipherJob</name>
+    <message>
+        <source>Encrypting “%1”…</source>
+        <translation>„%1“ wird verschlüsselt…</translation>
+    </message>
+    <message>
+        <source>Decrypting “%1”…</source>
+        <translation>„%1“ wird entschlüsselt…</translation>
+    </message>
+</context>
+<context>
+    <name>vornik::cipher::FileRun</name>
     <message>
         <source>Not encrypted, file not written: %1 (%2)</source>
         <translation>Nicht verschlüsselt, Datei nicht geschrieben: %1 (%2)</translation>
@@ -682,36 +791,8 @@
 <context>
     <name>vornik::cipher::PipelineResult</name>
     <message>
-        <source>The cipher program could not be started: %1.</source>
-        <translation>Das Verschlüsselungsprogramm konnte nicht gestartet werden: %1.</translation>
-    </message>
-    <message>
-        <source>The password is wrong, or the encrypted text is damaged.</source>
-        <translation>Das Passwort ist falsch, oder der verschlüsselte Text ist beschädigt.</translation>
-    </message>
-    <message>
-        <source>The text is not recognised as an encrypted text.</source>
-        <translation>Der Text wird nicht als verschlüsselter Text erkannt.</translation>
-    </message>
-    <message>
-        <source>Cancelled: nothing was changed.</source>
-        <translation>Abgebrochen: Es wurde nichts geändert.</translation>
-    </message>
-    <message>
-        <source>The cipher program failed.</source>
-        <translation>Das Verschlüsselungsprogramm ist gescheitert.</translation>
-    </message>
-    <message>
-        <source>The cipher program failed: %1</source>
-        <translation>Das Verschlüsselungsprogramm ist gescheitert: %1</translation>
-    </message>
-    <message>
         <source>The text is not recognised as an encrypted text: the character “%1” (%2) on line %3 does not belong in one.</source>
         <translation>Der Text wird nicht als verschlüsselter Text erkannt: Das Zeichen „%1“ (%2) in Zeile %3 gehört nicht hinein.</translation>
-    </message>
-    <message>
-        <source>The text holds a broken character (half of a character pair, with no form in any encoding), so it was not encrypted.</source>
-        <translation>Der Text enthält ein fehlerhaftes Zeichen (die Hälfte eines Zeichenpaars, ohne Form in irgendeiner Kodierung) und wurde deshalb nicht verschlüsselt.</translation>
     </message>
 </context>
 <context>
@@ -737,20 +818,8 @@
         <translation>Der Text wird entschlüsselt…</translation>
     </message>
     <message>
-        <source>it wrote no result</source>
-        <translation>Es hat kein Ergebnis geschrieben</translation>
-    </message>
-    <message>
         <source>its result could not be read (%1)</source>
         <translation>Sein Ergebnis konnte nicht gelesen werden (%1)</translation>
-    </message>
-    <message>
-        <source>it stopped unexpectedly</source>
-        <translation>Es wurde unerwartet beendet</translation>
-    </message>
-    <message>
-        <source>it ended with status %1</source>
-        <translation>Es endete mit dem Status %1</translation>
     </message>
 </context>
 <context>
@@ -783,12 +852,12 @@
         <translation>Sie wird erst ersetzt, wenn die neue Datei vollständig geschrieben ist.</translation>
     </message>
     <message>
-        <source>Replace</source>
-        <translation>Ersetzen</translation>
+        <source>&amp;Replace</source>
+        <translation>&amp;Ersetzen</translation>
     </message>
     <message>
-        <source>Keep the existing file</source>
-        <translation>Vorhandene Datei behalten</translation>
+        <source>&amp;Keep the Existing File</source>
+        <translation>&amp;Vorhandene Datei behalten</translation>
     </message>
 </context>
 <context>
@@ -934,12 +1003,12 @@
 <context>
     <name>vornik::panels::VNByPasswordBox</name>
     <message>
-        <source>Hide</source>
-        <translation>Verbergen</translation>
+        <source>H&amp;ide</source>
+        <translation>Verber&amp;gen</translation>
     </message>
     <message>
-        <source>Show</source>
-        <translation>Zeigen</translation>
+        <source>Sho&amp;w</source>
+        <translation>Zei&amp;gen</translation>
     </message>
 </context>
 <context>
