@@ -40,23 +40,12 @@ QString toolDetail(const ToolRunOutcome& outcome)
     return line;
 }
 
-// Why the program could not be started, as plainly as the facts allow.
-QString whyNotStarted(const ToolRunOutcome& outcome, const QString& program)
-{
-    const QFileInfo file(program);
-    if (!file.exists())
-        return Messages::tr("%1 is missing").arg(program);
-    if (!file.isFile() || !file.isExecutable())
-        return Messages::tr("%1 is not an executable program").arg(program);
-    return outcome.startError.isEmpty() ? program
-                                        : program + QStringLiteral(": ") + outcome.startError;
-}
-
 FileCipherResult resultOf(const ToolRunOutcome& outcome, const ToolPaths& tools,
                           const QString& destination)
 {
     if (outcome.ending == ToolRunOutcome::Ending::NotStarted)
-        return failed(FileCipherFailure::ToolNotStartable, whyNotStarted(outcome, tools.crypt));
+        return failed(FileCipherFailure::ToolNotStartable,
+                      FileCipherJob::whyNotStarted(outcome, tools.crypt));
     // The user's Cancel comes first: whatever the tool said as it went.
     if (outcome.cancelled && !outcome.exitedWith(crypt::Success))
         return failed(FileCipherFailure::Cancelled);
@@ -65,26 +54,13 @@ FileCipherResult resultOf(const ToolRunOutcome& outcome, const ToolPaths& tools,
     if (outcome.ending == ToolRunOutcome::Ending::Crashed)
         return failed(FileCipherFailure::Crashed, detail);
 
-    switch (outcome.exitCode) {
-    case crypt::Success:
+    if (outcome.exitCode == crypt::Success) {
         // The name the command reports must really be there.
         if (!QFileInfo::exists(destination))
             return failed(FileCipherFailure::NoResultFile);
         return {};
-    case crypt::UsageError:
-        return failed(FileCipherFailure::Refused, detail);
-    case crypt::AuthenticationFailed:
-        return failed(FileCipherFailure::WrongPasswordOrDamaged, detail);
-    case crypt::UnrecognisedInput:
-        return failed(FileCipherFailure::NotRecognised, detail);
-    case crypt::InputOutputError:
-        return failed(FileCipherFailure::InputOutput, detail);
-    case crypt::Interrupted:
-        return failed(FileCipherFailure::Interrupted, detail);
-    default:
-        return failed(FileCipherFailure::Other,
-                      detail.isEmpty() ? Messages::tr("status %1").arg(outcome.exitCode) : detail);
     }
+    return FileCipherResult::ofExitCode(outcome.exitCode, detail);
 }
 
 // A non-negative decimal number of at most 18 digits (it fits in 64 bits).
@@ -107,6 +83,27 @@ QString withDetail(const QString& reason, const QString& detail)
 }
 
 } // namespace
+
+FileCipherResult FileCipherResult::ofExitCode(int exitCode, const QString& detail)
+{
+    switch (exitCode) {
+    case crypt::Success:
+        return {};
+    case crypt::UsageError:
+        return failed(FileCipherFailure::Refused, detail);
+    case crypt::AuthenticationFailed:
+        return failed(FileCipherFailure::WrongPasswordOrDamaged, detail);
+    case crypt::UnrecognisedInput:
+        return failed(FileCipherFailure::NotRecognised, detail);
+    case crypt::InputOutputError:
+        return failed(FileCipherFailure::InputOutput, detail);
+    case crypt::Interrupted:
+        return failed(FileCipherFailure::Interrupted, detail);
+    default:
+        return failed(FileCipherFailure::Other,
+                      detail.isEmpty() ? Messages::tr("status %1").arg(exitCode) : detail);
+    }
+}
 
 QString FileCipherResult::failureReason() const
 {
@@ -140,6 +137,24 @@ QString FileCipherResult::failureReason() const
 FileCipherJob::FileCipherJob(ToolPaths tools, QObject* parent)
     : QObject(parent), m_tools(std::move(tools))
 {
+}
+
+QString FileCipherJob::whyNotStarted(const ToolRunOutcome& outcome, const QString& program)
+{
+    const QFileInfo file(program);
+    if (!file.exists())
+        return Messages::tr("%1 is missing").arg(program);
+    if (!file.isFile() || !file.isExecutable())
+        return Messages::tr("%1 is not an executable program").arg(program);
+    return outcome.startError.isEmpty() ? program
+                                        : program + QStringLiteral(": ") + outcome.startError;
+}
+
+QString FileCipherJob::description(CipherDirection direction, const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    return direction == CipherDirection::Encrypt ? Messages::tr("Encrypting “%1”…").arg(name)
+                                                 : Messages::tr("Decrypting “%1”…").arg(name);
 }
 
 bool FileCipherJob::hasCryptExtension(const QString& path)
@@ -195,12 +210,8 @@ FileCipherResult FileCipherJob::run(CipherDirection direction, const QString& pa
     });
     run.start(m_tools.crypt, arguments(direction, password, path), environment);
 
-    const QString name = QFileInfo(path).fileName();
-    const QString description = direction == CipherDirection::Encrypt
-                                    ? Messages::tr("Encrypting “%1”…").arg(name)
-                                    : Messages::tr("Decrypting “%1”…").arg(name);
     UninterruptibleWaiter uninterruptible;
-    (waiter ? *waiter : uninterruptible).waitFor(run, description);
+    (waiter ? *waiter : uninterruptible).waitFor(run, description(direction, path));
 
     return resultOf(run.outcome(), m_tools,
                     destinationPath(direction, QFileInfo(path).absoluteFilePath()));

@@ -12,6 +12,7 @@
 namespace vornik::cipher {
 
 class ToolRunWaiter;
+struct ToolRunOutcome;
 
 // How far a run on a file has come, in bytes of its input.
 struct FileProgress
@@ -46,6 +47,8 @@ struct FileCipherResult
     QString detail;
 
     bool succeeded() const { return failure == FileCipherFailure::None; }
+    // What the tool's exit status says of a run on one file.
+    static FileCipherResult ofExitCode(int exitCode, const QString& detail);
     // Why no file was written, in words for a person, starting in lower case
     // so that it reads inside a sentence ("the password is wrong, or ...").
     QString failureReason() const;
@@ -72,6 +75,10 @@ public:
     static std::optional<FileProgress> parseProgressLine(QByteArrayView line);
     static QStringList arguments(CipherDirection direction, const QString& password,
                                  const QString& path);
+    // What a run on the file does, for its progress dialog ("Encrypting “notes.txt”…").
+    static QString description(CipherDirection direction, const QString& path);
+    // Why the program could not be started, as plainly as the facts allow.
+    static QString whyNotStarted(const ToolRunOutcome& outcome, const QString& program);
 
     // Runs the tool on the file and returns when it has exited. waiter: how
     // the run is waited for (shown, cancelled); without one it waits as
