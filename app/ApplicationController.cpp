@@ -93,6 +93,8 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
     m_runFeedback->holdDuringEveryRun(m_form->encryptionMethodBox);
     m_runFeedback->holdDuringEveryRun(m_form->encryptFileMenuItem);
     m_runFeedback->holdDuringEveryRun(m_form->decryptFileMenuItem);
+    m_runFeedback->holdDuringEveryRun(m_form->encryptFolderMenuItem);
+    m_runFeedback->holdDuringEveryRun(m_form->decryptFolderMenuItem);
 
     // Ctrl+Return in the source text performs with the chosen method's panel.
     for (const QKeySequence& keys :
@@ -107,11 +109,16 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
         m_tools, panels::FileCommands::Wiring{
                      m_mainWindow.get(),
                      m_form->encryptionByPasswordBox->encryptionDecryptionPasswordField(),
-                     m_form->sourceTextView, m_form->destinationTextView, m_sheets.get()});
+                     m_form->sourceTextView, m_form->destinationTextView, m_sheets.get(),
+                     m_mainWindow->statusBar()});
     connect(m_form->encryptFileMenuItem, &QAction::triggered, m_fileCommands.get(),
             &panels::FileCommands::encryptFileMenuItemClicked);
     connect(m_form->decryptFileMenuItem, &QAction::triggered, m_fileCommands.get(),
             &panels::FileCommands::decryptFileMenuItemClicked);
+    connect(m_form->encryptFolderMenuItem, &QAction::triggered, m_fileCommands.get(),
+            &panels::FileCommands::encryptFolderMenuItemClicked);
+    connect(m_form->decryptFolderMenuItem, &QAction::triggered, m_fileCommands.get(),
+            &panels::FileCommands::decryptFolderMenuItemClicked);
     // Above everything else, hidden until a file is offered.
     m_pendingFileBanner = new panels::PendingFileBanner(m_form->centralWidget);
     m_form->centralLayout->insertWidget(0, m_pendingFileBanner);
@@ -188,9 +195,9 @@ void ApplicationController::applicationDidFinishLaunching()
     placeWindow();
 }
 
-void ApplicationController::offerFile(const QString& path)
+void ApplicationController::offerFiles(const QStringList& paths)
 {
-    m_fileOnLaunch->offer(path);
+    m_fileOnLaunch->offer(paths);
 }
 
 void ApplicationController::placeWindow()

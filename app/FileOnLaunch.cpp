@@ -1,5 +1,6 @@
 #include "app/FileOnLaunch.h"
 
+#include "cipher/BatchPlan.h"
 #include "cipher/FileCipherJob.h"
 #include "panels/FileCommands.h"
 #include "panels/PendingFileBanner.h"
@@ -16,10 +17,16 @@ FileOnLaunch::FileOnLaunch(panels::PendingFileBanner* banner, panels::FileComman
     connect(banner, &panels::PendingFileBanner::confirmed, this, &FileOnLaunch::run);
 }
 
-void FileOnLaunch::offer(const QString& path)
+void FileOnLaunch::offer(const QStringList& paths)
 {
-    const QString absolute = QFileInfo(path).absoluteFilePath();
-    if (!QFileInfo::exists(absolute)) {
+    QStringList absolutes;
+    for (const QString& path : paths)
+        absolutes << QFileInfo(path).absoluteFilePath();
+    const QString absolute = absolutes.value(0);
+    if (absolutes.size() > 1 || QFileInfo(absolute).isDir()) {
+        const cipher::BatchPlan plan = cipher::BatchPlan::byNames(absolutes);
+        m_banner->offerSeveral(absolutes, plan.direction(), plan.size(), m_passwordField);
+    } else if (!QFileInfo::exists(absolute)) {
         m_banner->offerMissing(absolute);
     } else {
         const cipher::CipherDirection direction = cipher::FileCipherJob::hasCryptExtension(absolute)
@@ -33,9 +40,16 @@ void FileOnLaunch::offer(const QString& path)
         m_passwordField->setFocus(Qt::OtherFocusReason);
 }
 
-// The path by value: withdrawing the offer clears the banner's own.
-void FileOnLaunch::run(QString path)
+// The paths by value: withdrawing the offer clears the banner's own.
+void FileOnLaunch::run(QStringList paths)
 {
+    if (paths.size() > 1 || QFileInfo(paths.value(0)).isDir()) {
+        if (m_passwordField && !m_passwordField->text().isEmpty())
+            m_banner->withdraw();
+        m_commands->openFiles(paths);
+        return;
+    }
+    const QString path = paths.value(0);
     if (!QFileInfo::exists(path)) {
         // Gone since the window opened: say so rather than do nothing.
         m_banner->offerMissing(path);

@@ -46,6 +46,14 @@ BatchPlan BatchPlan::of(CipherDirection direction, const QStringList& chosen)
     return plan;
 }
 
+BatchPlan BatchPlan::byNames(const QStringList& chosen)
+{
+    BatchPlan encrypting = of(CipherDirection::Encrypt, chosen);
+    if (encrypting.isEmpty() && encrypting.skips().wrongName > 0)
+        return of(CipherDirection::Decrypt, chosen);
+    return encrypting;
+}
+
 bool BatchPlan::wanted(const QString& path) const
 {
     const bool encrypted = FileCipherJob::hasCryptExtension(path);

@@ -38,6 +38,10 @@ class BatchPlan
 public:
     BatchPlan() = default;
     static BatchPlan of(CipherDirection direction, const QStringList& chosen);
+    // For files and folders named without a command (dropped, or given on
+    // the command line): they are decrypted when every file among them is
+    // named *.crypt, and encrypted otherwise (the *.crypt ones then skipped).
+    static BatchPlan byNames(const QStringList& chosen);
 
     CipherDirection direction() const { return m_direction; }
     // Absolute paths of the inputs.

@@ -56,7 +56,7 @@ PendingFileBanner::PendingFileBanner(QWidget* parent) : QFrame(parent)
 void PendingFileBanner::offer(const QString& path, cipher::CipherDirection direction,
                               const QString& destination, QLineEdit* passwordField)
 {
-    m_path = path;
+    m_paths = QStringList{path};
     const QString shown = QDir::toNativeSeparators(path);
     const QString written = QDir::toNativeSeparators(destination);
     if (direction == cipher::CipherDirection::Encrypt) {
@@ -80,9 +80,35 @@ void PendingFileBanner::offer(const QString& path, cipher::CipherDirection direc
     show();
 }
 
+void PendingFileBanner::offerSeveral(const QStringList& paths, cipher::CipherDirection direction,
+                                     qsizetype files, QLineEdit* passwordField)
+{
+    m_paths = paths;
+    const QString count = files == 1 ? tr("1 file") : tr("%1 files").arg(files);
+    if (direction == cipher::CipherDirection::Encrypt) {
+        m_message->setText(tr("%1 from what was given will be encrypted, each to a file beside it. "
+                              "Type the password, then press Return or “Encrypt Files”.")
+                               .arg(count));
+        m_confirm->setText(tr("Encrypt Files"));
+        m_confirm->setToolTip(
+            tr("Encrypts the files with the password typed in the password field"));
+    } else {
+        m_message->setText(tr("%1 from what was given will be decrypted, each to a file beside it. "
+                              "Type the password, then press Return or “Decrypt Files”.")
+                               .arg(count));
+        m_confirm->setText(tr("Decrypt Files"));
+        m_confirm->setToolTip(
+            tr("Decrypts the files with the password typed in the password field"));
+    }
+    m_confirm->setAccessibleName(m_confirm->text());
+    m_confirm->show();
+    watchPasswordField(passwordField);
+    show();
+}
+
 void PendingFileBanner::offerMissing(const QString& path)
 {
-    m_path.clear();
+    m_paths.clear();
     m_message->setText(tr("“%1” was not found: there is no file to encrypt or decrypt.")
                            .arg(QDir::toNativeSeparators(path)));
     m_confirm->hide();
@@ -92,17 +118,17 @@ void PendingFileBanner::offerMissing(const QString& path)
 
 void PendingFileBanner::withdraw()
 {
-    m_path.clear();
+    m_paths.clear();
     watchPasswordField(nullptr);
     hide();
 }
 
 void PendingFileBanner::confirm()
 {
-    // A copy: a receiver that withdraws the offer clears m_path.
-    const QString path = m_path;
-    if (!path.isEmpty())
-        emit confirmed(path);
+    // A copy: a receiver that withdraws the offer clears m_paths.
+    const QStringList paths = m_paths;
+    if (!paths.isEmpty())
+        emit confirmed(paths);
 }
 
 void PendingFileBanner::watchPasswordField(QLineEdit* field)

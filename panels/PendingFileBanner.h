@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 class QLabel;
 class QLineEdit;
@@ -30,20 +31,26 @@ public:
     // now on, until the strip is withdrawn.
     void offer(const QString& path, cipher::CipherDirection direction, const QString& destination,
                QLineEdit* passwordField);
+    // Shows the strip for several files and folders, which hold `files` files
+    // to be encrypted or decrypted as one batch.
+    void offerSeveral(const QStringList& paths, cipher::CipherDirection direction, qsizetype files,
+                      QLineEdit* passwordField);
     // Shows that the file is not there: nothing to confirm, only to dismiss.
     void offerMissing(const QString& path);
     // Hides the strip; Return in the field does its usual work again.
     void withdraw();
 
-    bool isOffered() const { return !m_path.isEmpty(); }
-    QString path() const { return m_path; }
+    bool isOffered() const { return !m_paths.isEmpty(); }
+    // The first of the files offered.
+    QString path() const { return m_paths.value(0); }
+    const QStringList& paths() const { return m_paths; }
     QLabel* messageLabel() const { return m_message; }
     QPushButton* confirmButton() const { return m_confirm; }
     QToolButton* dismissButton() const { return m_dismiss; }
 
 signals:
-    // The user asked for the command on the file: the button, or Return.
-    void confirmed(const QString& path);
+    // The user asked for the command on the files: the button, or Return.
+    void confirmed(const QStringList& paths);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -58,7 +65,7 @@ private:
     // Held as a QObject: events reach the filter while the field is being
     // destroyed, when it is no longer a QLineEdit.
     QPointer<QObject> m_passwordField;
-    QString m_path;
+    QStringList m_paths;
 };
 
 } // namespace vornik::panels

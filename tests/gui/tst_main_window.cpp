@@ -179,6 +179,8 @@ void MainWindowTest::fileMenuHoldsItsCommands()
     const QStringList expected = {
         QStringLiteral("Encrypt File…"),
         QStringLiteral("Decrypt File…"),
+        QStringLiteral("Encrypt Folder…"),
+        QStringLiteral("Decrypt Folder…"),
         QStringLiteral("Read Numerical Sequence from XML…"),
         QStringLiteral("Write Numerical Sequence to XML…"),
         QStringLiteral("Write Numerical Sequence to Plain Text…"),
