@@ -1,9 +1,12 @@
 #include "app/AboutDialog.h"
 
+#include "app/SecretClipboard.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QIcon>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -27,6 +30,9 @@ QString aboutText()
                "<h3>Vornik %1</h3>"
                "<p>Encrypts and decrypts texts and files with a password, or with a password "
                "derived from a numerical sequence.</p>"
+               "<p>A copy of a text that is not encrypted is marked for clipboard managers not "
+               "to keep it, and Vornik clears it from the clipboard after %5 seconds and when "
+               "it quits. A copy of an encrypted text is an ordinary copy.</p>"
                "<p>Built with these libraries:</p>"
                "<ul>"
                "<li>Qt %2, GNU Lesser General Public License version 3 (LGPL-3.0)</li>"
@@ -34,7 +40,10 @@ QString aboutText()
                "<li>OpenSSL libcrypto %4, Apache License 2.0 (in the cipher program)</li>"
                "</ul>")
         .arg(QStringLiteral(VORNIK_VERSION), QString::fromLatin1(qVersion()),
-             QStringLiteral(VORNIK_SODIUM_VERSION), QStringLiteral(VORNIK_OPENSSL_VERSION));
+             QStringLiteral(VORNIK_SODIUM_VERSION), QStringLiteral(VORNIK_OPENSSL_VERSION),
+             QLocale().toString(std::chrono::duration_cast<std::chrono::seconds>(
+                                    SecretClipboard::defaultClearDelay)
+                                    .count()));
 }
 
 void showAboutDialog(QWidget* window)

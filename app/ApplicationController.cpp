@@ -1,10 +1,13 @@
 #include "app/ApplicationController.h"
 
 #include "app/AboutDialog.h"
+#include "app/ClickSound.h"
 #include "app/EditMenu.h"
 #include "app/FileOnLaunch.h"
 #include "app/PrintCommand.h"
+#include "app/SecretClipboard.h"
 #include "app/SequenceFileCommands.h"
+#include "app/TextFileCommands.h"
 #include "app/WindowPlacement.h"
 #include "panels/FileCommands.h"
 #include "panels/LongLineWrapGuard.h"
@@ -24,7 +27,6 @@
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QShortcut>
-#include <QSoundEffect>
 #include <QStatusBar>
 
 // The resources live in a static library; nothing there would pull them into
@@ -86,6 +88,9 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
     m_editMenu = std::make_unique<EditMenu>(m_mainWindow->menuBar(), m_form->sourceTextView,
                                             m_form->destinationTextView);
     addHelpMenu(m_mainWindow->menuBar(), m_mainWindow.get());
+    m_secretClipboard = std::make_unique<SecretClipboard>();
+    connect(qApp, &QCoreApplication::aboutToQuit, m_secretClipboard.get(),
+            &SecretClipboard::clearSecrets);
 
     // A run shows in the status bar; while it lasts, nothing else can start one.
     m_mainWindow->statusBar()->setObjectName(QStringLiteral("statusBar"));
@@ -119,6 +124,11 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
             &panels::FileCommands::encryptFolderMenuItemClicked);
     connect(m_form->decryptFolderMenuItem, &QAction::triggered, m_fileCommands.get(),
             &panels::FileCommands::decryptFolderMenuItemClicked);
+    m_textFiles = std::make_unique<TextFileCommands>(TextFileCommands::Wiring{
+        m_mainWindow.get(), m_form->fileMenu, m_form->encryptFileMenuItem, m_form->sourceTextView,
+        m_form->destinationTextView, m_sheets.get()});
+    m_runFeedback->holdDuringEveryRun(m_textFiles->openTextAction());
+    m_runFeedback->holdDuringEveryRun(m_textFiles->saveResultAsAction());
     // Above everything else, hidden until a file is offered.
     m_pendingFileBanner = new panels::PendingFileBanner(m_form->centralWidget);
     m_form->centralLayout->insertWidget(0, m_pendingFileBanner);
@@ -143,6 +153,11 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
 }
 
 ApplicationController::~ApplicationController() = default;
+
+QSoundEffect* ApplicationController::encyrptionMethodMatrixSound() const
+{
+    return m_encyrptionMethodMatrixSound->effect();
+}
 
 QLabel* ApplicationController::iconImageView() const
 {
@@ -176,10 +191,10 @@ panels::VNByNumericalSequenceBox* ApplicationController::encryptionByNumericalSe
 
 void ApplicationController::awakeFromNib()
 {
-    // The click is loaded into memory once; without an audio device it
-    // simply plays silently, and a sound that fails to load is never reported.
-    m_encyrptionMethodMatrixSound = new QSoundEffect(this);
-    m_encyrptionMethodMatrixSound->setSource(QUrl(clickSoundUrl));
+    // The click is loaded at the first click, not at start; without an audio
+    // device it plays silently, and a sound that fails to load is never
+    // reported.
+    m_encyrptionMethodMatrixSound = new ClickSound(QUrl(clickSoundUrl), this);
 
     // Both views hold plain text in one fixed font; no formatting reaches them.
     const QFont fixedFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -197,13 +212,18 @@ void ApplicationController::applicationDidFinishLaunching()
 
 void ApplicationController::offerFiles(const QStringList& paths)
 {
+    // The file commands take the typed password, so its field must be open
+    // to typing even when the sequence method was chosen at the last end.
+    if (encryptionMethod() != panels::EncryptionMethod::ByPassword)
+        chooseEncryptionMethod(panels::EncryptionMethod::ByPassword);
     m_fileOnLaunch->offer(paths);
 }
 
 void ApplicationController::placeWindow()
 {
     QWidget* window = m_mainWindow.get();
-    WindowPlacement::showPlaced(window);
+    if (!m_keptPlacement || !WindowPlacement::showAsKept(window, *m_keptPlacement))
+        WindowPlacement::showPlaced(window);
     window->raise();
     window->activateWindow();
     // The password is what a user types first.
@@ -212,12 +232,25 @@ void ApplicationController::placeWindow()
     window->repaint();
 }
 
+panels::EncryptionMethod ApplicationController::encryptionMethod() const
+{
+    // Row 0 is the password method; any other row, or none, the sequence.
+    return m_form->encryptionMethodMatrix->checkedId() == byPasswordRow
+               ? panels::EncryptionMethod::ByPassword
+               : panels::EncryptionMethod::ByNumericalSequence;
+}
+
+void ApplicationController::chooseEncryptionMethod(panels::EncryptionMethod method)
+{
+    const bool byPassword = method == panels::EncryptionMethod::ByPassword;
+    m_form->encryptionMethodMatrix->button(byPassword ? byPasswordRow : byNumericalSequenceRow)
+        ->setChecked(true);
+    switchPanels();
+}
+
 void ApplicationController::performWithActivePanel()
 {
-    const bool byPassword = m_form->encryptionMethodMatrix->checkedId() == byPasswordRow;
-    const panels::EncryptionMethod chosen = byPassword
-                                                ? panels::EncryptionMethod::ByPassword
-                                                : panels::EncryptionMethod::ByNumericalSequence;
+    const panels::EncryptionMethod chosen = encryptionMethod();
     for (panels::MethodPanel* panel : std::as_const(m_methodPanels)) {
         if (panel->method() == chosen)
             panel->perform();
@@ -236,14 +269,15 @@ cipher::PipelineResult ApplicationController::decryptUsingPassword(const QString
 
 void ApplicationController::setEncryptionMethod()
 {
-    if (m_encyrptionMethodMatrixSound &&
-        m_encyrptionMethodMatrixSound->status() != QSoundEffect::Error) {
-        m_encyrptionMethodMatrixSound->play();
+    if (m_encyrptionMethodMatrixSound->play())
         emit encryptionMethodClickPlayed();
-    }
 
-    // Row 0 is the password method; any other row, or none, the sequence.
-    const bool byPassword = m_form->encryptionMethodMatrix->checkedId() == byPasswordRow;
+    switchPanels();
+}
+
+void ApplicationController::switchPanels()
+{
+    const bool byPassword = encryptionMethod() == panels::EncryptionMethod::ByPassword;
     for (panels::MethodPanel* panel : std::as_const(m_methodPanels)) {
         if (byPassword)
             panel->setEncryptionMethodByPassword();

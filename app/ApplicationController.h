@@ -1,9 +1,12 @@
 #pragma once
 
+#include "app/WindowPlacement.h"
 #include "cipher/ToolPaths.h"
+#include "panels/MethodPanel.h"
 #include "panels/PasswordCipher.h"
 
 #include <memory>
+#include <optional>
 #include <QList>
 #include <QObject>
 
@@ -30,8 +33,11 @@ class VNByPasswordBox;
 
 namespace vornik::app {
 
+class ClickSound;
 class EditMenu;
 class PrintCommand;
+class SecretClipboard;
+class TextFileCommands;
 class FileOnLaunch;
 class SequenceFileCommands;
 
@@ -59,11 +65,14 @@ public:
     panels::FileCommands* fileCommands() const { return m_fileCommands.get(); }
     // The strip that offers a file named on the command line.
     panels::PendingFileBanner* pendingFileBanner() const { return m_pendingFileBanner; }
-    // Empty (no source) when the click could not be loaded. The name keeps
-    // its established spelling, which other code refers to.
-    QSoundEffect* encyrptionMethodMatrixSound() const { return m_encyrptionMethodMatrixSound; }
+    // The method matrix's click, loaded at the first click (null until
+    // then). The name keeps its established spelling, which other code
+    // refers to.
+    QSoundEffect* encyrptionMethodMatrixSound() const;
 
     EditMenu* editMenu() const { return m_editMenu.get(); }
+    // Clears copies of plaintext from the clipboard after a while and at the end.
+    SecretClipboard* secretClipboard() const { return m_secretClipboard.get(); }
     panels::RunFeedback* runFeedback() const { return m_runFeedback.get(); }
 
     void applicationDidFinishLaunching();
@@ -72,10 +81,21 @@ public:
     // focus, and the file command runs when the user confirms.
     void offerFiles(const QStringList& paths);
     void offerFile(const QString& path) { offerFiles({path}); }
-    // Centres the main window, frame included, in its screen's available
-    // area (smaller if it would not fit), brings it to the front as the
-    // active window with the focus in the password field, and paints it.
+    // Shows the main window where it was kept, if it fits there, or else
+    // centres it, frame included, in its screen's available area (smaller if
+    // it would not fit); brings it to the front as the active window with
+    // the focus in the password field, and paints it.
     void placeWindow();
+    // Where placeWindow() puts the window, when it fits there.
+    void setKeptPlacement(const WindowPlacement::Kept& kept) { m_keptPlacement = kept; }
+
+    // The method chosen in the method matrix.
+    panels::EncryptionMethod encryptionMethod() const;
+    // Chooses the method in the matrix and switches both panels, without
+    // the click of a user's choice.
+    void chooseEncryptionMethod(panels::EncryptionMethod method);
+    // The method panels, the password panel first.
+    const QList<panels::MethodPanel*>& methodPanels() const { return m_methodPanels; }
 
     // The text pipeline over the window's two text views. Both return only
     // when the tool has exited.
@@ -83,6 +103,8 @@ public:
     cipher::PipelineResult decryptUsingPassword(const QString& password) override;
 
     SequenceFileCommands* sequenceFileCommands() const { return m_sequenceFiles.get(); }
+    // File > Open Text… and Save Result As….
+    TextFileCommands* textFileCommands() const { return m_textFiles.get(); }
     PrintCommand* printCommand() const { return m_printing.get(); }
 
 public slots:
@@ -107,12 +129,15 @@ signals:
 private:
     // Runs once, when the window has been built and its references set.
     void awakeFromNib();
+    // Switches both panels to the method chosen in the matrix.
+    void switchPanels();
 
     cipher::ToolPaths m_tools;
     std::unique_ptr<QMainWindow> m_mainWindow;
     std::unique_ptr<Ui::MainWindow> m_form;
     std::unique_ptr<panels::MessageSheets> m_sheets;
     std::unique_ptr<EditMenu> m_editMenu;
+    std::unique_ptr<SecretClipboard> m_secretClipboard;
     std::unique_ptr<panels::RunFeedback> m_runFeedback;
     std::unique_ptr<panels::TextPipeline> m_pipeline;
     // The numerical-sequence panel runs its own copy of the pipeline.
@@ -120,11 +145,13 @@ private:
     std::unique_ptr<SequenceFileCommands> m_sequenceFiles;
     std::unique_ptr<PrintCommand> m_printing;
     std::unique_ptr<panels::FileCommands> m_fileCommands;
+    std::unique_ptr<TextFileCommands> m_textFiles;
     panels::PendingFileBanner* m_pendingFileBanner = nullptr; // owned by the window
     FileOnLaunch* m_fileOnLaunch = nullptr;
     // In the order they are switched: the password panel first.
     QList<panels::MethodPanel*> m_methodPanels;
-    QSoundEffect* m_encyrptionMethodMatrixSound = nullptr;
+    ClickSound* m_encyrptionMethodMatrixSound = nullptr;
+    std::optional<WindowPlacement::Kept> m_keptPlacement;
 };
 
 } // namespace vornik::app

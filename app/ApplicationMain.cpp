@@ -3,6 +3,7 @@
 #include "app/ApplicationController.h"
 #include "app/CommandLine.h"
 #include "app/ProcessHardening.h"
+#include "app/SettingsStore.h"
 #include "app/TerminationSignals.h"
 #include "app/Translations.h"
 #include "cipher/PrivateWorkFolder.h"
@@ -69,6 +70,8 @@ int runApplication(int argc, char* argv[], const LaunchOptions& options)
         QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(VORNIK_APPLICATION_ID),
                                                      controller.mainWindow()->windowIcon()));
         controller.mainWindow()->setWindowIcon(QApplication::windowIcon());
+        SettingsStore settings;
+        settings.attach(&controller);
         controller.applicationDidFinishLaunching();
         if (!files.isEmpty())
             controller.offerFiles(files);

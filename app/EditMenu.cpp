@@ -1,6 +1,6 @@
 #include "app/EditMenu.h"
 
-#include "panels/TextPipeline.h"
+#include "panels/ViewText.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -113,12 +113,7 @@ void EditMenu::useResultAsSource()
     const QString result = panels::plainTextOf(m_destination);
     if (result.isEmpty())
         return;
-    QTextCursor cursor(m_source->document());
-    cursor.beginEditBlock();
-    cursor.select(QTextCursor::Document);
-    cursor.insertText(result);
-    cursor.endEditBlock();
-    m_source->moveCursor(QTextCursor::Start);
+    panels::replaceWholeText(m_source, result);
     m_source->setFocus(Qt::OtherFocusReason);
 }
 

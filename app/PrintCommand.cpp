@@ -11,16 +11,23 @@ namespace vornik::app {
 PrintCommand::PrintCommand(QWidget* mainWindow, QPlainTextEdit* destinationTextView,
                            panels::MessageSheets* sheets, QObject* parent)
     : QObject(parent), m_mainWindow(mainWindow), m_destinationTextView(destinationTextView),
-      m_sheets(sheets), m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+      m_sheets(sheets)
 {
     Q_ASSERT(m_mainWindow && m_destinationTextView && m_sheets);
 }
 
 PrintCommand::~PrintCommand() = default;
 
+QPrinter* PrintCommand::printer()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return m_printer.get();
+}
+
 void PrintCommand::print()
 {
-    auto* panel = new QPrintDialog(m_printer.get(), m_mainWindow);
+    auto* panel = new QPrintDialog(printer(), m_mainWindow);
     panel->setObjectName(QStringLiteral("printPanel"));
     panel->setAttribute(Qt::WA_DeleteOnClose);
     panel->setWindowModality(Qt::WindowModal);
@@ -35,9 +42,9 @@ void PrintCommand::printPanelDidEnd(int resultCode)
     m_placement.verticallyCentred = false;
     m_placement.horizontallyCentred = true;
     const qreal m = marginPoints;
-    m_printer->setPageMargins(QMarginsF(m, m, m, m), QPageLayout::Point);
+    printer()->setPageMargins(QMarginsF(m, m, m, m), QPageLayout::Point);
 
-    if (!printDocument(*m_destinationTextView->document(), *m_printer, m_placement))
+    if (!printDocument(*m_destinationTextView->document(), *printer(), m_placement))
         m_sheets->presentFailure(tr("The destination text could not be printed."));
 }
 

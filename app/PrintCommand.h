@@ -30,7 +30,10 @@ public:
                  panels::MessageSheets* sheets, QObject* parent = nullptr);
     ~PrintCommand() override;
 
-    QPrinter* printer() const { return m_printer.get(); }
+    // The printer is made when first needed, not at start: finding the
+    // print system's printers takes time the window need not wait for.
+    QPrinter* printer();
+    bool hasPrinter() const { return m_printer != nullptr; }
     TextPlacement placement() const { return m_placement; }
 
     // Presents the print panel window-modal on the main window and returns.

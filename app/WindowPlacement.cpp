@@ -1,5 +1,6 @@
 #include "app/WindowPlacement.h"
 
+#include <algorithm>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMainWindow>
@@ -23,6 +24,39 @@ void WindowPlacement::showPlaced(QWidget* window)
         placement->placeWith(frame);
     else
         window->installEventFilter(placement);
+}
+
+bool WindowPlacement::showAsKept(QWidget* window, const Kept& kept)
+{
+    if (!kept.frame.isValid() || !kept.size.isValid())
+        return false;
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    const bool fits = std::any_of(screens.begin(), screens.end(), [&kept](const QScreen* screen) {
+        return screen->availableGeometry().contains(kept.frame);
+    });
+    if (!fits)
+        return false;
+    window->resize(kept.size);
+    // A window's position is that of its frame.
+    window->move(kept.frame.topLeft());
+    if (kept.maximized)
+        window->showMaximized();
+    else
+        window->show();
+    return true;
+}
+
+WindowPlacement::Kept WindowPlacement::keptOf(const QWidget* window)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect contents = window->geometry();
+    if (!(window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return {frame, contents.size(), false};
+    // The frame around the size the window goes back to.
+    const QMargins margins(contents.left() - frame.left(), contents.top() - frame.top(),
+                           frame.right() - contents.right(), frame.bottom() - contents.bottom());
+    const QRect normal = window->normalGeometry();
+    return {normal.marginsAdded(margins), normal.size(), true};
 }
 
 void WindowPlacement::scrollContentsWhenTooSmall(QMainWindow* window)

@@ -3,6 +3,8 @@
 #include <QMargins>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
+#include <QSize>
 
 class QMainWindow;
 class QWidget;
@@ -19,8 +21,26 @@ class WindowPlacement : public QObject
     Q_OBJECT
 
 public:
+    // Where a window was: its frame on the screen, the size of its contents,
+    // and whether it filled the screen (frame and size are then those it
+    // goes back to).
+    struct Kept
+    {
+        QRect frame;
+        QSize size;
+        bool maximized = false;
+    };
+
     // Shows the window placed; the placement object lives with the window.
     static void showPlaced(QWidget* window);
+
+    // Shows the window where it was kept, provided that the kept frame lies
+    // wholly within the available area of one of the present screens (a
+    // screen may have gone, or got smaller); gives false and shows nothing
+    // otherwise.
+    [[nodiscard]] static bool showAsKept(QWidget* window, const Kept& kept);
+    // Where a shown window is now.
+    static Kept keptOf(const QWidget* window);
 
     // Puts the window's contents in a scroll area, so that on a screen
     // smaller than the contents need (a small screen at a large scale) the

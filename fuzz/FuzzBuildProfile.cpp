@@ -51,6 +51,14 @@ Status newSalt(std::uint8_t* salt, std::size_t size)
     return Status::success();
 }
 
+// Fixed, so that a crashing input replays to the same bytes.
+Status newFileSalt(std::uint8_t* fileSalt, std::size_t size)
+{
+    for (std::size_t i = 0; i < size; ++i)
+        fileSalt[i] = static_cast<std::uint8_t>(0xa0 + i);
+    return Status::success();
+}
+
 bool forceNamedTemporaryOutput()
 {
     return gNamedTemporaryOutput;
@@ -59,11 +67,12 @@ bool forceNamedTemporaryOutput()
 bool deriveNativeKey(std::string_view password, const NativeHeader& header, std::uint8_t* key,
                      std::size_t keySize)
 {
-    // The whole header: salt and cost (and the magic and version, which a
-    // reader has already checked).
+    // Salt and cost (and the magic and version, which a reader has already
+    // checked); not the file salt of version 2, which the real derivation
+    // does not take either.
     ++gNativeKeyDerivations;
     const NativeHeader::Bytes bytes = header.toBytes();
-    return keyedHash(password, bytes.data(), bytes.size(), key, keySize);
+    return keyedHash(password, bytes.data(), native::kHeaderSizeV1, key, keySize);
 }
 
 bool deriveOpenSslKeyAndIv(std::string_view password, const std::uint8_t* salt, std::uint8_t* keyIv,

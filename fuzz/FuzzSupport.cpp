@@ -44,10 +44,13 @@ std::string describeBytes(const Bytes& bytes)
 int nativeHeaderVerdict(const std::uint8_t* afterMagic, std::size_t size)
 {
     using namespace vornik::crypt;
-    if (size < native::kHeaderSize - kMagicSize)
+    // Version 1 has 25 bytes after the magic, version 2 another 32 (the file salt).
+    if (size < native::kHeaderSizeV1 - kMagicSize)
         return AuthenticationFailed;
-    if (afterMagic[0] != 1)
+    if (afterMagic[0] != 1 && afterMagic[0] != 2)
         return UnrecognisedInput;
+    if (afterMagic[0] == 2 && size < native::kHeaderSizeV2 - kMagicSize)
+        return AuthenticationFailed;
     auto bigEndian32 = [](const std::uint8_t* p) {
         return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) |
                (std::uint32_t{p[2]} << 8) | std::uint32_t{p[3]};
@@ -60,10 +63,16 @@ int nativeHeaderVerdict(const std::uint8_t* afterMagic, std::size_t size)
     return Success;
 }
 
-bool refusedBeforeKeyDerivation(std::size_t afterMagic)
+std::size_t nativeHeaderRest(const std::uint8_t* afterMagic)
 {
     using namespace vornik::crypt;
-    const std::size_t header = native::kHeaderSize - kMagicSize;
+    return (afterMagic[0] == 2 ? native::kHeaderSizeV2 : native::kHeaderSizeV1) - kMagicSize;
+}
+
+bool refusedBeforeKeyDerivation(const std::uint8_t* data, std::size_t afterMagic)
+{
+    using namespace vornik::crypt;
+    const std::size_t header = nativeHeaderRest(data);
     if (afterMagic < header)
         return false;
     const std::size_t payload = afterMagic - header;

@@ -65,7 +65,12 @@ int nativeHeaderVerdict(const std::uint8_t* afterMagic, std::size_t size);
 // refused before its key is derived: a sound header followed by no chunk, or
 // by a last piece shorter than a tag, within the first batch of chunks (only
 // there is the end known before the key is needed).
-bool refusedBeforeKeyDerivation(std::size_t afterMagic);
+// `data` is the stream after the magic, whose version byte gives the header's
+// length.
+bool refusedBeforeKeyDerivation(const std::uint8_t* data, std::size_t afterMagic);
+
+// Bytes of a sound native header after the magic: 25 in version 1, 57 in 2.
+std::size_t nativeHeaderRest(const std::uint8_t* afterMagic);
 
 // True when `prefix` is where `whole` begins.
 bool isPrefix(const Bytes& prefix, const Bytes& whole);

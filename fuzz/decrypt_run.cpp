@@ -283,7 +283,7 @@ void encryptAndDecrypt(const Bytes& plain, std::uint32_t choices)
         std::memcmp(file.bytes.data(), openSsl ? openssl::kMagic : native::kMagic, kMagicSize) == 0,
         how);
     FUZZ_REQUIRE(quietEncrypt ? file.bytes[kMagicSize] == '\n'
-                              : file.bytes[kMagicSize] == (openSsl ? salt[0] : 1),
+                              : file.bytes[kMagicSize] == (openSsl ? salt[0] : native::kVersion),
                  how);
     FUZZ_REQUIRE(readFile("plain").exists == !quietEncrypt, how);
 

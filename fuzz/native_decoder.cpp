@@ -38,17 +38,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_REQUIRE(status.code() == verdict && out.bytes.empty() && !derived, details);
         return 0;
     }
-    if (fuzz::refusedBeforeKeyDerivation(size)) {
+    if (fuzz::refusedBeforeKeyDerivation(data, size)) {
         FUZZ_REQUIRE(status.code() == AuthenticationFailed && out.bytes.empty() && !derived,
                      details);
         return 0;
     }
     if (status.ok()) {
-        // 25 header bytes after the magic, the plaintext, a tag per chunk.
+        // The header after the magic, the plaintext, a tag per chunk.
         const std::size_t n = out.bytes.size();
         const std::size_t chunks = n == 0 ? 1 : (n + native::kChunkSize - 1) / native::kChunkSize;
-        FUZZ_REQUIRE(size == native::kHeaderSize - kMagicSize + n + native::kTagSize * chunks,
-                     details);
+        FUZZ_REQUIRE(size == fuzz::nativeHeaderRest(data) + n + native::kTagSize * chunks, details);
         FUZZ_REQUIRE(out.finished, details);
     } else {
         // Random bytes cannot carry a valid tag: anything else is damage.

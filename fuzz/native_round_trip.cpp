@@ -203,16 +203,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         encryptNative(plainSource, encrypted, fuzz::kPassword, workers(), {});
     FUZZ_REQUIRE(encryptedStatus.ok(), encryptedStatus.message());
 
-    // The header: magic, version 1, this build's cost (1 pass, 8 KiB), salt.
+    // The header: magic, version 2, this build's cost (1 pass, 8 KiB), salt,
+    // and this build's file salt (a0 a1 ... bf).
     const Bytes& file = encrypted.bytes;
     const std::size_t chunks = std::max<std::size_t>(1, (plain.size() + C - 1) / C);
     FUZZ_REQUIRE(file.size() == native::kHeaderSize + plain.size() + native::kTagSize * chunks,
                  "encrypted " + std::to_string(plain.size()) + " bytes into " +
                      std::to_string(file.size()));
-    static const std::uint8_t header[] = {'S', 'a', 'l', 't', 'e', 'd', '-', 'V', 1,  0,  0,
+    static const std::uint8_t header[] = {'S', 'a', 'l', 't', 'e', 'd', '-', 'V', 2,  0,  0,
                                           0,   1,   0,   0,   0,   8,   0,   1,   2,  3,  4,
                                           5,   6,   7,   8,   9,   10,  11,  12,  13, 14, 15};
-    FUZZ_REQUIRE(std::memcmp(file.data(), header, sizeof header) == 0,
+    bool fileSaltAsMade = true;
+    for (std::size_t i = 0; i < native::kFileSaltSize; ++i)
+        fileSaltAsMade = fileSaltAsMade && file[sizeof header + i] == 0xa0 + i;
+    FUZZ_REQUIRE(std::memcmp(file.data(), header, sizeof header) == 0 && fileSaltAsMade,
                  fuzz::describeBytes(Bytes(file.begin(), file.begin() + native::kHeaderSize)));
 
     const Bytes original(file.begin() + kMagicSize, file.end());
@@ -256,7 +260,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_REQUIRE(status.code() == verdict && out.bytes.empty() && !derived, details);
         return 0;
     }
-    if (fuzz::refusedBeforeKeyDerivation(edited.size()))
+    if (fuzz::refusedBeforeKeyDerivation(edited.data(), edited.size()))
         FUZZ_REQUIRE(!derived && out.bytes.empty(), details);
     FUZZ_REQUIRE(status.code() == AuthenticationFailed, details);
     FUZZ_REQUIRE(fuzz::isPrefix(out.bytes, plain), details);

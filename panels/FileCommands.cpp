@@ -7,6 +7,7 @@
 #include "panels/FileDropTarget.h"
 #include "panels/FileProgressWaiter.h"
 #include "panels/MessageSheets.h"
+#include "panels/ViewText.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -219,8 +220,9 @@ void FileCommands::askToReplace(const QString& destination,
     question->setDefaultButton(QMessageBox::No);
     question->setEscapeButton(QMessageBox::No);
     question->setWindowModality(Qt::WindowModal);
-    question->button(QMessageBox::Yes)->setAccessibleName(tr("Replace"));
-    question->button(QMessageBox::No)->setAccessibleName(tr("Keep the existing file"));
+    // The buttons say what they do; a screen reader reads the same words.
+    question->button(QMessageBox::Yes)->setText(tr("&Replace"));
+    question->button(QMessageBox::No)->setText(tr("&Keep the Existing File"));
     m_question = question;
 
     connect(question, &QMessageBox::finished, this, [this, question, answer = std::move(answer)] {
@@ -324,10 +326,9 @@ void FileCommands::runPlan(const BatchPlan& plan)
 
 void FileCommands::show(const BatchReport& report)
 {
-    if (m_sourceTextView)
-        m_sourceTextView->setPlainText(report.sourceText());
-    if (m_destinationTextView)
-        m_destinationTextView->setPlainText(report.destinationText());
+    // As one undoable step each, as for a single file.
+    replaceWholeText(m_sourceTextView, report.sourceText());
+    replaceWholeText(m_destinationTextView, report.destinationText());
     if (m_statusBar)
         m_statusBar->showMessage(report.statusLine());
 }
@@ -345,10 +346,9 @@ void FileCommands::announce(const BatchReport& report)
 void FileCommands::show(const FileStatusLines& lines)
 {
     // Each line replaces the whole text of its view, the source view first.
-    if (m_sourceTextView)
-        m_sourceTextView->setPlainText(lines.sourceLine);
-    if (m_destinationTextView)
-        m_destinationTextView->setPlainText(lines.destinationLine);
+    // Each as one undoable step: Undo brings back what the user had typed.
+    replaceWholeText(m_sourceTextView, lines.sourceLine);
+    replaceWholeText(m_destinationTextView, lines.destinationLine);
 }
 
 void FileCommands::setBusy(bool busy)

@@ -2,7 +2,9 @@
 
 #include "panels/MessageSheets.h"
 #include "panels/RunFeedback.h"
+#include "panels/ViewText.h"
 
+#include <QComboBox>
 #include <QPlainTextEdit>
 
 namespace vornik::panels {
@@ -19,6 +21,26 @@ void MethodPanel::connectWindow(const Wiring& wiring)
     m_wired = true;
 }
 
+PanelOperation MethodPanel::chosenOperation() const
+{
+    return panelOperationForTitle(untranslatedTitle(operationPopUp()));
+}
+
+void MethodPanel::chooseOperation(PanelOperation operation)
+{
+    if (operation == PanelOperation::None)
+        return;
+    QComboBox* popUp = operationPopUp();
+    for (int index = 0; index < popUp->count(); ++index) {
+        const QVariant title = popUp->itemData(index);
+        if (panelOperationForTitle(title.isValid() ? title.toString() : popUp->itemText(index)) ==
+            operation) {
+            popUp->setCurrentIndex(index);
+            return;
+        }
+    }
+}
+
 void MethodPanel::runPipeline(PanelOperation operation, const QList<QWidget*>& held,
                               const QString& sourceText,
                               const std::function<cipher::PipelineResult()>& call)
@@ -33,7 +55,7 @@ void MethodPanel::runPipeline(PanelOperation operation, const QList<QWidget*>& h
     m_performing = false;
 
     if (result.hasResult())
-        m_wiring.destinationTextView->setPlainText(*result.text);
+        replaceWholeText(m_wiring.destinationTextView, *result.text);
     else if (result.failure != cipher::PipelineFailure::Cancelled)
         m_wiring.sheets->presentFailure(result.failureMessage());
 }

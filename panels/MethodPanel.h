@@ -6,6 +6,7 @@
 #include <functional>
 #include <QGroupBox>
 
+class QComboBox;
 class QPlainTextEdit;
 
 namespace vornik::panels {
@@ -58,6 +59,12 @@ public:
     // The panel's perform action, as its button gives it.
     virtual void perform() = 0;
 
+    // What the panel's Encrypt/Decrypt pop-up has chosen; None for any
+    // other item.
+    PanelOperation chosenOperation() const;
+    // Chooses Encrypt or Decrypt in the pop-up; None changes nothing.
+    void chooseOperation(PanelOperation operation);
+
     void setEncryptionMethodByPassword() { setActive(m_method == EncryptionMethod::ByPassword); }
     void setEncryptionMethodByNumericalSequence()
     {
@@ -65,6 +72,9 @@ public:
     }
 
 protected:
+    // The pop-up that chooses between Encrypt and Decrypt.
+    virtual QComboBox* operationPopUp() const = 0;
+
     const Wiring& wiring() const
     {
         Q_ASSERT(m_wired);

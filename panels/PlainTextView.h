@@ -2,6 +2,8 @@
 
 #include <QPlainTextEdit>
 
+class QMimeData;
+
 namespace vornik::panels {
 
 // The window's text views. A pasted or dropped text goes straight into the
@@ -9,6 +11,11 @@ namespace vornik::panels {
 // second document from the text and then copies it over, which takes more
 // than twice as long on a large text (a 10 MiB paste: about 1.1 s instead of
 // 0.5 s). Anything but plain text is left to Qt.
+//
+// A copy, a cut or a drag offers the selection as plain text only: no HTML,
+// Markdown or office document of the same words. Unless the view holds an
+// encrypted text, the copy is plaintext, and it carries the hint that tells
+// clipboard managers to keep it out of their history (see isSecretCopy).
 class PlainTextView : public QPlainTextEdit
 {
     Q_OBJECT
@@ -16,7 +23,20 @@ class PlainTextView : public QPlainTextEdit
 public:
     explicit PlainTextView(QWidget* parent = nullptr);
 
+    // The MIME type and value that KDE's Klipper, CopyQ and GNOME's clipboard
+    // managers honour by not keeping the entry.
+    static QString passwordManagerHintFormat();
+    static QByteArray secretHint();
+
+    // True when the data is a copy of plaintext made by one of these views,
+    // in this process: data from any other program never is.
+    static bool isSecretCopy(const QMimeData* data);
+
+    // True while the view's text is not an encrypted text.
+    bool holdsPlaintext() const;
+
 protected:
+    QMimeData* createMimeDataFromSelection() const override;
     void insertFromMimeData(const QMimeData* source) override;
 };
 

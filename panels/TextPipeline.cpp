@@ -5,21 +5,8 @@
 
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QTextDocument>
 
 namespace vornik::panels {
-
-QString plainTextOf(const QPlainTextEdit* view)
-{
-    if (!view)
-        return {};
-    QString text = view->document()->toRawText();
-    // A view keeps Return as a paragraph separator and Shift+Return as a
-    // line separator; both are the line break the user sees.
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
-    return text;
-}
 
 TextPipeline::TextPipeline(cipher::ToolPaths tools, QPlainTextEdit* sourceTextView,
                            QPlainTextEdit* destinationTextView, QWidget* dialogParent)
@@ -47,7 +34,7 @@ cipher::PipelineResult TextPipeline::run(cipher::CipherDirection direction, cons
     const cipher::TextCipherJob job(m_tools, &waiter);
     cipher::TextCipherOutcome outcome = job.run(direction, password, plainTextOf(m_sourceTextView));
     if (outcome.standardOutputText && destination)
-        destination->setPlainText(*outcome.standardOutputText);
+        replaceWholeText(destination, *outcome.standardOutputText);
     return outcome.result;
 }
 

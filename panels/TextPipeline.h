@@ -3,6 +3,7 @@
 #include "cipher/PipelineResult.h"
 #include "cipher/ToolPaths.h"
 #include "panels/PasswordCipher.h"
+#include "panels/ViewText.h"
 
 #include <chrono>
 #include <QString>
@@ -15,10 +16,6 @@ enum class CipherDirection;
 }
 
 namespace vornik::panels {
-
-// The text of a view as the user sees it, no character altered (the
-// paragraph separators a QTextDocument keeps become line feeds again).
-QString plainTextOf(const QPlainTextEdit* view);
 
 // Encrypts or decrypts the whole text of the source view with CRYPT through
 // two temporary files in a private folder (cipher::TextCipherJob). Non-empty

@@ -129,15 +129,24 @@ void VNByNumericalSequenceBox::updateRemoveButton()
 
 void VNByNumericalSequenceBox::followBaseColour()
 {
+    // A disabled table draws on its disabled base, its rows muted towards
+    // the disabled text colour, as every other disabled text of the theme.
+    const QTableView* table = m_ui->mathematicalOperationTableView;
+    const QPalette& palette = table->palette();
+    const bool enabled = table->isEnabled();
     m_tableModel->setBaseColour(
-        m_ui->mathematicalOperationTableView->palette().color(QPalette::Active, QPalette::Base));
+        palette.color(enabled ? QPalette::Active : QPalette::Disabled, QPalette::Base));
+    m_tableModel->setMutedTowards(enabled ? QColor()
+                                          : palette.color(QPalette::Disabled, QPalette::Text));
 }
 
 bool VNByNumericalSequenceBox::eventFilter(QObject* watched, QEvent* event)
 {
-    // The table's own palette, once a theme or a parent's palette reached it.
+    // The table's own palette, once a theme or a parent's palette reached
+    // it, and its enabled state.
     if (watched == m_ui->mathematicalOperationTableView &&
-        (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange))
+        (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange ||
+         event->type() == QEvent::EnabledChange))
         followBaseColour();
     return MethodPanel::eventFilter(watched, event);
 }
@@ -157,6 +166,11 @@ void VNByNumericalSequenceBox::replaceNumericalSequence(const sequence::Numerica
 void VNByNumericalSequenceBox::reloadMathematicalOperationTable()
 {
     m_tableModel->reload();
+}
+
+QComboBox* VNByNumericalSequenceBox::operationPopUp() const
+{
+    return m_ui->encryptionDecryptionNumericalSequencePopUpButton;
 }
 
 QTableView* VNByNumericalSequenceBox::mathematicalOperationTableView() const
@@ -216,8 +230,12 @@ void VNByNumericalSequenceBox::insertMathematicalOperationClicked()
     // The insert button's enabled state is what keeps the list at ten.
     const std::optional<QString> symbol =
         sequence::symbolForTitle(untranslatedTitle(m_ui->mathematicalOperationPopUpButton));
-    if (symbol)
+    if (symbol) {
         m_tableModel->append({*symbol, value});
+        // The new row is the last one: scrolled into view, not left below.
+        m_ui->mathematicalOperationTableView->scrollTo(
+            m_tableModel->index(m_tableModel->rowCount() - 1, 0));
+    }
     updateOperationButtons();
 }
 

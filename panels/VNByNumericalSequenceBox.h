@@ -97,12 +97,14 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    QComboBox* operationPopUp() const override;
 
 private:
     void updateOperationButtons();
     // Remove is offered while the active panel's table has a selected row.
     void updateRemoveButton();
-    // The table's rows are coloured to read on its current base colour.
+    // The table's rows are coloured to read on its current base colour, and
+    // muted while the table is disabled.
     void followBaseColour();
     bool reportWrite(const std::optional<sequence::SequenceFileFailure>& failure);
 

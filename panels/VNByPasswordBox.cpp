@@ -24,8 +24,9 @@ VNByPasswordBox::VNByPasswordBox(QWidget* parent)
     connect(m_form->showPasswordButton, &QToolButton::toggled, this, [this](bool shown) {
         m_form->encryptionDecryptionPasswordField->setEchoMode(shown ? QLineEdit::Normal
                                                                      : QLineEdit::Password);
-        // The button names what a press does next.
-        m_form->showPasswordButton->setText(shown ? tr("Hide") : tr("Show"));
+        // The button names what a press does next; the Alt key that
+        // reaches it is one no other control of the panel's state uses.
+        m_form->showPasswordButton->setText(shown ? tr("H&ide") : tr("Sho&w"));
     });
 }
 
@@ -47,6 +48,11 @@ QLineEdit* VNByPasswordBox::encryptionDecryptionPasswordField() const
 }
 
 QComboBox* VNByPasswordBox::encryptionDecryptionPasswordPopUpButton() const
+{
+    return m_form->encryptionDecryptionPasswordPopUpButton;
+}
+
+QComboBox* VNByPasswordBox::operationPopUp() const
 {
     return m_form->encryptionDecryptionPasswordPopUpButton;
 }

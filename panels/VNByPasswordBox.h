@@ -47,6 +47,9 @@ public slots:
     // password and replaces the whole destination text with the result.
     void performEncryptDecryptByPassword();
 
+protected:
+    QComboBox* operationPopUp() const override;
+
 private:
     std::unique_ptr<Ui::VNByPasswordBox> m_form;
 };

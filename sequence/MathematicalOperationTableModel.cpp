@@ -55,8 +55,17 @@ QVariant MathematicalOperationTableModel::data(const QModelIndex& index, int rol
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
         return index.column() == OperationColumn ? entry.operation : entry.value;
-    case Qt::ForegroundRole:
-        return QBrush(readableOn(colorForSymbol(entry.operation), m_base));
+    case Qt::ForegroundRole: {
+        const QColor full = readableOn(colorForSymbol(entry.operation), m_base);
+        if (!m_mutedTowards.isValid())
+            return QBrush(full);
+        // Two thirds of the way to the muted colour: the row reads as
+        // disabled, like the table's other text, and keeps a hint of its hue.
+        const auto mix = [](float from, float to) { return from + (to - from) * 2 / 3; };
+        return QBrush(QColor::fromRgbF(mix(full.redF(), m_mutedTowards.redF()),
+                                       mix(full.greenF(), m_mutedTowards.greenF()),
+                                       mix(full.blueF(), m_mutedTowards.blueF())));
+    }
     default:
         return {};
     }
@@ -84,6 +93,19 @@ void MathematicalOperationTableModel::setBaseColour(const QColor& base)
     if (base == m_base)
         return;
     m_base = base;
+    rowColoursChanged();
+}
+
+void MathematicalOperationTableModel::setMutedTowards(const QColor& colour)
+{
+    if (colour == m_mutedTowards)
+        return;
+    m_mutedTowards = colour;
+    rowColoursChanged();
+}
+
+void MathematicalOperationTableModel::rowColoursChanged()
+{
     if (!m_list.isEmpty())
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
                          {Qt::ForegroundRole});

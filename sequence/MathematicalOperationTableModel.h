@@ -10,7 +10,8 @@ namespace vornik::sequence {
 // The sequence list and its table: owns the entries in their order and shows
 // them read-only, the symbol column (named "Operation") and the value column,
 // one row per entry, each row drawn in the colour of its symbol, made
-// readable on the table's base colour (setBaseColour). Every change
+// readable on the table's base colour (setBaseColour), muted while the
+// table is disabled (setMutedTowards). Every change
 // of the list goes through append(), removeAt() or replaceAll(), which tell
 // the views exactly what changed.
 class MathematicalOperationTableModel : public QAbstractTableModel
@@ -47,10 +48,17 @@ public:
     // get a lightness that reads on it.
     void setBaseColour(const QColor& base);
     QColor baseColour() const { return m_base; }
+    // While valid, the row colours are drawn muted: moved most of the way
+    // towards this colour (a disabled table's text colour), their hues
+    // still told apart. An invalid colour draws them in full.
+    void setMutedTowards(const QColor& colour);
 
 private:
+    void rowColoursChanged();
+
     NumericalSequence m_list;
     QColor m_base = Qt::white;
+    QColor m_mutedTowards;
 };
 
 } // namespace vornik::sequence

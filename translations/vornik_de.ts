@@ -423,6 +423,10 @@
         <source>A&amp;ction:</source>
         <translation>V&amp;organg:</translation>
     </message>
+    <message>
+        <source>Perf&amp;orm</source>
+        <translation>Aus&amp;führen</translation>
+    </message>
 </context>
 <context>
     <name>VNByPasswordBox</name>
@@ -451,10 +455,6 @@
         <translation>Das Passwort, wie eingegeben; die Eingabetaste ver- oder entschlüsselt</translation>
     </message>
     <message>
-        <source>Show</source>
-        <translation>Zeigen</translation>
-    </message>
-    <message>
         <source>Show or hide the password</source>
         <translation>Passwort zeigen oder verbergen</translation>
     </message>
@@ -469,10 +469,6 @@
     <message>
         <source>Decrypt</source>
         <translation>Entschlüsseln</translation>
-    </message>
-    <message>
-        <source>Perform</source>
-        <translation>Ausführen</translation>
     </message>
     <message>
         <source>Encrypt or decrypt the source text with the password</source>
@@ -498,6 +494,14 @@
         <source>Whether to encrypt or decrypt the source text</source>
         <translation>Ob der Ausgangstext ver- oder entschlüsselt wird</translation>
     </message>
+    <message>
+        <source>Sho&amp;w</source>
+        <translation>Zei&amp;gen</translation>
+    </message>
+    <message>
+        <source>Perf&amp;orm</source>
+        <translation>Aus&amp;führen</translation>
+    </message>
 </context>
 <context>
     <name>main</name>
@@ -513,10 +517,6 @@
 <context>
     <name>vornik::app::AboutDialog</name>
     <message>
-        <source>&lt;h3&gt;Vornik %1&lt;/h3&gt;&lt;p&gt;Encrypts and decrypts texts and files with a password, or with a password derived from a numerical sequence.&lt;/p&gt;&lt;p&gt;Built with these libraries:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;Qt %2, GNU Lesser General Public License version 3 (LGPL-3.0)&lt;/li&gt;&lt;li&gt;libsodium %3, ISC licence (in the cipher program)&lt;/li&gt;&lt;li&gt;OpenSSL libcrypto %4, Apache License 2.0 (in the cipher program)&lt;/li&gt;&lt;/ul&gt;</source>
-        <translation>&lt;h3&gt;Vornik %1&lt;/h3&gt;&lt;p&gt;Ver- und entschlüsselt Texte und Dateien mit einem Passwort oder mit einem aus einer Zahlenfolge abgeleiteten Passwort.&lt;/p&gt;&lt;p&gt;Erstellt mit diesen Bibliotheken:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;Qt %2, GNU Lesser General Public License Version 3 (LGPL-3.0)&lt;/li&gt;&lt;li&gt;libsodium %3, ISC-Lizenz (im Verschlüsselungsprogramm)&lt;/li&gt;&lt;li&gt;OpenSSL libcrypto %4, Apache License 2.0 (im Verschlüsselungsprogramm)&lt;/li&gt;&lt;/ul&gt;</translation>
-    </message>
-    <message>
         <source>About Vornik</source>
         <translation>Über Vornik</translation>
     </message>
@@ -531,6 +531,10 @@
     <message>
         <source>About &amp;Qt</source>
         <translation>Über &amp;Qt</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;Vornik %1&lt;/h3&gt;&lt;p&gt;Encrypts and decrypts texts and files with a password, or with a password derived from a numerical sequence.&lt;/p&gt;&lt;p&gt;A copy of a text that is not encrypted is marked for clipboard managers not to keep it, and Vornik clears it from the clipboard after %5 seconds and when it quits. A copy of an encrypted text is an ordinary copy.&lt;/p&gt;&lt;p&gt;Built with these libraries:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;Qt %2, GNU Lesser General Public License version 3 (LGPL-3.0)&lt;/li&gt;&lt;li&gt;libsodium %3, ISC licence (in the cipher program)&lt;/li&gt;&lt;li&gt;OpenSSL libcrypto %4, Apache License 2.0 (in the cipher program)&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>&lt;h3&gt;Vornik %1&lt;/h3&gt;&lt;p&gt;Ver- und entschlüsselt Texte und Dateien mit einem Passwort oder mit einem aus einer Zahlenfolge abgeleiteten Passwort.&lt;/p&gt;&lt;p&gt;Eine Kopie eines unverschlüsselten Textes ist für Zwischenablage-Verwalter als nicht aufzubewahren gekennzeichnet, und Vornik leert die Zwischenablage davon nach %5 Sekunden und beim Beenden. Eine Kopie eines verschlüsselten Textes ist eine gewöhnliche Kopie.&lt;/p&gt;&lt;p&gt;Erstellt mit diesen Bibliotheken:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;Qt %2, GNU Lesser General Public License Version 3 (LGPL-3.0)&lt;/li&gt;&lt;li&gt;libsodium %3, ISC-Lizenz (im Verschlüsselungsprogramm)&lt;/li&gt;&lt;li&gt;OpenSSL libcrypto %4, Apache License 2.0 (im Verschlüsselungsprogramm)&lt;/li&gt;&lt;/ul&gt;</translation>
     </message>
 </context>
 <context>
@@ -608,6 +612,88 @@
     <message>
         <source>The sequence was not written: “%1” already exists, and the panel asked only about “%2”. Choose the name again.</source>
         <translation>Die Zahlenfolge wurde nicht geschrieben: „%1“ gibt es bereits, und der Dialog hat nur nach „%2“ gefragt. Wählen Sie den Namen erneut.</translation>
+    </message>
+</context>
+<context>
+    <name>vornik::app::TextFile</name>
+    <message>
+        <source>“%1” could not be opened: %2.</source>
+        <translation>„%1“ konnte nicht geöffnet werden: %2.</translation>
+    </message>
+    <message>
+        <source>“%1” is not a regular file (it is a folder, a device or a pipe), so it cannot be opened as a text.</source>
+        <translation>„%1“ ist keine gewöhnliche Datei (sondern ein Ordner, ein Gerät oder eine Pipe) und kann daher nicht als Text geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>“%1” is too large to open as a text (%2; at most %3). Encrypt it as a file with Encrypt File… instead.</source>
+        <translation>„%1“ ist zu groß, um als Text geöffnet zu werden (%2; höchstens %3). Verschlüsseln Sie es stattdessen als Datei mit „Datei verschlüsseln…“.</translation>
+    </message>
+    <message>
+        <source>“%1” could not be read: %2.</source>
+        <translation>„%1“ konnte nicht gelesen werden: %2.</translation>
+    </message>
+    <message>
+        <source>“%1” is too large to open as a text (at most %2). Encrypt it as a file with Encrypt File… instead.</source>
+        <translation>„%1“ ist zu groß, um als Text geöffnet zu werden (höchstens %2). Verschlüsseln Sie es stattdessen als Datei mit „Datei verschlüsseln…“.</translation>
+    </message>
+    <message>
+        <source>“%1” is an encrypted file, not an encrypted text. Decrypt it with Decrypt File… instead.</source>
+        <translation>„%1“ ist eine verschlüsselte Datei, kein verschlüsselter Text. Entschlüsseln Sie sie stattdessen mit „Datei entschlüsseln…“.</translation>
+    </message>
+    <message>
+        <source>“%1” is not a text: it holds bytes that no text has. Encrypt it as a file with Encrypt File… instead.</source>
+        <translation>„%1“ ist kein Text: Die Datei enthält Bytes, die in keinem Text vorkommen. Verschlüsseln Sie sie stattdessen als Datei mit „Datei verschlüsseln…“.</translation>
+    </message>
+</context>
+<context>
+    <name>vornik::app::TextFileCommands</name>
+    <message>
+        <source>Open &amp;Text…</source>
+        <translation>Text ö&amp;ffnen…</translation>
+    </message>
+    <message>
+        <source>Puts the content of a text file into the source text view</source>
+        <translation>Übernimmt den Inhalt einer Textdatei in den Ausgangstext</translation>
+    </message>
+    <message>
+        <source>Save Result &amp;As…</source>
+        <translation>Ergebnis speichern &amp;unter…</translation>
+    </message>
+    <message>
+        <source>Writes the destination text to a file</source>
+        <translation>Schreibt den Zieltext in eine Datei</translation>
+    </message>
+    <message>
+        <source>Open text...</source>
+        <translation>Text öffnen...</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt *.crypt *.asc *.md)</source>
+        <translation>Textdateien (*.txt *.crypt *.asc *.md)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Save result as...</source>
+        <translation>Ergebnis speichern unter...</translation>
+    </message>
+    <message>
+        <source>Opened “%1”: %2 characters</source>
+        <translation>„%1“ geöffnet: %2 Zeichen</translation>
+    </message>
+    <message>
+        <source>The result was not saved to “%1”: %2.</source>
+        <translation>Das Ergebnis wurde nicht in „%1“ gespeichert: %2.</translation>
+    </message>
+    <message>
+        <source>Saved the result to “%1”: %2 characters</source>
+        <translation>Ergebnis in „%1“ gespeichert: %2 Zeichen</translation>
+    </message>
+    <message>
+        <source>text</source>
+        <translation>Text</translation>
     </message>
 </context>
 <context>
@@ -925,12 +1011,12 @@
         <translation>Sie wird erst ersetzt, wenn die neue Datei vollständig geschrieben ist.</translation>
     </message>
     <message>
-        <source>Replace</source>
-        <translation>Ersetzen</translation>
+        <source>&amp;Replace</source>
+        <translation>&amp;Ersetzen</translation>
     </message>
     <message>
-        <source>Keep the existing file</source>
-        <translation>Vorhandene Datei behalten</translation>
+        <source>&amp;Keep the Existing File</source>
+        <translation>&amp;Vorhandene Datei behalten</translation>
     </message>
     <message>
         <source>1 of the %1 files to be written exists already.</source>
@@ -1152,12 +1238,12 @@
 <context>
     <name>vornik::panels::VNByPasswordBox</name>
     <message>
-        <source>Hide</source>
-        <translation>Verbergen</translation>
+        <source>H&amp;ide</source>
+        <translation>Verber&amp;gen</translation>
     </message>
     <message>
-        <source>Show</source>
-        <translation>Zeigen</translation>
+        <source>Sho&amp;w</source>
+        <translation>Zei&amp;gen</translation>
     </message>
 </context>
 <context>

@@ -15,6 +15,7 @@
 #include "ToolRun.h"
 
 #include <memory>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
@@ -32,6 +33,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 #include <QUrl>
 #include <unistd.h>
@@ -196,6 +198,7 @@ private slots:
     void progressReachesTheTotal();
     void droppingFilesRunsTheSameCommand_data();
     void droppingFilesRunsTheSameCommand();
+    void undoBringsBackWhatTheViewsHeld();
 
 private:
     void build(const ToolPaths& tools);
@@ -705,6 +708,15 @@ void FileCommandsTest::anExistingResultIsReplacedOnlyOnYes()
     QCOMPARE(question->defaultButton(), question->button(QMessageBox::No));
     QVERIFY(question->text().contains(QFileInfo(destination).fileName()));
     QVERIFY(question->text().contains(QStringLiteral("Replace it?")));
+    // The buttons say what they do, and a screen reader says the same.
+    const std::pair<QMessageBox::StandardButton, QString> verbs[] = {
+        {QMessageBox::Yes, QStringLiteral("Replace")},
+        {QMessageBox::No, QStringLiteral("Keep the Existing File")}};
+    for (const auto& [which, verb] : verbs) {
+        QAbstractButton* button = question->button(which);
+        QCOMPARE(QString(button->text()).remove(u'&'), verb);
+        QCOMPARE(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name), verb);
+    }
     // Nothing has run while the question waits, and no other file is taken.
     QCOMPARE(readFile(destination), older);
     QVERIFY(m_ended->isEmpty());
@@ -954,6 +966,40 @@ void FileCommandsTest::droppingFilesRunsTheSameCommand()
     QCOMPARE(destinationText(), destination.isEmpty() ? earlierDestination : destination);
     if (destination.isEmpty())
         QCOMPARE(entriesOf(m_dir->path()), before);
+}
+
+void FileCommandsTest::undoBringsBackWhatTheViewsHeld()
+{
+    // Typed, as a user does: each view has a history of its own to lose.
+    QPlainTextEdit* source = m_controller->sourceTextView();
+    QPlainTextEdit* destination = m_controller->destinationTextView();
+    source->setFocus();
+    source->moveCursor(QTextCursor::End);
+    QTest::keyClicks(source, QStringLiteral(", typed on"));
+    destination->setFocus();
+    destination->moveCursor(QTextCursor::End);
+    QTest::keyClicks(destination, QStringLiteral(", noted"));
+    const QString typedSource = earlierSource + QStringLiteral(", typed on");
+    const QString typedDestination = earlierDestination + QStringLiteral(", noted");
+    QCOMPARE(sourceText(), typedSource);
+
+    QVERIFY(writeFile(path("notes.txt"), plaintext));
+    m_chooser->answer = path("notes.txt");
+    QVERIFY(runCommand("encrypt"));
+    QCOMPARE(destinationText(), "Encrypted to file: " + path("notes.txt.crypt") + "\n");
+
+    // One Ctrl+Z takes the command's line back, the next one what was typed.
+    for (const auto& [view, typed] :
+         {std::pair{source, typedSource}, std::pair{destination, typedDestination}}) {
+        view->setFocus();
+        QTRY_VERIFY(view->hasFocus());
+        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(vornik::panels::plainTextOf(view), typed);
+        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(vornik::panels::plainTextOf(view) != typed);
+        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(vornik::panels::plainTextOf(view), typed);
+    }
 }
 
 QTEST_MAIN(FileCommandsTest)

@@ -114,6 +114,58 @@ QStringList clashesAmong(const QStringList& texts)
     return clashes;
 }
 
+// Alt and a letter reaches one control of the window, or one menu of the
+// menu bar; within a menu each letter chooses one item. A disabled control
+// takes no Alt key, so the two method panels, of which one is active at a
+// time, may share a letter: the window is checked in each method, with the
+// password shown and hidden.
+QStringList altKeyClashes(ApplicationController& controller)
+{
+    QMainWindow* window = controller.mainWindow();
+    window->show();
+    QStringList clashes;
+    auto* showPassword = controller.encryptionByPasswordBox()->findChild<QAbstractButton*>(
+        QStringLiteral("showPasswordButton"));
+    const std::pair<int, bool> states[] = {{0, false}, {0, true}, {1, false}};
+    for (const auto& [method, passwordShown] : states) {
+        controller.encryptionMethodMatrix()->button(method)->click();
+        if (showPassword->isChecked() != passwordShown)
+            showPassword->click();
+        QStringList windowTexts;
+        for (const QMenu* menu :
+             window->menuBar()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+            windowTexts.append(menu->title());
+        const auto reachable = [window](const QWidget* widget) {
+            return widget->isEnabled() && widget->isVisibleTo(window);
+        };
+        for (const QLabel* label : window->centralWidget()->findChildren<QLabel*>()) {
+            if (label->buddy() && reachable(label) && reachable(label->buddy()))
+                windowTexts.append(label->text());
+        }
+        for (const QAbstractButton* button :
+             window->centralWidget()->findChildren<QAbstractButton*>()) {
+            if (reachable(button))
+                windowTexts.append(button->text());
+        }
+        if (windowTexts.size() < 8)
+            clashes.append(QStringLiteral("too few texts: ") + windowTexts.join(u", "));
+        const QString state =
+            QStringLiteral("method %1%2: ")
+                .arg(method)
+                .arg(passwordShown ? QStringLiteral(", password shown") : QString());
+        for (const QString& clash : clashesAmong(windowTexts))
+            clashes.append(state + clash);
+    }
+    for (const QMenu* menu : window->findChildren<QMenu*>()) {
+        QStringList items;
+        for (const QAction* action : menu->actions())
+            items.append(action->text());
+        for (const QString& clash : clashesAmong(items))
+            clashes.append(menu->title() + QStringLiteral(": ") + clash);
+    }
+    return clashes;
+}
+
 } // namespace
 
 // The window in German, as LANG=de_DE.UTF-8 shows it: every text translated,
@@ -137,6 +189,7 @@ private:
 
     QTemporaryDir m_folder;
     QMap<QString, QString> m_englishTexts;
+    QStringList m_englishAltKeyClashes;
 };
 
 void GermanWindowTest::initTestCase()
@@ -152,6 +205,10 @@ void GermanWindowTest::initTestCase()
         ApplicationController controller(ToolPaths::inDirectory(testTools));
         controller.offerFile(offeredFile());
         m_englishTexts = textsOf(controller.mainWindow());
+    }
+    {
+        ApplicationController controller(ToolPaths::inDirectory(testTools));
+        m_englishAltKeyClashes = altKeyClashes(controller);
     }
     QVERIFY(m_englishTexts.size() > 50);
 
@@ -230,34 +287,12 @@ void GermanWindowTest::theTranslatedPopUpsKeepTheirMeaning()
     QCOMPARE(symbols, QStringList({"+", "-", "*", "/"}));
 }
 
-// Alt and a letter reaches one control of the window, or one menu of the
-// menu bar; within a menu each letter chooses one item.
 void GermanWindowTest::everyAltKeyOpensOneThing()
 {
+    QVERIFY2(m_englishAltKeyClashes.isEmpty(), qPrintable(m_englishAltKeyClashes.join(u'\n')));
     ApplicationController controller(ToolPaths::inDirectory(testTools));
-    QMainWindow* window = controller.mainWindow();
-
-    QStringList windowTexts;
-    for (const QMenu* menu : window->menuBar()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
-        windowTexts.append(menu->title());
-    for (const QLabel* label : window->centralWidget()->findChildren<QLabel*>()) {
-        if (label->buddy())
-            windowTexts.append(label->text());
-    }
-    for (const QAbstractButton* button : window->centralWidget()->findChildren<QAbstractButton*>())
-        windowTexts.append(button->text());
-    QVERIFY(windowTexts.size() > 8);
-    const QStringList clashes = clashesAmong(windowTexts);
+    const QStringList clashes = altKeyClashes(controller);
     QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(u'\n')));
-
-    for (const QMenu* menu : window->findChildren<QMenu*>()) {
-        QStringList items;
-        for (const QAction* action : menu->actions())
-            items.append(action->text());
-        const QStringList menuClashes = clashesAmong(items);
-        QVERIFY2(menuClashes.isEmpty(),
-                 qPrintable(menu->title() + QStringLiteral(": ") + menuClashes.join(u"; ")));
-    }
 }
 
 void GermanWindowTest::qtsOwnButtonsAreTranslatedToo()

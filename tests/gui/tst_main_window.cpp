@@ -1,5 +1,6 @@
 #include "app/ApplicationController.h"
 #include "app/EditMenu.h"
+#include "app/PrintCommand.h"
 #include "panels/MessageSheets.h"
 #include "panels/TextPipeline.h"
 #include "panels/VNByNumericalSequenceBox.h"
@@ -26,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QSoundEffect>
@@ -93,6 +95,7 @@ private slots:
     void editMenuActsOnTheFocusedTextView();
     void useResultAsSourceCanBeUndone();
     void controlReturnInTheSourcePerformsWithTheChosenPanel();
+    void altOPerformsWithTheChosenPanel();
     void aboutNamesTheVersionAndTheLibraries();
     void quitEndsTheEventLoop(); // last: it runs and ends the application's loop
 
@@ -177,6 +180,8 @@ void MainWindowTest::fileMenuHoldsItsCommands()
         commands << action;
     }
     const QStringList expected = {
+        QStringLiteral("Open Text…"),
+        QStringLiteral("Save Result As…"),
         QStringLiteral("Encrypt File…"),
         QStringLiteral("Decrypt File…"),
         QStringLiteral("Encrypt Folder…"),
@@ -203,8 +208,17 @@ void MainWindowTest::iconAndClickSoundComeFromTheResources()
     QVERIFY(icon->isVisible());
     QVERIFY(!m_window->windowIcon().isNull());
 
+    // Nothing of the sound system is touched at start; the first click
+    // loads the sound, and where there is no audio device Qt's warnings
+    // about it are not printed.
+    QVERIFY(!m_controller->encyrptionMethodMatrixSound());
+    QVERIFY(!m_controller->printCommand()->hasPrinter());
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("audio|PulseAudio"),
+                                            QRegularExpression::CaseInsensitiveOption));
+    QTest::mouseClick(m_controller->encryptionMethodMatrix()->button(1), Qt::LeftButton);
     QSoundEffect* click = m_controller->encyrptionMethodMatrixSound();
     QVERIFY(click);
+    QTRY_VERIFY_WITH_TIMEOUT(click->status() != QSoundEffect::Loading, 5000);
     QCOMPARE(click->source(), QUrl(QStringLiteral("qrc:/sounds/CLICK01.WAV")));
     QVERIFY(click->status() != QSoundEffect::Error);
 
@@ -428,6 +442,28 @@ void MainWindowTest::controlReturnInTheSourcePerformsWithTheChosenPanel()
     QVERIFY(emptySequence->isVisible());
     QTest::keyClick(emptySequence->windowHandle(), Qt::Key_Escape);
     QVERIFY(!emptySequence->isVisible());
+}
+
+void MainWindowTest::altOPerformsWithTheChosenPanel()
+{
+    // Both panels' Perform buttons have the same Alt key; only the enabled
+    // one answers, so the key is not ambiguous (which would only move the
+    // focus) but presses the chosen panel's button.
+    using vornik::panels::SheetTag;
+    const std::pair<int, SheetTag> methods[] = {{0, SheetTag::EmptyPassword},
+                                                {1, SheetTag::EmptyNumericalSequence}};
+    for (const auto& [row, expected] : methods) {
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+        QTest::mouseClick(m_controller->encryptionMethodMatrix()->button(row), Qt::LeftButton);
+        QPlainTextEdit* source = m_controller->sourceTextView();
+        source->setFocus();
+        QTest::keyClick(source, Qt::Key_O, Qt::AltModifier);
+        QDialog* sheet = m_controller->messageSheets()->sheet(expected);
+        QTRY_VERIFY_WITH_TIMEOUT(sheet->isVisible(), 2000);
+        QTest::keyClick(sheet->windowHandle(), Qt::Key_Escape);
+        QVERIFY(!sheet->isVisible());
+    }
 }
 
 void MainWindowTest::aboutNamesTheVersionAndTheLibraries()

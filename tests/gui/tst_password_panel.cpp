@@ -405,19 +405,25 @@ void PasswordPanelTest::theShowButtonRevealsThePassword()
     QVERIFY(show);
     QVERIFY(!show->accessibleName().isEmpty());
     QCOMPARE(field->echoMode(), QLineEdit::Password);
-    QCOMPARE(show->text(), QStringLiteral("Show"));
+    QCOMPARE(show->text(), QStringLiteral("Sho&w"));
     QTest::mouseClick(show, Qt::LeftButton);
     QCOMPARE(field->echoMode(), QLineEdit::Normal);
-    QCOMPARE(show->text(), QStringLiteral("Hide"));
+    QCOMPARE(show->text(), QStringLiteral("H&ide"));
     QTest::mouseClick(show, Qt::LeftButton);
     QCOMPARE(field->echoMode(), QLineEdit::Password);
-    QCOMPARE(show->text(), QStringLiteral("Show"));
+    QCOMPARE(show->text(), QStringLiteral("Sho&w"));
+    // Each text's Alt key reaches the button from the field being typed in.
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_W, Qt::AltModifier);
+    QTRY_COMPARE(field->echoMode(), QLineEdit::Normal);
+    QTest::keyClick(field, Qt::Key_I, Qt::AltModifier);
+    QTRY_COMPARE(field->echoMode(), QLineEdit::Password);
 
     // Choosing the other method masks a shown password again.
     QTest::mouseClick(show, Qt::LeftButton);
     QTest::mouseClick(m_controller->encryptionMethodMatrix()->button(1), Qt::LeftButton);
     QCOMPARE(field->echoMode(), QLineEdit::Password);
-    QCOMPARE(show->text(), QStringLiteral("Show"));
+    QCOMPARE(show->text(), QStringLiteral("Sho&w"));
     QTest::mouseClick(m_controller->encryptionMethodMatrix()->button(0), Qt::LeftButton);
     QCOMPARE(field->echoMode(), QLineEdit::Password);
 }

@@ -7,14 +7,17 @@
 #include "sequence/OperationSymbols.h"
 #include "sequence/ReadableColour.h"
 
+#include <cmath>
 #include <QAccessible>
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableView>
@@ -74,6 +77,8 @@ private slots:
     void removeTakesTheSelectedRow();
     void rowColourFollowsTheSymbol_data();
     void rowColourFollowsTheSymbol();
+    void aDisabledTableShowsItsColoursMuted();
+    void anInsertedRowIsScrolledIntoView();
     void captionsReadOnADarkPalette();
     void fieldAndStepperNeverDisagree_data();
     void fieldAndStepperNeverDisagree();
@@ -453,6 +458,7 @@ void tst_VNByNumericalSequenceBox::rowColourFollowsTheSymbol()
     QFETCH(QColor, hue);
 
     // An entry under another entry, so that the row, not the first row, is coloured.
+    m_panel->setEncryptionMethodByNumericalSequence();
     m_panel->replaceNumericalSequence({{"+", "1"}, {symbol, "9"}});
 
     // On the light palette and on a dark one: the hue stays, and the colour
@@ -482,6 +488,62 @@ void tst_VNByNumericalSequenceBox::rowColourFollowsTheSymbol()
                 qPrintable(
                     QStringLiteral("%1 on %2: %3").arg(colour.name(), base.name()).arg(contrast)));
         }
+    }
+}
+
+void tst_VNByNumericalSequenceBox::aDisabledTableShowsItsColoursMuted()
+{
+    m_panel->replaceNumericalSequence({{"+", "1"}, {"-", "2"}, {"*", "3"}, {"/", "4"}});
+    QAbstractItemModel* model = table()->model();
+    const auto rowColour = [model](int row) {
+        return model->data(model->index(row, 0), Qt::ForegroundRole).value<QBrush>().color();
+    };
+    const auto distance = [](const QColor& a, const QColor& b) {
+        return std::abs(a.redF() - b.redF()) + std::abs(a.greenF() - b.greenF()) +
+               std::abs(a.blueF() - b.blueF());
+    };
+    QPalette dark;
+    dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+    dark.setColor(QPalette::Text, QColor(0xe0, 0xe0, 0xe0));
+    dark.setColor(QPalette::Disabled, QPalette::Base, QColor(0x2b, 0x2b, 0x2b));
+    dark.setColor(QPalette::Disabled, QPalette::Text, QColor(0x70, 0x70, 0x70));
+    for (const QPalette& palette : {m_panel->palette(), dark}) {
+        m_panel->setPalette(palette);
+        const QColor disabledText = palette.color(QPalette::Disabled, QPalette::Text);
+        m_panel->setEncryptionMethodByNumericalSequence();
+        QList<QColor> active;
+        for (int row = 0; row < 4; ++row)
+            active << rowColour(row);
+        // Inactive, the table is disabled: each row moves towards the
+        // disabled text colour, less saturated, the four still apart.
+        m_panel->setEncryptionMethodByPassword();
+        QVERIFY(!table()->isEnabled());
+        QSet<QRgb> muted;
+        for (int row = 0; row < 4; ++row) {
+            const QColor colour = rowColour(row);
+            QVERIFY2(distance(colour, disabledText) < distance(active[row], disabledText) / 2,
+                     qPrintable(colour.name() + " from " + active[row].name()));
+            QVERIFY(colour.hslSaturationF() < active[row].hslSaturationF());
+            muted.insert(colour.rgb());
+        }
+        QCOMPARE(muted.size(), 4);
+        // Active again, in full.
+        m_panel->setEncryptionMethodByNumericalSequence();
+        for (int row = 0; row < 4; ++row)
+            QCOMPARE(rowColour(row), active[row]);
+    }
+}
+
+void tst_VNByNumericalSequenceBox::anInsertedRowIsScrolledIntoView()
+{
+    m_panel->setEncryptionMethodByNumericalSequence();
+    // Room for about two rows: most inserted rows land below the visible part.
+    table()->setFixedHeight(table()->horizontalHeader()->height() +
+                            table()->verticalHeader()->defaultSectionSize() * 2);
+    for (int value = 1; value <= 10; ++value) {
+        insert(QStringLiteral("Add by"), QString::number(value));
+        const QModelIndex last = table()->model()->index(value - 1, 0);
+        QTRY_VERIFY(table()->viewport()->rect().contains(table()->visualRect(last).center()));
     }
 }
 

@@ -19,7 +19,7 @@ namespace {
 
 constexpr qsizetype kChunk = 64 * 1024;
 constexpr qsizetype kSealedChunk = kChunk + 16;
-constexpr qsizetype kHeader = 33;
+constexpr qsizetype kHeader = 65; // version 2, as every file is written
 const QByteArray kNativeMagic = "Salted-V";
 
 // Runs the test build with the environment the application gives it.
@@ -380,7 +380,9 @@ void TestCrypt::damageRefused_data()
     QTest::newRow("memory out of bounds") << "set 13 255" << 4;
     QTest::newRow("passes changed in bounds") << "set 12 2" << 3;
     QTest::newRow("salt byte") << "flip 20" << 3;
-    QTest::newRow("first ciphertext byte") << "flip 33" << 3;
+    QTest::newRow("file salt byte") << "flip 40" << 3;
+    QTest::newRow("version 1 claimed") << "set 8 1" << 3;
+    QTest::newRow("first ciphertext byte") << "flip 65" << 3;
     QTest::newRow("middle byte") << "flip middle" << 3;
     QTest::newRow("tag of a full chunk") << "flip 65584" << 3;
     QTest::newRow("last byte") << "flip last" << 3;
@@ -549,10 +551,11 @@ void TestCrypt::textFormDamageRefused()
     QFETCH(QByteArray, message);
     QTemporaryDir dir;
     const QString plain = dir.filePath(QStringLiteral("t"));
-    QVERIFY(writeFile(plain, patternBytes(300)));
+    QVERIFY(writeFile(plain, patternBytes(298)));
     QCOMPARE(crypt({QStringLiteral("-er"), QStringLiteral("pw"), plain}).exitCode, 0);
     QByteArray text = readFile(plain + ".crypt");
-    QVERIFY(text.endsWith("=\n")); // 341 bytes after the magic: one padding character
+    QVERIFY(text.endsWith("=\n")); // 371 bytes after the magic: one padding character
+    QVERIFY(!text.endsWith("==\n"));
     if (damage == "quote")
         text.insert(text.indexOf('\n', 20) + 1, "> ");
     else if (damage == "cut")
@@ -927,8 +930,8 @@ void TestCrypt::realBuildRoundTripAndPasswordHidden()
     QCOMPARE(process.exitCode(), 0);
 
     const QByteArray encrypted = readFile(plain + ".crypt");
-    // 3 passes, 256 MiB (262144 KiB) in the header.
-    QCOMPARE(encrypted.mid(8, 9).toHex(), QByteArray("010000000300040000"));
+    // Version 2, 3 passes, 256 MiB (262144 KiB) in the header.
+    QCOMPARE(encrypted.mid(8, 9).toHex(), QByteArray("020000000300040000"));
     QFile::remove(plain);
     QCOMPARE(
         crypt({QStringLiteral("-d"), QString::fromLatin1(password), plain + ".crypt"}).exitCode, 0);
@@ -950,11 +953,16 @@ void TestCrypt::commandLine_data()
     QTest::addColumn<int>("exitCode");
     QTest::newRow("nothing") << QStringList() << 2;
     QTest::newRow("two arguments") << QStringList{"-e", "pw"} << 2;
-    QTest::newRow("four arguments") << QStringList{"-e", "pw", "FILE", "more"} << 2;
+    QTest::newRow("r form with two paths") << QStringList{"-er", "pw", "FILE", "more"} << 2;
+    QTest::newRow("paths from a descriptor and a path")
+        << QStringList{"--paths-from", "0", "-e", "pw", "FILE"} << 2;
+    QTest::newRow("paths from no number") << QStringList{"--paths-from", "x", "-e", "pw"} << 2;
+    QTest::newRow("password from a descriptor in an r form")
+        << QStringList{"--password-from", "0", "-er", "FILE"} << 2;
     QTest::newRow("unknown switch") << QStringList{"-x", "pw", "FILE"} << 2;
     QTest::newRow("switch in capitals") << QStringList{"-E", "pw", "FILE"} << 2;
     QTest::newRow("option in the wrong place")
-        << QStringList{"-e", "--openssl-format", "pw", "FILE"} << 2;
+        << QStringList{"-er", "--openssl-format", "pw", "FILE"} << 2;
     QTest::newRow("openssl format for decrypting")
         << QStringList{"--openssl-format", "-d", "pw", "FILE.crypt"} << 2;
     QTest::newRow("empty password") << QStringList{"-e", "", "FILE"} << 2;

@@ -1,6 +1,7 @@
 // The stored vectors in tests/data/vectors: every build of CRYPT must keep
 // reading them as they say, and the test build must still write the same
-// bytes for those it made.
+// bytes for those it made (those of version 2: version 1 is read, no longer
+// written).
 
 #include "ToolRun.h"
 
@@ -85,8 +86,10 @@ void TestVectors::coverage()
     QStringList names;
     for (const QString& file : vectorFiles())
         names << QFileInfo(file).completeBaseName();
-    for (const char* prefix : {"native-binary-", "native-text-", "openssl-binary", "openssl-text",
-                               "openssl-by-openssl", "native-wrong-password"})
+    for (const char* prefix :
+         {"native-binary-", "native-text-", "native-v2-binary-", "native-v2-text-",
+          "native-v2-second-of-two", "openssl-binary", "openssl-text", "openssl-by-openssl",
+          "native-wrong-password", "native-v2-wrong-password"})
         QVERIFY2(!names.filter(QRegularExpression(QStringLiteral("^") + prefix)).isEmpty(), prefix);
 }
 
@@ -133,7 +136,9 @@ void TestVectors::writesSameBytes_data()
     QTest::addColumn<QString>("file");
     for (const QString& file : vectorFiles()) {
         const Vector vector = loadVector(file);
-        if (vector.fields.contains(QStringLiteral("made-with")))
+        const bool versionOne = vector.name.startsWith(QLatin1String("native-")) &&
+                                !vector.fields.contains(QStringLiteral("file-salt"));
+        if (vector.fields.contains(QStringLiteral("made-with")) && !versionOne)
             QTest::newRow(qPrintable(vector.name)) << file;
     }
 }
@@ -147,6 +152,9 @@ void TestVectors::writesSameBytes()
     QVERIFY(writeFile(path, plaintextOf(vector.fields["plaintext"])));
     QProcessEnvironment environment = shredOnlyEnvironment();
     environment.insert(QStringLiteral("VORNIK_CRYPT_TEST_SALT"), vector.fields["salt"]);
+    if (vector.fields.contains(QStringLiteral("file-salt")))
+        environment.insert(QStringLiteral("VORNIK_CRYPT_TEST_FILE_SALT"),
+                           vector.fields["file-salt"]);
     const QStringList arguments = vector.fields["made-with"].split(' ')
                                   << vector.fields["password"] << path;
     QCOMPARE(ToolRun::run(testCrypt(), arguments, environment).exitCode, 0);

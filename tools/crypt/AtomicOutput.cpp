@@ -22,12 +22,18 @@ namespace {
 char gTemporaryPath[PATH_MAX];
 volatile std::sig_atomic_t gTemporaryPathSet = 0;
 
+volatile std::sig_atomic_t gSeveralFiles = 0;
+
 extern "C" void onInterruption(int)
 {
     if (gTemporaryPathSet)
         ::unlink(gTemporaryPath);
     static const char message[] = "CRYPT: interrupted; nothing was written\n";
-    [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, message, sizeof message - 1);
+    static const char severalMessage[] =
+        "CRYPT: interrupted; the file in progress was not written\n";
+    [[maybe_unused]] const ssize_t n =
+        gSeveralFiles ? ::write(STDERR_FILENO, severalMessage, sizeof severalMessage - 1)
+                      : ::write(STDERR_FILENO, message, sizeof message - 1);
     ::_exit(Interrupted);
 }
 
@@ -45,24 +51,6 @@ void blockInterruptions()
     const sigset_t set = interruptionSignals();
     sigprocmask(SIG_BLOCK, &set, nullptr);
 }
-
-// Holds SIGINT and SIGTERM for its lifetime, so that the handler never sees
-// a temporary file half recorded.
-class InterruptionsHeld
-{
-public:
-    InterruptionsHeld()
-    {
-        const sigset_t held = interruptionSignals();
-        sigprocmask(SIG_BLOCK, &held, &previous_);
-    }
-    ~InterruptionsHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
-    InterruptionsHeld(const InterruptionsHeld&) = delete;
-    InterruptionsHeld& operator=(const InterruptionsHeld&) = delete;
-
-private:
-    sigset_t previous_;
-};
 
 std::string directoryOf(const std::string& path)
 {
@@ -101,6 +89,22 @@ void syncDirectory(const std::string& directory)
 }
 
 } // namespace
+
+InterruptionsHeld::InterruptionsHeld()
+{
+    const sigset_t held = interruptionSignals();
+    sigprocmask(SIG_BLOCK, &held, &previous_);
+}
+
+InterruptionsHeld::~InterruptionsHeld()
+{
+    sigprocmask(SIG_SETMASK, &previous_, nullptr);
+}
+
+void reportInterruptionsAsSeveralFiles()
+{
+    gSeveralFiles = 1;
+}
 
 void installInterruptionHandlers()
 {
@@ -159,11 +163,12 @@ Status AtomicOutput::open(const std::string& destination)
     return {InputOutputError, "cannot find a free temporary name in " + directory_};
 }
 
-Status AtomicOutput::commit()
+Status AtomicOutput::commit(AfterCommit after)
 {
     if (::fsync(fd_) != 0)
         return systemError("cannot flush the output to disk", errno);
-    blockInterruptions();
+    if (after == AfterCommit::HoldInterruptions)
+        blockInterruptions();
     if (temporaryPath_.empty()) {
         if (Status s = linkUnnamed(); !s.ok())
             return s;

@@ -51,6 +51,29 @@ Status newSalt(std::uint8_t* salt, std::size_t size)
     return Status::success();
 }
 
+Status newFileSalt(std::uint8_t* fileSalt, std::size_t size)
+{
+    static std::uint32_t issued = 0;
+    const char* hex = std::getenv("VORNIK_CRYPT_TEST_FILE_SALT");
+    if (hex == nullptr || *hex == '\0') {
+        randombytes_buf(fileSalt, size);
+        return Status::success();
+    }
+    std::size_t length = 0;
+    if (size < 4 ||
+        sodium_hex2bin(fileSalt, size, hex, std::strlen(hex), nullptr, &length, nullptr) != 0 ||
+        length != size)
+        return {UsageError,
+                "VORNIK_CRYPT_TEST_FILE_SALT must hold " + std::to_string(size) + " bytes in hex"};
+    std::uint32_t tail = (std::uint32_t{fileSalt[size - 4]} << 24) |
+                         (std::uint32_t{fileSalt[size - 3]} << 16) |
+                         (std::uint32_t{fileSalt[size - 2]} << 8) | fileSalt[size - 1];
+    tail += issued++;
+    for (std::size_t i = 0; i < 4; ++i)
+        fileSalt[size - 1 - i] = static_cast<std::uint8_t>(tail >> (8 * i));
+    return Status::success();
+}
+
 bool forceNamedTemporaryOutput()
 {
     const char* value = std::getenv("VORNIK_CRYPT_TEST_NO_TMPFILE");
@@ -68,6 +91,12 @@ Argon2Parameters writingParameters()
 Status newSalt(std::uint8_t* salt, std::size_t size)
 {
     randombytes_buf(salt, size);
+    return Status::success();
+}
+
+Status newFileSalt(std::uint8_t* fileSalt, std::size_t size)
+{
+    randombytes_buf(fileSalt, size);
     return Status::success();
 }
 

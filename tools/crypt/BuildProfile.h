@@ -24,6 +24,12 @@ Argon2Parameters writingParameters();
 // VORNIK_CRYPT_TEST_SALT (hex) fix it, so test vectors are exact bytes.
 Status newSalt(std::uint8_t* salt, std::size_t size);
 
+// Fills `fileSalt` (native version 2) with fresh random bytes. Only the test
+// build lets VORNIK_CRYPT_TEST_FILE_SALT (hex, 32 bytes) fix it: the n-th file
+// salt of a run (counting from 0) is that value with n added to its last four
+// bytes, read as a big-endian number.
+Status newFileSalt(std::uint8_t* fileSalt, std::size_t size);
+
 // Output mode. Test build only: VORNIK_CRYPT_TEST_NO_TMPFILE=1 makes the output
 // a named temporary file, as on a file system without O_TMPFILE.
 bool forceNamedTemporaryOutput();

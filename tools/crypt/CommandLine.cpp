@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include <charconv>
+#include <climits>
 #include <cstring>
 #include <string_view>
 
@@ -8,6 +10,8 @@ namespace vornik::crypt {
 namespace {
 
 constexpr std::string_view kOpenSslOption = "--openssl-format";
+constexpr std::string_view kPathsFromOption = "--paths-from";
+constexpr std::string_view kPasswordFromOption = "--password-from";
 constexpr std::string_view kEncryptedSuffix = ".crypt";
 
 Status usage(const std::string& why)
@@ -20,15 +24,81 @@ bool endsWith(std::string_view text, std::string_view suffix)
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
+// A descriptor number: decimal digits only, within int.
+bool parseDescriptor(std::string_view text, int& fd)
+{
+    if (text.empty() || text.size() > 10)
+        return false;
+    long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 0 || value > INT_MAX)
+        return false;
+    fd = static_cast<int>(value);
+    return true;
+}
+
+// The options before the switch. Stops at the first argument that is not a
+// known option; `index` is then the switch's index.
+struct Options
+{
+    bool openSslFormat = false;
+    int pathsFrom = -1;
+    int passwordFrom = -1;
+    std::size_t index = 1;
+    std::string failure;
+};
+
+Options scanOptions(int argc, char** argv)
+{
+    Options options;
+    const auto count = static_cast<std::size_t>(argc);
+    while (options.index < count) {
+        const std::string_view argument = argv[options.index];
+        if (argument == kOpenSslOption) {
+            options.openSslFormat = true;
+            ++options.index;
+            continue;
+        }
+        int* target = argument == kPathsFromOption      ? &options.pathsFrom
+                      : argument == kPasswordFromOption ? &options.passwordFrom
+                                                        : nullptr;
+        if (target == nullptr)
+            break;
+        if (options.index + 1 >= count || !parseDescriptor(argv[options.index + 1], *target)) {
+            if (options.failure.empty())
+                options.failure = std::string(argument) + " needs a descriptor number";
+            *target = -1;
+        }
+        options.index += 2;
+    }
+    return options;
+}
+
 } // namespace
 
 std::size_t passwordArgumentIndex(int argc, char** argv)
 {
-    if (argc == 4)
-        return 2;
-    if (argc == 5 && argv[1] == kOpenSslOption)
-        return 3;
-    return 0;
+    const Options options = scanOptions(argc, argv);
+    if (options.passwordFrom >= 0 || options.index + 1 >= static_cast<std::size_t>(argc))
+        return 0;
+    return options.index + 1;
+}
+
+Status destinationFor(Direction direction, const std::string& path, std::string& destination)
+{
+    if (path.empty())
+        return {UsageError, "the path is empty"};
+    if (direction == Direction::Encrypt) {
+        destination = path + std::string(kEncryptedSuffix);
+        return Status::success();
+    }
+    const auto slash = path.rfind('/');
+    const std::string_view name =
+        std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1);
+    if (!endsWith(name, kEncryptedSuffix) || name.size() == kEncryptedSuffix.size())
+        return {UsageError, "the file to decrypt must be named NAME.crypt: " + path};
+    destination = path.substr(0, path.size() - kEncryptedSuffix.size());
+    return Status::success();
 }
 
 ParsedCommandLine parseCommandLine(int argc, char** argv)
@@ -42,14 +112,21 @@ ParsedCommandLine parseCommandLine(int argc, char** argv)
         parsed.action = Action::Version;
         return parsed;
     }
-    const std::size_t passwordIndex = passwordArgumentIndex(argc, argv);
-    if (passwordIndex == 0) {
+    const Options options = scanOptions(argc, argv);
+    if (!options.failure.empty()) {
+        parsed.failure = usage(options.failure);
+        return parsed;
+    }
+    const auto count = static_cast<std::size_t>(argc);
+    if (options.index >= count) {
         parsed.failure = usage("wrong number of arguments");
         return parsed;
     }
     Request& request = parsed.request;
-    request.openSslFormat = passwordIndex == 3;
-    const std::string_view switchText = argv[passwordIndex - 1];
+    request.openSslFormat = options.openSslFormat;
+    parsed.pathsFrom = options.pathsFrom;
+    parsed.passwordFrom = options.passwordFrom;
+    const std::string_view switchText = argv[options.index];
     if (switchText == "-e" || switchText == "-er")
         request.direction = Direction::Encrypt;
     else if (switchText == "-d" || switchText == "-dr")
@@ -64,22 +141,45 @@ ParsedCommandLine parseCommandLine(int argc, char** argv)
                                "format by itself");
         return parsed;
     }
-    request.path = argv[passwordIndex + 1];
-    if (request.path.empty()) {
-        parsed.failure = usage("the path is empty");
+    const std::size_t firstPath = options.index + (options.passwordFrom >= 0 ? 1 : 2);
+    if (firstPath > count) {
+        parsed.failure = usage("wrong number of arguments");
         return parsed;
     }
-    if (request.direction == Direction::Encrypt) {
-        request.destination = request.path + std::string(kEncryptedSuffix);
-    } else {
-        const auto slash = request.path.rfind('/');
-        const std::string_view name =
-            std::string_view(request.path).substr(slash == std::string::npos ? 0 : slash + 1);
-        if (!endsWith(name, kEncryptedSuffix) || name.size() == kEncryptedSuffix.size()) {
-            parsed.failure = usage("the file to decrypt must be named NAME.crypt: " + request.path);
+    for (std::size_t i = firstPath; i < count; ++i)
+        parsed.paths.emplace_back(argv[i]);
+
+    if (request.quietAndRemove) {
+        // The r forms take one file, with its password in the argument vector.
+        if (options.pathsFrom >= 0 || options.passwordFrom >= 0) {
+            parsed.failure = usage("-er and -dr take the password and one PATH as arguments");
             return parsed;
         }
-        request.destination = request.path.substr(0, request.path.size() - kEncryptedSuffix.size());
+        if (parsed.paths.size() != 1) {
+            parsed.failure = usage("wrong number of arguments");
+            return parsed;
+        }
+    } else if (options.pathsFrom >= 0) {
+        if (!parsed.paths.empty()) {
+            parsed.failure = usage("--paths-from takes the place of the PATH arguments");
+            return parsed;
+        }
+        parsed.batch = true;
+        parsed.action = Action::Run;
+        return parsed;
+    } else if (parsed.paths.empty()) {
+        parsed.failure = usage("wrong number of arguments");
+        return parsed;
+    } else if (parsed.paths.size() > 1) {
+        parsed.batch = true;
+        parsed.action = Action::Run;
+        return parsed;
+    }
+
+    request.path = parsed.paths.front();
+    if (Status s = destinationFor(request.direction, request.path, request.destination); !s.ok()) {
+        parsed.failure = usage(s.message());
+        return parsed;
     }
     parsed.action = Action::Run;
     return parsed;
@@ -88,6 +188,9 @@ ParsedCommandLine parseCommandLine(int argc, char** argv)
 const char* helpText()
 {
     return R"(Usage: CRYPT SWITCH PASSWORD PATH
+       CRYPT [OPTION...] -e|-d PASSWORD PATH...
+       CRYPT [OPTION...] --paths-from FD -e|-d PASSWORD
+       CRYPT [OPTION...] --password-from FD -e|-d PATH...
        CRYPT --openssl-format -e|-er PASSWORD PATH
        CRYPT --help | --version
 
@@ -106,6 +209,7 @@ Switches:
 Decrypting reads every format this program writes, binary or text, and files
 written by `openssl enc -aes-256-cbc -pbkdf2` with its defaults.
 
+Options, before the switch:
   --openssl-format
         write that OpenSSL format instead of the native one, for handing a
         file to `openssl enc -d -aes-256-cbc -pbkdf2`. It has no
@@ -115,6 +219,25 @@ written by `openssl enc -aes-256-cbc -pbkdf2` with its defaults.
         comes from 10 000 iterations of PBKDF2, which resist password
         guessing far less than the native format's Argon2id: use it with a
         long random password only.
+  --paths-from FD
+        (-e and -d) read the paths from descriptor FD (0: standard input),
+        separated by NUL bytes, instead of PATH arguments
+  --password-from FD
+        (-e and -d) read the password from descriptor FD instead of the
+        PASSWORD argument, which is then left out: the bytes up to the first
+        NUL byte or line feed, or to the end. Given the same FD as
+        --paths-from, the password comes first, then the paths.
+
+Several files (-e and -d with two or more PATHs, or --paths-from): the
+password is stretched once for all of them, and each file is done on its own:
+one that fails leaves no output and the others go on. Standard output then has
+  batch <files> <bytes in all>
+  file <n> <size> <name>               file n (counting from 1) begins
+  ok <n> <name>                        its output is in place
+  failed <n> <status> <name> <reason>  it failed; nothing was written for it
+and progress lines over all the bytes. <name> is the path with every byte
+outside ! to ~ and every \ written as \xHH or \\. The exit status is 0 when
+every file succeeded, else the status of the first that failed.
 
 The output is written under a temporary name and appears only when the whole
 run succeeded; an existing file of the same name is then replaced.
@@ -130,7 +253,7 @@ error, and leaves no output behind.
 Security notes:
   A password given on a command line can be seen by other local users (in
   the process list) for an instant, until this program has moved it into
-  locked memory and overwritten the argument.
+  locked memory and overwritten the argument. --password-from avoids that.
   SHRED overwrites a file before removing it, but on flash storage and on
   copy-on-write file systems the old blocks may survive: best effort only.
 )";

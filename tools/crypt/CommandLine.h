@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace vornik::crypt {
 
@@ -13,7 +14,7 @@ enum class Direction
     Decrypt
 };
 
-// One run, as the command line asks for it:
+// One file's run:
 //   CRYPT -e|-d|-er|-dr PASSWORD PATH
 //   CRYPT --openssl-format -e|-er PASSWORD PATH
 struct Request
@@ -38,7 +39,16 @@ enum class Action
 struct ParsedCommandLine
 {
     Action action = Action::Fail;
+    // Direction and options; path and destination too when one PATH argument
+    // alone names the work.
     Request request;
+    // Every PATH argument, in order (empty when they come from a descriptor).
+    std::vector<std::string> paths;
+    // Several files, each reported on its own lines: two or more PATH
+    // arguments, or --paths-from.
+    bool batch = false;
+    int pathsFrom = -1;    // --paths-from FD
+    int passwordFrom = -1; // --password-from FD
     Status failure;
 };
 
@@ -48,6 +58,10 @@ struct ParsedCommandLine
 std::size_t passwordArgumentIndex(int argc, char** argv);
 
 ParsedCommandLine parseCommandLine(int argc, char** argv);
+
+// Where the output of `path` goes: PATH.crypt when encrypting, NAME for
+// NAME.crypt when decrypting (any other name is a usage error).
+Status destinationFor(Direction direction, const std::string& path, std::string& destination);
 
 const char* helpText();
 

@@ -1,6 +1,6 @@
 #include "NativeFormat.h"
 
-#include "BuildProfile.h"
+#include "PasswordKeys.h"
 #include "PipelinedSink.h"
 #include "SecretBuffer.h"
 
@@ -16,7 +16,7 @@ namespace {
 
 using namespace native;
 
-constexpr std::size_t kKeySize = 32;
+constexpr std::size_t kKeySize = PasswordKeys::kKeySize;
 
 // 11-byte big-endian chunk counter, then 1 for the last chunk, 0 otherwise.
 void makeNonce(std::uint64_t counter, bool last, std::uint8_t* nonce)
@@ -25,15 +25,6 @@ void makeNonce(std::uint64_t counter, bool last, std::uint8_t* nonce)
     for (int i = 0; i < 8; ++i)
         nonce[10 - i] = static_cast<std::uint8_t>(counter >> (8 * i));
     nonce[11] = last ? 1 : 0;
-}
-
-Status deriveKey(std::string_view password, const NativeHeader& header, SecretBuffer& key)
-{
-    if (!key.valid())
-        return {InternalError, "cannot lock memory for the key"};
-    if (!deriveNativeKey(password, header, key.data(), key.size()))
-        return {InternalError, "key derivation failed (out of memory)"};
-    return Status::success();
 }
 
 // One AES-256-GCM context per worker, all under the same key, with the whole
@@ -172,17 +163,16 @@ Status nextSealedBatch(ChunkBatches& batches, std::uint64_t counter, BatchLayout
 
 } // namespace
 
-Status encryptNative(ByteSource& plain, ByteSink& out, std::string_view password,
-                     ChunkWorkers& workers, const BatchDone& batchDone)
+Status encryptNative(ByteSource& plain, ByteSink& out, PasswordKeys& keys, ChunkWorkers& workers,
+                     const BatchDone& batchDone)
 {
     NativeHeader header;
-    header.cost = writingParameters();
-    if (Status s = newSalt(header.salt.data(), header.salt.size()); !s.ok())
+    if (Status s = keys.newHeader(header); !s.ok())
         return s;
     const NativeHeader::Bytes headerBytes = header.toBytes();
 
     SecretBuffer key(kKeySize);
-    if (Status s = deriveKey(password, header, key); !s.ok())
+    if (Status s = keys.fileKey(header, key); !s.ok())
         return s;
     ChunkCipher cipher(true, key, headerBytes, workers.count());
     if (!cipher.valid())
@@ -225,18 +215,26 @@ Status encryptNative(ByteSource& plain, ByteSink& out, std::string_view password
     return pipe.finish();
 }
 
-Status decryptNative(ByteSource& in, ByteSink& out, std::string_view password,
-                     ChunkWorkers& workers, const BatchDone& batchDone)
+Status decryptNative(ByteSource& in, ByteSink& out, PasswordKeys& keys, ChunkWorkers& workers,
+                     const BatchDone& batchDone)
 {
-    NativeHeader::Bytes headerBytes{};
+    // The version byte tells whether the file salt follows the version 1 fields.
+    NativeHeader::Bytes headerBytes;
     std::memcpy(headerBytes.data(), kMagic, kMagicSize);
     std::size_t got = 0;
-    if (Status s = in.read(headerBytes.data() + kMagicSize, headerBytes.size() - kMagicSize, got);
+    if (Status s = in.read(headerBytes.data() + kMagicSize, kHeaderSizeV1 - kMagicSize, got);
         !s.ok())
         return s;
+    std::size_t headerSize = kMagicSize + got;
+    if (headerSize == kHeaderSizeV1 && headerBytes.data()[kMagicSize] == kVersion2) {
+        if (Status s = in.read(headerBytes.data() + kHeaderSizeV1, kFileSaltSize, got); !s.ok())
+            return s;
+        headerSize += got;
+    }
     NativeHeader header;
-    if (Status s = NativeHeader::parse(headerBytes.data(), kMagicSize + got, header); !s.ok())
+    if (Status s = NativeHeader::parse(headerBytes.data(), headerSize, header); !s.ok())
         return s;
+    headerBytes.setSize(header.size());
 
     // The first batch is read and checked before the key is derived, so that
     // a file with no payload or a cut first chunk costs no Argon2id run.
@@ -247,7 +245,7 @@ Status decryptNative(ByteSource& in, ByteSink& out, std::string_view password,
         return s;
 
     SecretBuffer key(kKeySize);
-    if (Status s = deriveKey(password, header, key); !s.ok())
+    if (Status s = keys.fileKey(header, key); !s.ok())
         return s;
     ChunkCipher cipher(false, key, headerBytes, workers.count());
     if (!cipher.valid())
@@ -276,6 +274,20 @@ Status decryptNative(ByteSource& in, ByteSink& out, std::string_view password,
             return s;
     }
     return pipe.finish();
+}
+
+Status encryptNative(ByteSource& plain, ByteSink& out, std::string_view password,
+                     ChunkWorkers& workers, const BatchDone& batchDone)
+{
+    PasswordKeys keys(password);
+    return encryptNative(plain, out, keys, workers, batchDone);
+}
+
+Status decryptNative(ByteSource& in, ByteSink& out, std::string_view password,
+                     ChunkWorkers& workers, const BatchDone& batchDone)
+{
+    PasswordKeys keys(password);
+    return decryptNative(in, out, keys, workers, batchDone);
 }
 
 } // namespace vornik::crypt

@@ -25,13 +25,22 @@ constexpr std::size_t kChunksPerBatch = 64;
 
 } // namespace native
 
-// Writes header and chunks for everything `plain` yields.
+class PasswordKeys;
+
+// Writes header and chunks for everything `plain` yields, in version 2 with
+// the run's salt and cost from `keys`.
+Status encryptNative(ByteSource& plain, ByteSink& out, PasswordKeys& keys, ChunkWorkers& workers,
+                     const BatchDone& batchDone);
+
+// Reads what follows the magic (already consumed from `in`), version 1 or 2,
+// and writes the plaintext to `out`. On any failure part of the plaintext may
+// have gone to `out`; the caller discards it.
+Status decryptNative(ByteSource& in, ByteSink& out, PasswordKeys& keys, ChunkWorkers& workers,
+                     const BatchDone& batchDone);
+
+// The same for a single file, with keys of its own.
 Status encryptNative(ByteSource& plain, ByteSink& out, std::string_view password,
                      ChunkWorkers& workers, const BatchDone& batchDone);
-
-// Reads what follows the magic (already consumed from `in`) and writes the
-// plaintext to `out`. On any failure part of the plaintext may have gone to
-// `out`; the caller discards it.
 Status decryptNative(ByteSource& in, ByteSink& out, std::string_view password,
                      ChunkWorkers& workers, const BatchDone& batchDone);
 

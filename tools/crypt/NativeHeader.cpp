@@ -11,7 +11,9 @@ constexpr std::size_t kVersionAt = kMagicSize;
 constexpr std::size_t kPassesAt = kVersionAt + 1;
 constexpr std::size_t kMemoryAt = kPassesAt + 4;
 constexpr std::size_t kSaltAt = kMemoryAt + 4;
-static_assert(kSaltAt + native::kSaltSize == native::kHeaderSize);
+constexpr std::size_t kFileSaltAt = kSaltAt + native::kSaltSize;
+static_assert(kFileSaltAt == native::kHeaderSizeV1);
+static_assert(kFileSaltAt + native::kFileSaltSize == native::kHeaderSizeV2);
 
 void putBigEndian32(std::uint8_t* out, std::uint32_t value)
 {
@@ -35,33 +37,53 @@ bool Argon2Parameters::acceptable() const
            memoryKiB >= native::kMinMemoryKiB && memoryKiB <= native::kMaxMemoryKiB;
 }
 
+std::size_t NativeHeader::sizeOf(std::uint8_t version)
+{
+    switch (version) {
+    case native::kVersion1:
+        return native::kHeaderSizeV1;
+    case native::kVersion2:
+        return native::kHeaderSizeV2;
+    default:
+        return 0;
+    }
+}
+
 NativeHeader::Bytes NativeHeader::toBytes() const
 {
-    Bytes bytes{};
+    Bytes bytes;
+    bytes.setSize(size());
     std::memcpy(bytes.data(), native::kMagic, kMagicSize);
-    bytes[kVersionAt] = version;
+    bytes.data()[kVersionAt] = version;
     putBigEndian32(bytes.data() + kPassesAt, cost.passes);
     putBigEndian32(bytes.data() + kMemoryAt, cost.memoryKiB);
     std::memcpy(bytes.data() + kSaltAt, salt.data(), salt.size());
+    if (version == native::kVersion2)
+        std::memcpy(bytes.data() + kFileSaltAt, fileSalt.data(), fileSalt.size());
     return bytes;
 }
 
 Status NativeHeader::parse(const std::uint8_t* bytes, std::size_t size, NativeHeader& header)
 {
-    if (size < native::kHeaderSize)
+    if (size < native::kHeaderSizeV1)
         return {AuthenticationFailed, "the data ends inside its header: it is truncated"};
     if (std::memcmp(bytes, native::kMagic, kMagicSize) != 0)
         return {UnrecognisedInput, "the data does not begin with the native magic"};
     NativeHeader parsed;
     parsed.version = bytes[kVersionAt];
-    if (parsed.version != native::kVersion)
+    const std::size_t headerSize = sizeOf(parsed.version);
+    if (headerSize == 0)
         return {UnrecognisedInput, "unsupported format version " + std::to_string(parsed.version)};
+    if (size < headerSize)
+        return {AuthenticationFailed, "the data ends inside its header: it is truncated"};
     parsed.cost = {getBigEndian32(bytes + kPassesAt), getBigEndian32(bytes + kMemoryAt)};
     if (!parsed.cost.acceptable())
         return {UnrecognisedInput, "the key-derivation cost in the header is out of bounds (" +
                                        std::to_string(parsed.cost.passes) + " passes, " +
                                        std::to_string(parsed.cost.memoryKiB) + " KiB)"};
     std::memcpy(parsed.salt.data(), bytes + kSaltAt, parsed.salt.size());
+    if (parsed.version == native::kVersion2)
+        std::memcpy(parsed.fileSalt.data(), bytes + kFileSaltAt, parsed.fileSalt.size());
     header = parsed;
     return Status::success();
 }

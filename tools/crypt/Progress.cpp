@@ -12,13 +12,21 @@ constexpr auto kInterval = std::chrono::milliseconds(100);
 
 Progress::Progress(bool enabled, std::uint64_t total) : enabled_(enabled), total_(total) {}
 
+void Progress::setFile(std::uint64_t base, std::uint64_t size)
+{
+    base_ = base;
+    fileSize_ = size;
+}
+
 void Progress::start()
 {
     print(0);
 }
 
-void Progress::update(std::uint64_t done)
+void Progress::update(std::uint64_t fileDone)
 {
+    // A file that grew since it was counted counts for its counted size.
+    const std::uint64_t done = base_ + std::min(fileDone, fileSize_);
     // "Everything done" is said by finish() alone, once the output is in place.
     if (!enabled_ || done >= total_)
         return;

@@ -9,6 +9,7 @@
 #include "Magic.h"
 #include "NativeFormat.h"
 #include "OpenSslFormat.h"
+#include "PasswordKeys.h"
 #include "Progress.h"
 #include "TextForm.h"
 
@@ -68,21 +69,22 @@ Status openInput(const Request& request, Input& input)
 }
 
 Status encrypt(const Request& request, const SecretBuffer& password, const Input& input,
-               ByteSink& file, Progress& progress)
+               ByteSink& file, FileRunContext& context)
 {
+    Progress& progress = context.progress;
     FileSource source(input.fd, 0, input.size);
     const BatchDone batchDone = [&] { progress.update(source.offset()); };
     TextFormSink text(file);
     ByteSink& out = request.quietAndRemove ? static_cast<ByteSink&>(text) : file;
     if (request.openSslFormat)
         return encryptOpenSsl(source, out, password.view(), batchDone);
-    ChunkWorkers workers(ChunkWorkers::suggestedCount());
-    return encryptNative(source, out, password.view(), workers, batchDone);
+    return encryptNative(source, out, context.keys, context.workers, batchDone);
 }
 
 Status decrypt(const Request& request, const SecretBuffer& password, const Input& input,
-               ByteSink& out, Progress& progress)
+               ByteSink& out, FileRunContext& context)
 {
+    Progress& progress = context.progress;
     DetectedFormat detected;
     FileSource start(input.fd, 0, input.size);
     if (Status s = detectFormat(start, request.path, detected); !s.ok())
@@ -94,13 +96,12 @@ Status decrypt(const Request& request, const SecretBuffer& password, const Input
     const BatchDone batchDone = [&] { progress.update(source.offset()); };
     if (detected.format == Format::OpenSsl)
         return decryptOpenSsl(in, out, password.view(), batchDone);
-    ChunkWorkers workers(ChunkWorkers::suggestedCount());
-    return decryptNative(in, out, password.view(), workers, batchDone);
+    return decryptNative(in, out, context.keys, context.workers, batchDone);
 }
 
 } // namespace
 
-Status runRequest(const Request& request, const SecretBuffer& password)
+Status runFile(const Request& request, const SecretBuffer& password, FileRunContext& context)
 {
     Input input;
     if (Status s = openInput(request, input); !s.ok())
@@ -112,16 +113,26 @@ Status runRequest(const Request& request, const SecretBuffer& password)
     if (Status s = output.open(request.destination); !s.ok())
         return s;
     FileSink file(output.fd());
-    Progress progress(!request.quietAndRemove, input.size);
-    progress.start();
+    const bool single = !context.committed;
+    if (single) {
+        context.progress.setTotal(input.size);
+        context.progress.start();
+    }
     const Status done = request.direction == Direction::Encrypt
-                            ? encrypt(request, password, input, file, progress)
-                            : decrypt(request, password, input, file, progress);
+                            ? encrypt(request, password, input, file, context)
+                            : decrypt(request, password, input, file, context);
     if (!done.ok())
         return done;
+    if (!single) {
+        const InterruptionsHeld held;
+        if (Status s = output.commit(AfterCommit::AllowInterruptions); !s.ok())
+            return s;
+        context.committed();
+        return Status::success();
+    }
     if (Status s = output.commit(); !s.ok())
         return s;
-    progress.finish();
+    context.progress.finish();
 
     if (request.quietAndRemove) {
         // The output is in place: a failure to remove the input is worth a
@@ -130,6 +141,16 @@ Status runRequest(const Request& request, const SecretBuffer& password)
             std::fprintf(stderr, "CRYPT: warning: %s\n", s.message().c_str());
     }
     return Status::success();
+}
+
+Status runRequest(const Request& request, const SecretBuffer& password)
+{
+    PasswordKeys keys(password.view());
+    // The OpenSSL format is sealed on one thread.
+    ChunkWorkers workers(request.openSslFormat ? 1 : ChunkWorkers::suggestedCount());
+    Progress progress(!request.quietAndRemove, 0);
+    FileRunContext context{keys, workers, progress, {}};
+    return runFile(request, password, context);
 }
 
 } // namespace vornik::crypt

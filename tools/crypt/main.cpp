@@ -2,7 +2,9 @@
 // docs/FORMAT.md.
 
 #include "AtomicOutput.h"
+#include "BatchRunner.h"
 #include "CommandLine.h"
+#include "DescriptorInput.h"
 #include "ExitCode.h"
 #include "Runner.h"
 #include "SecretBuffer.h"
@@ -48,7 +50,8 @@ int main(int argc, char** argv)
     // argument, so that process listings stop showing it.
     const std::size_t passwordIndex = passwordArgumentIndex(argc, argv);
     const std::size_t passwordLength = passwordIndex ? std::strlen(argv[passwordIndex]) : 0;
-    SecretBuffer password(passwordLength);
+    // Without a password argument there is room for one read from a descriptor.
+    SecretBuffer password(passwordIndex ? passwordLength : kMaxPasswordFromDescriptor);
     if (!password.valid())
         return fail({InternalError, "cannot lock memory for the password"});
     if (passwordIndex != 0) {
@@ -81,8 +84,20 @@ int main(int argc, char** argv)
         password.setSize(password.size() - 2);
     }
 
-    const Status status = runRequest(parsed.request, password);
-    if (!status.ok())
-        return fail(status);
-    return Success;
+    if (parsed.passwordFrom >= 0) {
+        if (Status s = readPassword(parsed.passwordFrom, password); !s.ok())
+            return fail(s);
+    }
+    if (!parsed.batch) {
+        const Status status = runRequest(parsed.request, password);
+        if (!status.ok())
+            return fail(status);
+        return Success;
+    }
+    std::vector<std::string> paths = parsed.paths;
+    if (parsed.pathsFrom >= 0) {
+        if (Status s = readPaths(parsed.pathsFrom, paths); !s.ok())
+            return fail(s);
+    }
+    return runBatch(parsed.request, paths, password);
 }

@@ -4,7 +4,7 @@ shared a mistake in the nonce, the additional data or the chunking, this
 reading would disagree with both.
 
 Argon2id comes from libsodium through PyNaCl, AES-256-GCM, AES-256-CBC and
-PBKDF2 from the cryptography package.
+PBKDF2 and HKDF-SHA-256 from the cryptography package.
 """
 
 import hashlib
@@ -12,14 +12,17 @@ import hmac
 
 import nacl.pwhash.argon2id
 from cryptography.exceptions import InvalidTag
-from cryptography.hazmat.primitives import padding
+from cryptography.hazmat.primitives import hashes, padding
 from cryptography.hazmat.primitives.ciphers import Cipher, algorithms, modes
 from cryptography.hazmat.primitives.ciphers.aead import AESGCM
+from cryptography.hazmat.primitives.kdf.hkdf import HKDF
 
 NATIVE_MAGIC = b"Salted-V"
 OPENSSL_MAGIC = b"Salted__"
-VERSION = 1
-HEADER_SIZE = 33
+VERSION_1, VERSION_2 = 1, 2
+HEADER_SIZES = {VERSION_1: 33, VERSION_2: 65}
+FILE_SALT_SIZE = 32
+FILE_KEY_INFO = b"Vornik CRYPT file key, native format version 2"
 CHUNK_SIZE = 65536
 TAG_SIZE = 16
 SEALED_CHUNK_SIZE = CHUNK_SIZE + TAG_SIZE
@@ -49,13 +52,21 @@ def derive_key(password, salt, passes, memory_kib):
     )
 
 
-def header(salt, passes, memory_kib, version=VERSION):
+def file_key(password_key, file_salt):
+    """Version 2: the file's own key from the shared Argon2id output."""
+    return HKDF(
+        algorithm=hashes.SHA256(), length=32, salt=file_salt, info=FILE_KEY_INFO
+    ).derive(password_key)
+
+
+def header(salt, passes, memory_kib, version=VERSION_1, file_salt=b""):
     return (
         NATIVE_MAGIC
         + bytes([version])
         + passes.to_bytes(4, "big")
         + memory_kib.to_bytes(4, "big")
         + salt
+        + (file_salt if version == VERSION_2 else b"")
     )
 
 
@@ -73,10 +84,15 @@ def seal(key, additional_data, pieces):
     )
 
 
-def encrypt(plaintext, password, salt, passes=1, memory_kib=256):
-    """The binary form as the document describes it."""
-    head = header(salt, passes, memory_kib)
+def encrypt(plaintext, password, salt, passes=1, memory_kib=256, file_salt=None):
+    """The binary form as the document describes it: version 2 with a file
+    salt, version 1 without."""
     key = derive_key(password, salt, passes, memory_kib)
+    if file_salt is None:
+        head = header(salt, passes, memory_kib)
+    else:
+        head = header(salt, passes, memory_kib, VERSION_2, file_salt)
+        key = file_key(key, file_salt)
     chunks = [
         plaintext[i : i + CHUNK_SIZE] for i in range(0, len(plaintext), CHUNK_SIZE)
     ] or [b""]
@@ -90,16 +106,20 @@ def decrypt(data, password):
         raise Refused(UNRECOGNISED_INPUT, "not encrypted")
     if data[:8] != NATIVE_MAGIC:
         raise Refused(UNRECOGNISED_INPUT, "not the native format")
-    if len(data) < HEADER_SIZE:
+    if len(data) < HEADER_SIZES[VERSION_1]:
         raise Refused(AUTHENTICATION_FAILED, "truncated inside the header")
-    head = data[:HEADER_SIZE]
-    if head[8] != VERSION:
-        raise Refused(UNRECOGNISED_INPUT, f"version {head[8]}")
+    version = data[8]
+    if version not in HEADER_SIZES:
+        raise Refused(UNRECOGNISED_INPUT, f"version {version}")
+    header_size = HEADER_SIZES[version]
+    if len(data) < header_size:
+        raise Refused(AUTHENTICATION_FAILED, "truncated inside the header")
+    head = data[:header_size]
     passes = int.from_bytes(head[9:13], "big")
     memory_kib = int.from_bytes(head[13:17], "big")
     if not (MIN_PASSES <= passes <= MAX_PASSES and MIN_MEMORY_KIB <= memory_kib <= MAX_MEMORY_KIB):
         raise Refused(UNRECOGNISED_INPUT, "cost out of bounds")
-    payload = data[HEADER_SIZE:]
+    payload = data[header_size:]
     if not payload:
         raise Refused(AUTHENTICATION_FAILED, "no chunk at all")
     pieces = [
@@ -110,7 +130,10 @@ def decrypt(data, password):
         raise Refused(AUTHENTICATION_FAILED, "last piece shorter than a tag")
     if len(pieces[-1]) == TAG_SIZE and len(pieces) > 1:
         raise Refused(AUTHENTICATION_FAILED, "empty last chunk after others")
-    aead = AESGCM(derive_key(password, head[17:33], passes, memory_kib))
+    key = derive_key(password, head[17:33], passes, memory_kib)
+    if version == VERSION_2:
+        key = file_key(key, head[33:65])
+    aead = AESGCM(key)
     plain = []
     for i, piece in enumerate(pieces):
         try:

@@ -120,6 +120,19 @@ class KnownAnswers(unittest.TestCase):
         got = nf.nacl.pwhash.argon2id.kdf(155, password, salt, opslimit=5, memlimit=7256678)
         self.assertEqual(got.hex(), expected)
 
+    def test_hkdf_sha256(self):
+        # RFC 5869, test case 1.
+        got = nf.HKDF(
+            algorithm=nf.hashes.SHA256(),
+            length=42,
+            salt=bytes.fromhex("000102030405060708090a0b0c"),
+            info=bytes.fromhex("f0f1f2f3f4f5f6f7f8f9"),
+        ).derive(bytes.fromhex("0b" * 22))
+        self.assertEqual(
+            got.hex(),
+            "3cb25f25faacd57a90434f64d0362f2a2d2d0a90cf1a5a4c5db02d56ecc4c5bf34007208d5b887185865",
+        )
+
     def test_base64_round_trip(self):
         for length in range(0, 10):
             data = pattern(length)
@@ -154,17 +167,20 @@ class StoredVectors(unittest.TestCase):
                     self.assertEqual(refused.exception.status, status)
 
     def test_native_vectors_reencoded(self):
-        # Those CRYPT made: the same password, salt and plaintext give the
-        # same bytes here.
+        # Those CRYPT made: the same password, salt (and file salt, in
+        # version 2) and plaintext give the same bytes here.
         made = [v for v in self.vectors("native-") if v[1].get("made-with") in ("-e", "-er")]
-        self.assertTrue(made)
+        self.assertTrue(any("file-salt" in fields for _, fields, _ in made))
+        self.assertTrue(any("file-salt" not in fields for _, fields, _ in made))
         for name, fields, data in made:
             with self.subTest(vector=name):
+                file_salt = fields.get("file-salt")
                 binary = nf.encrypt(
                     plaintext_of(fields["plaintext"]),
                     fields["password"].encode(),
                     bytes.fromhex(fields["salt"]),
                     *TEST_COST,
+                    file_salt=bytes.fromhex(file_salt) if file_salt else None,
                 )
                 if fields["made-with"] == "-er":
                     binary = nf.to_text_form(binary)
@@ -209,14 +225,46 @@ class BothReadings(unittest.TestCase):
     def test_reading_writes_crypt_reads(self):
         with tempfile.TemporaryDirectory() as folder:
             for size in self.SIZES:
-                with self.subTest(size=size):
-                    plain = os.urandom(size)
-                    path = pathlib.Path(folder, f"q{size}")
-                    pathlib.Path(str(path) + ".crypt").write_bytes(
-                        nf.encrypt(plain, b"pw", os.urandom(16), 2, 64)
-                    )
-                    self.assertEqual(run_crypt("-d", "pw", str(path) + ".crypt").returncode, 0)
-                    self.assertTrue(nf.same(path.read_bytes(), plain))
+                for version in (nf.VERSION_1, nf.VERSION_2):
+                    with self.subTest(size=size, version=version):
+                        plain = os.urandom(size)
+                        path = pathlib.Path(folder, f"q{size}v{version}")
+                        file_salt = os.urandom(32) if version == nf.VERSION_2 else None
+                        pathlib.Path(str(path) + ".crypt").write_bytes(
+                            nf.encrypt(plain, b"pw", os.urandom(16), 2, 64, file_salt)
+                        )
+                        self.assertEqual(
+                            run_crypt("-d", "pw", str(path) + ".crypt").returncode, 0
+                        )
+                        self.assertTrue(nf.same(path.read_bytes(), plain))
+
+    def test_files_of_one_run(self):
+        # CRYPT writes three files in one run: one salt, three file salts;
+        # the reading reads each. Then the reading writes three files with one
+        # salt, and CRYPT reads them in one run.
+        with tempfile.TemporaryDirectory() as folder:
+            paths = [pathlib.Path(folder, f"batch{i}") for i in range(3)]
+            plains = [os.urandom(n) for n in (0, 100, nf.CHUNK_SIZE + 1)]
+            for path, plain in zip(paths, plains):
+                path.write_bytes(plain)
+            self.assertEqual(run_crypt("-e", "pw", *map(str, paths)).returncode, 0)
+            files = [pathlib.Path(str(p) + ".crypt").read_bytes() for p in paths]
+            self.assertEqual({f[8] for f in files}, {nf.VERSION_2})
+            self.assertEqual(len({f[9:33] for f in files}), 1)
+            self.assertEqual(len({f[33:65] for f in files}), 3)
+            for data, plain in zip(files, plains):
+                self.assertTrue(nf.same(nf.decrypt(data, b"pw"), plain))
+
+            salt = os.urandom(16)
+            for path, plain in zip(paths, plains):
+                pathlib.Path(str(path) + ".crypt").write_bytes(
+                    nf.encrypt(plain, b"pw", salt, 1, 64, os.urandom(32))
+                )
+                path.unlink()
+            crypted = [str(p) + ".crypt" for p in paths]
+            self.assertEqual(run_crypt("-d", "pw", *crypted).returncode, 0)
+            for path, plain in zip(paths, plains):
+                self.assertTrue(nf.same(path.read_bytes(), plain))
 
 
 class ForgedStreams(unittest.TestCase):

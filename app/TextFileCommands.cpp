@@ -1,0 +1,145 @@
+#include "app/TextFileCommands.h"
+
+#include "app/TextFile.h"
+#include "cipher/PipelineResult.h"
+#include "panels/MessageSheets.h"
+#include "panels/RunFeedback.h"
+#include "panels/ViewText.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLocale>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTextBlock>
+#include <QTextDocument>
+
+namespace vornik::app {
+
+namespace {
+
+const QString cryptSuffix = QStringLiteral(".crypt");
+
+} // namespace
+
+TextFileCommands::TextFileCommands(const Wiring& wiring, QObject* parent)
+    : QObject(parent), m_wiring(wiring)
+{
+    Q_ASSERT(wiring.window && wiring.fileMenu && wiring.sourceTextView &&
+             wiring.destinationTextView && wiring.sheets);
+    m_openText = new QAction(tr("Open &Text…"), this);
+    m_openText->setObjectName(QStringLiteral("openTextMenuItem"));
+    m_openText->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    m_openText->setStatusTip(tr("Puts the content of a text file into the source text view"));
+    m_saveResultAs = new QAction(tr("Save Result &As…"), this);
+    m_saveResultAs->setObjectName(QStringLiteral("saveResultAsMenuItem"));
+    m_saveResultAs->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S));
+    m_saveResultAs->setStatusTip(tr("Writes the destination text to a file"));
+    m_wiring.fileMenu->insertActions(wiring.insertBefore, {m_openText, m_saveResultAs});
+    if (wiring.insertBefore)
+        m_wiring.fileMenu->insertSeparator(wiring.insertBefore);
+
+    connect(m_openText, &QAction::triggered, this, &TextFileCommands::openText);
+    connect(m_saveResultAs, &QAction::triggered, this, &TextFileCommands::saveResultAs);
+    connect(m_wiring.destinationTextView, &QPlainTextEdit::textChanged, this,
+            &TextFileCommands::updateSaveResultAs);
+    updateSaveResultAs();
+}
+
+void TextFileCommands::updateSaveResultAs()
+{
+    m_saveResultAs->setEnabled(!m_wiring.destinationTextView->document()->isEmpty());
+}
+
+void TextFileCommands::openText()
+{
+    auto* panel = new QFileDialog(m_wiring.window, tr("Open text..."), QDir::homePath());
+    panel->setObjectName(QStringLiteral("openTextPanel"));
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    panel->setWindowModality(Qt::WindowModal);
+    panel->setAcceptMode(QFileDialog::AcceptOpen);
+    panel->setFileMode(QFileDialog::ExistingFile);
+    panel->setNameFilters({tr("Text files (*.txt *.crypt *.asc *.md)"), tr("All files (*)")});
+    connect(panel, &QFileDialog::finished, this,
+            [this, panel](int resultCode) { openPanelDidEnd(panel, resultCode); });
+    panel->open();
+}
+
+void TextFileCommands::saveResultAs()
+{
+    if (m_wiring.destinationTextView->document()->isEmpty())
+        return;
+    auto* panel = new QFileDialog(m_wiring.window, tr("Save result as..."), QDir::homePath());
+    panel->setObjectName(QStringLiteral("saveResultAsPanel"));
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    panel->setWindowModality(Qt::WindowModal);
+    panel->setAcceptMode(QFileDialog::AcceptSave);
+    panel->setFileMode(QFileDialog::AnyFile);
+    if (const QString name = suggestedResultName(); !name.isEmpty())
+        panel->selectFile(QDir::home().filePath(name));
+    connect(panel, &QFileDialog::finished, this,
+            [this, panel](int resultCode) { savePanelDidEnd(panel, resultCode); });
+    panel->open();
+}
+
+void TextFileCommands::openPanelDidEnd(QFileDialog* panel, int resultCode)
+{
+    const QStringList chosen = panel->selectedFiles();
+    if (resultCode == QDialog::Accepted && !chosen.isEmpty())
+        openTextFile(chosen.first());
+}
+
+void TextFileCommands::savePanelDidEnd(QFileDialog* panel, int resultCode)
+{
+    const QStringList chosen = panel->selectedFiles();
+    if (resultCode == QDialog::Accepted && !chosen.isEmpty())
+        saveResultTo(chosen.first());
+}
+
+bool TextFileCommands::openTextFile(const QString& path)
+{
+    const TextFile::Read read = TextFile::read(path);
+    if (!read.text) {
+        m_wiring.sheets->presentFailure(read.failure);
+        return false;
+    }
+    panels::replaceWholeText(m_wiring.sourceTextView, *read.text);
+    m_openedName = QFileInfo(path).fileName();
+    m_wiring.window->statusBar()->showMessage(
+        tr("Opened “%1”: %2 characters")
+            .arg(m_openedName, QLocale().toString(panels::characterCount(*read.text))));
+    return true;
+}
+
+bool TextFileCommands::saveResultTo(const QString& path)
+{
+    const QString result = panels::plainTextOf(m_wiring.destinationTextView);
+    if (const std::optional<QString> failure = TextFile::write(path, result)) {
+        m_wiring.sheets->presentFailure(
+            tr("The result was not saved to “%1”: %2.").arg(QFileInfo(path).fileName(), *failure));
+        return false;
+    }
+    m_wiring.window->statusBar()->showMessage(
+        tr("Saved the result to “%1”: %2 characters")
+            .arg(QFileInfo(path).fileName(), QLocale().toString(panels::characterCount(result))));
+    return true;
+}
+
+QString TextFileCommands::suggestedResultName() const
+{
+    const bool encrypted =
+        cipher::hasSaltedPrefix(m_wiring.destinationTextView->document()->firstBlock().text());
+    if (encrypted) {
+        const QString name = m_openedName.isEmpty() ? tr("text") : m_openedName;
+        return name.endsWith(cryptSuffix) ? name : name + cryptSuffix;
+    }
+    if (m_openedName.endsWith(cryptSuffix) && m_openedName.size() > cryptSuffix.size())
+        return m_openedName.chopped(cryptSuffix.size());
+    return {};
+}
+
+} // namespace vornik::app

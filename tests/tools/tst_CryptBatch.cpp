@@ -1,0 +1,354 @@
+// CRYPT with several files in one run: each file on its own, one key
+// derivation for all, every outcome on its own line.
+
+#include "ToolRun.h"
+
+#include <csignal>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr qsizetype kSaltAt = 17;
+constexpr qsizetype kSaltSize = 16;
+constexpr qsizetype kFileSaltAt = 33;
+constexpr qsizetype kFileSaltSize = 32;
+
+struct BatchRun
+{
+    int exitCode = -1;
+    QList<QByteArray> lines; // standard output, progress lines left out
+    QByteArray lastProgress;
+    QByteArray standardError;
+};
+
+// Runs the test build with `input` on its standard input.
+BatchRun runCrypt(const QStringList& arguments, const QByteArray& input = {},
+                  const QString& program = testCrypt())
+{
+    BatchRun run;
+    QProcess process;
+    process.setProcessEnvironment(shredOnlyEnvironment());
+    process.start(program, arguments);
+    if (!process.waitForStarted(-1))
+        return run;
+    process.write(input);
+    process.closeWriteChannel();
+    process.waitForFinished(-1);
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    for (const QByteArray& line : process.readAllStandardOutput().split('\n')) {
+        if (line.startsWith("progress "))
+            run.lastProgress = line;
+        else if (!line.isEmpty())
+            run.lines << line;
+    }
+    run.standardError = process.readAllStandardError();
+    return run;
+}
+
+QByteArray nulSeparated(const QStringList& paths)
+{
+    QByteArray bytes;
+    for (const QString& path : paths)
+        bytes += QFile::encodeName(path) + '\0';
+    return bytes;
+}
+
+QByteArray vectorBytes(const QString& name)
+{
+    const QByteArray text = readFile(QStringLiteral(VORNIK_TEST_DATA_DIR "/vectors/") + name);
+    return QByteArray::fromBase64(text.mid(text.indexOf("encrypted-base64:\n") + 18));
+}
+
+int modeOf(const QString& path)
+{
+    struct stat st
+    {
+    };
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+} // namespace
+
+class TestCryptBatch : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void threeFilesRoundTrip();
+    void identicalPlaintextsDiffer();
+    void versionsMixedInOneRun();
+    void failingFileLeavesOthersDone_data();
+    void failingFileLeavesOthersDone();
+    void longListThroughDescriptor();
+    void interruptionKeepsFinishedFiles();
+};
+
+void TestCryptBatch::threeFilesRoundTrip()
+{
+    QTemporaryDir dir;
+    const QStringList paths = {dir.filePath(QStringLiteral("empty")),
+                               dir.filePath(QStringLiteral("three chunks")),
+                               dir.filePath(QStringLiteral("note.txt"))};
+    const QList<QByteArray> contents = {{}, patternBytes(3 * 65536 + 7), "a note\n"};
+    qint64 total = 0;
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY(writeFile(paths[i], contents[i]));
+        total += contents[i].size();
+    }
+
+    BatchRun run = runCrypt(QStringList{QStringLiteral("-e"), QStringLiteral("pw")} + paths);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.standardError, QByteArray());
+    const QByteArray escapedMiddle = QFile::encodeName(paths[1]).replace(' ', "\\x20");
+    const QList<QByteArray> expected = {
+        "batch 3 " + QByteArray::number(total),
+        "file 1 0 " + QFile::encodeName(paths[0]),
+        "ok 1 " + QFile::encodeName(paths[0]),
+        "file 2 " + QByteArray::number(contents[1].size()) + ' ' + escapedMiddle,
+        "ok 2 " + escapedMiddle,
+        "file 3 7 " + QFile::encodeName(paths[2]),
+        "ok 3 " + QFile::encodeName(paths[2]),
+    };
+    QCOMPARE(run.lines, expected);
+    QCOMPARE(run.lastProgress,
+             "progress " + QByteArray::number(total) + ' ' + QByteArray::number(total));
+
+    // One salt and cost for the run, a file salt of each file's own.
+    QList<QByteArray> encrypted;
+    for (const QString& path : paths) {
+        encrypted << readFile(path + ".crypt");
+        QCOMPARE(modeOf(path + ".crypt"), 0600);
+        QCOMPARE(encrypted.last().at(8), '\x02');
+        QVERIFY(QFile::remove(path));
+    }
+    for (int i = 1; i < 3; ++i) {
+        QCOMPARE(encrypted[i].mid(9, kSaltAt - 9 + kSaltSize),
+                 encrypted[0].mid(9, kSaltAt - 9 + kSaltSize));
+        QVERIFY(encrypted[i].mid(kFileSaltAt, kFileSaltSize) !=
+                encrypted[0].mid(kFileSaltAt, kFileSaltSize));
+    }
+
+    QStringList encryptedPaths;
+    for (const QString& path : paths)
+        encryptedPaths << path + ".crypt";
+    run = runCrypt(QStringList{QStringLiteral("-d"), QStringLiteral("pw")} + encryptedPaths);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.lines.size(), 7);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(readFile(paths[i]), contents[i]);
+        QCOMPARE(modeOf(paths[i]), 0600);
+    }
+}
+
+void TestCryptBatch::identicalPlaintextsDiffer()
+{
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("a"));
+    const QString b = dir.filePath(QStringLiteral("b"));
+    const QByteArray content = patternBytes(70000);
+    QVERIFY(writeFile(a, content));
+    QVERIFY(writeFile(b, content));
+    QCOMPARE(runCrypt({QStringLiteral("-e"), QStringLiteral("pw"), a, b}).exitCode, 0);
+    const QByteArray first = readFile(a + ".crypt");
+    const QByteArray second = readFile(b + ".crypt");
+    QCOMPARE(first.size(), second.size());
+    // Same salt, other keys: no chunk of one equals the other's.
+    const qsizetype payload = kFileSaltAt + kFileSaltSize;
+    QCOMPARE(first.left(kFileSaltAt), second.left(kFileSaltAt));
+    QVERIFY(first.mid(payload, 64) != second.mid(payload, 64));
+    QVERIFY(first.right(64) != second.right(64));
+
+    // The same file again in another run: another salt as well.
+    QCOMPARE(runCrypt({QStringLiteral("-e"), QStringLiteral("pw"), a}).exitCode, 0);
+    QVERIFY(readFile(a + ".crypt").mid(kSaltAt, kSaltSize) != first.mid(kSaltAt, kSaltSize));
+}
+
+void TestCryptBatch::versionsMixedInOneRun()
+{
+    // A stored version 1 file, one of version 2 from another run and one of
+    // this run's kind: three salts, one run.
+    QTemporaryDir dir;
+    const QString old = dir.filePath(QStringLiteral("old.crypt"));
+    QVERIFY(writeFile(old, vectorBytes(QStringLiteral("native-binary-short.txt"))));
+    QCOMPARE(readFile(old).at(8), '\x01');
+    const QString other = dir.filePath(QStringLiteral("other"));
+    const QString recent = dir.filePath(QStringLiteral("recent"));
+    QVERIFY(writeFile(other, "other run"));
+    QVERIFY(writeFile(recent, "recent run"));
+    const QString password = QStringLiteral("correct horse battery staple");
+    QCOMPARE(runCrypt({QStringLiteral("-e"), password, other}).exitCode, 0);
+    QCOMPARE(runCrypt({QStringLiteral("-e"), password, recent}).exitCode, 0);
+    QVERIFY(QFile::remove(other));
+    QVERIFY(QFile::remove(recent));
+
+    const BatchRun run =
+        runCrypt({QStringLiteral("-d"), password, old, other + ".crypt", recent + ".crypt"});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(readFile(dir.filePath(QStringLiteral("old"))),
+             QByteArray("The quick brown fox jumps over the lazy dog."));
+    QCOMPARE(readFile(other), QByteArray("other run"));
+    QCOMPARE(readFile(recent), QByteArray("recent run"));
+}
+
+void TestCryptBatch::failingFileLeavesOthersDone_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("a changed byte") << "flip" << 3;
+    QTest::newRow("cut short") << "cut" << 3;
+    QTest::newRow("not encrypted") << "plain" << 4;
+    QTest::newRow("missing") << "missing" << 5;
+    QTest::newRow("a folder") << "folder" << 5;
+    QTest::newRow("named without .crypt") << "name" << 2;
+}
+
+void TestCryptBatch::failingFileLeavesOthersDone()
+{
+    QFETCH(QString, damage);
+    QFETCH(int, exitCode);
+    QTemporaryDir dir;
+    QStringList plain;
+    for (const char* name : {"one", "two", "three"}) {
+        plain << dir.filePath(QString::fromLatin1(name));
+        QVERIFY(writeFile(plain.last(), patternBytes(100000, plain.size())));
+    }
+    QCOMPARE(runCrypt(QStringList{QStringLiteral("-e"), QStringLiteral("pw")} + plain).exitCode, 0);
+    QStringList encrypted;
+    for (const QString& path : plain) {
+        encrypted << path + ".crypt";
+        QVERIFY(QFile::remove(path));
+    }
+    // The second file is spoilt; an old file where its output would go stays.
+    QString& bad = encrypted[1];
+    QByteArray bytes = readFile(bad);
+    if (damage == "flip")
+        bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x20);
+    else if (damage == "cut")
+        bytes.chop(100);
+    else if (damage == "plain")
+        bytes = "just text";
+    QVERIFY(writeFile(bad, bytes));
+    if (damage == "missing") {
+        QVERIFY(QFile::remove(bad));
+    } else if (damage == "folder") {
+        QVERIFY(QFile::remove(bad));
+        QVERIFY(QDir().mkdir(bad));
+    } else if (damage == "name") {
+        QVERIFY(QFile::rename(bad, plain[1] + ".CRYPT"));
+        bad = plain[1] + ".CRYPT";
+    }
+    QVERIFY(writeFile(plain[1], "keep me"));
+
+    const BatchRun run =
+        runCrypt(QStringList{QStringLiteral("-d"), QStringLiteral("pw")} + encrypted);
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.lines.size(), 7);
+    QVERIFY(run.lines[2].startsWith("ok 1 "));
+    QVERIFY2(run.lines[4].startsWith("failed 2 " + QByteArray::number(exitCode) + ' ' +
+                                     QFile::encodeName(bad) + ' '),
+             run.lines[4].constData());
+    QVERIFY(run.lines[6].startsWith("ok 3 "));
+    QCOMPARE(run.standardError.count('\n'), 1);
+    QVERIFY(run.standardError.startsWith("CRYPT: " + QFile::encodeName(bad) + ": "));
+
+    QCOMPARE(readFile(plain[0]), patternBytes(100000, 1));
+    QCOMPARE(readFile(plain[1]), QByteArray("keep me"));
+    QCOMPARE(readFile(plain[2]), patternBytes(100000, 3));
+    // Nothing else: no temporary file is left behind.
+    QCOMPARE(entriesOf(dir.path()).size(), damage == "missing" ? 5 : 6);
+}
+
+void TestCryptBatch::longListThroughDescriptor()
+{
+    // A name that a line format could not carry plainly: a space, a line
+    // feed, a backslash and a letter beyond ASCII.
+    QTemporaryDir dir;
+    QStringList paths;
+    const QByteArray awkward = "odd name\n\\\xc3\xa9";
+    for (int i = 0; i < 400; ++i) {
+        const QByteArray name = i == 7 ? awkward : "file-" + QByteArray::number(i);
+        paths << QFile::decodeName(QFile::encodeName(dir.path()) + '/' + name);
+        QVERIFY(writeFile(paths.last(), QByteArray::number(i)));
+    }
+
+    // Password and list on standard input: nothing secret in the arguments.
+    BatchRun run =
+        runCrypt({QStringLiteral("--password-from"), QStringLiteral("0"),
+                  QStringLiteral("--paths-from"), QStringLiteral("0"), QStringLiteral("-e")},
+                 "secret\n" + nulSeparated(paths));
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.lines.size(), 1 + 2 * 400);
+    QCOMPARE(run.lines[0].left(10), QByteArray("batch 400 "));
+    const QByteArray escaped = QFile::encodeName(dir.path()) + "/odd\\x20name\\x0a\\\\\\xc3\\xa9";
+    QCOMPARE(run.lines[1 + 2 * 7], "file 8 1 " + escaped);
+    QCOMPARE(run.lines[2 + 2 * 7], "ok 8 " + escaped);
+
+    QStringList encrypted;
+    for (const QString& path : paths) {
+        encrypted << path + ".crypt";
+        QVERIFY(QFile::remove(path));
+    }
+    // The password as an argument, the list on standard input, a final NUL left out.
+    run = runCrypt({QStringLiteral("--paths-from"), QStringLiteral("0"), QStringLiteral("-d"),
+                    QStringLiteral("secret")},
+                   nulSeparated(encrypted).chopped(1));
+    QCOMPARE(run.exitCode, 0);
+    for (int i = 0; i < 400; ++i)
+        QCOMPARE(readFile(paths[i]), QByteArray::number(i));
+
+    // An empty list is a run of nothing.
+    run = runCrypt({QStringLiteral("--paths-from"), QStringLiteral("0"), QStringLiteral("-e"),
+                    QStringLiteral("secret")});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.lines, QList<QByteArray>{"batch 0 0"});
+}
+
+void TestCryptBatch::interruptionKeepsFinishedFiles()
+{
+    // The first file has the test build's cheap cost; the next two the
+    // installed one, each with a salt of its own, so the run is still busy
+    // deriving when the first file's output is in place.
+    QTemporaryDir dir;
+    QStringList plain;
+    for (const char* name : {"cheap", "costly", "costly too"}) {
+        plain << dir.filePath(QString::fromLatin1(name));
+        QVERIFY(writeFile(plain.last(), name));
+    }
+    QCOMPARE(runCrypt({QStringLiteral("-e"), QStringLiteral("pw"), plain[0]}).exitCode, 0);
+    for (int i = 1; i < 3; ++i)
+        QCOMPARE(runCrypt({QStringLiteral("-e"), QStringLiteral("pw"), plain[i]}, {}, realCrypt())
+                     .exitCode,
+                 0);
+    for (const QString& path : plain)
+        QVERIFY(QFile::remove(path));
+
+    QProcess process;
+    process.setProcessEnvironment(shredOnlyEnvironment());
+    process.start(realCrypt(), {QStringLiteral("-d"), QStringLiteral("pw"), plain[0] + ".crypt",
+                                plain[1] + ".crypt", plain[2] + ".crypt"});
+    QVERIFY(process.waitForStarted(-1));
+    QByteArray output;
+    while (!output.contains("ok 1 ") && process.state() == QProcess::Running) {
+        process.waitForReadyRead(-1);
+        output += process.readAllStandardOutput();
+    }
+    QVERIFY(output.contains("ok 1 "));
+    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    QVERIFY(process.waitForFinished(-1));
+    output += process.readAllStandardOutput();
+    if (output.contains("ok 3 "))
+        QSKIP("the run ended before the signal came");
+    QCOMPARE(process.exitCode(), 7);
+    QVERIFY(process.readAllStandardError().contains("the file in progress was not written"));
+    QCOMPARE(readFile(plain[0]), QByteArray("cheap"));
+    QVERIFY(!QFile::exists(plain[2]));
+    QCOMPARE(entriesOf(dir.path()).size(), 4 + int(QFile::exists(plain[1])));
+}
+
+QTEST_GUILESS_MAIN(TestCryptBatch)
+#include "tst_CryptBatch.moc"

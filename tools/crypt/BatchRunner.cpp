@@ -1,0 +1,82 @@
+#include "BatchRunner.h"
+
+#include "AtomicOutput.h"
+#include "BatchReport.h"
+#include "ChunkWorkers.h"
+#include "PasswordKeys.h"
+#include "Progress.h"
+#include "Runner.h"
+
+#include <cstdio>
+#include <sys/stat.h>
+
+namespace vornik::crypt {
+
+namespace {
+
+// Size of a regular file as it is now; 0 for anything else, whose run fails.
+std::uint64_t sizeOf(const std::string& path)
+{
+    struct stat st
+    {
+    };
+    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return 0;
+    return static_cast<std::uint64_t>(st.st_size);
+}
+
+} // namespace
+
+ExitCode runBatch(const Request& common, const std::vector<std::string>& paths,
+                  const SecretBuffer& password)
+{
+    if (common.direction == Direction::Encrypt && password.size() == 0) {
+        std::fprintf(stderr, "CRYPT: the password is empty\n");
+        return UsageError;
+    }
+    reportInterruptionsAsSeveralFiles();
+
+    std::vector<std::uint64_t> sizes;
+    sizes.reserve(paths.size());
+    std::uint64_t total = 0;
+    for (const std::string& path : paths) {
+        sizes.push_back(sizeOf(path));
+        total += sizes.back();
+    }
+    BatchReport::batch(paths.size(), total);
+
+    PasswordKeys keys(password.view());
+    ChunkWorkers workers(common.openSslFormat ? 1 : ChunkWorkers::suggestedCount());
+    Progress progress(true, total);
+    progress.start();
+
+    ExitCode firstFailure = Success;
+    std::uint64_t base = 0;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const std::size_t number = i + 1;
+        const std::string& path = paths[i];
+        progress.setFile(base, sizes[i]);
+        BatchReport::fileStarts(number, sizes[i], path);
+
+        Request request = common;
+        request.path = path;
+        Status status = destinationFor(request.direction, path, request.destination);
+        if (status.ok()) {
+            FileRunContext context{keys, workers, progress,
+                                   [&] { BatchReport::fileDone(number, path); }};
+            status = runFile(request, password, context);
+        }
+        if (!status.ok()) {
+            BatchReport::fileFailed(number, path, status);
+            if (firstFailure == Success)
+                firstFailure = status.code();
+        }
+        base += sizes[i];
+        progress.setFile(base, 0);
+        progress.update(0);
+    }
+    progress.finish();
+    return firstFailure;
+}
+
+} // namespace vornik::crypt
