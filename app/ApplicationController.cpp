@@ -14,6 +14,7 @@
 #include "panels/MessageSheets.h"
 #include "panels/PendingFileBanner.h"
 #include "panels/RunFeedback.h"
+#include "panels/RunGuard.h"
 #include "panels/TextPipeline.h"
 #include "panels/VNByNumericalSequenceBox.h"
 #include "panels/VNByPasswordBox.h"
@@ -58,10 +59,8 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
     m_mainWindow->setWindowIcon(QIcon(iconPath));
 
     m_sheets = std::make_unique<panels::MessageSheets>(m_mainWindow.get());
-    m_pipeline = std::make_unique<panels::TextPipeline>(
-        m_tools, m_form->sourceTextView, m_form->destinationTextView, m_mainWindow.get());
-    m_sequencePipeline = std::make_unique<panels::TextPipeline>(
-        m_tools, m_form->sourceTextView, m_form->destinationTextView, m_mainWindow.get());
+    m_pipeline =
+        std::make_unique<panels::TextPipeline>(m_tools, m_form->sourceTextView, m_mainWindow.get());
 
     QButtonGroup* matrix = m_form->encryptionMethodMatrix;
     matrix->setId(m_form->byPasswordRadioButton, byPasswordRow);
@@ -93,6 +92,7 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
             &SecretClipboard::clearSecrets);
 
     // A run shows in the status bar; while it lasts, nothing else can start one.
+    m_runGuard = std::make_unique<panels::RunGuard>();
     m_mainWindow->statusBar()->setObjectName(QStringLiteral("statusBar"));
     m_runFeedback = std::make_unique<panels::RunFeedback>(m_mainWindow->statusBar());
     m_runFeedback->holdDuringEveryRun(m_form->encryptionMethodBox);
@@ -115,7 +115,7 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
                      m_mainWindow.get(),
                      m_form->encryptionByPasswordBox->encryptionDecryptionPasswordField(),
                      m_form->sourceTextView, m_form->destinationTextView, m_sheets.get(),
-                     m_mainWindow->statusBar()});
+                     m_runGuard.get(), m_mainWindow->statusBar()});
     connect(m_form->encryptFileMenuItem, &QAction::triggered, m_fileCommands.get(),
             &panels::FileCommands::encryptFileMenuItemClicked);
     connect(m_form->decryptFileMenuItem, &QAction::triggered, m_fileCommands.get(),
@@ -132,18 +132,18 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
     // Above everything else, hidden until a file is offered.
     m_pendingFileBanner = new panels::PendingFileBanner(m_form->centralWidget);
     m_form->centralLayout->insertWidget(0, m_pendingFileBanner);
+    connect(m_runGuard.get(), &panels::RunGuard::runningChanged, m_pendingFileBanner,
+            &panels::PendingFileBanner::holdWhileRunning);
     m_fileOnLaunch = new FileOnLaunch(
         m_pendingFileBanner, m_fileCommands.get(),
         m_form->encryptionByPasswordBox->encryptionDecryptionPasswordField(), this);
 
-    // A new method panel is one more entry here, with the cipher it uses.
-    const std::pair<panels::MethodPanel*, panels::PasswordCipher*> panels[] = {
-        {m_form->encryptionByPasswordBox, this},
-        {m_form->encryptionByNumericalSequenceBox, m_sequencePipeline.get()},
-    };
-    for (const auto& [panel, cipher] : panels) {
+    // A new method panel is one more entry here; all run through one pipeline.
+    for (panels::MethodPanel* panel :
+         {static_cast<panels::MethodPanel*>(m_form->encryptionByPasswordBox),
+          static_cast<panels::MethodPanel*>(m_form->encryptionByNumericalSequenceBox)}) {
         panel->connectWindow({m_sheets.get(), m_form->sourceTextView, m_form->destinationTextView,
-                              cipher, m_runFeedback.get()});
+                              m_pipeline.get(), m_runGuard.get(), m_runFeedback.get()});
         m_methodPanels.append(panel);
     }
 
@@ -255,16 +255,6 @@ void ApplicationController::performWithActivePanel()
         if (panel->method() == chosen)
             panel->perform();
     }
-}
-
-cipher::PipelineResult ApplicationController::encryptUsingPassword(const QString& password)
-{
-    return m_pipeline->encryptUsingPassword(password);
-}
-
-cipher::PipelineResult ApplicationController::decryptUsingPassword(const QString& password)
-{
-    return m_pipeline->decryptUsingPassword(password);
 }
 
 void ApplicationController::setEncryptionMethod()

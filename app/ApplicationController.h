@@ -3,7 +3,6 @@
 #include "app/WindowPlacement.h"
 #include "cipher/ToolPaths.h"
 #include "panels/MethodPanel.h"
-#include "panels/PasswordCipher.h"
 
 #include <memory>
 #include <optional>
@@ -25,6 +24,7 @@ class FileCommands;
 class PendingFileBanner;
 class MessageSheets;
 class RunFeedback;
+class RunGuard;
 class MethodPanel;
 class TextPipeline;
 class VNByNumericalSequenceBox;
@@ -42,9 +42,8 @@ class FileOnLaunch;
 class SequenceFileCommands;
 
 // The application's central object: builds the main window, holds the
-// references to everything in it and serves the menu commands. It runs the
-// text pipeline for the password panel.
-class ApplicationController : public QObject, public panels::PasswordCipher
+// references to everything in it and serves the menu commands.
+class ApplicationController : public QObject
 {
     Q_OBJECT
 
@@ -74,6 +73,10 @@ public:
     // Clears copies of plaintext from the clipboard after a while and at the end.
     SecretClipboard* secretClipboard() const { return m_secretClipboard.get(); }
     panels::RunFeedback* runFeedback() const { return m_runFeedback.get(); }
+    // One run at a time, for every command that starts one.
+    panels::RunGuard* runGuard() const { return m_runGuard.get(); }
+    // The text pipeline both method panels run their texts through.
+    panels::TextPipeline* textPipeline() const { return m_pipeline.get(); }
 
     void applicationDidFinishLaunching();
     // Readies the shown window for the files the program was started with:
@@ -96,11 +99,6 @@ public:
     void chooseEncryptionMethod(panels::EncryptionMethod method);
     // The method panels, the password panel first.
     const QList<panels::MethodPanel*>& methodPanels() const { return m_methodPanels; }
-
-    // The text pipeline over the window's two text views. Both return only
-    // when the tool has exited.
-    cipher::PipelineResult encryptUsingPassword(const QString& password) override;
-    cipher::PipelineResult decryptUsingPassword(const QString& password) override;
 
     SequenceFileCommands* sequenceFileCommands() const { return m_sequenceFiles.get(); }
     // File > Open Text… and Save Result As….
@@ -138,10 +136,9 @@ private:
     std::unique_ptr<panels::MessageSheets> m_sheets;
     std::unique_ptr<EditMenu> m_editMenu;
     std::unique_ptr<SecretClipboard> m_secretClipboard;
+    std::unique_ptr<panels::RunGuard> m_runGuard;
     std::unique_ptr<panels::RunFeedback> m_runFeedback;
     std::unique_ptr<panels::TextPipeline> m_pipeline;
-    // The numerical-sequence panel runs its own copy of the pipeline.
-    std::unique_ptr<panels::TextPipeline> m_sequencePipeline;
     std::unique_ptr<SequenceFileCommands> m_sequenceFiles;
     std::unique_ptr<PrintCommand> m_printing;
     std::unique_ptr<panels::FileCommands> m_fileCommands;

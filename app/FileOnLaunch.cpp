@@ -1,7 +1,6 @@
 #include "app/FileOnLaunch.h"
 
 #include "cipher/BatchPlan.h"
-#include "cipher/FileCipherJob.h"
 #include "panels/FileCommands.h"
 #include "panels/PendingFileBanner.h"
 
@@ -15,51 +14,47 @@ FileOnLaunch::FileOnLaunch(panels::PendingFileBanner* banner, panels::FileComman
     : QObject(parent), m_banner(banner), m_commands(commands), m_passwordField(passwordField)
 {
     connect(banner, &panels::PendingFileBanner::confirmed, this, &FileOnLaunch::run);
+    connect(banner, &panels::PendingFileBanner::confirmedSeveral, this, &FileOnLaunch::runSeveral);
 }
 
 void FileOnLaunch::offer(const QStringList& paths)
 {
-    QStringList absolutes;
-    for (const QString& path : paths)
-        absolutes << QFileInfo(path).absoluteFilePath();
-    const QString absolute = absolutes.value(0);
-    if (absolutes.size() > 1 || QFileInfo(absolute).isDir()) {
-        const cipher::BatchPlan plan = cipher::BatchPlan::byNames(absolutes);
-        m_banner->offerSeveral(absolutes, plan.direction(), plan.size(), m_passwordField);
-    } else if (!QFileInfo::exists(absolute)) {
-        m_banner->offerMissing(absolute);
-    } else {
-        const cipher::CipherDirection direction = cipher::FileCipherJob::hasCryptExtension(absolute)
-                                                      ? cipher::CipherDirection::Decrypt
-                                                      : cipher::CipherDirection::Encrypt;
-        m_banner->offer(absolute, direction,
-                        cipher::FileCipherJob::destinationPath(direction, absolute),
-                        m_passwordField);
-    }
+    const cipher::FileRun file = cipher::FileRun::forName(paths.value(0));
+    if (paths.size() > 1 || QFileInfo(file.source).isDir()) {
+        QStringList absolute;
+        for (const QString& path : paths)
+            absolute << QFileInfo(path).absoluteFilePath();
+        const cipher::BatchPlan plan = cipher::BatchPlan::byNames(absolute);
+        m_banner->offerSeveral(absolute, plan.direction(), plan.size(), m_passwordField);
+    } else if (!QFileInfo::exists(file.source))
+        m_banner->offerMissing(file.source);
+    else
+        m_banner->offer(file, m_passwordField);
     if (m_passwordField)
         m_passwordField->setFocus(Qt::OtherFocusReason);
 }
 
-// The paths by value: withdrawing the offer clears the banner's own.
-void FileOnLaunch::run(QStringList paths)
+// The run by value: withdrawing the offer clears the banner's own.
+void FileOnLaunch::run(cipher::FileRun file)
 {
-    if (paths.size() > 1 || QFileInfo(paths.value(0)).isDir()) {
-        if (m_passwordField && !m_passwordField->text().isEmpty())
-            m_banner->withdraw();
-        m_commands->openFiles(paths);
-        return;
-    }
-    const QString path = paths.value(0);
-    if (!QFileInfo::exists(path)) {
+    if (!QFileInfo::exists(file.source)) {
         // Gone since the window opened: say so rather than do nothing.
-        m_banner->offerMissing(path);
+        m_banner->offerMissing(file.source);
         return;
     }
     // Without a password the commands present their sheet; the offer stays
     // for the next try. With one, the command takes over from here.
     if (m_passwordField && !m_passwordField->text().isEmpty())
         m_banner->withdraw();
-    m_commands->openFile(path);
+    m_commands->openFile(file);
+}
+
+// The paths by value, as for one file.
+void FileOnLaunch::runSeveral(QStringList paths)
+{
+    if (m_passwordField && !m_passwordField->text().isEmpty())
+        m_banner->withdraw();
+    m_commands->openFiles(paths);
 }
 
 } // namespace vornik::app

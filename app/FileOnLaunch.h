@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cipher/FileRun.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -33,7 +35,8 @@ public:
     void offer(const QStringList& paths);
 
 private:
-    void run(QStringList paths);
+    void run(cipher::FileRun file);
+    void runSeveral(QStringList paths);
 
     QPointer<panels::PendingFileBanner> m_banner;
     panels::FileCommands* m_commands;

@@ -1,11 +1,8 @@
 #include "cipher/BatchPlan.h"
 
-#include "cipher/FileCipherJob.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 
 namespace vornik::cipher {
 
@@ -56,16 +53,17 @@ BatchPlan BatchPlan::byNames(const QStringList& chosen)
 
 bool BatchPlan::wanted(const QString& path) const
 {
-    const bool encrypted = FileCipherJob::hasCryptExtension(path);
+    const bool encrypted = hasCryptExtension(path);
     return m_direction == CipherDirection::Decrypt ? encrypted : !encrypted;
 }
 
 void BatchPlan::take(const QString& path, qint64 size)
 {
     // Chosen twice (a folder and a file in it): worked on once.
-    if (m_files.contains(path))
+    if (m_taken.contains(path))
         return;
-    m_files << path;
+    m_taken.insert(path);
+    m_runs << FileRun::of(m_direction, path);
     m_totalBytes += size;
 }
 
@@ -94,13 +92,20 @@ void BatchPlan::walk(const QString& folder, int depth)
     }
 }
 
+QStringList BatchPlan::sources() const
+{
+    QStringList paths;
+    for (const FileRun& run : m_runs)
+        paths << run.source;
+    return paths;
+}
+
 QStringList BatchPlan::existingDestinations() const
 {
     QStringList existing;
-    for (const QString& file : m_files) {
-        const QString destination = FileCipherJob::destinationPath(m_direction, file);
-        if (wouldReplace(destination))
-            existing << destination;
+    for (const FileRun& run : m_runs) {
+        if (wouldReplace(run.destination))
+            existing << run.destination;
     }
     return existing;
 }
@@ -111,11 +116,11 @@ BatchPlan BatchPlan::withoutExistingDestinations() const
     plan.m_direction = m_direction;
     plan.m_chosen = m_chosen;
     plan.m_skips = m_skips;
-    for (const QString& file : m_files) {
-        if (wouldReplace(FileCipherJob::destinationPath(m_direction, file)))
+    for (const FileRun& run : m_runs) {
+        if (wouldReplace(run.destination))
             ++plan.m_skips.existingDestinations;
         else
-            plan.take(file, QFileInfo(file).size());
+            plan.take(run.source, QFileInfo(run.source).size());
     }
     return plan;
 }

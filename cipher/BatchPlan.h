@@ -1,8 +1,11 @@
 #pragma once
 
-#include "cipher/TextCipherJob.h"
+#include "cipher/CipherDirection.h"
+#include "cipher/FileRun.h"
 
 #include <QByteArray>
+#include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -44,10 +47,12 @@ public:
     static BatchPlan byNames(const QStringList& chosen);
 
     CipherDirection direction() const { return m_direction; }
-    // Absolute paths of the inputs.
-    const QStringList& files() const { return m_files; }
-    qsizetype size() const { return m_files.size(); }
-    bool isEmpty() const { return m_files.isEmpty(); }
+    // One run for each input, in order.
+    const QList<FileRun>& runs() const { return m_runs; }
+    // The inputs' absolute paths, in order.
+    QStringList sources() const;
+    qsizetype size() const { return m_runs.size(); }
+    bool isEmpty() const { return m_runs.isEmpty(); }
     // The inputs' sizes added up, when the plan was made.
     qint64 totalBytes() const { return m_totalBytes; }
     const BatchSkips& skips() const { return m_skips; }
@@ -71,7 +76,8 @@ private:
 
     CipherDirection m_direction = CipherDirection::Encrypt;
     QStringList m_chosen;
-    QStringList m_files;
+    QList<FileRun> m_runs;
+    QSet<QString> m_taken; // the sources in m_runs
     qint64 m_totalBytes = 0;
     BatchSkips m_skips;
 };

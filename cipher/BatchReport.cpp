@@ -1,6 +1,6 @@
 #include "cipher/BatchReport.h"
 
-#include "cipher/FileStatusLines.h"
+#include "cipher/FileRun.h"
 
 #include <QCoreApplication>
 
@@ -111,7 +111,7 @@ QString BatchReport::destinationText() const
 {
     QString text = statusLine() + QLatin1Char('\n');
     for (const BatchFailure& failure : failures)
-        text += FileStatusLines::failed(direction, failure.path, failure.reason).destinationLine;
+        text += FileRun::of(direction, failure.path).failedLines(failure.reason).destinationLine;
     if (cancelled && untouched > 0)
         text += Messages::tr("Left untouched by Cancel: %1").arg(fileCount(untouched)) +
                 QLatin1Char('\n');

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cipher/BatchPlan.h"
-#include "cipher/TextCipherJob.h"
+#include "cipher/CipherDirection.h"
 
 #include <QList>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "cipher/FileBatchJob.h"
 
 #include "cipher/BatchOutputLine.h"
+#include "cipher/CipherFailure.h"
 #include "cipher/CipherToolRun.h"
-#include "cipher/FileCipherJob.h"
 #include "cipher/ToolRunWaiter.h"
 
 #include <QCoreApplication>
@@ -29,18 +29,25 @@ bool passwordFitsTheInput(const QString& password)
 // What became of each file, by its place in the plan (from 1).
 struct FileOutcomes
 {
-    QHash<qint64, FileCipherResult> finished;
+    QHash<qint64, CipherRunFailure> finished;
     qint64 lastStarted = 0;
     bool listed = false; // the tool's "batch" line came: it took the list
 };
 
-QString toolLine(const ToolRunOutcome& outcome)
+// What the tool's status for one file says, as if a run on that file alone
+// had ended with it and said the reason.
+CipherRunFailure failureOfFile(int code, const QString& reason, const QString& program)
 {
-    QString line = outcome.errorLine();
-    const QString prefix = QStringLiteral("CRYPT: ");
-    if (line.startsWith(prefix))
-        line.remove(0, prefix.size());
-    return line;
+    ToolRunOutcome outcome;
+    outcome.ending = ToolRunOutcome::Ending::Exited;
+    outcome.exitCode = code;
+    outcome.standardError = reason.toUtf8();
+    return failureOfRun(outcome, program);
+}
+
+QString reasonOf(const CipherRunFailure& failure)
+{
+    return failureReason(failure.kind, CipherSubject::File, failure.detail);
 }
 
 } // namespace
@@ -74,7 +81,7 @@ QByteArray FileBatchJob::standardInput(const QString& password, const QStringLis
 BatchReport FileBatchJob::run(const BatchPlan& plan, const QString& password, ToolRunWaiter* waiter)
 {
     BatchReport report = BatchReport::of(plan);
-    const QStringList& files = plan.files();
+    const QList<FileRun>& files = plan.runs();
     const int count = int(files.size());
     if (count == 0)
         return report;
@@ -106,16 +113,16 @@ BatchReport FileBatchJob::run(const BatchPlan& plan, const QString& password, To
             break;
         case BatchOutputLine::Kind::Done:
             if (known)
-                outcomes.finished.insert(place, {});
+                outcomes.finished.insert(place, CipherRunFailure{});
             break;
         case BatchOutputLine::Kind::Failed:
             if (known)
                 outcomes.finished.insert(
-                    place, FileCipherResult::ofExitCode(int(line->second), line->reason));
+                    place, failureOfFile(int(line->second), line->reason, m_tools.crypt));
             break;
         }
     });
-    QByteArray input = standardInput(password, files);
+    QByteArray input = standardInput(password, plan.sources());
     run.setStandardInput(std::move(input));
     run.start(m_tools.crypt, arguments(plan.direction(), password), environment);
 
@@ -133,44 +140,36 @@ BatchReport FileBatchJob::run(const BatchPlan& plan, const QString& password, To
             report.cancelled = true;
             return report;
         }
-        const FileCipherResult why =
-            outcome.ending == ToolRunOutcome::Ending::NotStarted
-                ? FileCipherResult{FileCipherFailure::ToolNotStartable,
-                                   FileCipherJob::whyNotStarted(outcome, m_tools.crypt)}
-                : FileCipherResult::ofExitCode(outcome.exitCode, toolLine(outcome));
-        report.wholeFailure = why.failureReason();
+        report.wholeFailure = reasonOf(failureOfRun(outcome, m_tools.crypt));
         return report;
     }
 
     report.cancelled = outcome.cancelled;
     // What a file the tool left unreported went through, unless Cancel stopped it.
-    FileCipherResult unreported{FileCipherFailure::Crashed, toolLine(outcome)};
-    if (outcome.ending == ToolRunOutcome::Ending::Exited)
-        unreported = outcome.exitCode == 0
-                         ? FileCipherResult{FileCipherFailure::NoResultFile, {}}
-                         : FileCipherResult::ofExitCode(outcome.exitCode, toolLine(outcome));
+    CipherRunFailure unreported = failureOfRun(outcome, m_tools.crypt);
+    if (!unreported.failed())
+        unreported = {CipherFailure::NoResult, {}};
     for (qint64 place = 1; place <= count; ++place) {
-        const QString& file = files.at(place - 1);
+        const FileRun& file = files.at(place - 1);
         const auto finished = outcomes.finished.constFind(place);
         if (finished == outcomes.finished.constEnd()) {
             // Stopped by Cancel, or never started: nothing of it was written.
             if (report.cancelled)
                 ++report.untouched;
             else
-                report.failures << BatchFailure{file, unreported.failureReason()};
+                report.failures << BatchFailure{file.source, reasonOf(unreported)};
             continue;
         }
-        FileCipherResult result = *finished;
+        CipherRunFailure failure = *finished;
         // The name the tool reports as done must really be there.
-        if (result.succeeded() &&
-            !QFileInfo::exists(FileCipherJob::destinationPath(plan.direction(), file)))
-            result = {FileCipherFailure::NoResultFile, {}};
-        if (result.succeeded())
-            report.done << file;
-        else if (report.cancelled && result.failure == FileCipherFailure::Interrupted)
+        if (!failure.failed() && !QFileInfo::exists(file.destination))
+            failure = {CipherFailure::NoResult, {}};
+        if (!failure.failed())
+            report.done << file.source;
+        else if (report.cancelled && failure.kind == CipherFailure::Interrupted)
             ++report.untouched;
         else
-            report.failures << BatchFailure{file, result.failureReason()};
+            report.failures << BatchFailure{file.source, reasonOf(failure)};
     }
     return report;
 }

@@ -38,7 +38,7 @@ public:
 
 signals:
     // The tool has started on the file at this place in the plan (from 1).
-    void fileStarted(int place, int count, const QString& path);
+    void fileStarted(int place, int count, const vornik::cipher::FileRun& file);
     void progressed(qint64 done, qint64 total);
 
 private:

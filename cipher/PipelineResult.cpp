@@ -23,33 +23,13 @@ QString codePointLabel(const QString& character)
 
 QString PipelineResult::failureMessage() const
 {
-    switch (failure) {
-    case PipelineFailure::None:
-        return {};
-    case PipelineFailure::ToolNotStartable:
-        return Messages::tr("The cipher program could not be started: %1.").arg(detail);
-    case PipelineFailure::WrongPasswordOrDamaged:
-        return Messages::tr("The password is wrong, or the encrypted text is damaged.");
-    case PipelineFailure::NotRecognised:
-        if (strayLine > 0)
-            return Messages::tr(
-                       "The text is not recognised as an encrypted text: the character “%1” (%2) "
-                       "on line %3 does not belong in one.")
-                .arg(detail, codePointLabel(detail))
-                .arg(strayLine);
-        return Messages::tr("The text is not recognised as an encrypted text.");
-    case PipelineFailure::Cancelled:
-        return Messages::tr("Cancelled: nothing was changed.");
-    case PipelineFailure::BrokenCharacter:
-        return Messages::tr(
-            "The text holds a broken character (half of a character pair, with no form "
-            "in any encoding), so it was not encrypted.");
-    case PipelineFailure::Other:
-        break;
-    }
-    if (detail.isEmpty())
-        return Messages::tr("The cipher program failed.");
-    return Messages::tr("The cipher program failed: %1").arg(detail);
+    // The one message that is the text's own: the character that gave it away.
+    if (failure == CipherFailure::NotRecognised && strayLine > 0)
+        return Messages::tr("The text is not recognised as an encrypted text: the character “%1” "
+                            "(%2) on line %3 does not belong in one.")
+            .arg(detail, codePointLabel(detail))
+            .arg(strayLine);
+    return failureSentence(failure, CipherSubject::Text, detail);
 }
 
 bool hasSaltedPrefix(const QString& text)

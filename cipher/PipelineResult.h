@@ -1,29 +1,23 @@
 #pragma once
 
+#include "cipher/CipherFailure.h"
+
 #include <optional>
 #include <QString>
 #include <QStringView>
 
 namespace vornik::cipher {
 
-// Why a run of the text pipeline gave no result.
-enum class PipelineFailure
-{
-    None,
-    ToolNotStartable,       // CRYPT is missing or cannot be executed
-    WrongPasswordOrDamaged, // the tool's authentication failed
-    NotRecognised,          // the tool did not recognise the text as encrypted
-    Cancelled,              // the user pressed Cancel while the tool ran
-    BrokenCharacter,        // the text holds a lone surrogate; the tool was not run
-    Other,                  // anything else; detail holds the tool's own line
-};
-
 struct PipelineResult
 {
     std::optional<QString> text; // no value: no result (never the same as an empty text)
-    PipelineFailure failure = PipelineFailure::None;
+    CipherFailure failure = CipherFailure::None;
     QString detail;    // the tool's error line, the stray character, or what else went wrong
     int strayLine = 0; // NotRecognised: the line of the stray character in detail, if known
+    // The tool's standard output when it is worth showing: not empty, valid
+    // UTF-8, and the run was not cancelled. Shown in place of a result that
+    // did not come.
+    std::optional<QString> standardOutputText;
 
     bool hasResult() const { return text.has_value(); }
     // One or two sentences for a person, naming the reason.

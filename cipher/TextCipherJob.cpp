@@ -4,7 +4,6 @@
 #include "cipher/PlaintextEncoding.h"
 #include "cipher/PrivateWorkFolder.h"
 #include "cipher/ToolRunWaiter.h"
-#include "tools/crypt/ExitCode.h"
 
 #include <cerrno>
 #include <cstring>
@@ -33,7 +32,7 @@ QString systemError(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-PipelineResult failed(PipelineFailure failure, const QString& detail = {})
+PipelineResult failed(CipherFailure failure, const QString& detail = {})
 {
     PipelineResult result;
     result.failure = failure;
@@ -93,29 +92,13 @@ std::optional<QString> shownStandardOutput(const ToolRunOutcome& outcome)
 // succeeded.
 std::optional<PipelineResult> failureOf(const ToolRunOutcome& outcome, const ToolPaths& tools)
 {
-    if (outcome.ending == ToolRunOutcome::Ending::NotStarted)
-        return failed(PipelineFailure::ToolNotStartable, tools.crypt);
     // Whatever the tool managed before it stopped, the user asked for no change.
-    if (outcome.cancelled)
-        return failed(PipelineFailure::Cancelled);
-
-    const QString line = outcome.errorLine();
-    if (outcome.ending == ToolRunOutcome::Ending::Crashed)
-        return failed(PipelineFailure::Other,
-                      line.isEmpty() ? Messages::tr("it stopped unexpectedly") : line);
-
-    switch (outcome.exitCode) {
-    case crypt::Success:
+    if (outcome.cancelled && outcome.ending != ToolRunOutcome::Ending::NotStarted)
+        return failed(CipherFailure::Cancelled);
+    const CipherRunFailure failure = failureOfRun(outcome, tools.crypt);
+    if (!failure.failed())
         return std::nullopt;
-    case crypt::AuthenticationFailed:
-        return failed(PipelineFailure::WrongPasswordOrDamaged, line);
-    case crypt::UnrecognisedInput:
-        return failed(PipelineFailure::NotRecognised, line);
-    default:
-        return failed(PipelineFailure::Other,
-                      line.isEmpty() ? Messages::tr("it ended with status %1").arg(outcome.exitCode)
-                                     : line);
-    }
+    return failed(failure.kind, failure.detail);
 }
 
 } // namespace
@@ -125,8 +108,8 @@ TextCipherJob::TextCipherJob(ToolPaths tools, ToolRunWaiter* waiter)
 {
 }
 
-TextCipherOutcome TextCipherJob::run(CipherDirection direction, const QString& password,
-                                     const QString& sourceText) const
+PipelineResult TextCipherJob::run(CipherDirection direction, const QString& password,
+                                  const QString& sourceText) const
 {
     const bool encrypting = direction == CipherDirection::Encrypt;
 
@@ -134,28 +117,24 @@ TextCipherOutcome TextCipherJob::run(CipherDirection direction, const QString& p
     // character, a lone surrogate, does that) is not written at all.
     const std::optional<QByteArray> sourceBytes = encodePlaintext(sourceText);
     if (!sourceBytes)
-        return {failed(PipelineFailure::BrokenCharacter), {}};
+        return failed(CipherFailure::BrokenCharacter);
 
     const PrivateWorkFolder folder(m_tools.shred);
     if (!folder.isValid())
-        return {failed(PipelineFailure::Other,
-                       Messages::tr("its temporary folder could not be made (%1)")
-                           .arg(folder.errorString())),
-                {}};
+        return failed(
+            CipherFailure::Other,
+            Messages::tr("its temporary folder could not be made (%1)").arg(folder.errorString()));
     const QString inputPath = folder.filePath(encrypting ? plainFileName : encryptedFileName);
     const QString outputPath = folder.filePath(encrypting ? encryptedFileName : plainFileName);
 
     for (const QString& path : {inputPath, outputPath}) {
         if (const auto error = clearPath(path))
-            return {
-                failed(PipelineFailure::Other,
-                       Messages::tr("its temporary file could not be cleared (%1)").arg(*error)),
-                {}};
+            return failed(CipherFailure::Other,
+                          Messages::tr("its temporary file could not be cleared (%1)").arg(*error));
     }
     if (const auto error = writeNewPrivateFile(inputPath, *sourceBytes))
-        return {failed(PipelineFailure::Other,
-                       Messages::tr("its temporary file could not be written (%1)").arg(*error)),
-                {}};
+        return failed(CipherFailure::Other,
+                      Messages::tr("its temporary file could not be written (%1)").arg(*error));
 
     QProcessEnvironment environment; // empty: nothing is inherited
     environment.insert(QStringLiteral("SHRED"), m_tools.shred);
@@ -170,32 +149,33 @@ TextCipherOutcome TextCipherJob::run(CipherDirection direction, const QString& p
                                    : Messages::tr("Decrypting the text…"));
 
     const ToolRunOutcome& outcome = run.outcome();
-    TextCipherOutcome result{{}, shownStandardOutput(outcome)};
+    const std::optional<QString> standardOutputText = shownStandardOutput(outcome);
     if (auto failure = failureOf(outcome, m_tools)) {
-        result.result = *failure;
         // The tool counts bytes; the user is shown the character they see.
         if (const auto stray = firstStrayCharacter(sourceText);
-            stray && failure->failure == PipelineFailure::NotRecognised) {
-            result.result.detail = stray->character;
-            result.result.strayLine = stray->line;
+            stray && failure->failure == CipherFailure::NotRecognised) {
+            failure->detail = stray->character;
+            failure->strayLine = stray->line;
         }
-        return result;
+        failure->standardOutputText = standardOutputText;
+        return *failure;
     }
+    PipelineResult result;
+    result.standardOutputText = standardOutputText;
 
     // Only now, after a successful run, is the output file looked at.
     QFile output(outputPath);
     if (!output.open(QIODevice::ReadOnly)) {
-        result.result = failed(PipelineFailure::Other, Messages::tr("it wrote no result"));
+        result.failure = CipherFailure::NoResult;
         return result;
     }
     const QByteArray bytes = output.readAll();
     if (output.error() != QFileDevice::NoError) {
-        result.result =
-            failed(PipelineFailure::Other,
-                   Messages::tr("its result could not be read (%1)").arg(output.errorString()));
+        result.failure = CipherFailure::Other;
+        result.detail = Messages::tr("its result could not be read (%1)").arg(output.errorString());
         return result;
     }
-    result.result.text = decodePlaintext(bytes);
+    result.text = decodePlaintext(bytes);
     return result;
 }
 

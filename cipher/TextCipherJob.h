@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cipher/CipherDirection.h"
 #include "cipher/PipelineResult.h"
 #include "cipher/ToolPaths.h"
 
@@ -9,20 +10,6 @@
 namespace vornik::cipher {
 
 class ToolRunWaiter;
-
-enum class CipherDirection
-{
-    Encrypt,
-    Decrypt
-};
-
-struct TextCipherOutcome
-{
-    PipelineResult result;
-    // The tool's standard output when it is worth showing: not empty, valid
-    // UTF-8, and the run was not cancelled.
-    std::optional<QString> standardOutputText;
-};
 
 // One text through the cipher program: the text's bytes (PlaintextEncoding.h)
 // into a temporary file in a private folder, the tool run on it, its output file
@@ -35,8 +22,8 @@ public:
     // job waits as UninterruptibleWaiter does.
     explicit TextCipherJob(ToolPaths tools, ToolRunWaiter* waiter = nullptr);
 
-    TextCipherOutcome run(CipherDirection direction, const QString& password,
-                          const QString& sourceText) const;
+    PipelineResult run(CipherDirection direction, const QString& password,
+                       const QString& sourceText) const;
 
 private:
     ToolPaths m_tools;

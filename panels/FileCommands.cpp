@@ -7,6 +7,7 @@
 #include "panels/FileDropTarget.h"
 #include "panels/FileProgressWaiter.h"
 #include "panels/MessageSheets.h"
+#include "panels/RunGuard.h"
 #include "panels/ViewText.h"
 
 #include <QElapsedTimer>
@@ -25,6 +26,7 @@ using cipher::BatchPlan;
 using cipher::BatchReport;
 using cipher::CipherDirection;
 using cipher::FileCipherJob;
+using cipher::FileRun;
 using cipher::FileStatusLines;
 
 using cipher::wouldReplace;
@@ -39,9 +41,13 @@ FileCommands::FileCommands(cipher::ToolPaths tools, const Wiring& wiring, QObjec
       m_dialogDelay(FileProgressWaiter::defaultDialogDelay)
 {
     Q_ASSERT(wiring.window && wiring.passwordField && wiring.sourceTextView &&
-             wiring.destinationTextView && wiring.sheets);
+             wiring.destinationTextView && wiring.sheets && wiring.guard);
     m_dropTarget = new FileDropTarget(wiring.window);
     connect(m_dropTarget, &FileDropTarget::pathsDropped, this, &FileCommands::openFiles);
+    // A file dropped while any run lives is not taken: the window is not
+    // ready for it, and the drag goes on as if the window took no files.
+    connect(wiring.guard, &RunGuard::runningChanged, m_dropTarget,
+            [this](bool running) { m_dropTarget->setEnabled(!running); });
 }
 
 FileCommands::~FileCommands()
@@ -84,14 +90,15 @@ void FileCommands::decryptFolderMenuItemClicked()
 
 bool FileCommands::begin()
 {
-    // One command at a time; the window is blocked meanwhile in any case.
-    if (m_busy)
+    // One run at a time, whatever started the one that lives.
+    if (m_busy || !m_wiring.guard->tryClaim())
         return false;
     if (passwordIsEmpty()) {
+        m_wiring.guard->release();
         emit commandEnded();
         return false;
     }
-    setBusy(true);
+    m_busy = true;
     return true;
 }
 
@@ -144,21 +151,17 @@ void FileCommands::filesChosen(CipherDirection direction, const QStringList& pat
         decryptFilePanelDidEnd(paths.isEmpty() ? std::nullopt : std::optional(paths.first()));
 }
 
-void FileCommands::openFile(const QString& path)
+void FileCommands::openFile(const FileRun& file)
 {
     if (!begin())
         return;
-    const QString absolute = QFileInfo(path).absoluteFilePath();
-    if (FileCipherJob::hasCryptExtension(absolute))
-        decryptFilePanelDidEnd(absolute);
-    else
-        encryptFilePanelDidEnd(absolute);
+    take(file);
 }
 
 void FileCommands::openFiles(const QStringList& paths)
 {
     if (paths.size() == 1 && !QFileInfo(paths.first()).isDir()) {
-        openFile(paths.first());
+        openFile(FileRun::forName(paths.first()));
         return;
     }
     if (paths.isEmpty() || !begin())
@@ -168,39 +171,53 @@ void FileCommands::openFiles(const QStringList& paths)
 
 void FileCommands::encryptFilePanelDidEnd(const std::optional<QString>& path)
 {
-    // A cancelled panel, or a file gone meanwhile: nothing happens.
-    if (!path || !QFileInfo::exists(*path)) {
+    // A cancelled panel: nothing happens.
+    if (!path) {
         end();
         return;
     }
-    // By the name alone, case included: the content is never looked at.
-    if (FileCipherJob::hasCryptExtension(*path)) {
-        show(FileStatusLines::alreadyEncrypted(*path));
-        end();
-        return;
-    }
-    runUnlessItWouldReplace(CipherDirection::Encrypt, *path);
+    take(FileRun::of(CipherDirection::Encrypt, *path));
 }
 
 void FileCommands::decryptFilePanelDidEnd(const std::optional<QString>& path)
 {
-    if (!path || !QFileInfo::exists(*path) || !FileCipherJob::hasCryptExtension(*path)) {
+    if (!path) {
         end();
         return;
     }
-    runUnlessItWouldReplace(CipherDirection::Decrypt, *path);
+    take(FileRun::of(CipherDirection::Decrypt, *path));
 }
 
-void FileCommands::runUnlessItWouldReplace(CipherDirection direction, const QString& path)
+void FileCommands::take(const FileRun& file)
 {
-    const QString destination = FileCipherJob::destinationPath(direction, path);
-    if (!wouldReplace(destination)) {
-        run(direction, path);
+    // A file gone meanwhile: nothing happens.
+    if (!QFileInfo::exists(file.source)) {
+        end();
         return;
     }
-    askToReplace(destination, [this, direction, path](bool replace) {
+    // By the name alone, case included: the content is never looked at.
+    const bool named = cipher::hasCryptExtension(file.source);
+    if (file.encrypts() && named) {
+        show(FileStatusLines::alreadyEncrypted(file.source));
+        end();
+        return;
+    }
+    if (!file.encrypts() && !named) {
+        end();
+        return;
+    }
+    runUnlessItWouldReplace(file);
+}
+
+void FileCommands::runUnlessItWouldReplace(const FileRun& file)
+{
+    if (!wouldReplace(file.destination)) {
+        run(file);
+        return;
+    }
+    askToReplace(file.destination, [this, file](bool replace) {
         if (replace)
-            run(direction, path);
+            run(file);
         else
             end();
     });
@@ -234,21 +251,15 @@ void FileCommands::askToReplace(const QString& destination,
     question->open();
 }
 
-void FileCommands::run(CipherDirection direction, const QString& path)
+void FileCommands::run(const FileRun& file)
 {
     // The field is read again now, and its text goes to the tool as it is.
     const QString password = m_passwordField ? m_passwordField->text() : QString();
     FileProgressWaiter waiter(m_wiring.window, m_dialogDelay);
     FileCipherJob job(m_tools);
     connect(&job, &FileCipherJob::progressed, &waiter, &FileProgressWaiter::setProgress);
-    const cipher::FileCipherResult result = job.run(direction, password, path, &waiter);
-
-    if (!result.succeeded())
-        show(FileStatusLines::failed(direction, path, result.failureReason()));
-    else if (direction == CipherDirection::Encrypt)
-        show(FileStatusLines::encrypted(path));
-    else
-        show(FileStatusLines::decrypted(path));
+    const cipher::FileCipherResult result = job.run(file, password, &waiter);
+    show(result.succeeded() ? file.succeededLines() : file.failedLines(result.failureReason()));
     end();
 }
 
@@ -312,8 +323,8 @@ void FileCommands::runPlan(const BatchPlan& plan)
     cipher::FileBatchJob job(m_tools);
     connect(&job, &cipher::FileBatchJob::progressed, &waiter, &FileProgressWaiter::setProgress);
     connect(&job, &cipher::FileBatchJob::fileStarted, &waiter,
-            [&waiter, direction = plan.direction()](int place, int count, const QString& path) {
-                waiter.setCurrentFile(FileCipherJob::description(direction, path), place, count);
+            [&waiter](int place, int count, const FileRun& file) {
+                waiter.setCurrentFile(FileCipherJob::description(file), place, count);
             });
     QElapsedTimer clock;
     clock.start();
@@ -351,16 +362,10 @@ void FileCommands::show(const FileStatusLines& lines)
     replaceWholeText(m_destinationTextView, lines.destinationLine);
 }
 
-void FileCommands::setBusy(bool busy)
-{
-    m_busy = busy;
-    // A file dropped meanwhile is not taken: the window is not ready for it.
-    m_dropTarget->setEnabled(!busy);
-}
-
 void FileCommands::end()
 {
-    setBusy(false);
+    m_busy = false;
+    m_wiring.guard->release();
     emit commandEnded();
 }
 

@@ -2,8 +2,7 @@
 
 #include "cipher/BatchPlan.h"
 #include "cipher/BatchReport.h"
-#include "cipher/FileStatusLines.h"
-#include "cipher/TextCipherJob.h"
+#include "cipher/FileRun.h"
 #include "cipher/ToolPaths.h"
 
 #include <chrono>
@@ -26,6 +25,7 @@ class DesktopNotifier;
 class FileChooser;
 class FileDropTarget;
 class MessageSheets;
+class RunGuard;
 
 // The File menu's two commands, which encrypt a whole file to a sibling
 // NAME.crypt and decrypt NAME.crypt back to NAME with the password typed in
@@ -55,6 +55,7 @@ public:
         QPlainTextEdit* sourceTextView = nullptr;
         QPlainTextEdit* destinationTextView = nullptr;
         MessageSheets* sheets = nullptr;
+        RunGuard* guard = nullptr;       // one run at a time, whatever starts it
         QStatusBar* statusBar = nullptr; // a batch says there how it ended
     };
 
@@ -89,17 +90,19 @@ public:
     }
     // True from the moment a command gets past the password until its end.
     bool isBusy() const { return m_busy; }
+    // Files dropped on the window come through here.
+    FileDropTarget* dropTarget() const { return m_dropTarget; }
 
 public slots:
     void encryptFileMenuItemClicked();
     void decryptFileMenuItemClicked();
     void encryptFolderMenuItemClicked();
     void decryptFolderMenuItemClicked();
-    // The command for a file named elsewhere (dropped on the window): a name
-    // ending in ".crypt" is decrypted, any other encrypted.
-    void openFile(const QString& path);
-    // The same for files and folders: one file as openFile(), anything more
-    // as a batch (BatchPlan::byNames says which way).
+    // The command for a file named elsewhere (dropped on the window, or
+    // offered by the strip), in the direction its name asks for.
+    void openFile(const cipher::FileRun& file);
+    // The same for files and folders named elsewhere: one file as
+    // openFile(), anything more as a batch (BatchPlan::byNames says which way).
     void openFiles(const QStringList& paths);
 
 signals:
@@ -118,15 +121,16 @@ private:
     void announce(const cipher::BatchReport& report);
     void encryptFilePanelDidEnd(const std::optional<QString>& path);
     void decryptFilePanelDidEnd(const std::optional<QString>& path);
-    void runUnlessItWouldReplace(cipher::CipherDirection direction, const QString& path);
+    void take(const cipher::FileRun& file);
+    void runUnlessItWouldReplace(const cipher::FileRun& file);
     void askToReplace(const QString& destination, std::function<void(bool replace)> answer);
-    void run(cipher::CipherDirection direction, const QString& path);
+    void run(const cipher::FileRun& file);
     void show(const cipher::FileStatusLines& lines);
-    // Starts a command unless one is under way or the password field is
-    // empty (which presents its sheet); says whether it started.
+    // Starts a command unless a run lives (this command's or another's) or
+    // the password field is empty (which presents its sheet); says whether
+    // it started.
     bool begin();
     bool passwordIsEmpty();
-    void setBusy(bool busy);
     void end();
 
     cipher::ToolPaths m_tools;

@@ -191,12 +191,17 @@ void MessageSheets::present(SheetTag tag)
         shown->open();
 }
 
-void MessageSheets::presentFailure(const QString& reason)
+void MessageSheets::presentFailure(const QString& reason, const QString& headline)
 {
     QDialog* failure = sheet(SheetTag::Failure);
     Q_ASSERT(failure);
     if (!failure)
         return;
+    if (auto* label = failure->findChild<QLabel*>(QStringLiteral("messageLabel"))) {
+        if (m_failureHeadline.isNull())
+            m_failureHeadline = label->text();
+        label->setText(headline.isEmpty() ? m_failureHeadline : headline);
+    }
     if (auto* label = failure->findChild<QLabel*>(QStringLiteral("reasonLabel")))
         label->setText(reason);
     failure->setAccessibleDescription(messageOf(failure));

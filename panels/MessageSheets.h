@@ -36,8 +36,10 @@ public:
     ~MessageSheets() override;
 
     void present(SheetTag tag);
-    // The failure sheet, with the reason in words a person understands.
-    void presentFailure(const QString& reason);
+    // The failure sheet, with the reason in words a person understands,
+    // under a headline that says what failed ("The file was not
+    // decrypted."); without one, under the sheet's own headline.
+    void presentFailure(const QString& reason, const QString& headline = {});
 
     QDialog* sheet(SheetTag tag) const;
 
@@ -51,6 +53,8 @@ private:
 
     // The main window owns the dialogs.
     std::map<SheetTag, QPointer<QDialog>> m_sheets;
+    // The failure sheet's headline as its interface file has it.
+    QString m_failureHeadline;
 };
 
 } // namespace vornik::panels

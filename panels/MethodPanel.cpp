@@ -2,6 +2,7 @@
 
 #include "panels/MessageSheets.h"
 #include "panels/RunFeedback.h"
+#include "panels/RunGuard.h"
 #include "panels/ViewText.h"
 
 #include <QComboBox>
@@ -16,47 +17,48 @@ MethodPanel::MethodPanel(EncryptionMethod method, QWidget* parent)
 
 void MethodPanel::connectWindow(const Wiring& wiring)
 {
-    Q_ASSERT(wiring.sheets && wiring.sourceTextView && wiring.destinationTextView && wiring.cipher);
+    Q_ASSERT(wiring.sheets && wiring.sourceTextView && wiring.destinationTextView &&
+             wiring.cipher && wiring.guard);
     m_wiring = wiring;
     m_wired = true;
 }
 
+bool MethodPanel::isPerforming() const
+{
+    return m_wiring.guard && m_wiring.guard->isRunning();
+}
+
 PanelOperation MethodPanel::chosenOperation() const
 {
-    return panelOperationForTitle(untranslatedTitle(operationPopUp()));
+    return operationOf(operationPopUp());
 }
 
 void MethodPanel::chooseOperation(PanelOperation operation)
 {
-    if (operation == PanelOperation::None)
-        return;
-    QComboBox* popUp = operationPopUp();
-    for (int index = 0; index < popUp->count(); ++index) {
-        const QVariant title = popUp->itemData(index);
-        if (panelOperationForTitle(title.isValid() ? title.toString() : popUp->itemText(index)) ==
-            operation) {
-            popUp->setCurrentIndex(index);
-            return;
-        }
-    }
+    selectOperation(operationPopUp(), operation);
 }
 
 void MethodPanel::runPipeline(PanelOperation operation, const QList<QWidget*>& held,
                               const QString& sourceText,
                               const std::function<cipher::PipelineResult()>& call)
 {
-    // The event loop runs while the tool works; a second perform meanwhile
-    // must not start a second run.
-    if (m_performing)
-        return;
-    m_performing = true;
-    const cipher::PipelineResult result =
-        m_wiring.feedback ? m_wiring.feedback->run(operation, held, sourceText, call) : call();
-    m_performing = false;
+    // The event loop runs while the tool works; nothing else may start a
+    // run meanwhile, and this one does not start while another lives.
+    cipher::PipelineResult result;
+    {
+        const RunClaim claim(m_wiring.guard);
+        if (!claim.holds())
+            return;
+        result =
+            m_wiring.feedback ? m_wiring.feedback->run(operation, held, sourceText, call) : call();
+    }
 
+    // This is the one place a text run writes the destination view.
     if (result.hasResult())
         replaceWholeText(m_wiring.destinationTextView, *result.text);
-    else if (result.failure != cipher::PipelineFailure::Cancelled)
+    else if (result.standardOutputText)
+        replaceWholeText(m_wiring.destinationTextView, *result.standardOutputText);
+    if (!result.hasResult() && result.failure != cipher::CipherFailure::Cancelled)
         m_wiring.sheets->presentFailure(result.failureMessage());
 }
 

@@ -14,6 +14,7 @@ namespace vornik::panels {
 class MessageSheets;
 class PasswordCipher;
 class RunFeedback;
+class RunGuard;
 
 // The two ways of getting a password: typed, or derived from a sequence.
 enum class EncryptionMethod
@@ -38,6 +39,7 @@ public:
         QPlainTextEdit* sourceTextView = nullptr;
         QPlainTextEdit* destinationTextView = nullptr;
         PasswordCipher* cipher = nullptr; // runs the text pipeline for the panel
+        RunGuard* guard = nullptr;        // one run at a time, whatever starts it
         RunFeedback* feedback = nullptr;  // shows runs in the window; optional
     };
 
@@ -83,19 +85,22 @@ protected:
 
     // Runs the pipeline through call() with the run shown in the window and
     // the given controls held, and shows the result: the destination text
-    // replaced, or the failure sheet. A user's Cancel is no failure: the
-    // window stays as it was and only the status bar says so.
+    // replaced (by the result, or else by the tool's standard output worth
+    // showing), and the failure sheet for a failure. A user's Cancel is no
+    // failure: the window stays as it was and only the status bar says so.
+    // Nothing runs while another run lives.
     void runPipeline(PanelOperation operation, const QList<QWidget*>& held,
                      const QString& sourceText,
                      const std::function<cipher::PipelineResult()>& call);
 
-    bool isPerforming() const { return m_performing; }
+    // True while any run lives, the file commands' included: a perform then
+    // does nothing.
+    bool isPerforming() const;
 
 private:
     const EncryptionMethod m_method;
     Wiring m_wiring;
     bool m_wired = false;
-    bool m_performing = false;
 };
 
 } // namespace vornik::panels

@@ -3,39 +3,41 @@
 #include "cipher/PipelineResult.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QLabel>
 
 namespace vornik::panels {
 
-PanelOperation panelOperationForTitle(const QString& title)
+void setOperationChoices(QComboBox* popUp)
 {
-    if (title == QStringLiteral("Encrypt"))
+    Q_ASSERT(popUp->count() == 2);
+    popUp->setItemData(0, int(PanelOperation::Encrypt));
+    popUp->setItemData(1, int(PanelOperation::Decrypt));
+}
+
+PanelOperation operationOf(const QComboBox* popUp)
+{
+    bool isNumber = false;
+    const int value = popUp->currentData().toInt(&isNumber);
+    if (!isNumber)
+        return PanelOperation::None;
+    switch (static_cast<PanelOperation>(value)) {
+    case PanelOperation::Encrypt:
         return PanelOperation::Encrypt;
-    if (title == QStringLiteral("Decrypt"))
+    case PanelOperation::Decrypt:
         return PanelOperation::Decrypt;
+    case PanelOperation::None:
+        break;
+    }
     return PanelOperation::None;
 }
 
-QStringList panelOperationTitles()
+void selectOperation(QComboBox* popUp, PanelOperation operation)
 {
-    return {QStringLiteral("Encrypt"), QStringLiteral("Decrypt")};
-}
-
-void keepUntranslatedTitles(QComboBox* popUp, const char* context, const QStringList& titles)
-{
-    for (const QString& title : titles) {
-        const QString shown = QCoreApplication::translate(context, title.toUtf8().constData());
-        const int index = popUp->findText(shown, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (index >= 0)
-            popUp->setItemData(index, title);
-    }
-}
-
-QString untranslatedTitle(const QComboBox* popUp)
-{
-    const QVariant title = popUp->currentData();
-    return title.isValid() ? title.toString() : popUp->currentText();
+    if (operation == PanelOperation::None)
+        return;
+    const int index = popUp->findData(int(operation));
+    if (index >= 0)
+        popUp->setCurrentIndex(index);
 }
 
 std::optional<SheetTag> sourceTextRefusal(PanelOperation operation, const QString& sourceText)

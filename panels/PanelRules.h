@@ -4,14 +4,13 @@
 
 #include <optional>
 #include <QString>
-#include <QStringList>
 
 class QComboBox;
 class QLabel;
 
 namespace vornik::panels {
 
-// What both method panels share: the titles of their Encrypt/Decrypt pop-up,
+// What both method panels share: the choices of their Encrypt/Decrypt pop-up,
 // the checks of the source text before a run, and the caption colours that
 // show whether a panel is active.
 
@@ -22,21 +21,16 @@ enum class PanelOperation
     None
 };
 
-// The pop-up's titles compared as exact texts; any other title is None.
-PanelOperation panelOperationForTitle(const QString& title);
+// Gives the Encrypt/Decrypt pop-up's two items (Encrypt first, as the
+// interface file lists them) their operation as item data; the titles are
+// only what is shown, in the user's language.
+void setOperationChoices(QComboBox* popUp);
 
-// The untranslated titles of the Encrypt/Decrypt pop-ups, in their order.
-QStringList panelOperationTitles();
+// The operation of the pop-up's current item; None when it has none.
+PanelOperation operationOf(const QComboBox* popUp);
 
-// The pop-ups show their titles in the user's language, while the rules
-// compare the English titles. This gives every item whose text is the
-// translation (in the interface file's context) of one of the titles that
-// title as its item data.
-void keepUntranslatedTitles(QComboBox* popUp, const char* context, const QStringList& titles);
-
-// The English title of the pop-up's current item: its item data where
-// keepUntranslatedTitles set it, else the text it shows.
-QString untranslatedTitle(const QComboBox* popUp);
+// Makes the pop-up's item of the operation current; None changes nothing.
+void selectOperation(QComboBox* popUp, PanelOperation operation);
 
 // The sheet that refuses the source text, tested in this order: an empty
 // text; "Encrypt" with a text already encrypted; "Decrypt" with a text that

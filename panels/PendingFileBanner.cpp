@@ -53,13 +53,13 @@ PendingFileBanner::PendingFileBanner(QWidget* parent) : QFrame(parent)
     hide();
 }
 
-void PendingFileBanner::offer(const QString& path, cipher::CipherDirection direction,
-                              const QString& destination, QLineEdit* passwordField)
+void PendingFileBanner::offer(const cipher::FileRun& file, QLineEdit* passwordField)
 {
-    m_paths = QStringList{path};
-    const QString shown = QDir::toNativeSeparators(path);
-    const QString written = QDir::toNativeSeparators(destination);
-    if (direction == cipher::CipherDirection::Encrypt) {
+    m_file = file;
+    m_several.clear();
+    const QString shown = QDir::toNativeSeparators(file.source);
+    const QString written = QDir::toNativeSeparators(file.destination);
+    if (file.encrypts()) {
         m_message->setText(tr("“%1” will be encrypted to “%2”. Type the password, then press "
                               "Return or “Encrypt File”.")
                                .arg(shown, written));
@@ -83,7 +83,8 @@ void PendingFileBanner::offer(const QString& path, cipher::CipherDirection direc
 void PendingFileBanner::offerSeveral(const QStringList& paths, cipher::CipherDirection direction,
                                      qsizetype files, QLineEdit* passwordField)
 {
-    m_paths = paths;
+    m_file.reset();
+    m_several = paths;
     const QString count = files == 1 ? tr("1 file") : tr("%1 files").arg(files);
     if (direction == cipher::CipherDirection::Encrypt) {
         m_message->setText(tr("%1 from what was given will be encrypted, each to a file beside it. "
@@ -108,7 +109,8 @@ void PendingFileBanner::offerSeveral(const QStringList& paths, cipher::CipherDir
 
 void PendingFileBanner::offerMissing(const QString& path)
 {
-    m_paths.clear();
+    m_file.reset();
+    m_several.clear();
     m_message->setText(tr("“%1” was not found: there is no file to encrypt or decrypt.")
                            .arg(QDir::toNativeSeparators(path)));
     m_confirm->hide();
@@ -118,17 +120,29 @@ void PendingFileBanner::offerMissing(const QString& path)
 
 void PendingFileBanner::withdraw()
 {
-    m_paths.clear();
+    m_file.reset();
+    m_several.clear();
     watchPasswordField(nullptr);
     hide();
 }
 
+void PendingFileBanner::holdWhileRunning(bool running)
+{
+    m_held = running;
+    m_confirm->setEnabled(!running);
+}
+
 void PendingFileBanner::confirm()
 {
-    // A copy: a receiver that withdraws the offer clears m_paths.
-    const QStringList paths = m_paths;
-    if (!paths.isEmpty())
-        emit confirmed(paths);
+    // A copy: a receiver that withdraws the offer clears m_file.
+    const std::optional<cipher::FileRun> file = m_file;
+    const QStringList several = m_several;
+    if (m_held)
+        return;
+    if (file)
+        emit confirmed(*file);
+    else if (!several.isEmpty())
+        emit confirmedSeveral(several);
 }
 
 void PendingFileBanner::watchPasswordField(QLineEdit* field)

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "cipher/TextCipherJob.h"
+#include "cipher/FileRun.h"
 
+#include <optional>
 #include <QFrame>
 #include <QPointer>
 #include <QString>
@@ -27,10 +28,9 @@ class PendingFileBanner : public QFrame
 public:
     explicit PendingFileBanner(QWidget* parent = nullptr);
 
-    // Shows the strip for the file. Return in passwordField confirms from
-    // now on, until the strip is withdrawn.
-    void offer(const QString& path, cipher::CipherDirection direction, const QString& destination,
-               QLineEdit* passwordField);
+    // Shows the strip for the file's run. Return in passwordField confirms
+    // from now on, until the strip is withdrawn.
+    void offer(const cipher::FileRun& file, QLineEdit* passwordField);
     // Shows the strip for several files and folders, which hold `files` files
     // to be encrypted or decrypted as one batch.
     void offerSeveral(const QStringList& paths, cipher::CipherDirection direction, qsizetype files,
@@ -40,17 +40,21 @@ public:
     // Hides the strip; Return in the field does its usual work again.
     void withdraw();
 
-    bool isOffered() const { return !m_paths.isEmpty(); }
-    // The first of the files offered.
-    QString path() const { return m_paths.value(0); }
-    const QStringList& paths() const { return m_paths; }
+    // While a run lives the button is disabled and Return in the field
+    // confirms nothing; the offer stays.
+    void holdWhileRunning(bool running);
+
+    bool isOffered() const { return m_file.has_value() || !m_several.isEmpty(); }
+    QString path() const { return m_file ? m_file->source : QString(); }
     QLabel* messageLabel() const { return m_message; }
     QPushButton* confirmButton() const { return m_confirm; }
     QToolButton* dismissButton() const { return m_dismiss; }
 
 signals:
-    // The user asked for the command on the files: the button, or Return.
-    void confirmed(const QStringList& paths);
+    // The user asked for the command on the file: the button, or Return.
+    void confirmed(const cipher::FileRun& file);
+    // The same for the files and folders of offerSeveral().
+    void confirmedSeveral(const QStringList& paths);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -65,7 +69,9 @@ private:
     // Held as a QObject: events reach the filter while the field is being
     // destroyed, when it is no longer a QLineEdit.
     QPointer<QObject> m_passwordField;
-    QStringList m_paths;
+    std::optional<cipher::FileRun> m_file;
+    QStringList m_several;
+    bool m_held = false;
 };
 
 } // namespace vornik::panels

@@ -13,20 +13,25 @@ namespace vornik::panels {
 namespace {
 
 // What a failure was, in a few words after "Encryption failed: ".
-QString failureSummary(cipher::PipelineFailure failure)
+QString failureSummary(cipher::CipherFailure failure)
 {
     switch (failure) {
-    case cipher::PipelineFailure::WrongPasswordOrDamaged:
+    case cipher::CipherFailure::WrongPasswordOrDamaged:
         return RunFeedback::tr("wrong password or damaged text");
-    case cipher::PipelineFailure::NotRecognised:
+    case cipher::CipherFailure::NotRecognised:
         return RunFeedback::tr("the text is not recognised as encrypted");
-    case cipher::PipelineFailure::ToolNotStartable:
+    case cipher::CipherFailure::ToolNotStartable:
         return RunFeedback::tr("the cipher program could not be started");
-    case cipher::PipelineFailure::BrokenCharacter:
+    case cipher::CipherFailure::BrokenCharacter:
         return RunFeedback::tr("the text holds a broken character");
-    case cipher::PipelineFailure::None:
-    case cipher::PipelineFailure::Cancelled:
-    case cipher::PipelineFailure::Other:
+    case cipher::CipherFailure::None:
+    case cipher::CipherFailure::Cancelled:
+    case cipher::CipherFailure::InputOutput:
+    case cipher::CipherFailure::Refused:
+    case cipher::CipherFailure::Crashed:
+    case cipher::CipherFailure::Interrupted:
+    case cipher::CipherFailure::NoResult:
+    case cipher::CipherFailure::Other:
         break;
     }
     return RunFeedback::tr("the cipher program failed");
@@ -119,9 +124,7 @@ cipher::PipelineResult RunFeedback::run(PanelOperation operation, const QList<QW
         if (m_statusBar)
             m_statusBar->showMessage(operation == PanelOperation::Decrypt ? tr("Decrypting…")
                                                                           : tr("Encrypting…"));
-        m_running = true;
         result = call();
-        m_running = false;
     }
     if (m_statusBar)
         m_statusBar->showMessage(outcomeLine(operation, result, sourceText));
@@ -132,7 +135,7 @@ QString RunFeedback::outcomeLine(PanelOperation operation, const cipher::Pipelin
                                  const QString& sourceText)
 {
     const bool decrypting = operation == PanelOperation::Decrypt;
-    if (result.failure == cipher::PipelineFailure::Cancelled)
+    if (result.failure == cipher::CipherFailure::Cancelled)
         return tr("Cancelled");
     if (!result.hasResult())
         return (decrypting ? tr("Decryption failed: %1") : tr("Encryption failed: %1"))

@@ -30,8 +30,6 @@ public:
     void holdDuringEveryRun(QWidget* control);
     void holdDuringEveryRun(QAction* command);
 
-    bool isRunning() const { return m_running; }
-
     // Runs call() with the feedback shown and the given controls held, and
     // reports the result. sourceText is the text the run works on.
     cipher::PipelineResult run(PanelOperation operation, const QList<QWidget*>& held,
@@ -47,7 +45,6 @@ private:
     QPointer<QStatusBar> m_statusBar;
     QList<QPointer<QWidget>> m_everyRunControls;
     QList<QPointer<QAction>> m_everyRunCommands;
-    bool m_running = false;
 };
 
 // The number of characters (code points) in a text.

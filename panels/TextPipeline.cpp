@@ -4,14 +4,12 @@
 #include "panels/BusyDialogWaiter.h"
 
 #include <QPlainTextEdit>
-#include <QPointer>
 
 namespace vornik::panels {
 
 TextPipeline::TextPipeline(cipher::ToolPaths tools, QPlainTextEdit* sourceTextView,
-                           QPlainTextEdit* destinationTextView, QWidget* dialogParent)
-    : m_tools(std::move(tools)), m_sourceTextView(sourceTextView),
-      m_destinationTextView(destinationTextView), m_dialogParent(dialogParent),
+                           QWidget* dialogParent)
+    : m_tools(std::move(tools)), m_sourceTextView(sourceTextView), m_dialogParent(dialogParent),
       m_busyDialogDelay(BusyDialogWaiter::defaultBusyDialogDelay)
 {
 }
@@ -28,14 +26,9 @@ cipher::PipelineResult TextPipeline::decryptUsingPassword(const QString& passwor
 
 cipher::PipelineResult TextPipeline::run(cipher::CipherDirection direction, const QString& password)
 {
-    // The event loop runs while the tool does; the views may go meanwhile.
-    const QPointer<QPlainTextEdit> destination(m_destinationTextView);
     BusyDialogWaiter waiter(m_dialogParent, m_busyDialogDelay);
     const cipher::TextCipherJob job(m_tools, &waiter);
-    cipher::TextCipherOutcome outcome = job.run(direction, password, plainTextOf(m_sourceTextView));
-    if (outcome.standardOutputText && destination)
-        replaceWholeText(destination, *outcome.standardOutputText);
-    return outcome.result;
+    return job.run(direction, password, plainTextOf(m_sourceTextView));
 }
 
 } // namespace vornik::panels

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cipher/CipherDirection.h"
 #include "cipher/PipelineResult.h"
 #include "cipher/ToolPaths.h"
 #include "panels/PasswordCipher.h"
@@ -11,22 +12,18 @@
 class QPlainTextEdit;
 class QWidget;
 
-namespace vornik::cipher {
-enum class CipherDirection;
-}
-
 namespace vornik::panels {
 
 // Encrypts or decrypts the whole text of the source view with CRYPT through
-// two temporary files in a private folder (cipher::TextCipherJob). Non-empty
-// UTF-8 standard output of the tool replaces the destination text; the caller
-// puts the result there. The application controller and the numerical-sequence
-// panel each have one, each with its own references to the two views.
+// two temporary files in a private folder (cipher::TextCipherJob), under a
+// busy dialog that comes up for a long run. It reads the source view and
+// writes no view: the result, and the tool's standard output worth showing,
+// go back to the caller. Both method panels run their texts through the one
+// pipeline the controller makes.
 class TextPipeline : public PasswordCipher
 {
 public:
-    TextPipeline(cipher::ToolPaths tools, QPlainTextEdit* sourceTextView,
-                 QPlainTextEdit* destinationTextView, QWidget* dialogParent);
+    TextPipeline(cipher::ToolPaths tools, QPlainTextEdit* sourceTextView, QWidget* dialogParent);
 
     // Return only when the tool has exited. The event loop keeps running in
     // the meantime (the window repaints, a busy dialog offers Cancel).
@@ -41,7 +38,6 @@ private:
 
     cipher::ToolPaths m_tools;
     QPlainTextEdit* m_sourceTextView;
-    QPlainTextEdit* m_destinationTextView;
     QWidget* m_dialogParent;
     std::chrono::milliseconds m_busyDialogDelay;
 };

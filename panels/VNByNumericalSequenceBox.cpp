@@ -28,13 +28,12 @@ VNByNumericalSequenceBox::VNByNumericalSequenceBox(QWidget* parent)
       m_ui(std::make_unique<Ui::VNByNumericalSequenceBox>())
 {
     m_ui->setupUi(this);
-    keepUntranslatedTitles(m_ui->encryptionDecryptionNumericalSequencePopUpButton,
-                           "VNByNumericalSequenceBox", panelOperationTitles());
-    QStringList operationTitles;
-    for (const sequence::OperationKind& kind : sequence::operationKinds())
-        operationTitles.append(kind.title.toString());
-    keepUntranslatedTitles(m_ui->mathematicalOperationPopUpButton, "VNByNumericalSequenceBox",
-                           operationTitles);
+    setOperationChoices(m_ui->encryptionDecryptionNumericalSequencePopUpButton);
+    // Each operation's item carries its symbol; the title is only shown.
+    const auto kinds = sequence::operationKinds();
+    Q_ASSERT(m_ui->mathematicalOperationPopUpButton->count() == int(kinds.size()));
+    for (int index = 0; index < int(kinds.size()); ++index)
+        m_ui->mathematicalOperationPopUpButton->setItemData(index, kinds[index].symbol.toString());
 
     constexpr int lowest = std::numeric_limits<int>::min();
     constexpr int highest = std::numeric_limits<int>::max();
@@ -228,10 +227,9 @@ void VNByNumericalSequenceBox::insertMathematicalOperationClicked()
     }
 
     // The insert button's enabled state is what keeps the list at ten.
-    const std::optional<QString> symbol =
-        sequence::symbolForTitle(untranslatedTitle(m_ui->mathematicalOperationPopUpButton));
-    if (symbol) {
-        m_tableModel->append({*symbol, value});
+    const QString symbol = m_ui->mathematicalOperationPopUpButton->currentData().toString();
+    if (!symbol.isEmpty()) {
+        m_tableModel->append({symbol, value});
         // The new row is the last one: scrolled into view, not left below.
         m_ui->mathematicalOperationTableView->scrollTo(
             m_tableModel->index(m_tableModel->rowCount() - 1, 0));
@@ -315,16 +313,6 @@ VNByNumericalSequenceBox::buildDictFromTree(const sequence::XmlNode& node)
     return sequence::buildDictFromTree(node);
 }
 
-cipher::PipelineResult VNByNumericalSequenceBox::encryptUsingPassword(const QString& password)
-{
-    return wiring().cipher->encryptUsingPassword(password);
-}
-
-cipher::PipelineResult VNByNumericalSequenceBox::decryptUsingPassword(const QString& password)
-{
-    return wiring().cipher->decryptUsingPassword(password);
-}
-
 void VNByNumericalSequenceBox::perform()
 {
     if (m_ui->performEncryptDecryptNumericalSequenceButton->isEnabled())
@@ -343,8 +331,7 @@ void VNByNumericalSequenceBox::performEncryptDecryptByNumericalSequence()
         window.sheets->present(SheetTag::EmptyNumericalSequence);
         return;
     }
-    const PanelOperation operation = panelOperationForTitle(
-        untranslatedTitle(m_ui->encryptionDecryptionNumericalSequencePopUpButton));
+    const PanelOperation operation = chosenOperation();
     const QString sourceText = plainTextOf(window.sourceTextView);
     if (const auto refusal = sourceTextRefusal(operation, sourceText)) {
         window.sheets->present(*refusal);
@@ -363,14 +350,15 @@ void VNByNumericalSequenceBox::performEncryptDecryptByNumericalSequence()
     if (operation == PanelOperation::None)
         return;
     const QString sequencePassword = *password.password;
+    PasswordCipher* cipher = window.cipher;
     runPipeline(operation,
                 {m_ui->performEncryptDecryptNumericalSequenceButton,
                  m_ui->encryptionDecryptionNumericalSequencePopUpButton,
                  m_ui->mathematicalOperationPopUpButton},
                 sourceText, [&] {
                     return operation == PanelOperation::Encrypt
-                               ? encryptUsingPassword(sequencePassword)
-                               : decryptUsingPassword(sequencePassword);
+                               ? cipher->encryptUsingPassword(sequencePassword)
+                               : cipher->decryptUsingPassword(sequencePassword);
                 });
 }
 

@@ -83,11 +83,6 @@ public:
     static const sequence::XmlNode* diveIntoTree(const sequence::XmlNode& node, QStringView name);
     static sequence::ElementDictionary buildDictFromTree(const sequence::XmlNode& node);
 
-    // The panel's own run of the text pipeline over its two text views,
-    // through the cipher it was wired to.
-    cipher::PipelineResult encryptUsingPassword(const QString& password);
-    cipher::PipelineResult decryptUsingPassword(const QString& password);
-
 public slots:
     void incrementDecrementStartingNumber();
     void incrementDecrementMathematicalOperationNumber();

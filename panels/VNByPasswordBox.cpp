@@ -15,8 +15,7 @@ VNByPasswordBox::VNByPasswordBox(QWidget* parent)
       m_form(std::make_unique<Ui::VNByPasswordBox>())
 {
     m_form->setupUi(this);
-    keepUntranslatedTitles(m_form->encryptionDecryptionPasswordPopUpButton, "VNByPasswordBox",
-                           panelOperationTitles());
+    setOperationChoices(m_form->encryptionDecryptionPasswordPopUpButton);
     connect(m_form->performEncryptDecryptPasswordButton, &QPushButton::clicked, this,
             &VNByPasswordBox::performEncryptDecryptByPassword);
     connect(m_form->encryptionDecryptionPasswordField, &QLineEdit::returnPressed, this,
@@ -94,8 +93,7 @@ void VNByPasswordBox::performEncryptDecryptByPassword()
         window.sheets->present(SheetTag::EmptyPassword);
         return;
     }
-    const PanelOperation operation =
-        panelOperationForTitle(untranslatedTitle(m_form->encryptionDecryptionPasswordPopUpButton));
+    const PanelOperation operation = chosenOperation();
     const QString sourceText = plainTextOf(window.sourceTextView);
     if (const auto refusal = sourceTextRefusal(operation, sourceText)) {
         window.sheets->present(*refusal);

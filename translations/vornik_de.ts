@@ -816,6 +816,81 @@
     </message>
 </context>
 <context>
+    <name>vornik::cipher::CipherFailure</name>
+    <message>
+        <source>the cipher program could not be started</source>
+        <translation>das Verschlüsselungsprogramm konnte nicht gestartet werden</translation>
+    </message>
+    <message>
+        <source>cancelled, nothing was changed</source>
+        <translation>abgebrochen, es wurde nichts geändert</translation>
+    </message>
+    <message>
+        <source>cancelled, nothing was written</source>
+        <translation>abgebrochen, es wurde nichts geschrieben</translation>
+    </message>
+    <message>
+        <source>the password is wrong, or the encrypted text is damaged</source>
+        <translation>das Passwort ist falsch, oder der verschlüsselte Text ist beschädigt</translation>
+    </message>
+    <message>
+        <source>the password is wrong, or the file is damaged</source>
+        <translation>das Passwort ist falsch, oder die Datei ist beschädigt</translation>
+    </message>
+    <message>
+        <source>the text is not recognised as an encrypted text</source>
+        <translation>der Text wird nicht als verschlüsselter Text erkannt</translation>
+    </message>
+    <message>
+        <source>the file is not encrypted, or not in a form this program reads</source>
+        <translation>die Datei ist nicht verschlüsselt oder nicht in einer Form, die dieses Programm liest</translation>
+    </message>
+    <message>
+        <source>a file could not be read or written</source>
+        <translation>eine Datei konnte nicht gelesen oder geschrieben werden</translation>
+    </message>
+    <message>
+        <source>the cipher program refused it</source>
+        <translation>das Verschlüsselungsprogramm hat sie abgelehnt</translation>
+    </message>
+    <message>
+        <source>the cipher program stopped unexpectedly</source>
+        <translation>das Verschlüsselungsprogramm wurde unerwartet beendet</translation>
+    </message>
+    <message>
+        <source>the cipher program was interrupted</source>
+        <translation>das Verschlüsselungsprogramm wurde unterbrochen</translation>
+    </message>
+    <message>
+        <source>the cipher program reported success, but wrote no result</source>
+        <translation>das Verschlüsselungsprogramm meldete Erfolg, hat aber kein Ergebnis geschrieben</translation>
+    </message>
+    <message>
+        <source>the cipher program reported success, but the file is not there</source>
+        <translation>das Verschlüsselungsprogramm meldete Erfolg, aber die Datei ist nicht da</translation>
+    </message>
+    <message>
+        <source>the text holds a broken character (half of a character pair, with no form in any encoding), so it was not encrypted</source>
+        <translation>der Text enthält ein fehlerhaftes Zeichen (die Hälfte eines Zeichenpaars, ohne Form in irgendeiner Kodierung) und wurde deshalb nicht verschlüsselt</translation>
+    </message>
+    <message>
+        <source>the cipher program failed</source>
+        <translation>das Verschlüsselungsprogramm ist gescheitert</translation>
+    </message>
+    <message>
+        <source>%1 is missing</source>
+        <translation>%1 fehlt</translation>
+    </message>
+    <message>
+        <source>%1 is not an executable program</source>
+        <translation>%1 ist kein ausführbares Programm</translation>
+    </message>
+    <message>
+        <source>status %1</source>
+        <translation>Status %1</translation>
+    </message>
+</context>
+<context>
     <name>vornik::cipher::CipherToolRun</name>
     <message>
         <source>not an absolute path</source>
@@ -843,61 +918,9 @@
         <source>Decrypting “%1”…</source>
         <translation>„%1“ wird entschlüsselt…</translation>
     </message>
-    <message>
-        <source>%1 is missing</source>
-        <translation>%1 fehlt</translation>
-    </message>
-    <message>
-        <source>%1 is not an executable program</source>
-        <translation>%1 ist kein ausführbares Programm</translation>
-    </message>
-    <message>
-        <source>status %1</source>
-        <translation>Status %1</translation>
-    </message>
-    <message>
-        <source>the cipher program could not be started</source>
-        <translation>das Verschlüsselungsprogramm konnte nicht gestartet werden</translation>
-    </message>
-    <message>
-        <source>cancelled, nothing was written</source>
-        <translation>abgebrochen, es wurde nichts geschrieben</translation>
-    </message>
-    <message>
-        <source>the password is wrong, or the file is damaged</source>
-        <translation>das Passwort ist falsch, oder die Datei ist beschädigt</translation>
-    </message>
-    <message>
-        <source>the file is not encrypted, or not in a form this program reads</source>
-        <translation>die Datei ist nicht verschlüsselt oder nicht in einer Form, die dieses Programm liest</translation>
-    </message>
-    <message>
-        <source>a file could not be read or written</source>
-        <translation>eine Datei konnte nicht gelesen oder geschrieben werden</translation>
-    </message>
-    <message>
-        <source>the cipher program refused it</source>
-        <translation>das Verschlüsselungsprogramm hat sie abgelehnt</translation>
-    </message>
-    <message>
-        <source>the cipher program stopped unexpectedly</source>
-        <translation>das Verschlüsselungsprogramm wurde unerwartet beendet</translation>
-    </message>
-    <message>
-        <source>the cipher program was interrupted</source>
-        <translation>das Verschlüsselungsprogramm wurde unterbrochen</translation>
-    </message>
-    <message>
-        <source>the cipher program reported success, but the file is not there</source>
-        <translation>das Verschlüsselungsprogramm meldete Erfolg, aber die Datei ist nicht da</translation>
-    </message>
-    <message>
-        <source>the cipher program failed</source>
-        <translation>das Verschlüsselungsprogramm ist gescheitert</translation>
-    </message>
 </context>
 <context>
-    <name>vornik::cipher::FileStatusLines</name>
+    <name>vornik::cipher::FileRun</name>
     <message>
         <source>Not encrypted, file not written: %1 (%2)</source>
         <translation>Nicht verschlüsselt, Datei nicht geschrieben: %1 (%2)</translation>
@@ -910,36 +933,8 @@
 <context>
     <name>vornik::cipher::PipelineResult</name>
     <message>
-        <source>The cipher program could not be started: %1.</source>
-        <translation>Das Verschlüsselungsprogramm konnte nicht gestartet werden: %1.</translation>
-    </message>
-    <message>
-        <source>The password is wrong, or the encrypted text is damaged.</source>
-        <translation>Das Passwort ist falsch, oder der verschlüsselte Text ist beschädigt.</translation>
-    </message>
-    <message>
-        <source>The text is not recognised as an encrypted text.</source>
-        <translation>Der Text wird nicht als verschlüsselter Text erkannt.</translation>
-    </message>
-    <message>
-        <source>Cancelled: nothing was changed.</source>
-        <translation>Abgebrochen: Es wurde nichts geändert.</translation>
-    </message>
-    <message>
-        <source>The cipher program failed.</source>
-        <translation>Das Verschlüsselungsprogramm ist gescheitert.</translation>
-    </message>
-    <message>
-        <source>The cipher program failed: %1</source>
-        <translation>Das Verschlüsselungsprogramm ist gescheitert: %1</translation>
-    </message>
-    <message>
         <source>The text is not recognised as an encrypted text: the character “%1” (%2) on line %3 does not belong in one.</source>
         <translation>Der Text wird nicht als verschlüsselter Text erkannt: Das Zeichen „%1“ (%2) in Zeile %3 gehört nicht hinein.</translation>
-    </message>
-    <message>
-        <source>The text holds a broken character (half of a character pair, with no form in any encoding), so it was not encrypted.</source>
-        <translation>Der Text enthält ein fehlerhaftes Zeichen (die Hälfte eines Zeichenpaars, ohne Form in irgendeiner Kodierung) und wurde deshalb nicht verschlüsselt.</translation>
     </message>
 </context>
 <context>
@@ -965,20 +960,8 @@
         <translation>Der Text wird entschlüsselt…</translation>
     </message>
     <message>
-        <source>it wrote no result</source>
-        <translation>Es hat kein Ergebnis geschrieben</translation>
-    </message>
-    <message>
         <source>its result could not be read (%1)</source>
         <translation>Sein Ergebnis konnte nicht gelesen werden (%1)</translation>
-    </message>
-    <message>
-        <source>it stopped unexpectedly</source>
-        <translation>Es wurde unerwartet beendet</translation>
-    </message>
-    <message>
-        <source>it ended with status %1</source>
-        <translation>Es endete mit dem Status %1</translation>
     </message>
 </context>
 <context>

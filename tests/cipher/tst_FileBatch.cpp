@@ -114,7 +114,9 @@ void TestFileBatch::aFolderYieldsEveryRegularFileInside()
     QStringList expected;
     for (const QString& file : files)
         expected << path(file);
-    QCOMPARE(plan.files(), expected);
+    QCOMPARE(plan.sources(), expected);
+    for (const FileRun& run : plan.runs())
+        QCOMPARE(run, FileRun::of(direction, run.source));
     QCOMPARE(plan.totalBytes(), 100 * files.size());
     QCOMPARE(plan.skips().wrongName, wrongName);
     QCOMPARE(plan.skips().total(), wrongName);
@@ -131,7 +133,7 @@ void TestFileBatch::linksAndSpecialFilesAreSkippedAndCounted()
     QCOMPARE(::mkfifo(QFile::encodeName(path("top/pipe")).constData(), 0600), 0);
 
     const BatchPlan plan = BatchPlan::of(CipherDirection::Encrypt, {path("top"), path("missing")});
-    QCOMPARE(plan.files(), QStringList{path("top/real.txt")});
+    QCOMPARE(plan.sources(), QStringList{path("top/real.txt")});
     QCOMPARE(plan.skips().symbolicLinks, 3);
     QCOMPARE(plan.skips().specialFiles, 1);
     QCOMPARE(plan.skips().missing, 1);
@@ -146,7 +148,7 @@ void TestFileBatch::aChosenFileIsTakenWhereItsLinkLeads()
 
     const BatchPlan plan =
         BatchPlan::of(CipherDirection::Encrypt, {path("named-link"), path("named-folder-link")});
-    QCOMPARE(plan.files(), (QStringList{path("named-link"), path("named-folder-link/deep.txt")}));
+    QCOMPARE(plan.sources(), (QStringList{path("named-link"), path("named-folder-link/deep.txt")}));
     QCOMPARE(plan.skips().total(), 0);
 }
 
@@ -163,7 +165,7 @@ void TestFileBatch::existingDestinationsAreCountedAndCanBeLeftOut()
              (QStringList{path("d/three.crypt"), path("d/two.crypt")}));
 
     const BatchPlan rest = plan.withoutExistingDestinations();
-    QCOMPARE(rest.files(), QStringList{path("d/one")});
+    QCOMPARE(rest.sources(), QStringList{path("d/one")});
     QCOMPARE(rest.totalBytes(), 7);
     QCOMPARE(rest.skips().existingDestinations, 2);
     QCOMPARE(rest.skips().wrongName, plan.skips().wrongName);

@@ -4,7 +4,7 @@
 
 #include "cipher/CipherToolRun.h"
 #include "cipher/FileCipherJob.h"
-#include "cipher/FileStatusLines.h"
+#include "cipher/FileRun.h"
 #include "ToolRun.h"
 
 #include <QSignalSpy>
@@ -14,7 +14,7 @@
 using namespace vornik::cipher;
 
 Q_DECLARE_METATYPE(vornik::cipher::CipherDirection)
-Q_DECLARE_METATYPE(vornik::cipher::FileCipherFailure)
+Q_DECLARE_METATYPE(vornik::cipher::CipherFailure)
 Q_DECLARE_METATYPE(std::optional<vornik::cipher::FileProgress>)
 
 namespace {
@@ -112,7 +112,7 @@ void TestFileCipherJob::cryptExtensionGoesByTheNameAlone()
 {
     QFETCH(QString, path);
     QFETCH(bool, crypt);
-    QCOMPARE(FileCipherJob::hasCryptExtension(path), crypt);
+    QCOMPARE(hasCryptExtension(path), crypt);
 }
 
 void TestFileCipherJob::destinationPaths_data()
@@ -141,7 +141,7 @@ void TestFileCipherJob::destinationPaths()
     QFETCH(CipherDirection, direction);
     QFETCH(QString, path);
     QFETCH(QString, destination);
-    QCOMPARE(FileCipherJob::destinationPath(direction, path), destination);
+    QCOMPARE(FileRun::of(direction, path).destination, destination);
 }
 
 void TestFileCipherJob::progressLines_data()
@@ -180,27 +180,28 @@ void TestFileCipherJob::statusLines_data()
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("destination");
     const QString p = QStringLiteral("/home/u/my notes.txt");
-    QTest::newRow("encrypted") << FileStatusLines::encrypted(p)
+    QTest::newRow("encrypted") << FileRun::of(CipherDirection::Encrypt, p).succeededLines()
                                << "Encrypting file: /home/u/my notes.txt\n"
                                << "Encrypted to file: /home/u/my notes.txt.crypt\n";
     QTest::newRow("already encrypted")
         << FileStatusLines::alreadyEncrypted(QStringLiteral("/home/u/archive.crypt"))
         << "Encrypting (already encrypted) file: /home/u/archive.crypt\n"
         << "Encrypted (already encrypted) to file: /home/u/archive.crypt\n";
-    QTest::newRow("decrypted") << FileStatusLines::decrypted(p + ".crypt")
-                               << "Decrypting file: /home/u/my notes.txt.crypt\n"
-                               << "Decrypted to file: /home/u/my notes.txt\n";
+    QTest::newRow("decrypted")
+        << FileRun::of(CipherDirection::Decrypt, p + ".crypt").succeededLines()
+        << "Decrypting file: /home/u/my notes.txt.crypt\n"
+        << "Decrypted to file: /home/u/my notes.txt\n";
     QTest::newRow("not encrypted")
-        << FileStatusLines::failed(CipherDirection::Encrypt, p, QStringLiteral("why"))
+        << FileRun::of(CipherDirection::Encrypt, p).failedLines(QStringLiteral("why"))
         << "Encrypting file: /home/u/my notes.txt\n"
         << "Not encrypted, file not written: /home/u/my notes.txt.crypt (why)\n";
     QTest::newRow("not decrypted")
-        << FileStatusLines::failed(CipherDirection::Decrypt, p + ".crypt", QStringLiteral("why"))
+        << FileRun::of(CipherDirection::Decrypt, p + ".crypt").failedLines(QStringLiteral("why"))
         << "Decrypting file: /home/u/my notes.txt.crypt\n"
         << "Not decrypted, file not written: /home/u/my notes.txt (why)\n";
     QTest::newRow("a path with a place marker in it")
-        << FileStatusLines::failed(CipherDirection::Encrypt, QStringLiteral("/t/%1%2"),
-                                   QStringLiteral("%1"))
+        << FileRun::of(CipherDirection::Encrypt, QStringLiteral("/t/%1%2"))
+               .failedLines(QStringLiteral("%1"))
         << "Encrypting file: /t/%1%2\n"
         << "Not encrypted, file not written: /t/%1%2.crypt (%1)\n";
 }
@@ -232,7 +233,7 @@ void TestFileCipherJob::roundTripReportsProgressToTheTotal()
 
     FileCipherJob job(m_crypt);
     QSignalSpy spy(&job, &FileCipherJob::progressed);
-    const FileCipherResult encrypted = job.run(CipherDirection::Encrypt, "pw", plain);
+    const FileCipherResult encrypted = job.run(FileRun::of(CipherDirection::Encrypt, plain), "pw");
     QVERIFY2(encrypted.succeeded(), qPrintable(encrypted.failureReason()));
     QVERIFY(readFile(plain + ".crypt").startsWith("Salted"));
 
@@ -246,7 +247,8 @@ void TestFileCipherJob::roundTripReportsProgressToTheTotal()
 
     QVERIFY(QFile::rename(plain, plain + ".original"));
     spy.clear();
-    const FileCipherResult decrypted = job.run(CipherDirection::Decrypt, "pw", plain + ".crypt");
+    const FileCipherResult decrypted =
+        job.run(FileRun::of(CipherDirection::Decrypt, plain + ".crypt"), "pw");
     QVERIFY2(decrypted.succeeded(), qPrintable(decrypted.failureReason()));
     QCOMPARE(readFile(plain), content);
     // The total is the input's size: here the encrypted file's.
@@ -262,7 +264,7 @@ void TestFileCipherJob::passwordGoesBareAndAgreesWithCryptRunDirectly()
     QVERIFY(writeFile(plain, content));
 
     FileCipherJob job(m_crypt);
-    QVERIFY(job.run(CipherDirection::Encrypt, password, plain).succeeded());
+    QVERIFY(job.run(FileRun::of(CipherDirection::Encrypt, plain), password).succeeded());
     QVERIFY(QFile::remove(plain));
     // The same password given to CRYPT directly opens the file.
     const ToolRun direct = ToolRun::run(
@@ -277,47 +279,48 @@ void TestFileCipherJob::passwordGoesBareAndAgreesWithCryptRunDirectly()
             .exitCode,
         0);
     QVERIFY(QFile::remove(plain));
-    QVERIFY(job.run(CipherDirection::Decrypt, password, plain + ".crypt").succeeded());
+    QVERIFY(job.run(FileRun::of(CipherDirection::Decrypt, plain + ".crypt"), password).succeeded());
     QCOMPARE(readFile(plain), content);
 
     // The quotes are part of the password: without them it is another one.
     QVERIFY(QFile::remove(plain));
-    const FileCipherResult unquoted = job.run(
-        CipherDirection::Decrypt, QStringLiteral(" two words quoted and "), plain + ".crypt");
-    QCOMPARE(unquoted.failure, FileCipherFailure::WrongPasswordOrDamaged);
+    const FileCipherResult unquoted =
+        job.run(FileRun::of(CipherDirection::Decrypt, plain + ".crypt"),
+                QStringLiteral(" two words quoted and "));
+    QCOMPARE(unquoted.failure, CipherFailure::WrongPasswordOrDamaged);
     QVERIFY(!QFileInfo::exists(plain));
 }
 
 void TestFileCipherJob::failuresOfTheRealTool_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<FileCipherFailure>("failure");
+    QTest::addColumn<CipherFailure>("failure");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("wrong password") << "wrong password" << FileCipherFailure::WrongPasswordOrDamaged
+    QTest::newRow("wrong password") << "wrong password" << CipherFailure::WrongPasswordOrDamaged
                                     << "the password is wrong, or the file is damaged";
-    QTest::newRow("damaged file") << "damaged" << FileCipherFailure::WrongPasswordOrDamaged
+    QTest::newRow("damaged file") << "damaged" << CipherFailure::WrongPasswordOrDamaged
                                   << "the password is wrong, or the file is damaged";
-    QTest::newRow("not encrypted") << "plain" << FileCipherFailure::NotRecognised
+    QTest::newRow("not encrypted") << "plain" << CipherFailure::NotRecognised
                                    << "the file is not encrypted, or not in a form this "
                                       "program reads";
     QTest::newRow("empty password to encrypt")
-        << "empty password" << FileCipherFailure::Refused
+        << "empty password" << CipherFailure::Refused
         << "the cipher program refused it: the password is empty";
     QTest::newRow("a folder, not a file")
-        << "folder" << FileCipherFailure::InputOutput
+        << "folder" << CipherFailure::InputOutput
         << "a file could not be read or written: @DIR@/folder.crypt is not a regular file";
     QTest::newRow("tool missing")
-        << "missing" << FileCipherFailure::ToolNotStartable
+        << "missing" << CipherFailure::ToolNotStartable
         << "the cipher program could not be started: @DIR@/CRYPT is missing";
     QTest::newRow("tool not executable")
-        << "not executable" << FileCipherFailure::ToolNotStartable
+        << "not executable" << CipherFailure::ToolNotStartable
         << "the cipher program could not be started: @DIR@/CRYPT is not an executable program";
 }
 
 void TestFileCipherJob::failuresOfTheRealTool()
 {
     QFETCH(QString, kind);
-    QFETCH(FileCipherFailure, failure);
+    QFETCH(CipherFailure, failure);
     QFETCH(QString, reason);
     reason.replace(QStringLiteral("@DIR@"), m_dir->path());
 
@@ -355,7 +358,8 @@ void TestFileCipherJob::failuresOfTheRealTool()
     }
     const QStringList before = entriesOf(m_dir->path());
 
-    const FileCipherResult result = FileCipherJob(tools).run(direction, password, input);
+    const FileCipherResult result =
+        FileCipherJob(tools).run(FileRun::of(direction, input), password);
     QCOMPARE(result.failure, failure);
     QVERIFY2(result.failureReason().startsWith(reason), qPrintable(result.failureReason()));
     // No output, and nothing else either.
@@ -365,37 +369,37 @@ void TestFileCipherJob::failuresOfTheRealTool()
 void TestFileCipherJob::failuresOfStandIns_data()
 {
     QTest::addColumn<QByteArray>("script");
-    QTest::addColumn<FileCipherFailure>("failure");
+    QTest::addColumn<CipherFailure>("failure");
     QTest::addColumn<QString>("reason");
     QTest::newRow("success without a file")
-        << QByteArray("exit 0") << FileCipherFailure::NoResultFile
+        << QByteArray("exit 0") << CipherFailure::NoResult
         << "the cipher program reported success, but the file is not there";
     QTest::newRow("killed by a signal")
-        << QByteArray("echo 'CRYPT: ouch' >&2; kill -KILL $$") << FileCipherFailure::Crashed
+        << QByteArray("echo 'CRYPT: ouch' >&2; kill -KILL $$") << CipherFailure::Crashed
         << "the cipher program stopped unexpectedly: ouch";
     QTest::newRow("interrupted by someone else")
-        << QByteArray("exit 7") << FileCipherFailure::Interrupted
+        << QByteArray("exit 7") << CipherFailure::Interrupted
         << "the cipher program was interrupted";
     QTest::newRow("input/output error")
         << QByteArray("echo 'CRYPT: cannot write: No space left on device' >&2; exit 5")
-        << FileCipherFailure::InputOutput
+        << CipherFailure::InputOutput
         << "a file could not be read or written: cannot write: No space left on device";
-    QTest::newRow("an unknown status, silent") << QByteArray("exit 42") << FileCipherFailure::Other
-                                               << "the cipher program failed: status 42";
+    QTest::newRow("an unknown status, silent")
+        << QByteArray("exit 42") << CipherFailure::Other << "the cipher program failed: status 42";
     QTest::newRow("internal error")
-        << QByteArray("echo 'CRYPT: out of memory' >&2; exit 6") << FileCipherFailure::Other
+        << QByteArray("echo 'CRYPT: out of memory' >&2; exit 6") << CipherFailure::Other
         << "the cipher program failed: out of memory";
 }
 
 void TestFileCipherJob::failuresOfStandIns()
 {
     QFETCH(QByteArray, script);
-    QFETCH(FileCipherFailure, failure);
+    QFETCH(CipherFailure, failure);
     QFETCH(QString, reason);
     const QString plain = path(QStringLiteral("notes.txt"));
     QVERIFY(writeFile(plain, "words"));
     const FileCipherResult result = FileCipherJob(writeTool("#!/bin/sh\n" + script + "\n"))
-                                        .run(CipherDirection::Encrypt, "pw", plain);
+                                        .run(FileRun::of(CipherDirection::Encrypt, plain), "pw");
     QCOMPARE(result.failure, failure);
     QCOMPARE(result.failureReason(), reason);
 }
@@ -413,7 +417,7 @@ printf '%s\n' "$#" "$1" "$2" "$3" > "@RECORDS@/arguments"
     // beginning with "-" can never read as a switch.
     const QString relative = QDir::current().relativeFilePath(path(QStringLiteral("-notes")));
     const FileCipherResult result =
-        FileCipherJob(tools).run(CipherDirection::Encrypt, password, relative);
+        FileCipherJob(tools).run(FileRun::of(CipherDirection::Encrypt, relative), password);
     QVERIFY2(result.succeeded(), qPrintable(result.failureReason()));
 
     const QByteArray expected = "3\n-e\n" + password.toUtf8() + "\n" +
@@ -446,7 +450,8 @@ printf 'progress 20 20'
 
     FileCipherJob job(tools);
     QSignalSpy spy(&job, &FileCipherJob::progressed);
-    QVERIFY(job.run(CipherDirection::Encrypt, "pw", path(QStringLiteral("f"))).succeeded());
+    QVERIFY(job.run(FileRun::of(CipherDirection::Encrypt, path(QStringLiteral("f"))), "pw")
+                .succeeded());
     QCOMPARE(progressOf(spy), (QList<FileProgress>{{10, 20}, {15, 20}, {20, 20}}));
 }
 

@@ -142,13 +142,12 @@ void TestPlaintextEncoding::encodesTexts()
 
     // The same bytes go to CRYPT, and the text comes back whole.
     const TextCipherJob job(m_tools);
-    const PipelineResult encrypted = job.run(CipherDirection::Encrypt, password, text).result;
+    const PipelineResult encrypted = job.run(CipherDirection::Encrypt, password, text);
     QVERIFY2(encrypted.hasResult(), qPrintable(encrypted.failureMessage()));
     QVERIFY(encrypted.text->startsWith(QStringLiteral("Salted")));
     QCOMPARE(plaintextBytesOf(*encrypted.text).toHex(' '), bytes.toHex(' '));
 
-    const PipelineResult decrypted =
-        job.run(CipherDirection::Decrypt, password, *encrypted.text).result;
+    const PipelineResult decrypted = job.run(CipherDirection::Decrypt, password, *encrypted.text);
     QVERIFY2(decrypted.hasResult(), qPrintable(decrypted.failureMessage()));
     QCOMPARE(*decrypted.text, text);
 }
@@ -198,7 +197,7 @@ void TestPlaintextEncoding::decodesPlaintexts()
     const QString encrypted = encryptedTextOf(bytes);
     QVERIFY(encrypted.startsWith(QStringLiteral("Salted")));
     const PipelineResult decrypted =
-        TextCipherJob(m_tools).run(CipherDirection::Decrypt, password, encrypted).result;
+        TextCipherJob(m_tools).run(CipherDirection::Decrypt, password, encrypted);
     QVERIFY2(decrypted.hasResult(), qPrintable(decrypted.failureMessage()));
     QCOMPARE(*decrypted.text, text);
 }
@@ -211,9 +210,9 @@ void TestPlaintextEncoding::brokenTextIsNeverWritten()
     QVERIFY(!encodePlaintext(text));
 
     const PipelineResult result =
-        TextCipherJob(m_tools).run(CipherDirection::Encrypt, password, text).result;
+        TextCipherJob(m_tools).run(CipherDirection::Encrypt, password, text);
     QVERIFY(!result.hasResult());
-    QCOMPARE(result.failure, PipelineFailure::BrokenCharacter);
+    QCOMPARE(result.failure, CipherFailure::BrokenCharacter);
     QVERIFY2(result.failureMessage().contains(QStringLiteral("broken character")),
              qPrintable(result.failureMessage()));
 }

@@ -16,7 +16,7 @@ using namespace vornik::panels;
 using pipeline_test::CancelPresser;
 using pipeline_test::RuntimeFolder;
 
-Q_DECLARE_METATYPE(vornik::cipher::PipelineFailure)
+Q_DECLARE_METATYPE(vornik::cipher::CipherFailure)
 
 namespace {
 
@@ -168,7 +168,7 @@ void TestTextPipeline::firstStrayCharacterAfterTheMagicLine()
         QCOMPARE(stray->character, character);
         QCOMPARE(stray->line, line);
         PipelineResult result;
-        result.failure = PipelineFailure::NotRecognised;
+        result.failure = CipherFailure::NotRecognised;
         result.detail = stray->character;
         result.strayLine = stray->line;
         QVERIFY(result.failureMessage().contains(QStringLiteral("on line %1").arg(line)));
@@ -203,28 +203,28 @@ void TestTextPipeline::plainTextOfKeepsEveryCharacter()
 void TestTextPipeline::failureMessages_data()
 {
     // What each message must tell a person; the wording is the code's own.
-    QTest::addColumn<PipelineFailure>("failure");
+    QTest::addColumn<CipherFailure>("failure");
     QTest::addColumn<QString>("detail");
     QTest::addColumn<QStringList>("facts");
     QTest::newRow("not startable")
-        << PipelineFailure::ToolNotStartable << QStringLiteral("/opt/x/CRYPT")
+        << CipherFailure::ToolNotStartable << QStringLiteral("/opt/x/CRYPT")
         << QStringList{QStringLiteral("/opt/x/CRYPT")};
-    QTest::newRow("wrong password") << PipelineFailure::WrongPasswordOrDamaged << QString()
+    QTest::newRow("wrong password") << CipherFailure::WrongPasswordOrDamaged << QString()
                                     << QStringList{QStringLiteral("password")};
-    QTest::newRow("not recognised") << PipelineFailure::NotRecognised << QString()
+    QTest::newRow("not recognised") << CipherFailure::NotRecognised << QString()
                                     << QStringList{QStringLiteral("not recognised")};
-    QTest::newRow("cancelled") << PipelineFailure::Cancelled << QString()
+    QTest::newRow("cancelled") << CipherFailure::Cancelled << QString()
                                << QStringList{QStringLiteral("Cancelled")};
     QTest::newRow("other with the tool's line")
-        << PipelineFailure::Other << QStringLiteral("CRYPT: disk full")
+        << CipherFailure::Other << QStringLiteral("CRYPT: disk full")
         << QStringList{QStringLiteral("CRYPT: disk full")};
     QTest::newRow("other without a line")
-        << PipelineFailure::Other << QString() << QStringList{QStringLiteral("failed")};
+        << CipherFailure::Other << QString() << QStringList{QStringLiteral("failed")};
 }
 
 void TestTextPipeline::failureMessages()
 {
-    QFETCH(PipelineFailure, failure);
+    QFETCH(CipherFailure, failure);
     QFETCH(QString, detail);
     QFETCH(QStringList, facts);
     PipelineResult result;
@@ -257,11 +257,11 @@ void TestTextPipeline::passesThreeArgumentsAndOnlyShred()
     const QString text = QStringLiteral("Café à 5 € ∆\nline two\u00A0");
     m_source->setPlainText(text);
 
-    TextPipeline pipeline(tools, m_source, m_destination, m_window.get());
+    TextPipeline pipeline(tools, m_source, m_window.get());
     const PipelineResult result = encrypting ? pipeline.encryptUsingPassword(password)
                                              : pipeline.decryptUsingPassword(password);
 
-    QCOMPARE(result.failure, PipelineFailure::None);
+    QCOMPARE(result.failure, CipherFailure::None);
     QVERIFY(result.hasResult());
     QCOMPARE(*result.text, text);
     QCOMPARE(m_destination->toPlainText(), QStringLiteral("earlier destination"));
@@ -290,34 +290,36 @@ void TestTextPipeline::emptyOutputFileIsAnEmptyResult()
 )");
     m_source->setPlainText(QStringLiteral("anything"));
     const PipelineResult result =
-        TextPipeline(tools, m_source, m_destination, m_window.get()).encryptUsingPassword("pw");
+        TextPipeline(tools, m_source, m_window.get()).encryptUsingPassword("pw");
     QVERIFY(result.hasResult());
     QCOMPARE(*result.text, QString());
-    QCOMPARE(result.failure, PipelineFailure::None);
+    QCOMPARE(result.failure, CipherFailure::None);
 }
 
 void TestTextPipeline::standardOutputReplacesDestination_data()
 {
     QTest::addColumn<QByteArray>("printf");
-    QTest::addColumn<QString>("destination");
-    QTest::newRow("nothing") << QByteArray() << QStringLiteral("earlier destination");
+    QTest::addColumn<std::optional<QString>>("shown");
+    QTest::newRow("nothing") << QByteArray() << std::optional<QString>();
     QTest::newRow("UTF-8") << QByteArray("tool says: gr\\303\\274n")
-                           << QStringLiteral("tool says: grün");
+                           << std::optional<QString>(QStringLiteral("tool says: grün"));
     QTest::newRow("invalid UTF-8")
-        << QByteArray("bad \\377\\376 bytes") << QStringLiteral("earlier destination");
+        << QByteArray("bad \\377\\376 bytes") << std::optional<QString>();
 }
 
 void TestTextPipeline::standardOutputReplacesDestination()
 {
     QFETCH(QByteArray, printf);
-    QFETCH(QString, destination);
+    QFETCH(std::optional<QString>, shown);
     const ToolPaths tools = writeTool("#!/bin/sh\nprintf '" + printf + "'\n" +
                                       copyingTool.mid(copyingTool.indexOf('\n')));
     m_source->setPlainText(QStringLiteral("text"));
     const PipelineResult result =
-        TextPipeline(tools, m_source, m_destination, m_window.get()).encryptUsingPassword("pw");
+        TextPipeline(tools, m_source, m_window.get()).encryptUsingPassword("pw");
     QVERIFY(result.hasResult());
-    QCOMPARE(m_destination->toPlainText(), destination);
+    QCOMPARE(result.standardOutputText, shown);
+    // The pipeline writes no view: the panel shows what came back.
+    QCOMPARE(m_destination->toPlainText(), QStringLiteral("earlier destination"));
 }
 
 void TestTextPipeline::floodOfStandardOutputDoesNotStall()
@@ -335,51 +337,52 @@ void TestTextPipeline::floodOfStandardOutputDoesNotStall()
 
     m_source->setPlainText(QStringLiteral("the text"));
     const PipelineResult result =
-        TextPipeline(tools, m_source, m_destination, m_window.get()).encryptUsingPassword("pw");
+        TextPipeline(tools, m_source, m_window.get()).encryptUsingPassword("pw");
     QVERIFY(result.hasResult());
     QCOMPARE(*result.text, QStringLiteral("the text"));
-    QCOMPARE(plainTextOf(m_destination), QString::fromUtf8(flood));
+    QCOMPARE(result.standardOutputText, std::optional(QString::fromUtf8(flood)));
 }
 
 void TestTextPipeline::failingRunsGiveNoResult_data()
 {
     QTest::addColumn<QByteArray>("ending");
-    QTest::addColumn<PipelineFailure>("failure");
+    QTest::addColumn<CipherFailure>("failure");
     QTest::addColumn<QString>("detail");
     // Each tool writes an output file first: a failed run must never offer it.
-    // The line on standard error comes after an empty one, with blanks around.
+    // The line on standard error comes after an empty one, with blanks around;
+    // the program's name before it is left out.
     const QByteArray line = "echo '' >&2; echo '  CRYPT: the failure line ' >&2; ";
-    const QString shownLine = QStringLiteral("CRYPT: the failure line");
-    QTest::newRow("usage error") << line + "exit 2" << PipelineFailure::Other << shownLine;
+    const QString shownLine = QStringLiteral("the failure line");
+    QTest::newRow("usage error") << line + "exit 2" << CipherFailure::Refused << shownLine;
     QTest::newRow("authentication failed")
-        << line + "exit 3" << PipelineFailure::WrongPasswordOrDamaged << shownLine;
+        << line + "exit 3" << CipherFailure::WrongPasswordOrDamaged << shownLine;
     QTest::newRow("unrecognised input")
-        << line + "exit 4" << PipelineFailure::NotRecognised << shownLine;
-    QTest::newRow("input/output error") << line + "exit 5" << PipelineFailure::Other << shownLine;
-    QTest::newRow("internal error") << line + "exit 6" << PipelineFailure::Other << shownLine;
+        << line + "exit 4" << CipherFailure::NotRecognised << shownLine;
+    QTest::newRow("input/output error")
+        << line + "exit 5" << CipherFailure::InputOutput << shownLine;
+    QTest::newRow("internal error") << line + "exit 6" << CipherFailure::Other << shownLine;
     QTest::newRow("interrupted by someone else")
-        << line + "exit 7" << PipelineFailure::Other << shownLine;
+        << line + "exit 7" << CipherFailure::Interrupted << shownLine;
     QTest::newRow("killed by a signal")
-        << line + "kill -KILL $$" << PipelineFailure::Other << shownLine;
-    QTest::newRow("killed silently") << QByteArray("kill -KILL $$") << PipelineFailure::Other
-                                     << QStringLiteral("it stopped unexpectedly");
-    QTest::newRow("silent failure") << QByteArray("exit 9") << PipelineFailure::Other
-                                    << QStringLiteral("it ended with status 9");
+        << line + "kill -KILL $$" << CipherFailure::Crashed << shownLine;
+    QTest::newRow("killed silently")
+        << QByteArray("kill -KILL $$") << CipherFailure::Crashed << QString();
+    QTest::newRow("silent failure")
+        << QByteArray("exit 9") << CipherFailure::Other << QStringLiteral("status 9");
     QTest::newRow("success without an output file")
-        << QByteArray("/bin/rm \"$3.crypt\"; exit 0") << PipelineFailure::Other
-        << QStringLiteral("it wrote no result");
+        << QByteArray("/bin/rm \"$3.crypt\"; exit 0") << CipherFailure::NoResult << QString();
 }
 
 void TestTextPipeline::failingRunsGiveNoResult()
 {
     QFETCH(QByteArray, ending);
-    QFETCH(PipelineFailure, failure);
+    QFETCH(CipherFailure, failure);
     QFETCH(QString, detail);
     const ToolPaths tools =
         writeTool("#!/bin/sh\n/bin/cat \"$3\" > \"$3.crypt\"\n" + ending + "\n");
     m_source->setPlainText(QStringLiteral("secret"));
     const PipelineResult result =
-        TextPipeline(tools, m_source, m_destination, m_window.get()).encryptUsingPassword("pw");
+        TextPipeline(tools, m_source, m_window.get()).encryptUsingPassword("pw");
     QVERIFY(!result.hasResult());
     QCOMPARE(result.failure, failure);
     QCOMPARE(result.detail, detail);
@@ -407,10 +410,10 @@ void TestTextPipeline::toolThatCannotStart()
     }
     m_source->setPlainText(QStringLiteral("text"));
     const PipelineResult result =
-        TextPipeline(tools, m_source, m_destination, m_window.get()).decryptUsingPassword("pw");
+        TextPipeline(tools, m_source, m_window.get()).decryptUsingPassword("pw");
     QVERIFY(!result.hasResult());
-    QCOMPARE(result.failure, PipelineFailure::ToolNotStartable);
-    QCOMPARE(result.detail, tools.crypt);
+    QCOMPARE(result.failure, CipherFailure::ToolNotStartable);
+    QVERIFY2(result.detail.startsWith(tools.crypt + QLatin1Char(' ')), qPrintable(result.detail));
     QVERIFY(result.failureMessage().contains(tools.crypt));
 }
 
@@ -421,8 +424,8 @@ void TestTextPipeline::textOutsideMacRomanGoesAsUtf8()
     const QString text = QStringLiteral("Grüße, Жанна 日本");
     m_source->setPlainText(text);
     const PipelineResult result =
-        TextPipeline(tools, m_source, m_destination, m_window.get()).encryptUsingPassword("pw");
-    QCOMPARE(result.failure, PipelineFailure::None);
+        TextPipeline(tools, m_source, m_window.get()).encryptUsingPassword("pw");
+    QCOMPARE(result.failure, CipherFailure::None);
     QCOMPARE(fileContent(record(QStringLiteral("input"))), text.toUtf8());
     // The stand-in hands the bytes back unchanged; they read as the text.
     QVERIFY(result.hasResult());
@@ -447,14 +450,14 @@ void TestTextPipeline::cancelStopsAHangingTool()
 
     CancelPresser presser;
     const PipelineResult result =
-        TextPipeline(tools, m_source, m_destination, m_window.get()).encryptUsingPassword("pw");
+        TextPipeline(tools, m_source, m_window.get()).encryptUsingPassword("pw");
 
     QVERIFY(presser.pressed());
     QCOMPARE(presser.modality(), Qt::WindowModal);
     QCOMPARE(presser.dialogParent(), m_window.get());
     QVERIFY(presser.stayedUpWhileStopping());
     QVERIFY(!result.hasResult());
-    QCOMPARE(result.failure, PipelineFailure::Cancelled);
+    QCOMPARE(result.failure, CipherFailure::Cancelled);
     QCOMPARE(m_destination->toPlainText(), QStringLiteral("earlier destination"));
     // The call returned only once the tool had gone.
     const qint64 pid = fileContent(record(QStringLiteral("pid"))).trimmed().toLongLong();

@@ -13,7 +13,7 @@ using namespace vornik::panels;
 using pipeline_test::CancelPresser;
 using pipeline_test::RuntimeFolder;
 
-Q_DECLARE_METATYPE(vornik::cipher::PipelineFailure)
+Q_DECLARE_METATYPE(vornik::cipher::CipherFailure)
 
 namespace {
 
@@ -81,15 +81,13 @@ void TestTextPipelineWithCrypt::cleanup()
 PipelineResult TestTextPipelineWithCrypt::encrypt(const QString& text, const QString& password)
 {
     m_source->setPlainText(text);
-    return TextPipeline(m_tools, m_source, m_destination, m_window.get())
-        .encryptUsingPassword(password);
+    return TextPipeline(m_tools, m_source, m_window.get()).encryptUsingPassword(password);
 }
 
 PipelineResult TestTextPipelineWithCrypt::decrypt(const QString& encrypted, const QString& password)
 {
     m_source->setPlainText(encrypted);
-    return TextPipeline(m_tools, m_source, m_destination, m_window.get())
-        .decryptUsingPassword(password);
+    return TextPipeline(m_tools, m_source, m_window.get()).decryptUsingPassword(password);
 }
 
 void TestTextPipelineWithCrypt::roundTrip_data()
@@ -136,20 +134,20 @@ void TestTextPipelineWithCrypt::roundTrip()
 void TestTextPipelineWithCrypt::decryptionFailures_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<PipelineFailure>("failure");
+    QTest::addColumn<CipherFailure>("failure");
     QTest::newRow("wrong password")
-        << QStringLiteral("wrong password") << PipelineFailure::WrongPasswordOrDamaged;
+        << QStringLiteral("wrong password") << CipherFailure::WrongPasswordOrDamaged;
     QTest::newRow("password without its quotes")
-        << QStringLiteral("quotes differ") << PipelineFailure::WrongPasswordOrDamaged;
+        << QStringLiteral("quotes differ") << CipherFailure::WrongPasswordOrDamaged;
     QTest::newRow("damaged text") << QStringLiteral("damaged")
-                                  << PipelineFailure::WrongPasswordOrDamaged;
-    QTest::newRow("not encrypted") << QStringLiteral("plain") << PipelineFailure::NotRecognised;
+                                  << CipherFailure::WrongPasswordOrDamaged;
+    QTest::newRow("not encrypted") << QStringLiteral("plain") << CipherFailure::NotRecognised;
 }
 
 void TestTextPipelineWithCrypt::decryptionFailures()
 {
     QFETCH(QString, kind);
-    QFETCH(PipelineFailure, failure);
+    QFETCH(CipherFailure, failure);
     const QString password = QStringLiteral("\"right\" one");
     const PipelineResult encrypted =
         encrypt(QStringLiteral("a secret worth keeping\n").repeated(10), password);
@@ -184,13 +182,13 @@ void TestTextPipelineWithCrypt::cancelStopsTheTool()
     m_source->setPlainText(QStringLiteral("a text to encrypt"));
 
     // Its dialog comes up early here, so that Cancel meets a running tool.
-    TextPipeline pipeline(tools, m_source, m_destination, m_window.get());
+    TextPipeline pipeline(tools, m_source, m_window.get());
     pipeline.setBusyDialogDelay(std::chrono::milliseconds(50));
     CancelPresser presser;
     const PipelineResult result = pipeline.encryptUsingPassword("pw");
     QVERIFY2(presser.pressed(), "the run ended before its busy dialog was shown");
     QVERIFY(!result.hasResult());
-    QCOMPARE(result.failure, PipelineFailure::Cancelled);
+    QCOMPARE(result.failure, CipherFailure::Cancelled);
     QCOMPARE(m_destination->toPlainText(), QStringLiteral("earlier destination"));
 }
 

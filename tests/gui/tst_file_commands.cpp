@@ -9,6 +9,7 @@
 #include "panels/FileCommands.h"
 #include "panels/FileProgressDialog.h"
 #include "panels/MessageSheets.h"
+#include "panels/PendingFileBanner.h"
 #include "panels/TextPipeline.h"
 #include "panels/VNByNumericalSequenceBox.h"
 #include "panels/VNByPasswordBox.h"
@@ -19,7 +20,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,6 +56,19 @@ namespace {
 const QString earlierSource = QStringLiteral("the earlier source text");
 const QString earlierDestination = QStringLiteral("the earlier destination text");
 const QByteArray plaintext = "Dear diary,\nnothing happened today.\n";
+
+// A stand-in CRYPT that records its switch and waits until the test lets it
+// go (the file "release" appears beside it), then copies its input to the
+// output that CRYPT names.
+const QByteArray heldTool = R"(#!/bin/sh
+dir=${0%/*}
+echo "$1" >> "$dir/runs"
+while [ ! -e "$dir/release" ]; do /bin/sleep 0.02; done
+case "$1" in
+  -e|-er) /bin/cat "$3" > "$3.crypt" ;;
+  -d|-dr) /bin/cat "$3" > "${3%.crypt}" ;;
+esac
+)";
 
 // Answers every request for a file at once (from the event loop, as the
 // panel does) with the path it was given, or with nothing for a cancel.
@@ -198,6 +214,8 @@ private slots:
     void progressReachesTheTotal();
     void droppingFilesRunsTheSameCommand_data();
     void droppingFilesRunsTheSameCommand();
+    void noFileCommandStartsDuringATextRun();
+    void noTextRunStartsBeforeTheProgressDialogOfAFileRun();
     void undoBringsBackWhatTheViewsHeld();
 
 private:
@@ -225,6 +243,12 @@ private:
     bool runCommand(const QString& command);
     bool waitForEnd();
     ToolPaths writeTool(const QByteArray& script);
+    // What the held tool has been started with, one switch a line.
+    QByteArray heldRuns() const;
+    void releaseHeldTool() const;
+    // Sends a drag of the file onto the window, then its drop; says whether
+    // the window took either.
+    bool dropOntoWindow(const QString& file);
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<QTemporaryDir> m_toolDir;
@@ -279,7 +303,18 @@ bool FileCommandsTest::writeEncrypted(const QString& target, const QString& pass
 
 bool FileCommandsTest::waitForEnd()
 {
-    return !m_ended->isEmpty() || m_ended->wait(60000);
+    // A command that stops at a question it was not expected to ask would
+    // never end: the wait ends as soon as one is open, or after a bound far
+    // beyond any run of the test tool.
+    QElapsedTimer waited;
+    waited.start();
+    const auto questionOpen = [this] {
+        const QMessageBox* question = m_controller->fileCommands()->replaceQuestion();
+        return question && question->isVisible();
+    };
+    while (m_ended->isEmpty() && !questionOpen() && waited.elapsed() < 20000)
+        m_ended->wait(20);
+    return !m_ended->isEmpty();
 }
 
 bool FileCommandsTest::runCommand(const QString& command)
@@ -297,6 +332,32 @@ ToolPaths FileCommandsTest::writeTool(const QByteArray& script)
     QFile::setPermissions(tool,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return ToolPaths{tool, testShred()};
+}
+
+QByteArray FileCommandsTest::heldRuns() const
+{
+    QFile runs(m_toolDir->filePath(QStringLiteral("runs")));
+    return runs.open(QIODevice::ReadOnly) ? runs.readAll() : QByteArray();
+}
+
+void FileCommandsTest::releaseHeldTool() const
+{
+    QFile release(m_toolDir->filePath(QStringLiteral("release")));
+    if (!release.open(QIODevice::WriteOnly))
+        qFatal("cannot release the stand-in tool");
+}
+
+bool FileCommandsTest::dropOntoWindow(const QString& file)
+{
+    QWidget* window = m_controller->mainWindow();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(file)});
+    const QPoint point = window->rect().center();
+    QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(window, &enter);
+    QDropEvent drop(QPointF(point), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(window, &drop);
+    return enter.isAccepted() || drop.isAccepted();
 }
 
 void FileCommandsTest::menuItemsAreEnabledWithTheirOwnShortcuts()
@@ -966,6 +1027,89 @@ void FileCommandsTest::droppingFilesRunsTheSameCommand()
     QCOMPARE(destinationText(), destination.isEmpty() ? earlierDestination : destination);
     if (destination.isEmpty())
         QCOMPARE(entriesOf(m_dir->path()), before);
+}
+
+void FileCommandsTest::noFileCommandStartsDuringATextRun()
+{
+    build(writeTool(heldTool));
+    const QString file = path(QStringLiteral("notes.txt"));
+    QVERIFY(writeFile(file, plaintext));
+    m_controller->offerFile(file);
+    vornik::panels::PendingFileBanner* strip = m_controller->pendingFileBanner();
+    QVERIFY(strip->isOffered());
+    m_controller->sourceTextView()->setPlainText(QStringLiteral("a text"));
+    m_chooser->answer = file;
+
+    // While the text run lives: a drop is not taken, the strip's button is
+    // disabled, and neither it, Return in the field nor a file command
+    // starts anything.
+    bool looked = false;
+    QTimer watcher;
+    connect(&watcher, &QTimer::timeout, this, [&] {
+        if (looked || heldRuns().isEmpty())
+            return;
+        looked = true;
+        QVERIFY(!dropOntoWindow(file));
+        QVERIFY(!strip->confirmButton()->isEnabled());
+        strip->confirmButton()->click();
+        QTest::keyClick(passwordField(), Qt::Key_Return);
+        m_controller->fileCommands()->encryptFileMenuItemClicked();
+        m_controller->fileCommands()->openFile(vornik::cipher::FileRun::forName(file));
+        releaseHeldTool();
+    });
+    watcher.start(10);
+    auto* panel = m_controller->encryptionByPasswordBox();
+    QComboBox* popUp = panel->encryptionDecryptionPasswordPopUpButton();
+    popUp->setCurrentIndex(0);
+    QTest::mouseClick(panel->performEncryptDecryptPasswordButton(), Qt::LeftButton);
+    watcher.stop();
+    QVERIFY(looked);
+
+    // Queued work (a dropped file comes from the event loop) has had its turn.
+    QTest::qWait(50);
+    QCOMPARE(heldRuns(), QByteArray("-er\n"));
+    QVERIFY(m_chooser->asked.isEmpty());
+    QVERIFY(m_ended->isEmpty());
+    QVERIFY(!QFileInfo::exists(crypted(file)));
+    QCOMPARE(destinationText(), QStringLiteral("a text"));
+    // The offer stays, and can be taken now.
+    QVERIFY(strip->isOffered());
+    QVERIFY(strip->confirmButton()->isEnabled());
+    QVERIFY(dropOntoWindow(file));
+    QVERIFY(waitForEnd());
+    QCOMPARE(heldRuns(), QByteArray("-er\n-e\n"));
+}
+
+void FileCommandsTest::noTextRunStartsBeforeTheProgressDialogOfAFileRun()
+{
+    build(writeTool(heldTool));
+    // The whole run passes before its dialog would come up.
+    m_controller->fileCommands()->setProgressDialogDelay(std::chrono::hours(1));
+    const QString file = path(QStringLiteral("notes.txt"));
+    QVERIFY(writeFile(file, plaintext));
+    m_chooser->answer = file;
+    m_controller->sourceTextView()->setPlainText(QStringLiteral("a text"));
+
+    bool looked = false;
+    QTimer watcher;
+    connect(&watcher, &QTimer::timeout, this, [&] {
+        if (looked || heldRuns().isEmpty())
+            return;
+        looked = true;
+        QVERIFY(!visibleProgressDialog());
+        m_controller->encryptionByPasswordBox()->performEncryptDecryptByPassword();
+        m_controller->performWithActivePanel();
+        releaseHeldTool();
+    });
+    watcher.start(10);
+    QVERIFY(runCommand(QStringLiteral("encrypt")));
+    watcher.stop();
+    QVERIFY(looked);
+
+    QCOMPARE(heldRuns(), QByteArray("-e\n"));
+    QCOMPARE(sourceText(), QStringLiteral("Encrypting file: %1\n").arg(file));
+    QCOMPARE(destinationText(), QStringLiteral("Encrypted to file: %1\n").arg(crypted(file)));
+    QVERIFY(!m_controller->messageSheets()->sheet(SheetTag::Failure)->isVisible());
 }
 
 void FileCommandsTest::undoBringsBackWhatTheViewsHeld()

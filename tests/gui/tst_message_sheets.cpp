@@ -34,6 +34,7 @@ private slots:
     void aButtonOfAnotherSheetEndsTheSheetOfItsTag();
     void aTagOfNoSheetIsIgnored();
     void theFailureSheetShowsTheReasonAsPlainText();
+    void theFailureSheetSaysWhatFailedWhenTold();
 
 private:
     static QPushButton* buttonOf(QDialog* sheet)
@@ -219,6 +220,24 @@ void MessageSheetsTest::theFailureSheetShowsTheReasonAsPlainText()
     QVERIFY(label);
     QCOMPARE(label->text(), reason);
     QCOMPARE(label->textFormat(), Qt::PlainText);
+}
+
+void MessageSheetsTest::theFailureSheetSaysWhatFailedWhenTold()
+{
+    QDialog* failure = m_sheets->sheet(SheetTag::Failure);
+    auto* headline = failure->findChild<QLabel*>(QStringLiteral("messageLabel"));
+    QVERIFY(headline);
+    const QString own = headline->text();
+    QVERIFY(!own.isEmpty());
+
+    m_sheets->presentFailure(QStringLiteral("why"), QStringLiteral("The file was not written."));
+    QCOMPARE(headline->text(), QStringLiteral("The file was not written."));
+    QVERIFY(failure->accessibleDescription().contains(QStringLiteral("The file was not written.")));
+    failure->done(1);
+
+    // The next failure that names nothing has the sheet's own headline again.
+    m_sheets->presentFailure(QStringLiteral("why"));
+    QCOMPARE(headline->text(), own);
 }
 
 QTEST_MAIN(MessageSheetsTest)

@@ -22,7 +22,7 @@
 #include <QTimer>
 
 using vornik::app::ApplicationController;
-using vornik::cipher::PipelineFailure;
+using vornik::cipher::CipherFailure;
 using vornik::cipher::PipelineResult;
 using vornik::cipher::ToolPaths;
 using vornik::panels::SheetTag;
@@ -336,20 +336,20 @@ void PasswordPanelTest::aRunWithoutResultLeavesTheDestinationAndSaysWhy_data()
         << QString() << "right"
         << "a secret text"
         << "Decrypt"
-        << "wrong" << int(PipelineFailure::WrongPasswordOrDamaged) << wrong;
+        << "wrong" << int(CipherFailure::WrongPasswordOrDamaged) << wrong;
     QTest::newRow("password trimmed")
         << QString() << " right "
         << "a secret text"
         << "Decrypt"
-        << "right" << int(PipelineFailure::WrongPasswordOrDamaged) << wrong;
+        << "right" << int(CipherFailure::WrongPasswordOrDamaged) << wrong;
     QTest::newRow("stray character")
         << QString() << QString() << "Salted-V\nAQAA\nQUJD\u00a7DEF\n"
         << "Decrypt"
-        << "pw" << int(PipelineFailure::NotRecognised)
+        << "pw" << int(CipherFailure::NotRecognised)
         << "Decryption failed: the text is not recognised as encrypted";
     QTest::newRow("tool missing") << "/nonexistent/vornik-tools" << QString() << "some text"
                                   << "Encrypt"
-                                  << "pw" << int(PipelineFailure::ToolNotStartable)
+                                  << "pw" << int(CipherFailure::ToolNotStartable)
                                   << "Encryption failed: the cipher program could not be started";
 }
 
@@ -383,10 +383,10 @@ void PasswordPanelTest::aRunWithoutResultLeavesTheDestinationAndSaysWhy()
     QVERIFY(failureSheet->isVisible());
     const QString reason = failureSheet->findChild<QLabel*>(QStringLiteral("reasonLabel"))->text();
     QVERIFY(!reason.isEmpty());
-    if (failure != int(PipelineFailure::ToolNotStartable)) {
+    if (failure != int(CipherFailure::ToolNotStartable)) {
         PipelineResult expected;
-        expected.failure = PipelineFailure(failure);
-        if (expected.failure == PipelineFailure::NotRecognised) {
+        expected.failure = CipherFailure(failure);
+        if (expected.failure == CipherFailure::NotRecognised) {
             // The character the user sees, and its line.
             expected.detail = QStringLiteral("\u00a7");
             expected.strayLine = 3;

@@ -1,5 +1,6 @@
 #include "cipher/ToolPaths.h"
 #include "panels/MessageSheets.h"
+#include "panels/RunGuard.h"
 #include "panels/SystemBeep.h"
 #include "panels/TextPipeline.h"
 #include "panels/VNByNumericalSequenceBox.h"
@@ -136,6 +137,7 @@ private:
     std::unique_ptr<QWidget> m_window;
     std::unique_ptr<MessageSheets> m_sheets;
     std::unique_ptr<vornik::panels::TextPipeline> m_pipeline;
+    std::unique_ptr<vornik::panels::RunGuard> m_guard;
     QPlainTextEdit* m_source = nullptr;
     QPlainTextEdit* m_destination = nullptr;
     VNByNumericalSequenceBox* m_panel = nullptr;
@@ -156,8 +158,10 @@ void tst_VNByNumericalSequenceBox::init()
 
     m_pipeline = std::make_unique<vornik::panels::TextPipeline>(
         vornik::cipher::ToolPaths::inDirectory(QStringLiteral(VORNIK_TEST_TOOLS_DIR)), m_source,
-        m_destination, m_window.get());
-    m_panel->connectWindow({m_sheets.get(), m_source, m_destination, m_pipeline.get()});
+        m_window.get());
+    m_guard = std::make_unique<vornik::panels::RunGuard>();
+    m_panel->connectWindow(
+        {m_sheets.get(), m_source, m_destination, m_pipeline.get(), m_guard.get()});
     m_panel->awakeFromNib();
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -218,10 +222,9 @@ tst_VNByNumericalSequenceBox::decryptedApart(const QString& encrypted,
                                              const QString& password) const
 {
     QPlainTextEdit otherSource(encrypted);
-    QPlainTextEdit otherDestination;
     vornik::panels::TextPipeline pipeline(
         vornik::cipher::ToolPaths::inDirectory(QStringLiteral(VORNIK_TEST_TOOLS_DIR)), &otherSource,
-        &otherDestination, m_window.get());
+        m_window.get());
     return pipeline.decryptUsingPassword(password);
 }
 

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "cipher/CipherDirection.h"
+#include "cipher/FileStatusLines.h"
+
+#include <QString>
+
+namespace vornik::cipher {
+
+// True when the part of the path's last component after its last "." is
+// exactly "crypt" (case included). Only the name counts.
+bool hasCryptExtension(const QString& path);
+
+// One file for the cipher program: which file, which way, the file the run
+// writes, and the lines that report it. Made once, when the file is chosen,
+// and handed on to whatever asks, runs and reports.
+struct FileRun
+{
+    QString source;      // absolute
+    QString destination; // source + ".crypt", or source less its final ".crypt"
+    CipherDirection direction = CipherDirection::Encrypt;
+
+    bool operator==(const FileRun&) const = default;
+
+    // The run on path in the given direction; a relative path counts from
+    // the current folder.
+    static FileRun of(CipherDirection direction, const QString& path);
+    // The run a file's name asks for: a name ending in ".crypt" is
+    // decrypted, any other encrypted.
+    static FileRun forName(const QString& path);
+
+    bool encrypts() const { return direction == CipherDirection::Encrypt; }
+
+    // The lines for a run that wrote its destination.
+    FileStatusLines succeededLines() const;
+    // The lines for a run that wrote nothing: the destination line names the
+    // file that was not written, and why.
+    FileStatusLines failedLines(const QString& reason) const;
+};
+
+} // namespace vornik::cipher
