@@ -1,7 +1,8 @@
 #include "cipher/BatchPlan.h"
 
+#include "cipher/NativeFileNames.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace vornik::cipher {
@@ -127,12 +128,7 @@ BatchPlan BatchPlan::withoutExistingDestinations() const
 
 QByteArray BatchPlan::fileSystemName(const QString& path)
 {
-    return QFile::encodeName(path);
-}
-
-QString BatchPlan::fromFileSystemName(const QByteArray& name)
-{
-    return QFile::decodeName(name);
+    return nativeFileName(path);
 }
 
 } // namespace vornik::cipher

@@ -64,10 +64,9 @@ public:
     // counted as skipped.
     BatchPlan withoutExistingDestinations() const;
 
-    // A path as the bytes the file system knows it by, and back. Every path
-    // that crosses to the cipher program passes through these two.
+    // A path as the bytes the file system knows it by. Every path of a
+    // batch that crosses to the cipher program passes through here.
     static QByteArray fileSystemName(const QString& path);
-    static QString fromFileSystemName(const QByteArray& name);
 
 private:
     void take(const QString& path, qint64 size);
