@@ -538,6 +538,13 @@
     </message>
 </context>
 <context>
+    <name>vornik::app::ApplicationController</name>
+    <message>
+        <source>Source text › Perform with the chosen method</source>
+        <translation>Ausgangstext › Mit dem gewählten Verfahren ausführen</translation>
+    </message>
+</context>
+<context>
     <name>vornik::app::EditMenu</name>
     <message>
         <source>&amp;Edit</source>
@@ -574,6 +581,29 @@
     <message>
         <source>Puts the destination text into the source text view, to work on it further</source>
         <translation>Setzt den Zieltext in das Feld des Ausgangstexts, um damit weiterzuarbeiten</translation>
+    </message>
+</context>
+<context>
+    <name>vornik::app::HelpCommands</name>
+    <message>
+        <source>Vornik &amp;Help</source>
+        <translation>Vornik-&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>&amp;Keyboard Shortcuts</source>
+        <translation>&amp;Tastenkürzel</translation>
+    </message>
+</context>
+<context>
+    <name>vornik::app::HelpWindow</name>
+    <message>
+        <source>Vornik Help</source>
+        <translation>Vornik-Hilfe</translation>
+    </message>
+    <message>
+        <source>en</source>
+        <comment>the language of the help guide, as in resources/help/guide_&lt;language&gt;.html</comment>
+        <translation>de</translation>
     </message>
 </context>
 <context>
@@ -623,6 +653,25 @@
     <message>
         <source>The sequence was not written: “%1” already exists, and the panel asked only about “%2”. Choose the name again.</source>
         <translation>Die Zahlenfolge wurde nicht geschrieben: „%1“ gibt es bereits, und der Dialog hat nur nach „%2“ gefragt. Wählen Sie den Namen erneut.</translation>
+    </message>
+</context>
+<context>
+    <name>vornik::app::ShortcutsDialog</name>
+    <message>
+        <source>Keyboard Shortcuts</source>
+        <translation>Tastenkürzel</translation>
+    </message>
+    <message>
+        <source>Keyboard shortcuts</source>
+        <translation>Tastenkürzel</translation>
+    </message>
+    <message>
+        <source>Command</source>
+        <translation>Befehl</translation>
+    </message>
+    <message>
+        <source>Keys</source>
+        <translation>Tasten</translation>
     </message>
 </context>
 <context>
@@ -1227,6 +1276,13 @@
     <message>
         <source>the text holds a broken character</source>
         <translation>der Text enthält ein fehlerhaftes Zeichen</translation>
+    </message>
+</context>
+<context>
+    <name>vornik::panels::VNByNumericalSequenceBox</name>
+    <message>
+        <source>Sequence table › Remove the selected operation</source>
+        <translation>Tabelle der Zahlenfolge › Ausgewählten Rechenschritt entfernen</translation>
     </message>
 </context>
 <context>
