@@ -9,6 +9,7 @@
 #include "app/SequenceFileCommands.h"
 #include "app/TextFileCommands.h"
 #include "app/WindowPlacement.h"
+#include "cipher/NativeFileNames.h"
 #include "panels/FileCommands.h"
 #include "panels/LongLineWrapGuard.h"
 #include "panels/MessageSheets.h"
@@ -109,11 +110,11 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
     }
 
     m_fileCommands = std::make_unique<panels::FileCommands>(
-        m_tools,
-        panels::FileCommands::Wiring{
-            m_mainWindow.get(),
-            m_form->encryptionByPasswordBox->encryptionDecryptionPasswordField(),
-            m_form->sourceTextView, m_form->destinationTextView, m_sheets.get(), m_runGuard.get()});
+        m_tools, panels::FileCommands::Wiring{
+                     m_mainWindow.get(),
+                     m_form->encryptionByPasswordBox->encryptionDecryptionPasswordField(),
+                     m_form->sourceTextView, m_form->destinationTextView, m_sheets.get(),
+                     m_runGuard.get(), m_mainWindow->statusBar()});
     connect(m_form->encryptFileMenuItem, &QAction::triggered, m_fileCommands.get(),
             &panels::FileCommands::encryptFileMenuItemClicked);
     connect(m_form->decryptFileMenuItem, &QAction::triggered, m_fileCommands.get(),
@@ -206,11 +207,16 @@ void ApplicationController::applicationDidFinishLaunching()
 
 void ApplicationController::offerFile(const QString& path)
 {
+    offerNativeFile(cipher::nativeFileName(path));
+}
+
+void ApplicationController::offerNativeFile(const QByteArray& nativePath)
+{
     // The file commands take the typed password, so its field must be open
     // to typing even when the sequence method was chosen at the last end.
     if (encryptionMethod() != panels::EncryptionMethod::ByPassword)
         chooseEncryptionMethod(panels::EncryptionMethod::ByPassword);
-    m_fileOnLaunch->offer(path);
+    m_fileOnLaunch->offer(nativePath);
 }
 
 void ApplicationController::placeWindow()

@@ -83,6 +83,9 @@ public:
     // the strip names it and what will happen, the password field has the
     // focus, and the file command runs when the user confirms.
     void offerFile(const QString& path);
+    // The same for a path as the file system holds it, its bytes kept (the
+    // command line's argument, which need not be UTF-8).
+    void offerNativeFile(const QByteArray& nativePath);
     // Shows the main window where it was kept, if it fits there, or else
     // centres it, frame included, in its screen's available area (smaller if
     // it would not fit); brings it to the front as the active window with

@@ -6,6 +6,7 @@
 #include "app/SettingsStore.h"
 #include "app/TerminationSignals.h"
 #include "app/Translations.h"
+#include "cipher/NativeFileNames.h"
 #include "cipher/PrivateWorkFolder.h"
 
 #include <QApplication>
@@ -73,8 +74,18 @@ int runApplication(int argc, char* argv[], const LaunchOptions& options)
         SettingsStore settings;
         settings.attach(&controller);
         controller.applicationDidFinishLaunching();
-        if (file)
-            controller.offerFile(*file);
+        if (file) {
+            // The parsed argument is text, read from argv lossily; the
+            // file is the one whose bytes were given.
+            QByteArrayList rawArguments;
+            for (int i = 1; i < argc; ++i)
+                rawArguments.append(QByteArray(argv[i]));
+            const cipher::NativeNameSearch given = cipher::findArgument(*file, rawArguments);
+            if (given.found())
+                controller.offerNativeFile(given.native);
+            else
+                controller.offerFile(*file);
+        }
         if (options.afterLaunch)
             options.afterLaunch(controller);
         status = QApplication::exec();

@@ -1,9 +1,9 @@
 #include "app/FileOnLaunch.h"
 
+#include "cipher/NativeFileNames.h"
 #include "panels/FileCommands.h"
 #include "panels/PendingFileBanner.h"
 
-#include <QFileInfo>
 #include <QLineEdit>
 
 namespace vornik::app {
@@ -17,8 +17,13 @@ FileOnLaunch::FileOnLaunch(panels::PendingFileBanner* banner, panels::FileComman
 
 void FileOnLaunch::offer(const QString& path)
 {
-    const cipher::FileRun file = cipher::FileRun::forName(path);
-    if (!QFileInfo::exists(file.source))
+    offer(cipher::nativeFileName(path));
+}
+
+void FileOnLaunch::offer(const QByteArray& nativePath)
+{
+    const cipher::FileRun file = cipher::FileRun::forNativeName(nativePath);
+    if (!cipher::statusOf(file.sourceBytes()).exists)
         m_banner->offerMissing(file.source);
     else
         m_banner->offer(file, m_passwordField);
@@ -29,7 +34,7 @@ void FileOnLaunch::offer(const QString& path)
 // The run by value: withdrawing the offer clears the banner's own.
 void FileOnLaunch::run(cipher::FileRun file)
 {
-    if (!QFileInfo::exists(file.source)) {
+    if (!cipher::statusOf(file.sourceBytes()).exists) {
         // Gone since the window opened: say so rather than do nothing.
         m_banner->offerMissing(file.source);
         return;

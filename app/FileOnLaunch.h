@@ -31,6 +31,9 @@ public:
     // A name ending in ".crypt" is offered for decryption, any other for
     // encryption; a relative path counts from the current folder.
     void offer(const QString& path);
+    // The same for a path as the file system holds it (its bytes need not
+    // be UTF-8).
+    void offer(const QByteArray& nativePath);
 
 private:
     void run(cipher::FileRun file);

@@ -2,9 +2,12 @@
 
 #include "panels/MessageSheets.h"
 
+#include <QFileInfo>
+#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QStatusBar>
 
 namespace vornik::app {
 
@@ -37,15 +40,32 @@ void PrintCommand::print()
 
 void PrintCommand::printPanelDidEnd(int resultCode)
 {
-    if (resultCode != QDialog::Accepted)
+    if (resultCode != QDialog::Accepted) {
+        say(tr("Nothing was printed"));
         return;
+    }
     m_placement.verticallyCentred = false;
     m_placement.horizontallyCentred = true;
     const qreal m = marginPoints;
     printer()->setPageMargins(QMarginsF(m, m, m, m), QPageLayout::Point);
 
-    if (!printDocument(*m_destinationTextView->document(), *printer(), m_placement))
-        m_sheets->presentFailure(tr("The destination text could not be printed."));
+    const bool toFile = printer()->outputFormat() == QPrinter::PdfFormat;
+    const QString file = QFileInfo(printer()->outputFileName()).fileName();
+    if (printDocument(*m_destinationTextView->document(), *printer(), m_placement)) {
+        say(toFile ? tr("Printed the destination text to “%1”").arg(file)
+                   : tr("Printed the destination text on %1").arg(printer()->printerName()));
+        return;
+    }
+    say(tr("The destination text was not printed"));
+    m_sheets->presentFailure(
+        panels::FailedAction::Print,
+        tr("The printer could not be started, or the file to print to could not be made."));
+}
+
+void PrintCommand::say(const QString& line)
+{
+    if (auto* window = qobject_cast<QMainWindow*>(m_mainWindow))
+        window->statusBar()->showMessage(line);
 }
 
 } // namespace vornik::app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cipher/CipherFailure.h"
 #include "cipher/FileRun.h"
 #include "cipher/ToolPaths.h"
 
@@ -14,6 +15,7 @@
 
 class QLineEdit;
 class QPlainTextEdit;
+class QStatusBar;
 class QWidget;
 
 namespace vornik::panels {
@@ -44,7 +46,8 @@ public:
         QPlainTextEdit* sourceTextView = nullptr;
         QPlainTextEdit* destinationTextView = nullptr;
         MessageSheets* sheets = nullptr;
-        RunGuard* guard = nullptr; // one run at a time, whatever starts it
+        RunGuard* guard = nullptr;       // one run at a time, whatever starts it
+        QStatusBar* statusBar = nullptr; // says what each command did, or why not
     };
 
     FileCommands(cipher::ToolPaths tools, const Wiring& wiring, QObject* parent = nullptr);
@@ -76,15 +79,26 @@ private:
     void chooseFile(cipher::CipherDirection direction);
     void encryptFilePanelDidEnd(const std::optional<QString>& path);
     void decryptFilePanelDidEnd(const std::optional<QString>& path);
+    // The file the panel shows, found by its bytes, then taken.
+    void takeChosen(cipher::CipherDirection direction, const std::optional<QString>& path);
+    // The cheap checks, in this order: the file is there, its name asks for
+    // the command, it is a regular file that can be read. Only then the
+    // question about an existing result, then the run.
     void take(const cipher::FileRun& file);
     void runUnlessItWouldReplace(const cipher::FileRun& file);
     void askToReplace(const QString& destination, std::function<void(bool replace)> answer);
     void run(const cipher::FileRun& file);
     void show(const cipher::FileStatusLines& lines);
+    // A run that wrote nothing: the lines name the file not written and why,
+    // the status bar says so, and (unless the user cancelled) the failure
+    // sheet, which a screen reader announces, says it too.
+    void reportFailure(const cipher::FileRun& file, cipher::CipherFailure failure,
+                       const QString& detail);
+    void say(const QString& line);
     // Starts a command unless a run lives (this command's or another's) or
     // the password field is empty (which presents its sheet); says whether
     // it started.
-    bool begin();
+    bool begin(cipher::CipherDirection direction);
     bool passwordIsEmpty();
     void end();
 

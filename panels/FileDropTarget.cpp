@@ -1,7 +1,8 @@
 #include "panels/FileDropTarget.h"
 
+#include "cipher/NativeFileNames.h"
+
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
 #include <QWidget>
@@ -19,17 +20,18 @@ FileDropTarget::FileDropTarget(QWidget* window) : QObject(window)
     }
 }
 
-std::optional<QString> FileDropTarget::droppedFile(const QMimeData* data)
+std::optional<QByteArray> FileDropTarget::droppedFile(const QMimeData* data)
 {
     if (!data || !data->hasUrls())
         return std::nullopt;
     const QList<QUrl> urls = data->urls();
     if (urls.size() != 1 || !urls.first().isLocalFile())
         return std::nullopt;
-    const QFileInfo file(urls.first().toLocalFile());
-    if (!file.isFile())
+    // The URL's bytes, not toLocalFile(), which reads them as UTF-8.
+    const QByteArray path = cipher::absoluteNativePath(cipher::nativePathOfUrl(urls.first()));
+    if (path.isEmpty() || !cipher::statusOf(path).isRegularFile)
         return std::nullopt;
-    return file.absoluteFilePath();
+    return path;
 }
 
 bool FileDropTarget::eventFilter(QObject* watched, QEvent* event)
@@ -48,7 +50,7 @@ bool FileDropTarget::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
-        const std::optional<QString> path = droppedFile(drop->mimeData());
+        const std::optional<QByteArray> path = droppedFile(drop->mimeData());
         if (!path)
             break;
         drop->setDropAction(Qt::CopyAction);

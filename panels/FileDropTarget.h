@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
@@ -27,11 +28,13 @@ public:
     void setEnabled(bool enabled) { m_enabled = enabled; }
     bool isEnabled() const { return m_enabled; }
 
-    // The one local regular file that the data carries, if that is all it carries.
-    static std::optional<QString> droppedFile(const QMimeData* data);
+    // The one local regular file that the data carries, if that is all it
+    // carries: its absolute path, as the bytes the file system holds (the
+    // name need not be UTF-8).
+    static std::optional<QByteArray> droppedFile(const QMimeData* data);
 
 signals:
-    void fileDropped(const QString& path);
+    void fileDropped(const QByteArray& nativePath);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

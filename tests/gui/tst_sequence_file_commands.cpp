@@ -15,6 +15,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -94,6 +95,8 @@ private:
     {
         return m_controller->messageSheets()->sheet(tag)->isVisible();
     }
+    // What the status bar says the command did.
+    QString said() const { return m_controller->mainWindow()->statusBar()->currentMessage(); }
     QString failureReason() const
     {
         return m_controller->messageSheets()
@@ -183,6 +186,9 @@ void tst_SequenceFileCommands::emptyTableGivesTheSheetAndNoPanel()
                       Qt::LeftButton);
     QVERIFY(!sheetShown(SheetTag::EmptyNumericalSequence));
     QVERIFY(QDir(m_home.path()).entryList(QDir::Files).isEmpty());
+    QCOMPARE(
+        said(),
+        QStringLiteral("No sequence file was written: the numerical sequence holds no operation"));
 }
 
 void tst_SequenceFileCommands::confirmedSavePanelWritesWhileThePasswordMethodIsActive_data()
@@ -232,6 +238,7 @@ void tst_SequenceFileCommands::confirmedSavePanelWritesWhileThePasswordMethodIsA
     const QString written = m_home.filePath(QStringLiteral("sequence.") + extension);
     QCOMPARE(contentOf(written), golden(QStringLiteral("example.") + extension));
     QVERIFY(!sheetShown(SheetTag::Failure));
+    QCOMPARE(said(), "Wrote the numerical sequence to “sequence." + extension + "”");
     QTRY_VERIFY(!panel(panelName.constData()));
 }
 
@@ -256,6 +263,7 @@ void tst_SequenceFileCommands::nameWithAnotherExtensionGetsTheRequiredOne()
     QCOMPARE(contentOf(existing.fileName()), QByteArray("kept"));
     QVERIFY(sheetShown(SheetTag::Failure));
     QVERIFY2(failureReason().contains("other.txt.xml"), qPrintable(failureReason()));
+    QCOMPARE(said(), QStringLiteral("No sequence file was written"));
 }
 
 void tst_SequenceFileCommands::cancelledSavePanelWritesNothing()
@@ -268,6 +276,7 @@ void tst_SequenceFileCommands::cancelledSavePanelWritesNothing()
     save->reject();
     QVERIFY(QDir(m_home.path()).entryList(QDir::Files).isEmpty());
     QVERIFY(!sheetShown(SheetTag::Failure));
+    QCOMPARE(said(), QStringLiteral("No sequence file was written: no name was chosen"));
 }
 
 void tst_SequenceFileCommands::confirmedOpenPanelReadsIntoThePanel()
@@ -298,6 +307,8 @@ void tst_SequenceFileCommands::confirmedOpenPanelReadsIntoThePanel()
     QVERIFY(!sequenceBox()->insertMathematicalOperationButton()->isEnabled());
     QVERIFY(!sequenceBox()->mathematicalOperationTableView()->isEnabled());
     QVERIFY(!sheetShown(SheetTag::Failure));
+    QCOMPARE(said(),
+             QStringLiteral("Read the numerical sequence from “twelve.xml”: 12 operations"));
 }
 
 void tst_SequenceFileCommands::openPanelChangesNothingWhenCancelledOrTheFileIsGone()
@@ -355,6 +366,8 @@ void tst_SequenceFileCommands::unusableFileGetsTheFailureSheet()
     QVERIFY(sheetShown(SheetTag::Failure));
     QVERIFY2(failureReason().contains("broken.xml"), qPrintable(failureReason()));
     QCOMPARE(sequenceBox()->startingNumberStepper()->value(), 100);
+    QCOMPARE(said(),
+             QStringLiteral("“broken.xml” was not read; the numerical sequence is as it was"));
 }
 
 QTEST_MAIN(tst_SequenceFileCommands)
