@@ -35,6 +35,8 @@ namespace vornik::app {
 
 class ClickSound;
 class EditMenu;
+class HelpCommands;
+class MenuShortcutPriority;
 class PrintCommand;
 class SecretClipboard;
 class TextFileCommands;
@@ -70,6 +72,8 @@ public:
     QSoundEffect* encyrptionMethodMatrixSound() const;
 
     EditMenu* editMenu() const { return m_editMenu.get(); }
+    // Help > Vornik Help and Keyboard Shortcuts.
+    HelpCommands* helpCommands() const { return m_helpCommands.get(); }
     // Clears copies of plaintext from the clipboard after a while and at the end.
     SecretClipboard* secretClipboard() const { return m_secretClipboard.get(); }
     panels::RunFeedback* runFeedback() const { return m_runFeedback.get(); }
@@ -79,12 +83,13 @@ public:
     panels::TextPipeline* textPipeline() const { return m_pipeline.get(); }
 
     void applicationDidFinishLaunching();
-    // Readies the shown window for the file the program was started with:
-    // the strip names it and what will happen, the password field has the
+    // Readies the shown window for the files the program was started with:
+    // the strip names them and what will happen, the password field has the
     // focus, and the file command runs when the user confirms.
-    void offerFile(const QString& path);
-    // The same for a path as the file system holds it, its bytes kept (the
-    // command line's argument, which need not be UTF-8).
+    void offerFiles(const QStringList& paths);
+    void offerFile(const QString& path) { offerFiles({path}); }
+    // One file by the bytes the file system holds, which need not be UTF-8
+    // (the command line's argument).
     void offerNativeFile(const QByteArray& nativePath);
     // Shows the main window where it was kept, if it fits there, or else
     // centres it, frame included, in its screen's available area (smaller if
@@ -137,7 +142,9 @@ private:
     std::unique_ptr<Ui::MainWindow> m_form;
     std::unique_ptr<panels::MessageSheets> m_sheets;
     std::unique_ptr<EditMenu> m_editMenu;
+    std::unique_ptr<MenuShortcutPriority> m_menuShortcuts;
     std::unique_ptr<SecretClipboard> m_secretClipboard;
+    std::unique_ptr<HelpCommands> m_helpCommands;
     std::unique_ptr<panels::RunGuard> m_runGuard;
     std::unique_ptr<panels::RunFeedback> m_runFeedback;
     std::unique_ptr<panels::TextPipeline> m_pipeline;

@@ -43,7 +43,7 @@ int runApplication(int argc, char* argv[], const LaunchOptions& options)
         QCommandLineParser parser;
         describeCommandLine(parser);
         parser.process(application);
-        const std::optional<QString> file = fileArgument(parser);
+        const QStringList files = fileArguments(parser);
 
         // Leaving every event loop, the one a run of the cipher program waits
         // in too: the run stops the program, its job removes its folder, and
@@ -74,18 +74,18 @@ int runApplication(int argc, char* argv[], const LaunchOptions& options)
         SettingsStore settings;
         settings.attach(&controller);
         controller.applicationDidFinishLaunching();
-        if (file) {
-            // The parsed argument is text, read from argv lossily; the
-            // file is the one whose bytes were given.
-            QByteArrayList rawArguments;
-            for (int i = 1; i < argc; ++i)
-                rawArguments.append(QByteArray(argv[i]));
-            const cipher::NativeNameSearch given = cipher::findArgument(*file, rawArguments);
-            if (given.found())
-                controller.offerNativeFile(given.native);
-            else
-                controller.offerFile(*file);
-        }
+        // A parsed argument is text, read from argv lossily; one file is the
+        // one whose bytes were given.
+        QByteArrayList rawArguments;
+        for (int i = 1; i < argc; ++i)
+            rawArguments.append(QByteArray(argv[i]));
+        const cipher::NativeNameSearch given =
+            files.size() == 1 ? cipher::findArgument(files.first(), rawArguments)
+                              : cipher::NativeNameSearch{};
+        if (given.found())
+            controller.offerNativeFile(given.native);
+        else if (!files.isEmpty())
+            controller.offerFiles(files);
         if (options.afterLaunch)
             options.afterLaunch(controller);
         status = QApplication::exec();

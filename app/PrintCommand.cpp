@@ -1,5 +1,6 @@
 #include "app/PrintCommand.h"
 
+#include "app/PrintOutputFile.h"
 #include "panels/MessageSheets.h"
 
 #include <QFileInfo>
@@ -49,13 +50,28 @@ void PrintCommand::printPanelDidEnd(int resultCode)
     const qreal m = marginPoints;
     printer()->setPageMargins(QMarginsF(m, m, m, m), QPageLayout::Point);
 
-    const bool toFile = printer()->outputFormat() == QPrinter::PdfFormat;
-    const QString file = QFileInfo(printer()->outputFileName()).fileName();
+    // Print to File: the file is the owner's alone before the text goes in.
+    std::optional<PrintOutputFile> outputFile;
+    const QString path = printer()->outputFileName();
+    if (!path.isEmpty()) {
+        PrintOutputFile::Prepared prepared = PrintOutputFile::prepare(path);
+        if (!prepared.file) {
+            say(tr("The destination text was not printed"));
+            m_sheets->presentFailure(panels::FailedAction::Print,
+                                     tr("The destination text was not printed to “%1” (%2).")
+                                         .arg(QFileInfo(path).fileName(), prepared.failure));
+            return;
+        }
+        outputFile = std::move(prepared.file);
+    }
+
     if (printDocument(*m_destinationTextView->document(), *printer(), m_placement)) {
-        say(toFile ? tr("Printed the destination text to “%1”").arg(file)
-                   : tr("Printed the destination text on %1").arg(printer()->printerName()));
+        say(outputFile ? tr("Printed the destination text to “%1”").arg(QFileInfo(path).fileName())
+                       : tr("Printed the destination text on %1").arg(printer()->printerName()));
         return;
     }
+    if (outputFile)
+        outputFile->discard();
     say(tr("The destination text was not printed"));
     m_sheets->presentFailure(
         panels::FailedAction::Print,

@@ -57,6 +57,8 @@ public:
     // What the tool reads on standard input: the file's name, when it is
     // not one an argument can hold; nothing otherwise.
     static QByteArray standardInput(const FileRun& file);
+    // What a run on the file does, for its progress dialog ("Encrypting “notes.txt”…").
+    static QString description(const FileRun& file);
 
     // Runs the tool on the file and returns when it has exited. waiter: how
     // the run is waited for (shown, cancelled); without one it waits as

@@ -20,18 +20,25 @@ FileDropTarget::FileDropTarget(QWidget* window) : QObject(window)
     }
 }
 
-std::optional<QByteArray> FileDropTarget::droppedFile(const QMimeData* data)
+std::optional<QByteArrayList> FileDropTarget::droppedPaths(const QMimeData* data)
 {
     if (!data || !data->hasUrls())
         return std::nullopt;
     const QList<QUrl> urls = data->urls();
-    if (urls.size() != 1 || !urls.first().isLocalFile())
+    if (urls.isEmpty())
         return std::nullopt;
-    // The URL's bytes, not toLocalFile(), which reads them as UTF-8.
-    const QByteArray path = cipher::absoluteNativePath(cipher::nativePathOfUrl(urls.first()));
-    if (path.isEmpty() || !cipher::statusOf(path).isRegularFile)
-        return std::nullopt;
-    return path;
+    QByteArrayList paths;
+    for (const QUrl& url : urls) {
+        // The URL's bytes, not toLocalFile(), which reads them as UTF-8.
+        const QByteArray path = cipher::absoluteNativePath(cipher::nativePathOfUrl(url));
+        if (path.isEmpty())
+            return std::nullopt;
+        const cipher::NativeFileStatus status = cipher::statusOf(path);
+        if (!status.isRegularFile && !status.isDirectory)
+            return std::nullopt;
+        paths << path;
+    }
+    return paths;
 }
 
 bool FileDropTarget::eventFilter(QObject* watched, QEvent* event)
@@ -42,7 +49,7 @@ bool FileDropTarget::eventFilter(QObject* watched, QEvent* event)
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* drag = static_cast<QDragMoveEvent*>(event);
-        if (!droppedFile(drag->mimeData()))
+        if (!droppedPaths(drag->mimeData()))
             break;
         drag->setDropAction(Qt::CopyAction);
         drag->accept();
@@ -50,13 +57,13 @@ bool FileDropTarget::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
-        const std::optional<QByteArray> path = droppedFile(drop->mimeData());
-        if (!path)
+        const std::optional<QByteArrayList> paths = droppedPaths(drop->mimeData());
+        if (!paths)
             break;
         drop->setDropAction(Qt::CopyAction);
         drop->accept();
         QMetaObject::invokeMethod(
-            this, [this, file = *path] { emit fileDropped(file); }, Qt::QueuedConnection);
+            this, [this, dropped = *paths] { emit pathsDropped(dropped); }, Qt::QueuedConnection);
         return true;
     }
     default:
