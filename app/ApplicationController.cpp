@@ -104,6 +104,8 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
     m_runFeedback->holdDuringEveryRun(m_form->encryptionMethodBox);
     m_runFeedback->holdDuringEveryRun(m_form->encryptFileMenuItem);
     m_runFeedback->holdDuringEveryRun(m_form->decryptFileMenuItem);
+    m_runFeedback->holdDuringEveryRun(m_form->encryptFolderMenuItem);
+    m_runFeedback->holdDuringEveryRun(m_form->decryptFolderMenuItem);
 
     // Ctrl+Return in the source text performs with the chosen method's panel.
     for (const QKeySequence& keys :
@@ -117,15 +119,19 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
     }
 
     m_fileCommands = std::make_unique<panels::FileCommands>(
-        m_tools,
-        panels::FileCommands::Wiring{
-            m_mainWindow.get(),
-            m_form->encryptionByPasswordBox->encryptionDecryptionPasswordField(),
-            m_form->sourceTextView, m_form->destinationTextView, m_sheets.get(), m_runGuard.get()});
+        m_tools, panels::FileCommands::Wiring{
+                     m_mainWindow.get(),
+                     m_form->encryptionByPasswordBox->encryptionDecryptionPasswordField(),
+                     m_form->sourceTextView, m_form->destinationTextView, m_sheets.get(),
+                     m_runGuard.get(), m_mainWindow->statusBar()});
     connect(m_form->encryptFileMenuItem, &QAction::triggered, m_fileCommands.get(),
             &panels::FileCommands::encryptFileMenuItemClicked);
     connect(m_form->decryptFileMenuItem, &QAction::triggered, m_fileCommands.get(),
             &panels::FileCommands::decryptFileMenuItemClicked);
+    connect(m_form->encryptFolderMenuItem, &QAction::triggered, m_fileCommands.get(),
+            &panels::FileCommands::encryptFolderMenuItemClicked);
+    connect(m_form->decryptFolderMenuItem, &QAction::triggered, m_fileCommands.get(),
+            &panels::FileCommands::decryptFolderMenuItemClicked);
     m_textFiles = std::make_unique<TextFileCommands>(TextFileCommands::Wiring{
         m_mainWindow.get(), m_form->fileMenu, m_form->encryptFileMenuItem, m_form->sourceTextView,
         m_form->destinationTextView, m_sheets.get()});
@@ -212,13 +218,13 @@ void ApplicationController::applicationDidFinishLaunching()
     placeWindow();
 }
 
-void ApplicationController::offerFile(const QString& path)
+void ApplicationController::offerFiles(const QStringList& paths)
 {
     // The file commands take the typed password, so its field must be open
     // to typing even when the sequence method was chosen at the last end.
     if (encryptionMethod() != panels::EncryptionMethod::ByPassword)
         chooseEncryptionMethod(panels::EncryptionMethod::ByPassword);
-    m_fileOnLaunch->offer(path);
+    m_fileOnLaunch->offer(paths);
 }
 
 void ApplicationController::placeWindow()
