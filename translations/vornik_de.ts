@@ -542,7 +542,7 @@
     </message>
     <message>
         <source>&lt;p&gt;Homepage: &lt;a href=&quot;%1&quot;&gt;%2&lt;/a&gt;&lt;/p&gt;</source>
-        <translation>&lt;p&gt;Webseite: &lt;a href="%1"&gt;%2&lt;/a&gt;&lt;/p&gt;</translation>
+        <translation>&lt;p&gt;Webseite: &lt;a href=&quot;%1&quot;&gt;%2&lt;/a&gt;&lt;/p&gt;</translation>
     </message>
 </context>
 <context>
