@@ -4,6 +4,7 @@
 #include "app/ClickSound.h"
 #include "app/EditMenu.h"
 #include "app/FileOnLaunch.h"
+#include "app/HelpCommands.h"
 #include "app/MenuShortcutPriority.h"
 #include "app/PrintCommand.h"
 #include "app/SecretClipboard.h"
@@ -87,7 +88,8 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
     connect(m_form->quitMenuItem, &QAction::triggered, qApp, &QCoreApplication::quit);
     m_editMenu = std::make_unique<EditMenu>(m_mainWindow->menuBar(), m_form->sourceTextView,
                                             m_form->destinationTextView);
-    addHelpMenu(m_mainWindow->menuBar(), m_mainWindow.get());
+    m_helpCommands = std::make_unique<HelpCommands>(
+        addHelpMenu(m_mainWindow->menuBar(), m_mainWindow.get()), m_mainWindow.get());
     // The menu commands' keys work from every field, also where a field
     // would take them for moving or deleting.
     m_menuShortcuts = std::make_unique<MenuShortcutPriority>(m_mainWindow.get());
@@ -108,6 +110,8 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
          {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
         auto* perform =
             new QShortcut(keys, m_form->sourceTextView, nullptr, nullptr, Qt::WidgetShortcut);
+        // Help > Keyboard Shortcuts lists it by this text.
+        perform->setWhatsThis(tr("Source text › Perform with the chosen method"));
         connect(perform, &QShortcut::activated, this,
                 &ApplicationController::performWithActivePanel);
     }

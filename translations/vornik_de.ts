@@ -526,6 +526,13 @@
     </message>
 </context>
 <context>
+    <name>vornik::app::ApplicationController</name>
+    <message>
+        <source>Source text › Perform with the chosen method</source>
+        <translation>Ausgangstext › Mit dem gewählten Verfahren ausführen</translation>
+    </message>
+</context>
+<context>
     <name>vornik::app::EditMenu</name>
     <message>
         <source>&amp;Edit</source>
@@ -565,10 +572,44 @@
     </message>
 </context>
 <context>
+    <name>vornik::app::HelpCommands</name>
+    <message>
+        <source>Vornik &amp;Help</source>
+        <translation>Vornik-&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>&amp;Keyboard Shortcuts</source>
+        <translation>&amp;Tastenkürzel</translation>
+    </message>
+</context>
+<context>
+    <name>vornik::app::HelpWindow</name>
+    <message>
+        <source>Vornik Help</source>
+        <translation>Vornik-Hilfe</translation>
+    </message>
+    <message>
+        <source>en</source>
+        <comment>the language of the help guide, as in resources/help/guide_&lt;language&gt;.html</comment>
+        <translation>de</translation>
+    </message>
+</context>
+<context>
     <name>vornik::app::PrintCommand</name>
     <message>
         <source>The destination text could not be printed.</source>
         <translation>Der Zieltext konnte nicht gedruckt werden.</translation>
+    </message>
+    <message>
+        <source>The destination text was not printed to “%1” (%2).</source>
+        <translation>Der Zieltext wurde nicht in „%1“ gedruckt (%2).</translation>
+    </message>
+</context>
+<context>
+    <name>vornik::app::PrintOutputFile</name>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>sie ist keine gewöhnliche Datei</translation>
     </message>
 </context>
 <context>
@@ -600,6 +641,25 @@
     <message>
         <source>The sequence was not written: “%1” already exists, and the panel asked only about “%2”. Choose the name again.</source>
         <translation>Die Zahlenfolge wurde nicht geschrieben: „%1“ gibt es bereits, und der Dialog hat nur nach „%2“ gefragt. Wählen Sie den Namen erneut.</translation>
+    </message>
+</context>
+<context>
+    <name>vornik::app::ShortcutsDialog</name>
+    <message>
+        <source>Keyboard Shortcuts</source>
+        <translation>Tastenkürzel</translation>
+    </message>
+    <message>
+        <source>Keyboard shortcuts</source>
+        <translation>Tastenkürzel</translation>
+    </message>
+    <message>
+        <source>Command</source>
+        <translation>Befehl</translation>
+    </message>
+    <message>
+        <source>Keys</source>
+        <translation>Tasten</translation>
     </message>
 </context>
 <context>
@@ -1001,6 +1061,13 @@
     </message>
 </context>
 <context>
+    <name>vornik::panels::VNByNumericalSequenceBox</name>
+    <message>
+        <source>Sequence table › Remove the selected operation</source>
+        <translation>Tabelle der Zahlenfolge › Ausgewählten Rechenschritt entfernen</translation>
+    </message>
+</context>
+<context>
     <name>vornik::panels::VNByPasswordBox</name>
     <message>
         <source>H&amp;ide</source>
@@ -1121,6 +1188,30 @@
     <message>
         <source>The sequence could not be written to “%1” (%2). Any earlier file there is unchanged.</source>
         <translation>Die Zahlenfolge konnte nicht in „%1“ geschrieben werden (%2). Eine frühere Datei dort ist unverändert.</translation>
+    </message>
+    <message>
+        <source>a folder</source>
+        <translation>ein Ordner</translation>
+    </message>
+    <message>
+        <source>a named pipe</source>
+        <translation>eine benannte Pipe</translation>
+    </message>
+    <message>
+        <source>a device</source>
+        <translation>ein Gerät</translation>
+    </message>
+    <message>
+        <source>a socket</source>
+        <translation>ein Socket</translation>
+    </message>
+    <message>
+        <source>a special file</source>
+        <translation>eine Spezialdatei</translation>
+    </message>
+    <message>
+        <source>The file “%1” was not read: it is %2, not a regular file. %3</source>
+        <translation>Die Datei „%1“ wurde nicht gelesen: Sie ist %2, keine gewöhnliche Datei. %3</translation>
     </message>
 </context>
 </TS>
