@@ -88,6 +88,8 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
     connect(m_form->quitMenuItem, &QAction::triggered, qApp, &QCoreApplication::quit);
     m_editMenu = std::make_unique<EditMenu>(m_mainWindow->menuBar(), m_form->sourceTextView,
                                             m_form->destinationTextView);
+    connect(m_editMenu.get(), &EditMenu::resultUsedAsSource, this,
+            &ApplicationController::chooseOperationFor);
     m_helpCommands = std::make_unique<HelpCommands>(
         addHelpMenu(m_mainWindow->menuBar(), m_mainWindow.get()), m_mainWindow.get());
     // The menu commands' keys work from every field, also where a field
@@ -104,6 +106,8 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
     m_runFeedback->holdDuringEveryRun(m_form->encryptionMethodBox);
     m_runFeedback->holdDuringEveryRun(m_form->encryptFileMenuItem);
     m_runFeedback->holdDuringEveryRun(m_form->decryptFileMenuItem);
+    m_runFeedback->holdDuringEveryRun(m_form->encryptFolderMenuItem);
+    m_runFeedback->holdDuringEveryRun(m_form->decryptFolderMenuItem);
 
     // Ctrl+Return in the source text performs with the chosen method's panel.
     for (const QKeySequence& keys :
@@ -117,15 +121,19 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
     }
 
     m_fileCommands = std::make_unique<panels::FileCommands>(
-        m_tools,
-        panels::FileCommands::Wiring{
-            m_mainWindow.get(),
-            m_form->encryptionByPasswordBox->encryptionDecryptionPasswordField(),
-            m_form->sourceTextView, m_form->destinationTextView, m_sheets.get(), m_runGuard.get()});
+        m_tools, panels::FileCommands::Wiring{
+                     m_mainWindow.get(),
+                     m_form->encryptionByPasswordBox->encryptionDecryptionPasswordField(),
+                     m_form->sourceTextView, m_form->destinationTextView, m_sheets.get(),
+                     m_runGuard.get(), m_mainWindow->statusBar()});
     connect(m_form->encryptFileMenuItem, &QAction::triggered, m_fileCommands.get(),
             &panels::FileCommands::encryptFileMenuItemClicked);
     connect(m_form->decryptFileMenuItem, &QAction::triggered, m_fileCommands.get(),
             &panels::FileCommands::decryptFileMenuItemClicked);
+    connect(m_form->encryptFolderMenuItem, &QAction::triggered, m_fileCommands.get(),
+            &panels::FileCommands::encryptFolderMenuItemClicked);
+    connect(m_form->decryptFolderMenuItem, &QAction::triggered, m_fileCommands.get(),
+            &panels::FileCommands::decryptFolderMenuItemClicked);
     m_textFiles = std::make_unique<TextFileCommands>(TextFileCommands::Wiring{
         m_mainWindow.get(), m_form->fileMenu, m_form->encryptFileMenuItem, m_form->sourceTextView,
         m_form->destinationTextView, m_sheets.get()});
@@ -212,13 +220,13 @@ void ApplicationController::applicationDidFinishLaunching()
     placeWindow();
 }
 
-void ApplicationController::offerFile(const QString& path)
+void ApplicationController::offerFiles(const QStringList& paths)
 {
     // The file commands take the typed password, so its field must be open
     // to typing even when the sequence method was chosen at the last end.
     if (encryptionMethod() != panels::EncryptionMethod::ByPassword)
         chooseEncryptionMethod(panels::EncryptionMethod::ByPassword);
-    m_fileOnLaunch->offer(path);
+    m_fileOnLaunch->offer(paths);
 }
 
 void ApplicationController::placeWindow()
@@ -256,6 +264,18 @@ void ApplicationController::performWithActivePanel()
     for (panels::MethodPanel* panel : std::as_const(m_methodPanels)) {
         if (panel->method() == chosen)
             panel->perform();
+    }
+}
+
+void ApplicationController::chooseOperationFor(const QString& sourceText)
+{
+    const panels::PanelOperation operation = cipher::hasSaltedPrefix(sourceText)
+                                                 ? panels::PanelOperation::Decrypt
+                                                 : panels::PanelOperation::Encrypt;
+    const panels::EncryptionMethod chosen = encryptionMethod();
+    for (panels::MethodPanel* panel : std::as_const(m_methodPanels)) {
+        if (panel->method() == chosen)
+            panel->chooseOperation(operation);
     }
 }
 

@@ -83,10 +83,11 @@ public:
     panels::TextPipeline* textPipeline() const { return m_pipeline.get(); }
 
     void applicationDidFinishLaunching();
-    // Readies the shown window for the file the program was started with:
-    // the strip names it and what will happen, the password field has the
+    // Readies the shown window for the files the program was started with:
+    // the strip names them and what will happen, the password field has the
     // focus, and the file command runs when the user confirms.
-    void offerFile(const QString& path);
+    void offerFiles(const QStringList& paths);
+    void offerFile(const QString& path) { offerFiles({path}); }
     // Shows the main window where it was kept, if it fits there, or else
     // centres it, frame included, in its screen's available area (smaller if
     // it would not fit); brings it to the front as the active window with
@@ -114,6 +115,10 @@ public slots:
     void setEncryptionMethod();
     // Ctrl+Return in the source text: the chosen method's perform action.
     void performWithActivePanel();
+    // After Use Result as Source: the chosen method's panel decrypts a text
+    // that is encrypted and encrypts any other, so that a round trip is one
+    // key press more.
+    void chooseOperationFor(const QString& sourceText);
 
     // The menu commands of the sequence files and printing; each presents
     // its panel on the main window and returns.

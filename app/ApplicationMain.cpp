@@ -47,6 +47,7 @@ int runApplication(int argc, char* argv[], const LaunchOptions& options)
         QCommandLineParser parser;
         describeCommandLine(parser);
         parser.process(application);
+        const QStringList& files = request.files;
 
         // Leaving every event loop, the one a run of the cipher program waits
         // in too: the run stops the program, its job removes its folder, and
@@ -77,8 +78,8 @@ int runApplication(int argc, char* argv[], const LaunchOptions& options)
         SettingsStore settings;
         settings.attach(&controller);
         controller.applicationDidFinishLaunching();
-        if (!request.files.isEmpty())
-            controller.offerFile(request.files.first());
+        if (!files.isEmpty())
+            controller.offerFiles(files);
         if (options.afterLaunch)
             options.afterLaunch(controller);
         status = QApplication::exec();

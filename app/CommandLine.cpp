@@ -12,9 +12,6 @@ namespace vornik::app {
 
 namespace {
 
-// How many FILEs the window takes at once.
-constexpr qsizetype maximumFileArguments = 1;
-
 // Qt's window options (Qt GUI, Qt Widgets and the X11 platform), which the
 // toolkit removes from the arguments before the application reads them.
 // Each may be spelled with one dash or two.
@@ -110,10 +107,11 @@ void describeCommandLine(QCommandLineParser& parser)
     parser.addVersionOption();
     parser.addPositionalArgument(
         QStringLiteral("FILE"),
-        QCoreApplication::translate("main", "A file to encrypt, or to decrypt when its name ends "
-                                            "in .crypt. The window opens ready for it: type the "
-                                            "password and press Return."),
-        QStringLiteral("[FILE]"));
+        QCoreApplication::translate(
+            "main", "Files or folders to encrypt, or to decrypt when every file among them is "
+                    "named *.crypt. The window opens ready for them: type the password and press "
+                    "Return. Several files or a folder go as one batch."),
+        QStringLiteral("[FILE...]"));
 }
 
 LaunchRequest readCommandLine(const QStringList& arguments)
@@ -131,14 +129,8 @@ LaunchRequest readCommandLine(const QStringList& arguments)
         return {LaunchRequest::Action::ShowVersion, {}, {}};
     if (parser.isSet(QStringLiteral("help")))
         return {LaunchRequest::Action::ShowHelp, {}, {}};
-    const QStringList files = parser.positionalArguments();
-    if (files.size() > maximumFileArguments) {
-        return refusal(
-            QCoreApplication::translate("main", "%1: one FILE at most, not %2. See %1 --help.")
-                .arg(program)
-                .arg(files.size()));
-    }
-    return {LaunchRequest::Action::OpenWindow, files, {}};
+    // Any number of FILEs: several go as one batch.
+    return {LaunchRequest::Action::OpenWindow, parser.positionalArguments(), {}};
 }
 
 QStringList argumentsOf(int argc, char* argv[])

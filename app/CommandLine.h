@@ -12,7 +12,7 @@ namespace vornik::app {
 void setApplicationIdentity();
 
 // The options the application understands: --help, --help-all, --version,
-// and one optional FILE, in the user's language.
+// and any number of FILEs, in the user's language.
 void describeCommandLine(QCommandLineParser& parser);
 
 // What a command line asks for, decided from the arguments alone, before the

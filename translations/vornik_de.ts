@@ -233,6 +233,22 @@
         <source>Ctrl+D</source>
         <translation>Ctrl+D</translation>
     </message>
+    <message>
+        <source>Encrypt F&amp;older…</source>
+        <translation>&amp;Ordner verschlüsseln…</translation>
+    </message>
+    <message>
+        <source>Ctrl+Shift+E</source>
+        <translation>Ctrl+Shift+E</translation>
+    </message>
+    <message>
+        <source>Decrypt Fo&amp;lder…</source>
+        <translation>Ord&amp;ner entschlüsseln…</translation>
+    </message>
+    <message>
+        <source>Ctrl+Shift+D</source>
+        <translation>Ctrl+Shift+D</translation>
+    </message>
 </context>
 <context>
     <name>NotEncryptedSheet</name>
@@ -494,12 +510,8 @@
         <translation>Ver- und entschlüsselt Texte und Dateien mit einem Passwort.</translation>
     </message>
     <message>
-        <source>A file to encrypt, or to decrypt when its name ends in .crypt. The window opens ready for it: type the password and press Return.</source>
-        <translation>Eine Datei zum Verschlüsseln, oder zum Entschlüsseln, wenn ihr Name auf .crypt endet. Das Fenster öffnet sich dafür bereit: Passwort eingeben und die Eingabetaste drücken.</translation>
-    </message>
-    <message>
-        <source>%1: one FILE at most, not %2. See %1 --help.</source>
-        <translation>%1: höchstens eine Datei (FILE), nicht %2. Siehe %1 --help.</translation>
+        <source>Files or folders to encrypt, or to decrypt when every file among them is named *.crypt. The window opens ready for them: type the password and press Return. Several files or a folder go as one batch.</source>
+        <translation>Dateien oder Ordner zum Verschlüsseln, oder zum Entschlüsseln, wenn jede Datei darunter auf .crypt endet. Das Fenster öffnet sich dafür bereit: Passwort eingeben und die Eingabetaste drücken. Mehrere Dateien oder ein Ordner werden in einem Durchgang bearbeitet.</translation>
     </message>
 </context>
 <context>
@@ -745,6 +757,125 @@
     </message>
 </context>
 <context>
+    <name>vornik::cipher::BatchReport</name>
+    <message>
+        <source>1 file</source>
+        <translation>1 Datei</translation>
+    </message>
+    <message>
+        <source>%1 files</source>
+        <translation>%1 Dateien</translation>
+    </message>
+    <message>
+        <source>1 whose result exists</source>
+        <translation>1 mit schon vorhandenem Ergebnis</translation>
+    </message>
+    <message>
+        <source>%1 whose results exist</source>
+        <translation>%1 mit schon vorhandenem Ergebnis</translation>
+    </message>
+    <message>
+        <source>%1 already encrypted</source>
+        <translation>%1 schon verschlüsselt</translation>
+    </message>
+    <message>
+        <source>%1 not named *.crypt</source>
+        <translation>%1 nicht auf .crypt endend</translation>
+    </message>
+    <message>
+        <source>1 symbolic link</source>
+        <translation>1 symbolischer Link</translation>
+    </message>
+    <message>
+        <source>%1 symbolic links</source>
+        <translation>%1 symbolische Links</translation>
+    </message>
+    <message>
+        <source>1 special file</source>
+        <translation>1 Spezialdatei</translation>
+    </message>
+    <message>
+        <source>%1 special files</source>
+        <translation>%1 Spezialdateien</translation>
+    </message>
+    <message>
+        <source>1 unreadable folder</source>
+        <translation>1 unlesbarer Ordner</translation>
+    </message>
+    <message>
+        <source>%1 unreadable folders</source>
+        <translation>%1 unlesbare Ordner</translation>
+    </message>
+    <message>
+        <source>%1 missing</source>
+        <translation>%1 nicht vorhanden</translation>
+    </message>
+    <message>
+        <source>Nothing encrypted: %1</source>
+        <translation>Nichts verschlüsselt: %1</translation>
+    </message>
+    <message>
+        <source>Nothing decrypted: %1</source>
+        <translation>Nichts entschlüsselt: %1</translation>
+    </message>
+    <message>
+        <source>No file to encrypt</source>
+        <translation>Keine Datei zum Verschlüsseln</translation>
+    </message>
+    <message>
+        <source>No file to decrypt</source>
+        <translation>Keine Datei zum Entschlüsseln</translation>
+    </message>
+    <message>
+        <source>Cancelled: %1 of %2 encrypted</source>
+        <translation>Abgebrochen: %1 von %2 verschlüsselt</translation>
+    </message>
+    <message>
+        <source>Cancelled: %1 of %2 decrypted</source>
+        <translation>Abgebrochen: %1 von %2 entschlüsselt</translation>
+    </message>
+    <message>
+        <source>Encrypted %1</source>
+        <translation>%1 verschlüsselt</translation>
+    </message>
+    <message>
+        <source>Decrypted %1</source>
+        <translation>%1 entschlüsselt</translation>
+    </message>
+    <message>
+        <source>Encrypted %1 of %2</source>
+        <translation>%1 von %2 verschlüsselt</translation>
+    </message>
+    <message>
+        <source>Decrypted %1 of %2</source>
+        <translation>%1 von %2 entschlüsselt</translation>
+    </message>
+    <message>
+        <source>, %1 failed</source>
+        <translation>, %1 fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>, %1 skipped</source>
+        <translation>, %1 übersprungen</translation>
+    </message>
+    <message>
+        <source>Encrypting %1 from:</source>
+        <translation>%1 werden verschlüsselt aus:</translation>
+    </message>
+    <message>
+        <source>Decrypting %1 from:</source>
+        <translation>%1 werden entschlüsselt aus:</translation>
+    </message>
+    <message>
+        <source>Left untouched by Cancel: %1</source>
+        <translation>Wegen Abbruch unberührt: %1</translation>
+    </message>
+    <message>
+        <source>Skipped: %1</source>
+        <translation>Übersprungen: %1</translation>
+    </message>
+</context>
+<context>
     <name>vornik::cipher::CipherFailure</name>
     <message>
         <source>the cipher program could not be started</source>
@@ -824,6 +955,17 @@
     <message>
         <source>not an absolute path</source>
         <translation>kein absoluter Pfad</translation>
+    </message>
+</context>
+<context>
+    <name>vornik::cipher::FileBatchJob</name>
+    <message>
+        <source>Encrypting %1 files…</source>
+        <translation>%1 Dateien werden verschlüsselt…</translation>
+    </message>
+    <message>
+        <source>Decrypting %1 files…</source>
+        <translation>%1 Dateien werden entschlüsselt…</translation>
     </message>
 </context>
 <context>
@@ -919,6 +1061,38 @@
         <source>&amp;Keep the Existing File</source>
         <translation>&amp;Vorhandene Datei behalten</translation>
     </message>
+    <message>
+        <source>1 of the %1 files to be written exists already.</source>
+        <translation>1 der %1 zu schreibenden Dateien ist schon vorhanden.</translation>
+    </message>
+    <message>
+        <source>%1 of the %2 files to be written exist already.</source>
+        <translation>%1 der %2 zu schreibenden Dateien sind schon vorhanden.</translation>
+    </message>
+    <message>
+        <source>Existing Files</source>
+        <translation>Vorhandene Dateien</translation>
+    </message>
+    <message>
+        <source>Skip Existing leaves those files as they are. Replace All replaces each one only once its new file has been written completely.</source>
+        <translation>„Vorhandene überspringen“ lässt diese Dateien, wie sie sind. „Alle ersetzen“ ersetzt jede erst, wenn ihre neue Datei vollständig geschrieben ist.</translation>
+    </message>
+    <message>
+        <source>&amp;Replace All</source>
+        <translation>Alle &amp;ersetzen</translation>
+    </message>
+    <message>
+        <source>&amp;Skip Existing</source>
+        <translation>Vorhandene &amp;überspringen</translation>
+    </message>
+    <message>
+        <source>Encryption finished</source>
+        <translation>Verschlüsselung beendet</translation>
+    </message>
+    <message>
+        <source>Decryption finished</source>
+        <translation>Entschlüsselung beendet</translation>
+    </message>
 </context>
 <context>
     <name>vornik::panels::FileProgressDialog</name>
@@ -933,6 +1107,10 @@
     <message>
         <source>Stopping the cipher program…</source>
         <translation>Das Verschlüsselungsprogramm wird angehalten…</translation>
+    </message>
+    <message>
+        <source>Stops the cipher program; the files done stay, the current one is not written</source>
+        <translation>Hält das Verschlüsselungsprogramm an; fertige Dateien bleiben, die aktuelle wird nicht geschrieben</translation>
     </message>
 </context>
 <context>
@@ -952,6 +1130,14 @@
     <message>
         <source>Encrypted files (*.crypt)</source>
         <translation>Verschlüsselte Dateien (*.crypt)</translation>
+    </message>
+    <message>
+        <source>Encrypt folder...</source>
+        <translation>Ordner verschlüsseln...</translation>
+    </message>
+    <message>
+        <source>Decrypt folder...</source>
+        <translation>Ordner entschlüsseln...</translation>
     </message>
 </context>
 <context>
@@ -999,6 +1185,38 @@
     <message>
         <source>Encrypt or decrypt the file</source>
         <translation>Die Datei ver- oder entschlüsseln</translation>
+    </message>
+    <message>
+        <source>1 file</source>
+        <translation>1 Datei</translation>
+    </message>
+    <message>
+        <source>%1 files</source>
+        <translation>%1 Dateien</translation>
+    </message>
+    <message>
+        <source>%1 from what was given will be encrypted, each to a file beside it. Type the password, then press Return or “Encrypt Files”.</source>
+        <translation>%1 aus dem Angegebenen werden verschlüsselt, jede in eine Datei daneben. Geben Sie das Passwort ein und drücken Sie dann die Eingabetaste oder „Dateien verschlüsseln“.</translation>
+    </message>
+    <message>
+        <source>Encrypt Files</source>
+        <translation>Dateien verschlüsseln</translation>
+    </message>
+    <message>
+        <source>Encrypts the files with the password typed in the password field</source>
+        <translation>Verschlüsselt die Dateien mit dem Passwort im Passwortfeld</translation>
+    </message>
+    <message>
+        <source>%1 from what was given will be decrypted, each to a file beside it. Type the password, then press Return or “Decrypt Files”.</source>
+        <translation>%1 aus dem Angegebenen werden entschlüsselt, jede in eine Datei daneben. Geben Sie das Passwort ein und drücken Sie dann die Eingabetaste oder „Dateien entschlüsseln“.</translation>
+    </message>
+    <message>
+        <source>Decrypt Files</source>
+        <translation>Dateien entschlüsseln</translation>
+    </message>
+    <message>
+        <source>Decrypts the files with the password typed in the password field</source>
+        <translation>Entschlüsselt die Dateien mit dem Passwort im Passwortfeld</translation>
     </message>
 </context>
 <context>

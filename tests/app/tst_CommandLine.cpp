@@ -58,7 +58,8 @@ private slots:
         QTest::newRow("nothing") << none << Action::OpenWindow << none;
         QTest::newRow("one file") << QStringList{"letter.txt"} << Action::OpenWindow
                                   << QStringList{"letter.txt"};
-        QTest::newRow("two files") << QStringList{"a", "b"} << Action::Refuse << none;
+        QTest::newRow("two files")
+            << QStringList{"a", "b"} << Action::OpenWindow << QStringList{"a", "b"};
         QTest::newRow("an unknown option")
             << QStringList{"--bogus-option"} << Action::Refuse << none;
         QTest::newRow("an unknown short option")
@@ -77,7 +78,10 @@ private slots:
                            "letter.txt"}
             << Action::OpenWindow << QStringList{"letter.txt"};
         QTest::newRow("a toolkit option's value and two files")
-            << QStringList{"-display", ":1", "a", "b"} << Action::Refuse << none;
+            << QStringList{"-display", ":1", "a", "b"} << Action::OpenWindow
+            << QStringList{"a", "b"};
+        QTest::newRow("an unknown option among files")
+            << QStringList{"a", "--bogus", "b"} << Action::Refuse << none;
         QTest::newRow("a file named like an option, after --")
             << QStringList{"--", "-notes.txt"} << Action::OpenWindow << QStringList{"-notes.txt"};
     }
@@ -100,16 +104,15 @@ private slots:
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QByteArray>("reason");
-        QTest::newRow("two files") << QStringList{QStringLiteral("a"), QStringLiteral("b")}
-                                   << QByteArray("vornik: one FILE at most, not 2. See vornik "
-                                                 "--help.\n");
         QTest::newRow("an unknown option")
             << QStringList{QStringLiteral("--bogus-option")}
             << QByteArray("vornik: Unknown option 'bogus-option'.\n");
-        QTest::newRow("a toolkit option and three files")
-            << QStringList{QStringLiteral("-reverse"), QStringLiteral("a"), QStringLiteral("b"),
-                           QStringLiteral("c")}
-            << QByteArray("vornik: one FILE at most, not 3. See vornik --help.\n");
+        QTest::newRow("an unknown short option beside files")
+            << QStringList{QStringLiteral("a"), QStringLiteral("-x"), QStringLiteral("b")}
+            << QByteArray("vornik: Unknown option 'x'.\n");
+        QTest::newRow("a toolkit option and an unknown one")
+            << QStringList{QStringLiteral("-reverse"), QStringLiteral("--bogus")}
+            << QByteArray("vornik: Unknown option 'bogus'.\n");
     }
 
     void refusesWithoutADisplayAsWithOne()
