@@ -178,6 +178,7 @@ PipelineResult TextCipherJob::run(CipherDirection direction, const QString& pass
         return result;
     }
     result.text = decodePlaintext(bytes);
+    result.warnings = outcome.warnings();
     return result;
 }
 
