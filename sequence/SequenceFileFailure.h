@@ -39,8 +39,4 @@ struct SequenceFileFailure
     QString message() const;
 };
 
-// "U+00E9", "U+1F600": the code point of a character (a surrogate pair
-// counts as one).
-QString codePointLabel(const QString& character);
-
 } // namespace vornik::sequence
