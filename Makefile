@@ -32,7 +32,7 @@ run: build
 	$(BUILD_DIR)/bin/vornik
 
 test: build
-	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 build-asan: deps
 	cmake -S . -B $(ASAN_BUILD_DIR) $(CMAKE_FLAGS) -DVORNIK_SANITIZE=ON

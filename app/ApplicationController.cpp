@@ -4,6 +4,7 @@
 #include "app/ClickSound.h"
 #include "app/EditMenu.h"
 #include "app/FileOnLaunch.h"
+#include "app/MenuShortcutPriority.h"
 #include "app/PrintCommand.h"
 #include "app/SecretClipboard.h"
 #include "app/SequenceFileCommands.h"
@@ -87,6 +88,9 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
     m_editMenu = std::make_unique<EditMenu>(m_mainWindow->menuBar(), m_form->sourceTextView,
                                             m_form->destinationTextView);
     addHelpMenu(m_mainWindow->menuBar(), m_mainWindow.get());
+    // The menu commands' keys work from every field, also where a field
+    // would take them for moving or deleting.
+    m_menuShortcuts = std::make_unique<MenuShortcutPriority>(m_mainWindow.get());
     m_secretClipboard = std::make_unique<SecretClipboard>();
     connect(qApp, &QCoreApplication::aboutToQuit, m_secretClipboard.get(),
             &SecretClipboard::clearSecrets);

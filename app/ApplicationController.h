@@ -35,6 +35,7 @@ namespace vornik::app {
 
 class ClickSound;
 class EditMenu;
+class MenuShortcutPriority;
 class PrintCommand;
 class SecretClipboard;
 class TextFileCommands;
@@ -134,6 +135,7 @@ private:
     std::unique_ptr<Ui::MainWindow> m_form;
     std::unique_ptr<panels::MessageSheets> m_sheets;
     std::unique_ptr<EditMenu> m_editMenu;
+    std::unique_ptr<MenuShortcutPriority> m_menuShortcuts;
     std::unique_ptr<SecretClipboard> m_secretClipboard;
     std::unique_ptr<panels::RunGuard> m_runGuard;
     std::unique_ptr<panels::RunFeedback> m_runFeedback;

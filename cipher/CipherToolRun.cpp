@@ -8,17 +8,57 @@
 
 namespace vornik::cipher {
 
+namespace {
+
+// How CRYPT marks a line of standard error that does not end the run.
+const QString warningPrefix = QStringLiteral("CRYPT: warning: ");
+constexpr qsizetype maximumLineLength = 300;
+
+// A line too long for a person loses its middle, not its end: the start says
+// what was being done and the end why it failed ("File name too long").
+QString shortened(const QString& line)
+{
+    if (line.size() <= maximumLineLength)
+        return line;
+    qsizetype head = maximumLineLength / 3;
+    qsizetype tail = maximumLineLength - head;
+    // Never half of a character that takes two UTF-16 units.
+    if (line.at(head - 1).isHighSurrogate())
+        --head;
+    if (line.at(line.size() - tail).isLowSurrogate())
+        --tail;
+    return line.left(head) + QChar(0x2026) + line.right(tail);
+}
+
+QStringList nonEmptyLines(const QByteArray& bytes)
+{
+    QStringList lines;
+    for (const QString& line : QString::fromUtf8(bytes).split(QLatin1Char('\n'))) {
+        if (const QString trimmed = line.trimmed(); !trimmed.isEmpty())
+            lines.append(trimmed);
+    }
+    return lines;
+}
+
+} // namespace
+
 QString ToolRunOutcome::errorLine() const
 {
-    constexpr qsizetype maximumLength = 300;
-    const QString text = QString::fromUtf8(standardError);
-    for (const QString& line : text.split(QLatin1Char('\n'))) {
-        const QString trimmed = line.trimmed();
-        if (!trimmed.isEmpty())
-            return trimmed.size() > maximumLength ? trimmed.left(maximumLength) + QChar(0x2026)
-                                                  : trimmed;
+    for (const QString& line : nonEmptyLines(standardError)) {
+        if (!line.startsWith(warningPrefix))
+            return shortened(line);
     }
     return {};
+}
+
+QStringList ToolRunOutcome::warnings() const
+{
+    QStringList found;
+    for (const QString& line : nonEmptyLines(standardError)) {
+        if (line.startsWith(warningPrefix))
+            found.append(shortened(line.sliced(warningPrefix.size())));
+    }
+    return found;
 }
 
 CipherToolRun::CipherToolRun(QObject* parent) : QObject(parent)

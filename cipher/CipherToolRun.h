@@ -29,8 +29,13 @@ struct ToolRunOutcome
     QString startError;        // why it could not be started
 
     bool exitedWith(int code) const { return ending == Ending::Exited && exitCode == code; }
-    // The first non-empty line of standard error, trimmed and kept short.
+    // The first non-empty line of standard error that is not a warning,
+    // trimmed; a long one keeps its start and its end, which says why.
     QString errorLine() const;
+    // The warnings on standard error (lines that begin "CRYPT: warning: "),
+    // each without that prefix, kept short like the error line. A run that
+    // succeeded may have some.
+    QStringList warnings() const;
 };
 
 // Runs the cipher program once: by absolute path, with the given arguments

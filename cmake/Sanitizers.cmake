@@ -4,7 +4,10 @@
 # default options (SanitizerDefaults.cpp), because the application and the
 # tests start CRYPT and SHRED with an empty environment: every report is
 # written to VORNIK_SANITIZER_REPORT_DIR, where scripts/run-sanitized-tests.sh
-# collects it after the run and fails if there is any.
+# collects it after the run and fails if there is any. The standard library's
+# own checks are on too (_GLIBCXX_ASSERTIONS): reading an empty std::optional
+# or indexing past a container's end stops the program at once, where an
+# ordinary build would read whatever is there.
 
 option(VORNIK_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 set(VORNIK_SANITIZER_REPORT_DIR "${CMAKE_BINARY_DIR}/sanitizer-reports"
@@ -14,6 +17,7 @@ if(VORNIK_SANITIZE)
   set(sanitize_flags -fsanitize=address,undefined -fno-sanitize-recover=all
     -fno-omit-frame-pointer)
   add_compile_options(${sanitize_flags})
+  add_compile_definitions(_GLIBCXX_ASSERTIONS)
   add_link_options(${sanitize_flags})
   file(MAKE_DIRECTORY ${VORNIK_SANITIZER_REPORT_DIR})
 

@@ -24,7 +24,6 @@
 #include "SecretBuffer.h"
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -135,15 +134,7 @@ Status run(Direction direction, bool quietAndRemove, bool openSslFormat, const s
     SecretBuffer password(std::strlen(fuzz::kPassword));
     FUZZ_REQUIRE(password.valid(), "locked memory");
     std::memcpy(password.data(), fuzz::kPassword, password.size());
-    const Status status = runRequest(request, password);
-    // A committed output holds interruptions off for the rest of the process;
-    // this process goes on to the next input.
-    sigset_t held;
-    sigemptyset(&held);
-    sigaddset(&held, SIGINT);
-    sigaddset(&held, SIGTERM);
-    sigprocmask(SIG_UNBLOCK, &held, nullptr);
-    return status;
+    return runRequest(request, password);
 }
 
 struct InMemory

@@ -64,8 +64,11 @@ VNByNumericalSequenceBox::VNByNumericalSequenceBox(QWidget* parent)
         if (m_ui->insertMathematicalOperationButton->isEnabled())
             insertMathematicalOperationClicked();
     });
-    auto* removeKey = new QShortcut(QKeySequence::Delete, m_ui->mathematicalOperationTableView,
-                                    nullptr, nullptr, Qt::WidgetShortcut);
+    // The Delete key only: the standard Delete binding also holds Ctrl+D on
+    // X11, which is the window's Decrypt File.
+    auto* removeKey =
+        new QShortcut(QKeySequence(Qt::Key_Delete), m_ui->mathematicalOperationTableView, nullptr,
+                      nullptr, Qt::WidgetShortcut);
     connect(removeKey, &QShortcut::activated, this, [this] {
         if (m_ui->removeMathematicalOperationButton->isEnabled())
             removeMathematicalOperationClicked();

@@ -14,7 +14,7 @@ rm -rf "$reports"
 mkdir -p "$reports"
 
 status=0
-(cd "$build_dir" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs") || status=$?
+(cd "$build_dir" && ctest --output-on-failure -j "$jobs") || status=$?
 
 shopt -s nullglob
 found=("$reports"/*)

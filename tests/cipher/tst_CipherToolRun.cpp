@@ -55,29 +55,55 @@ void TestCipherToolRun::standardErrorIsCappedWhileBothPipesFlood()
     QVERIFY(outcome.standardError.startsWith("eeee"));
     // The one line for a person is cut short and says so.
     QCOMPARE(outcome.errorLine().size(), 301);
-    QVERIFY(outcome.errorLine().endsWith(QChar(0x2026)));
+    QVERIFY(outcome.errorLine().contains(QChar(0x2026)));
 }
 
 void TestCipherToolRun::errorLine_data()
 {
     QTest::addColumn<QByteArray>("standardError");
     QTest::addColumn<QString>("line");
-    QTest::newRow("nothing") << QByteArray() << QString();
+    QTest::addColumn<QStringList>("warnings");
+    QTest::newRow("nothing") << QByteArray() << QString() << QStringList();
     QTest::newRow("one line") << QByteArray("CRYPT: wrong password\n")
-                              << QStringLiteral("CRYPT: wrong password");
+                              << QStringLiteral("CRYPT: wrong password") << QStringList();
     QTest::newRow("first non-empty line, trimmed")
-        << QByteArray("\n   \n  CRYPT: disk full  \nsecond\n")
-        << QStringLiteral("CRYPT: disk full");
-    QTest::newRow("no final line feed") << QByteArray("CRYPT: cut") << QStringLiteral("CRYPT: cut");
+        << QByteArray("\n   \n  CRYPT: disk full  \nsecond\n") << QStringLiteral("CRYPT: disk full")
+        << QStringList();
+    QTest::newRow("no final line feed")
+        << QByteArray("CRYPT: cut") << QStringLiteral("CRYPT: cut") << QStringList();
+    // Memory that cannot be locked is a warning, said first; the reason of
+    // the failure is the line after it.
+    QTest::newRow("a warning before the reason")
+        << QByteArray("CRYPT: warning: cannot lock memory (Operation not permitted); the "
+                      "password and keys may reach swap space\n"
+                      "CRYPT: cannot create the output in /home/anna: Permission denied\n")
+        << QStringLiteral("CRYPT: cannot create the output in /home/anna: Permission denied")
+        << QStringList{"cannot lock memory (Operation not permitted); the password and keys "
+                       "may reach swap space"};
+    QTest::newRow("only a warning: no reason")
+        << QByteArray("CRYPT: warning: the input could not be removed\n") << QString()
+        << QStringList{"the input could not be removed"};
+    // A long line keeps its start and the end that says what went wrong:
+    // 100 characters, an ellipsis, the last 200.
+    const QString start = QStringLiteral("CRYPT: cannot create the output in /home/anna/");
+    const QString end = QStringLiteral(": File name too long");
+    const QString folder(400, u'x');
+    QTest::newRow("a long line keeps its end")
+        << (start + folder + end).toUtf8()
+        << QString(start + QString(100 - start.size(), u'x') + QChar(0x2026) +
+                   QString(200 - end.size(), u'x') + end)
+        << QStringList();
 }
 
 void TestCipherToolRun::errorLine()
 {
     QFETCH(QByteArray, standardError);
     QFETCH(QString, line);
+    QFETCH(QStringList, warnings);
     ToolRunOutcome outcome;
     outcome.standardError = standardError;
     QCOMPARE(outcome.errorLine(), line);
+    QCOMPARE(outcome.warnings(), warnings);
 }
 
 QTEST_GUILESS_MAIN(TestCipherToolRun)

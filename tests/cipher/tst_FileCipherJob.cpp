@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <unistd.h>
 
 using namespace vornik::cipher;
 
@@ -57,6 +58,7 @@ private slots:
     void failuresOfStandIns();
     void argumentsAndEnvironmentAreExactlyThese();
     void outputLinesAreSplitWhateverTheChunks();
+    void aWarningIsNotTheReason();
 
 private:
     QString path(const QString& name) const { return m_dir->filePath(name); }
@@ -453,6 +455,29 @@ printf 'progress 20 20'
     QVERIFY(job.run(FileRun::of(CipherDirection::Encrypt, path(QStringLiteral("f"))), "pw")
                 .succeeded());
     QCOMPARE(progressOf(spy), (QList<FileProgress>{{10, 20}, {15, 20}, {20, 20}}));
+}
+
+void TestFileCipherJob::aWarningIsNotTheReason()
+{
+    // The real CRYPT where memory cannot be locked (RLIMIT_MEMLOCK 0; root
+    // also loses CAP_IPC_LOCK, which ignores the limit): it warns first on
+    // standard error, then gives the reason of the failure.
+    const QByteArray withoutLockedMemory =
+        ::geteuid() == 0 ? "/usr/bin/setpriv --bounding-set=-ipc_lock /usr/bin/prlimit --memlock=0"
+                         : "/usr/bin/prlimit --memlock=0";
+    const ToolPaths tools = writeTool("#!/bin/sh\nexec " + withoutLockedMemory + " " +
+                                      QFile::encodeName(m_crypt.crypt) + " \"$@\"\n");
+    const QString folder = path(QStringLiteral("folder"));
+    QVERIFY(QDir().mkdir(folder));
+    const ToolRun direct = ToolRun::run(tools.crypt, {"-e", "pw", folder});
+    if (!direct.standardError.contains("CRYPT: warning: cannot lock memory"))
+        QSKIP("memory can be locked here whatever the limit");
+
+    const FileCipherResult result =
+        FileCipherJob(tools).run(FileRun::of(CipherDirection::Encrypt, folder), "pw");
+    QCOMPARE(result.failure, CipherFailure::InputOutput);
+    QVERIFY2(result.failureReason().endsWith(folder + QStringLiteral(" is not a regular file")),
+             qPrintable(result.failureReason()));
 }
 
 QTEST_GUILESS_MAIN(TestFileCipherJob)

@@ -264,8 +264,8 @@ void FileOnLaunchTest::dismissedReturnEncryptsTheTextAgain()
 // The application as main() starts it, with FILE on its command line.
 void FileOnLaunchTest::theProgramOffersTheFileItIsGiven()
 {
+    // On this test's display: the focus is the window manager's to give.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("LANG"), QStringLiteral("C"));
     environment.remove(QStringLiteral("LANGUAGE"));
     environment.remove(QStringLiteral("LC_ALL"));

@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -76,6 +77,26 @@ bool captionDrawnIn(const QLabel* label, QPalette::ColorGroup group)
 
 } // namespace
 
+// Counts the shortcuts that reach an action and keeps them from it, so that
+// a test can press every command's keys without running the commands.
+class ShortcutCounter : public QObject
+{
+public:
+    int count(const QAction* action) const { return m_counts.value(action); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Shortcut)
+            return false;
+        ++m_counts[watched];
+        return true;
+    }
+
+private:
+    QHash<const QObject*, int> m_counts;
+};
+
 // The main window as it starts, its menus and the switching of the method.
 class MainWindowTest : public QObject
 {
@@ -95,6 +116,8 @@ private slots:
     void editMenuActsOnTheFocusedTextView();
     void useResultAsSourceCanBeUndone();
     void controlReturnInTheSourcePerformsWithTheChosenPanel();
+    void menuShortcutsWorkFromEveryField_data();
+    void menuShortcutsWorkFromEveryField();
     void altOPerformsWithTheChosenPanel();
     void aboutNamesTheVersionAndTheLibraries();
     void quitEndsTheEventLoop(); // last: it runs and ends the application's loop
@@ -440,6 +463,85 @@ void MainWindowTest::controlReturnInTheSourcePerformsWithTheChosenPanel()
     QVERIFY(emptySequence->isVisible());
     QTest::keyClick(emptySequence->windowHandle(), Qt::Key_Escape);
     QVERIFY(!emptySequence->isVisible());
+}
+
+void MainWindowTest::menuShortcutsWorkFromEveryField_data()
+{
+    QTest::addColumn<int>("method");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("password") << 0 << "encryptionDecryptionPasswordField";
+    QTest::newRow("source text") << 0 << "sourceTextView";
+    QTest::newRow("destination text") << 0 << "destinationTextView";
+    QTest::newRow("starting number") << 1 << "startingNumberTextField";
+    QTest::newRow("value") << 1 << "mathematicalOperationTextField";
+    QTest::newRow("sequence table") << 1 << "mathematicalOperationTableView";
+}
+
+// On X11 the fields take Ctrl+E as "end of line", Ctrl+D as "delete" and so
+// on; the commands' keys must reach the commands all the same, and leave the
+// field's text alone. The editing keys the Edit menu shares stay with the
+// field that has the focus.
+void MainWindowTest::menuShortcutsWorkFromEveryField()
+{
+    QFETCH(int, method);
+    QFETCH(QString, field);
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    m_controller->encryptionMethodMatrix()->button(method)->click();
+    m_controller->destinationTextView()->setPlainText(QStringLiteral("a result to print"));
+    QWidget* widget = m_window->findChild<QWidget*>(field);
+    QVERIFY(widget);
+    auto* line = qobject_cast<QLineEdit*>(widget);
+    auto* view = qobject_cast<QPlainTextEdit*>(widget);
+    const QString text = QStringLiteral("12");
+    if (line) {
+        line->setText(text);
+        line->setCursorPosition(0);
+    } else if (view) {
+        view->setPlainText(text);
+        view->moveCursor(QTextCursor::Start);
+    }
+    widget->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), widget);
+
+    QList<QKeySequence::StandardKey> editingKeys = {QKeySequence::Undo,  QKeySequence::Redo,
+                                                    QKeySequence::Cut,   QKeySequence::Copy,
+                                                    QKeySequence::Paste, QKeySequence::SelectAll};
+    const auto isEditingKey = [&](const QKeySequence& keys) {
+        return std::any_of(editingKeys.begin(), editingKeys.end(),
+                           [&](auto key) { return QKeySequence::keyBindings(key).contains(keys); });
+    };
+    ShortcutCounter counter;
+    QList<QPair<QAction*, QKeySequence>> commands;
+    const auto actions = m_window->findChildren<QAction*>();
+    for (QAction* action : actions) {
+        if (!action->isEnabled())
+            continue;
+        for (const QKeySequence& keys : action->shortcuts()) {
+            if (!isEditingKey(keys))
+                commands.append({action, keys});
+        }
+        action->installEventFilter(&counter);
+    }
+    QStringList names;
+    for (const auto& [action, keys] : std::as_const(commands))
+        names << keys.toString();
+    // The File menu's commands at least, Quit among them.
+    for (const char* keys :
+         {"Ctrl+E", "Ctrl+D", "Ctrl+O", "Ctrl+S", "Ctrl+Shift+S", "Ctrl+P", "Ctrl+Q"})
+        QVERIFY2(names.contains(QLatin1String(keys)), qPrintable(names.join(u", ")));
+
+    for (const auto& [action, keys] : std::as_const(commands)) {
+        const int before = counter.count(action);
+        QTest::keySequence(widget, keys);
+        QVERIFY2(
+            counter.count(action) == before + 1,
+            qPrintable(keys.toString() + QStringLiteral(" did not reach ") + action->objectName()));
+        QCOMPARE(QApplication::focusWidget(), widget);
+    }
+    if (line)
+        QCOMPARE(line->text(), text);
+    else if (view)
+        QCOMPARE(view->toPlainText(), text);
 }
 
 void MainWindowTest::altOPerformsWithTheChosenPanel()

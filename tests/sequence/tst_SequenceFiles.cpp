@@ -60,6 +60,13 @@ bool writeBytes(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// The message of a failure for a check's output. QVERIFY2 builds its message
+// even when the check passes, when there is no failure to read.
+QByteArray describe(const std::optional<SequenceFileFailure>& failure)
+{
+    return failure ? failure->message().toUtf8() : QByteArrayLiteral("no failure");
+}
+
 // The start of every sequence file, up to the starting number.
 QByteArray xmlHead()
 {
@@ -166,7 +173,7 @@ void tst_SequenceFiles::xmlWriterMatchesGoldenFiles()
     QVERIFY(writeBytes(path, "an older, longer file that the new one replaces entirely"));
 
     const SequenceWriteResult result = writeXmlSequenceFile(path, startingNumberText, list);
-    QVERIFY2(result.succeeded(), qPrintable(result.failure->message()));
+    QVERIFY2(result.succeeded(), describe(result.failure).constData());
     QCOMPARE(contentOf(path), golden(goldenFile));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files),
              QStringList{QStringLiteral("sequence.xml")});
@@ -195,7 +202,7 @@ void tst_SequenceFiles::plainTextMatchesGoldenFiles()
     const QString path = folder.filePath(QStringLiteral("sequence.txt"));
     const SequenceWriteResult result =
         writePlainTextSequenceFile(path, QStringLiteral("100"), list);
-    QVERIFY2(result.succeeded(), qPrintable(result.failure->message()));
+    QVERIFY2(result.succeeded(), describe(result.failure).constData());
     QCOMPARE(contentOf(path), golden(goldenFile));
 }
 
@@ -243,13 +250,13 @@ void tst_SequenceFiles::everyTextReadsBack()
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("sequence.xml"));
     const SequenceWriteResult written = writeXmlSequenceFile(path, startingNumberText, list);
-    QVERIFY2(written.succeeded(), qPrintable(written.failure->message()));
+    QVERIFY2(written.succeeded(), describe(written.failure).constData());
 
     const QByteArray bytes = contentOf(path);
     QVERIFY(std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) < 0x80; }));
 
     const SequenceReadResult read = readXmlSequenceFile(path);
-    QVERIFY2(read.sequence, qPrintable(read.failure->message()));
+    QVERIFY2(read.sequence, describe(read.failure).constData());
     QCOMPARE(read.sequence->startingNumber, startingNumber);
     QCOMPARE(read.sequence->list, list);
 }
@@ -469,7 +476,7 @@ void tst_SequenceFiles::reader()
     QFETCH(NumericalSequence, list);
 
     const SequenceReadResult result = readXmlSequence(document);
-    QVERIFY2(result.sequence, qPrintable(result.failure->message()));
+    QVERIFY2(result.sequence, describe(result.failure).constData());
     QVERIFY(!result.failure);
     QCOMPARE(result.sequence->startingNumber, startingNumber);
     QCOMPARE(result.sequence->list, list);
@@ -588,7 +595,7 @@ void tst_SequenceFiles::sizeBound()
     const QString path = folder.filePath(QStringLiteral("padded.xml"));
     QVERIFY(writeBytes(path, largest));
     const SequenceReadResult accepted = readXmlSequenceFile(path);
-    QVERIFY2(accepted.sequence, qPrintable(accepted.failure->message()));
+    QVERIFY2(accepted.sequence, describe(accepted.failure).constData());
     QCOMPARE(accepted.sequence->list.size(), 2);
 
     QVERIFY(writeBytes(path, largest + ' '));

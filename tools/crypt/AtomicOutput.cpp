@@ -2,40 +2,79 @@
 
 #include "BuildProfile.h"
 
-#include <atomic>
+#include <algorithm>
 #include <cerrno>
-#include <climits>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <mutex>
 #include <sodium.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace vornik::crypt {
 
-namespace {
-
-// Path of the named temporary output, for the signal handler. Written before
-// the file is created and cleared only after it is gone or renamed.
-char gTemporaryPath[PATH_MAX];
-volatile std::sig_atomic_t gTemporaryPathSet = 0;
-
-volatile std::sig_atomic_t gSeveralFiles = 0;
-
-extern "C" void onInterruption(int)
+// The outputs being written, shared with the thread that waits for
+// interruptions. Its lock is held for every write, so an interruption never
+// discards an output while a write into it is under way, and a write never
+// follows the discard.
+class PendingOutputs
 {
-    if (gTemporaryPathSet)
-        ::unlink(gTemporaryPath);
-    static const char message[] = "CRYPT: interrupted; nothing was written\n";
-    static const char severalMessage[] =
-        "CRYPT: interrupted; the file in progress was not written\n";
-    [[maybe_unused]] const ssize_t n =
-        gSeveralFiles ? ::write(STDERR_FILENO, severalMessage, sizeof severalMessage - 1)
-                      : ::write(STDERR_FILENO, message, sizeof message - 1);
-    ::_exit(Interrupted);
-}
+public:
+    static PendingOutputs& instance()
+    {
+        static PendingOutputs outputs;
+        return outputs;
+    }
+
+    std::mutex mutex;
+    std::condition_variable released;
+    std::vector<AtomicOutput*> outputs;
+    // Set once the run is complete: an interruption is then ignored.
+    bool runComplete = false;
+    bool severalFiles = false;
+    int holds = 0; // InterruptionsHeld alive
+
+    void add(AtomicOutput* output) { outputs.push_back(output); }
+    void remove(AtomicOutput* output)
+    {
+        outputs.erase(std::remove(outputs.begin(), outputs.end(), output), outputs.end());
+    }
+
+    // Waits for SIGINT and SIGTERM for the rest of the process.
+    [[noreturn]] static void watch(sigset_t signals)
+    {
+        PendingOutputs& pending = instance();
+        for (;;) {
+            int signal = 0;
+            if (sigwait(&signals, &signal) != 0)
+                continue;
+            std::unique_lock lock(pending.mutex);
+            pending.released.wait(lock, [&] { return pending.holds == 0; });
+            if (pending.runComplete)
+                continue;
+            // The lock stays held: nothing may be written after the discard.
+            for (AtomicOutput* output : pending.outputs)
+                output->discardLocked();
+            static const char message[] = "CRYPT: interrupted; nothing was written\n";
+            static const char severalMessage[] =
+                "CRYPT: interrupted; the file in progress was not written\n";
+            [[maybe_unused]] const ssize_t n =
+                pending.severalFiles
+                    ? ::write(STDERR_FILENO, severalMessage, sizeof severalMessage - 1)
+                    : ::write(STDERR_FILENO, message, sizeof message - 1);
+            ::_exit(Interrupted);
+        }
+    }
+};
+
+namespace {
 
 sigset_t interruptionSignals()
 {
@@ -46,10 +85,42 @@ sigset_t interruptionSignals()
     return set;
 }
 
-void blockInterruptions()
+// tmpfs and ramfs keep a file's content in memory only: once the file is
+// gone, nothing of it is left to read back.
+bool isMemoryBacked(int fd)
 {
-    const sigset_t set = interruptionSignals();
-    sigprocmask(SIG_BLOCK, &set, nullptr);
+    struct statfs fs
+    {
+    };
+    if (::fstatfs(fd, &fs) != 0)
+        return false;
+    return fs.f_type == TMPFS_MAGIC || fs.f_type == RAMFS_MAGIC;
+}
+
+// Overwrites the file's whole content with zeros and flushes it to disk.
+// Best effort: a failure is said on standard error, and the file is let go
+// all the same.
+void overwriteWithZeros(int fd)
+{
+    static const std::uint8_t zeros[1 << 20] = {};
+    struct stat st
+    {
+    };
+    bool done = ::fstat(fd, &st) == 0;
+    for (off_t offset = 0; done && offset < st.st_size;) {
+        const std::size_t n =
+            static_cast<std::size_t>(std::min<off_t>(sizeof zeros, st.st_size - offset));
+        const ssize_t w = ::pwrite(fd, zeros, n, offset);
+        if (w < 0 && errno == EINTR)
+            continue;
+        done = w > 0;
+        offset += w > 0 ? w : 0;
+    }
+    if (!done || ::fdatasync(fd) != 0) {
+        static const char message[] =
+            "CRYPT: warning: cannot overwrite the discarded output before removing it\n";
+        [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, message, sizeof message - 1);
+    }
 }
 
 std::string directoryOf(const std::string& path)
@@ -90,95 +161,120 @@ void syncDirectory(const std::string& directory)
 
 } // namespace
 
-InterruptionsHeld::InterruptionsHeld()
+void installInterruptionHandlers()
 {
-    const sigset_t held = interruptionSignals();
-    sigprocmask(SIG_BLOCK, &held, &previous_);
-}
-
-InterruptionsHeld::~InterruptionsHeld()
-{
-    sigprocmask(SIG_SETMASK, &previous_, nullptr);
+    const sigset_t signals = interruptionSignals();
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    PendingOutputs::instance();
+    std::thread([signals] { PendingOutputs::watch(signals); }).detach();
 }
 
 void reportInterruptionsAsSeveralFiles()
 {
-    gSeveralFiles = 1;
+    PendingOutputs& pending = PendingOutputs::instance();
+    const std::lock_guard lock(pending.mutex);
+    pending.severalFiles = true;
 }
 
-void installInterruptionHandlers()
+InterruptionsHeld::InterruptionsHeld()
 {
-    struct sigaction action
+    PendingOutputs& pending = PendingOutputs::instance();
+    const std::lock_guard lock(pending.mutex);
+    ++pending.holds;
+}
+
+InterruptionsHeld::~InterruptionsHeld()
+{
+    PendingOutputs& pending = PendingOutputs::instance();
     {
-    };
-    action.sa_handler = onInterruption;
-    action.sa_mask = interruptionSignals();
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+        const std::lock_guard lock(pending.mutex);
+        --pending.holds;
+    }
+    pending.released.notify_all();
 }
 
 AtomicOutput::~AtomicOutput()
 {
+    PendingOutputs& pending = PendingOutputs::instance();
+    const std::lock_guard lock(pending.mutex);
+    pending.remove(this);
     if (!committed_)
-        discard();
+        discardLocked();
     else if (fd_ >= 0)
         ::close(fd_);
 }
 
-Status AtomicOutput::open(const std::string& destination)
+Status AtomicOutput::open(const std::string& destination, OutputContent content)
 {
     destination_ = destination;
     directory_ = directoryOf(destination);
+    PendingOutputs& pending = PendingOutputs::instance();
+    // The output is recorded as it is made, so that an interruption finds
+    // exactly the file this run made.
+    const std::lock_guard lock(pending.mutex);
+    const auto opened = [&] {
+        overwrite_ = content == OutputContent::Plaintext && !isMemoryBacked(fd_);
+        pending.add(this);
+        return Status::success();
+    };
     if (!forceNamedTemporaryOutput()) {
         fd_ = ::open(directory_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
         if (fd_ >= 0)
-            return Status::success();
+            return opened();
         // Only a file system without O_TMPFILE gets the named fallback.
         if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
             return systemError("cannot create the output in " + directory_, errno);
     }
     for (int attempt = 0; attempt < 16; ++attempt) {
         const std::string name = temporaryNameFor(destination);
-        if (name.size() >= sizeof gTemporaryPath)
-            return {InputOutputError, "the output path is too long"};
-        int error = 0;
-        {
-            // Signals wait while the file is created and its name recorded,
-            // so the handler removes exactly the file this run made.
-            const InterruptionsHeld held;
-            fd_ = ::open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
-            error = errno;
-            if (fd_ >= 0) {
-                std::memcpy(gTemporaryPath, name.c_str(), name.size() + 1);
-                gTemporaryPathSet = 1;
-                temporaryPath_ = name;
-            }
+        fd_ = ::open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd_ >= 0) {
+            temporaryPath_ = name;
+            return opened();
         }
-        if (fd_ >= 0)
-            return Status::success();
-        errno = error;
         if (errno != EEXIST)
             return systemError("cannot create the output in " + directory_, errno);
     }
     return {InputOutputError, "cannot find a free temporary name in " + directory_};
 }
 
+Status AtomicOutput::write(const std::uint8_t* data, std::size_t size)
+{
+    const std::lock_guard lock(PendingOutputs::instance().mutex);
+    while (size > 0) {
+        const ssize_t n = ::write(fd_, data, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return systemError("cannot write the output", errno);
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+        written_ += static_cast<std::uint64_t>(n);
+    }
+    return Status::success();
+}
+
 Status AtomicOutput::commit(AfterCommit after)
 {
     if (::fsync(fd_) != 0)
         return systemError("cannot flush the output to disk", errno);
-    if (after == AfterCommit::HoldInterruptions)
-        blockInterruptions();
+    // Under the lock, an interruption comes either before the output is in
+    // place (and discards it) or after (and is ignored).
+    PendingOutputs& pending = PendingOutputs::instance();
+    const std::lock_guard lock(pending.mutex);
     if (temporaryPath_.empty()) {
         if (Status s = linkUnnamed(); !s.ok())
             return s;
     } else {
         if (::rename(temporaryPath_.c_str(), destination_.c_str()) != 0)
             return systemError("cannot put the output at " + destination_, errno);
-        gTemporaryPathSet = 0;
         temporaryPath_.clear();
     }
+    if (after == AfterCommit::HoldInterruptions)
+        pending.runComplete = true;
     committed_ = true;
+    pending.remove(this);
     syncDirectory(directory_);
     return Status::success();
 }
@@ -222,17 +318,16 @@ Status AtomicOutput::linkUnnamed()
     return {InputOutputError, "cannot find a free temporary name in " + directory_};
 }
 
-void AtomicOutput::discard()
+void AtomicOutput::discardLocked()
 {
-    if (fd_ >= 0)
+    if (fd_ >= 0) {
+        if (overwrite_)
+            overwriteWithZeros(fd_);
         ::close(fd_);
+    }
     fd_ = -1;
     if (!temporaryPath_.empty()) {
-        {
-            const InterruptionsHeld held;
-            ::unlink(temporaryPath_.c_str());
-            gTemporaryPathSet = 0;
-        }
+        ::unlink(temporaryPath_.c_str());
         temporaryPath_.clear();
     }
 }

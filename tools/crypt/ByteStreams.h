@@ -18,6 +18,9 @@ public:
     // At most how many bytes are still to come, when that is known: readers
     // size their buffers by it. Only a hint; read() tells where the end is.
     virtual std::optional<std::uint64_t> remainingAtMost() const { return std::nullopt; }
+    // Where in the underlying file the next byte comes from, for placing
+    // buffers (see placeForCopy()); 0 when there is no such file.
+    virtual std::uint64_t fileOffset() const { return 0; }
 };
 
 // Where they go. finish() writes out anything held back.
@@ -27,6 +30,9 @@ public:
     virtual ~ByteSink() = default;
     virtual Status write(const std::uint8_t* data, std::size_t size) = 0;
     virtual Status finish() = 0;
+    // Where in the underlying file the next byte goes, for placing buffers
+    // (see placeForCopy()); 0 when there is no such file.
+    virtual std::uint64_t fileOffset() const { return 0; }
 };
 
 } // namespace vornik::crypt

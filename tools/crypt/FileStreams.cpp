@@ -8,8 +8,9 @@ namespace vornik::crypt {
 Status FileSource::read(std::uint8_t* buffer, std::size_t size, std::size_t& got)
 {
     got = 0;
+    std::uint64_t offset = offset_.load(std::memory_order_relaxed);
     while (got < size) {
-        const ssize_t n = ::pread(fd_, buffer + got, size - got, static_cast<off_t>(offset_));
+        const ssize_t n = ::pread(fd_, buffer + got, size - got, static_cast<off_t>(offset));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -18,7 +19,8 @@ Status FileSource::read(std::uint8_t* buffer, std::size_t size, std::size_t& got
         if (n == 0)
             break;
         got += static_cast<std::size_t>(n);
-        offset_ += static_cast<std::uint64_t>(n);
+        offset += static_cast<std::uint64_t>(n);
+        offset_.store(offset, std::memory_order_relaxed);
     }
     return Status::success();
 }
@@ -27,22 +29,8 @@ std::optional<std::uint64_t> FileSource::remainingAtMost() const
 {
     // A file that grew since it was opened is still read to its end, in
     // buffers that grow with it.
-    return offset_ < fileSize_ ? fileSize_ - offset_ : 0;
-}
-
-Status FileSink::write(const std::uint8_t* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd_, data, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return systemError("cannot write the output", errno);
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return Status::success();
+    const std::uint64_t offset = offset_.load(std::memory_order_relaxed);
+    return offset < fileSize_ ? fileSize_ - offset : 0;
 }
 
 } // namespace vornik::crypt

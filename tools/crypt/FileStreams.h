@@ -2,14 +2,16 @@
 
 #include "ByteStreams.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace vornik::crypt {
 
 // Reads an open file descriptor from a given offset. Callers read in large
 // blocks, so there is no buffer of its own. Counts the bytes consumed so the
-// progress report can follow. `fileSize` is the size the file had when it was
-// opened, for remainingAtMost().
+// progress report can follow; offset() may be asked from another thread than
+// the one reading. `fileSize` is the size the file had when it was opened, for
+// remainingAtMost().
 class FileSource : public ByteSource
 {
 public:
@@ -19,24 +21,13 @@ public:
     }
     Status read(std::uint8_t* buffer, std::size_t size, std::size_t& got) override;
     std::optional<std::uint64_t> remainingAtMost() const override;
-    std::uint64_t offset() const { return offset_; }
+    std::uint64_t offset() const { return offset_.load(std::memory_order_relaxed); }
+    std::uint64_t fileOffset() const override { return offset(); }
 
 private:
     int fd_;
-    std::uint64_t offset_;
+    std::atomic<std::uint64_t> offset_;
     std::uint64_t fileSize_;
-};
-
-// Writes to an open file descriptor, whole blocks at a time.
-class FileSink : public ByteSink
-{
-public:
-    explicit FileSink(int fd) : fd_(fd) {}
-    Status write(const std::uint8_t* data, std::size_t size) override;
-    Status finish() override { return Status::success(); }
-
-private:
-    int fd_;
 };
 
 } // namespace vornik::crypt

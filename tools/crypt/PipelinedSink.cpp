@@ -4,13 +4,11 @@
 
 namespace vornik::crypt {
 
-PipelinedSink::PipelinedSink(ByteSink& next, std::size_t bufferCount) : next_(next)
+PipelinedSink::PipelinedSink(ByteSink& next, std::size_t bufferCount)
+    : next_(next), fileOffset_(next.fileOffset()), buffers_(bufferCount)
 {
-    buffers_.reserve(bufferCount);
-    for (std::size_t i = 0; i < bufferCount; ++i) {
-        buffers_.emplace_back(0);
+    for (std::size_t i = 0; i < bufferCount; ++i)
         free_.push_back(i);
-    }
     writer_ = startWithSignalsBlocked([this] { writerLoop(); });
 }
 
@@ -25,10 +23,9 @@ std::uint8_t* PipelinedSink::buffer(std::size_t size)
     changed_.wait(lock, [this] { return !free_.empty(); });
     current_ = free_.front();
     free_.pop_front();
-    WipedBytes& buffer = buffers_[current_];
-    if (buffer.size() < size)
-        buffer.resize(size);
-    return buffer.data();
+    Buffer& buffer = buffers_[current_];
+    buffer.begin = placeForCopy(buffer.storage, size, fileOffset_);
+    return buffer.begin;
 }
 
 Status PipelinedSink::submit(std::size_t size)
@@ -39,6 +36,7 @@ Status PipelinedSink::submit(std::size_t size)
         return failure_;
     }
     queued_.emplace_back(current_, size);
+    fileOffset_ += size;
     changed_.notify_all();
     return Status::success();
 }
@@ -78,7 +76,7 @@ void PipelinedSink::writerLoop()
                 return;
             batch = queued_.front();
         }
-        const Status written = next_.write(buffers_[batch.first].data(), batch.second);
+        const Status written = next_.write(buffers_[batch.first].begin, batch.second);
         {
             std::lock_guard lock(mutex_);
             queued_.pop_front();

@@ -15,7 +15,8 @@ namespace vornik::crypt {
 // Hands whole batches to a writer thread, so that writing one batch overlaps
 // reading and sealing the next. Batches are written in the order submitted.
 // Usage: fill buffer(size), then submit(size); at the end finish(). Buffers
-// are made as they are needed, no larger than asked for, and wiped when done.
+// are made as they are needed, no larger than asked for (and a cache line),
+// placed for the copy into the file at `next`'s offset, and wiped when done.
 class PipelinedSink
 {
 public:
@@ -37,8 +38,15 @@ private:
     void writerLoop();
     void stop();
 
+    struct Buffer
+    {
+        WipedBytes storage{0};
+        std::uint8_t* begin = nullptr;
+    };
+
     ByteSink& next_;
-    std::vector<WipedBytes> buffers_;
+    std::uint64_t fileOffset_; // where the next submitted batch goes
+    std::vector<Buffer> buffers_;
     std::deque<std::size_t> free_;
     std::deque<std::pair<std::size_t, std::size_t>> queued_; // buffer index, size
     std::size_t current_ = 0;

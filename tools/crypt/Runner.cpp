@@ -110,9 +110,12 @@ Status runFile(const Request& request, const SecretBuffer& password, FileRunCont
         return {UsageError, "the password is empty"};
 
     AtomicOutput output;
-    if (Status s = output.open(request.destination); !s.ok())
+    const OutputContent content = request.direction == Direction::Decrypt
+                                      ? OutputContent::Plaintext
+                                      : OutputContent::Ciphertext;
+    if (Status s = output.open(request.destination, content); !s.ok())
         return s;
-    FileSink file(output.fd());
+    ByteSink& file = output;
     const bool single = !context.committed;
     if (single) {
         context.progress.setTotal(input.size);

@@ -64,6 +64,16 @@ void WipedBytes::resize(std::size_t size)
     bytes_.swap(resized);
 }
 
+std::uint8_t* placeForCopy(WipedBytes& storage, std::size_t size, std::uint64_t fileOffset)
+{
+    if (storage.size() < size + kCopyAlignment)
+        storage.resize(size + kCopyAlignment);
+    const auto address = reinterpret_cast<std::uintptr_t>(storage.data());
+    const std::size_t wanted = static_cast<std::size_t>(fileOffset % kCopyAlignment);
+    const std::size_t shift = (wanted + kCopyAlignment - address % kCopyAlignment) % kCopyAlignment;
+    return storage.data() + shift;
+}
+
 WipedBytes::~WipedBytes()
 {
     if (!bytes_.empty())

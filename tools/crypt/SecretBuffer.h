@@ -45,12 +45,23 @@ public:
     WipedBytes& operator=(const WipedBytes&) = delete;
 
     std::uint8_t* data() { return bytes_.data(); }
+    const std::uint8_t* data() const { return bytes_.data(); }
     std::size_t size() const { return bytes_.size(); }
     // Keeps the first min(size(), size) bytes; the old storage is wiped.
     void resize(std::size_t size);
+    void swap(WipedBytes& other) noexcept { bytes_.swap(other.bytes_); }
 
 private:
     std::vector<std::uint8_t> bytes_;
 };
+
+// The kernel copies between its page cache and a buffer two to three times
+// faster when the buffer lies at the same offset within a cache line as the
+// file offset it is read from or written to (a 16-byte shift makes a read from
+// tmpfs 2.5 times slower). placeForCopy() makes `storage` hold at least
+// `size` bytes from the pointer it returns, which lies at `fileOffset` modulo
+// kCopyAlignment. Anything the storage held is lost.
+constexpr std::size_t kCopyAlignment = 64;
+std::uint8_t* placeForCopy(WipedBytes& storage, std::size_t size, std::uint64_t fileOffset);
 
 } // namespace vornik::crypt

@@ -1,0 +1,129 @@
+// File names that are not UTF-8, carried as bytes: found from what a panel,
+// a drop or the command line gives, never mistaken for a name that reads the
+// same.
+
+#include "cipher/NativeFileNames.h"
+
+#include <fcntl.h>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace vornik::cipher;
+
+namespace {
+
+// Latin-1 "latén": not UTF-8.
+const QByteArray latin1Name = "lat\xe9n";
+// UTF-8 "lat\uFFFDn": what the Latin-1 name reads as.
+const QByteArray replacementName = "lat\xef\xbf\xbdn";
+
+bool createFile(const QByteArray& path)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    return fd >= 0 && ::close(fd) == 0;
+}
+
+} // namespace
+
+class TestNativeFileNames : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void aNameThatIsNotUtf8IsShownWithReplacementCharacters();
+    void aDroppedUrlKeepsItsBytes();
+    void aShownPathIsFoundByItsBytes_data();
+    void aShownPathIsFoundByItsBytes();
+    void anArgumentIsFoundByItsBytes();
+};
+
+void TestNativeFileNames::aNameThatIsNotUtf8IsShownWithReplacementCharacters()
+{
+    QCOMPARE(shownFileName(latin1Name), QStringLiteral("lat\uFFFDn"));
+    QCOMPARE(shownFileName(replacementName), QStringLiteral("lat\uFFFDn"));
+    QVERIFY(!isShownExactly(latin1Name));
+    QVERIFY(isShownExactly(replacementName));
+    QVERIFY(isShownExactly(QByteArray("Grüße.txt")));
+    QCOMPARE(absoluteNativePath("/a/" + latin1Name), "/a/" + latin1Name);
+    QVERIFY(absoluteNativePath(latin1Name).endsWith('/' + latin1Name));
+    QVERIFY(absoluteNativePath(latin1Name).startsWith('/'));
+}
+
+void TestNativeFileNames::aDroppedUrlKeepsItsBytes()
+{
+    // A file manager sends the bytes percent-encoded.
+    const QUrl dropped(QStringLiteral("file:///home/anna/lat%E9n"));
+    QCOMPARE(nativePathOfUrl(dropped), "/home/anna/" + latin1Name);
+    QCOMPARE(nativePathOfUrl(QUrl::fromLocalFile(QStringLiteral("/tmp/Grüße an alle.txt"))),
+             QByteArray("/tmp/Grüße an alle.txt"));
+    QCOMPARE(nativePathOfUrl(QUrl(QStringLiteral("file:///tmp/100%25"))), QByteArray("/tmp/100%"));
+    QVERIFY(nativePathOfUrl(QUrl(QStringLiteral("https://example.org/x"))).isEmpty());
+}
+
+void TestNativeFileNames::aShownPathIsFoundByItsBytes_data()
+{
+    QTest::addColumn<QByteArrayList>("files"); // made in the folder, by their bytes
+    QTest::addColumn<QString>("shown");        // the name as a panel shows it
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QByteArray>("found");
+
+    const QString shown = QStringLiteral("lat\uFFFDn");
+    const int found = int(NativeNameSearch::Outcome::Found);
+    QTest::newRow("a Latin-1 name") << QByteArrayList{latin1Name} << shown << found << latin1Name;
+    QTest::newRow("a UTF-8 name with U+FFFD")
+        << QByteArrayList{replacementName} << shown << found << replacementName;
+    QTest::newRow("both: which one is not known")
+        << QByteArrayList{latin1Name, replacementName} << shown
+        << int(NativeNameSearch::Outcome::Ambiguous) << QByteArray();
+    QTest::newRow("neither") << QByteArrayList{"other"} << shown
+                             << int(NativeNameSearch::Outcome::NotFound) << QByteArray();
+    QTest::newRow("a folder that is not UTF-8")
+        << QByteArrayList{"dir\xff/", "dir\xff/notes.txt"} << QStringLiteral("dir\uFFFD/notes.txt")
+        << found << QByteArray("dir\xff/notes.txt");
+    QTest::newRow("an ordinary name, whatever is beside it")
+        << QByteArrayList{latin1Name, "Grüße.txt"} << QStringLiteral("Grüße.txt") << found
+        << QByteArray("Grüße.txt");
+}
+
+void TestNativeFileNames::aShownPathIsFoundByItsBytes()
+{
+    QFETCH(QByteArrayList, files);
+    QFETCH(QString, shown);
+    QFETCH(int, outcome);
+    QFETCH(QByteArray, found);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray folder = nativeFileName(dir.path()) + '/';
+    for (const QByteArray& file : std::as_const(files)) {
+        if (file.endsWith('/'))
+            QCOMPARE(::mkdir((folder + file).constData(), 0700), 0);
+        else
+            QVERIFY(createFile(folder + file));
+    }
+
+    const NativeNameSearch search = findShownPath(dir.path() + u'/' + shown);
+    QCOMPARE(int(search.outcome), outcome);
+    if (search.found()) {
+        QCOMPARE(search.native, folder + found);
+        QVERIFY(statusOf(search.native).exists);
+    }
+}
+
+void TestNativeFileNames::anArgumentIsFoundByItsBytes()
+{
+    const QString shown = QStringLiteral("lat\uFFFDn");
+    NativeNameSearch search = findArgument(shown, {"vornik", latin1Name});
+    QVERIFY(search.found());
+    QCOMPARE(search.native, latin1Name);
+    search = findArgument(shown, {"vornik", latin1Name, replacementName});
+    QCOMPARE(search.outcome, NativeNameSearch::Outcome::Ambiguous);
+    search = findArgument(QStringLiteral("notes.txt"), {"vornik", "--", "notes.txt"});
+    QCOMPARE(search.native, QByteArray("notes.txt"));
+}
+
+QTEST_GUILESS_MAIN(TestNativeFileNames)
+#include "tst_NativeFileNames.moc"
