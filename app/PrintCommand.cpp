@@ -1,7 +1,9 @@
 #include "app/PrintCommand.h"
 
+#include "app/PrintOutputFile.h"
 #include "panels/MessageSheets.h"
 
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -44,8 +46,23 @@ void PrintCommand::printPanelDidEnd(int resultCode)
     const qreal m = marginPoints;
     printer()->setPageMargins(QMarginsF(m, m, m, m), QPageLayout::Point);
 
-    if (!printDocument(*m_destinationTextView->document(), *printer(), m_placement))
+    // Print to File: the file is the owner's alone before the text goes in.
+    std::optional<PrintOutputFile> outputFile;
+    if (const QString path = printer()->outputFileName(); !path.isEmpty()) {
+        PrintOutputFile::Prepared prepared = PrintOutputFile::prepare(path);
+        if (!prepared.file) {
+            m_sheets->presentFailure(tr("The destination text was not printed to “%1” (%2).")
+                                         .arg(QFileInfo(path).fileName(), prepared.failure));
+            return;
+        }
+        outputFile = std::move(prepared.file);
+    }
+
+    if (!printDocument(*m_destinationTextView->document(), *printer(), m_placement)) {
+        if (outputFile)
+            outputFile->discard();
         m_sheets->presentFailure(tr("The destination text could not be printed."));
+    }
 }
 
 } // namespace vornik::app

@@ -1,19 +1,21 @@
 #include "sequence/AtomicFileWrite.h"
 
-#include <QFileInfo>
 #include <QSaveFile>
 
 namespace vornik::sequence {
 
 std::optional<QString> writeFileAtomically(const QString& path, const QByteArray& bytes)
 {
-    const bool isNew = !QFileInfo::exists(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
-    if (isNew && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+    // QSaveFile gives the new file the mode of the one it replaces; a
+    // sequence file gives away a password, so it is the owner's alone
+    // whatever the old file allowed. Set before the first byte is written.
+    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        const QString reason = file.errorString();
         file.cancelWriting();
-        return file.errorString();
+        return reason;
     }
     if (file.write(bytes) != bytes.size()) {
         const QString reason = file.errorString();

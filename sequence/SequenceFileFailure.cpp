@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <sys/stat.h>
 
 namespace vornik::sequence {
 
@@ -18,6 +19,23 @@ struct Messages
 
 } // namespace
 
+QString fileTypeDescription(unsigned mode)
+{
+    switch (mode & S_IFMT) {
+    case S_IFDIR:
+        return Messages::tr("a folder");
+    case S_IFIFO:
+        return Messages::tr("a named pipe");
+    case S_IFCHR:
+    case S_IFBLK:
+        return Messages::tr("a device");
+    case S_IFSOCK:
+        return Messages::tr("a socket");
+    default:
+        return Messages::tr("a special file");
+    }
+}
+
 QString SequenceFileFailure::message() const
 {
     const QString name = QFileInfo(path).fileName();
@@ -25,6 +43,9 @@ QString SequenceFileFailure::message() const
     switch (kind) {
     case Kind::Unreadable:
         return Messages::tr("The file “%1” could not be read (%2).").arg(name, detail);
+    case Kind::NotARegularFile:
+        return Messages::tr("The file “%1” was not read: it is %2, not a regular file. %3")
+            .arg(name, detail, unchanged);
     case Kind::TooLarge:
         return Messages::tr(
                    "The file “%1” is larger than %2 KiB, too large for a sequence file. %3")

@@ -13,6 +13,7 @@ struct SequenceFileFailure
     {
         // Reading
         Unreadable,             // the file could not be opened or read
+        NotARegularFile,        // detail: what it is instead (fileTypeDescription)
         TooLarge,               // larger than maximumSequenceFileSize
         NotWellFormed,          // detail: the parser's message; line, column
         HasDocumentType,        // a DTD; line, column
@@ -38,5 +39,9 @@ struct SequenceFileFailure
 
     QString message() const;
 };
+
+// "a folder", "a named pipe": what a file that is not a regular file is,
+// from its type bits (st_mode).
+QString fileTypeDescription(unsigned mode);
 
 } // namespace vornik::sequence

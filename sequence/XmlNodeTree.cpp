@@ -3,6 +3,7 @@
 #include "sequence/SequenceFileLimits.h"
 #include "text/CodePoints.h"
 
+#include <QStringDecoder>
 #include <QXmlStreamReader>
 
 namespace vornik::sequence {
@@ -36,6 +37,37 @@ std::optional<char16_t> firstNonXmlCharacter(QStringView text)
     return found;
 }
 
+// Qt's reader refuses ill-formed UTF-8 and reads UTF-16 and Latin-1 with
+// its own decoders, but decodes a document in any other declared encoding
+// (UTF-7, say) with U+FFFD for what is ill-formed, without a word. Such a
+// document is refused as one in bad UTF-8 is, the error placed where the
+// decoder first failed.
+std::optional<XmlParseError> checkDeclaredEncoding(const QByteArray& bytes, const QString& encoding)
+{
+    const QByteArray name = encoding.toLatin1();
+    if (QStringConverter::encodingForName(name.constData()))
+        return std::nullopt;
+    QStringDecoder whole(name.constData(), QStringDecoder::Flag::Stateless);
+    if (!whole.isValid()) // the reader refuses the document itself
+        return std::nullopt;
+    // The decoder is lazy: only making the text shows whether it failed.
+    const QString decoded = whole(bytes);
+    if (!whole.hasError())
+        return std::nullopt;
+
+    QStringDecoder stepwise(name.constData());
+    QString before;
+    for (qsizetype i = 0; i < bytes.size() && !stepwise.hasError(); ++i)
+        before += stepwise(QByteArrayView(bytes).sliced(i, 1));
+    const qsizetype lastLineFeed = before.lastIndexOf(u'\n');
+    XmlParseError error;
+    error.kind = XmlParseError::Kind::NotWellFormed;
+    error.message = QStringLiteral("Encountered incorrectly encoded content (%1).").arg(encoding);
+    error.line = before.count(u'\n') + 1;
+    error.column = before.size() - lastLineFeed - 1;
+    return error;
+}
+
 } // namespace
 
 XmlTreeResult parseXmlTree(const QByteArray& bytes)
@@ -45,12 +77,16 @@ XmlTreeResult parseXmlTree(const QByteArray& bytes)
     reader.setNamespaceProcessing(false);
 
     XmlNode document;
+    QString declaredEncoding;
     // The open elements, innermost last. Only the innermost one gets new
     // children, so the pointers to its ancestors stay valid.
     std::vector<XmlNode*> open{&document};
 
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
+        case QXmlStreamReader::StartDocument:
+            declaredEncoding = reader.documentEncoding().toString();
+            break;
         case QXmlStreamReader::DTD:
             return {std::nullopt, errorAt(reader, XmlParseError::Kind::HasDocumentType)};
         case QXmlStreamReader::StartElement: {
@@ -67,8 +103,12 @@ XmlTreeResult parseXmlTree(const QByteArray& bytes)
             open.pop_back();
             break;
         case QXmlStreamReader::Characters: {
-            if (reader.isWhitespace())
+            if (reader.isWhitespace()) {
+                XmlNode* parent = open.back();
+                if (parent->isElement() && parent->children.empty())
+                    parent->whiteSpace += reader.text();
                 break;
+            }
             if (const std::optional<char16_t> bad = firstNonXmlCharacter(reader.text())) {
                 XmlParseError error = errorAt(reader, XmlParseError::Kind::NotWellFormed);
                 const QString code =
@@ -95,6 +135,10 @@ XmlTreeResult parseXmlTree(const QByteArray& bytes)
     }
     if (reader.hasError())
         return {std::nullopt, errorAt(reader, XmlParseError::Kind::NotWellFormed)};
+    if (!declaredEncoding.isEmpty()) {
+        if (std::optional<XmlParseError> error = checkDeclaredEncoding(bytes, declaredEncoding))
+            return {std::nullopt, std::move(*error)};
+    }
     return {std::move(document), std::nullopt};
 }
 
@@ -109,13 +153,20 @@ const XmlNode* diveIntoTree(const XmlNode& node, QStringView name)
 
 void ElementDictionary::insertLeaf(const QString& name, const QString& text)
 {
-    m_entries.insert(name, Entry{text, nullptr});
+    m_entries.insert(name, Entry{text, nullptr, std::nullopt});
 }
 
 void ElementDictionary::insertBranch(const QString& name, ElementDictionary branch)
 {
-    m_entries.insert(
-        name, Entry{std::nullopt, std::make_shared<const ElementDictionary>(std::move(branch))});
+    m_entries.insert(name, Entry{std::nullopt,
+                                 std::make_shared<const ElementDictionary>(std::move(branch)),
+                                 std::nullopt});
+}
+
+void ElementDictionary::insertChildless(const QString& name, const QString& whiteSpace)
+{
+    m_entries.insert(name,
+                     Entry{std::nullopt, std::make_shared<const ElementDictionary>(), whiteSpace});
 }
 
 std::optional<QString> ElementDictionary::text(const QString& name) const
@@ -124,6 +175,14 @@ std::optional<QString> ElementDictionary::text(const QString& name) const
     if (found == m_entries.cend())
         return std::nullopt;
     return found->text;
+}
+
+std::optional<QString> ElementDictionary::textOrBlank(const QString& name) const
+{
+    const auto found = m_entries.constFind(name);
+    if (found == m_entries.cend())
+        return std::nullopt;
+    return found->text ? found->text : found->blank;
 }
 
 const ElementDictionary* ElementDictionary::branch(const QString& name) const
@@ -142,6 +201,8 @@ ElementDictionary buildDictFromTree(const XmlNode& node)
             continue;
         if (child.children.size() == 1 && child.children.front().isText())
             dictionary.insertLeaf(child.name, child.children.front().text);
+        else if (child.children.empty())
+            dictionary.insertChildless(child.name, child.whiteSpace);
         else
             dictionary.insertBranch(child.name, buildDictFromTree(child));
     }

@@ -5,7 +5,12 @@
 #include "sequence/SequenceFileLimits.h"
 #include "sequence/XmlNodeTree.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <QFile>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vornik::sequence {
 
@@ -68,7 +73,8 @@ SequenceReadResult readXmlSequence(const QByteArray& bytes)
     LoadedSequence loaded;
     const QString startingNumberName = QStringLiteral("StartingNumber");
     if (rootDictionary.contains(startingNumberName)) {
-        const std::optional<QString> text = rootDictionary.text(startingNumberName);
+        // An empty or blank starting number is that text, which counts as 0.
+        const std::optional<QString> text = rootDictionary.textOrBlank(startingNumberName);
         if (!text)
             return failed(Kind::StartingNumberNotText);
         loaded.startingNumber = integerValueOf(*text);
@@ -94,7 +100,8 @@ SequenceReadResult readXmlSequence(const QByteArray& bytes)
         const std::optional<QString> operation = item ? item->text(operationName) : std::nullopt;
         if (!operation)
             return failed(Kind::ItemWithoutOperation, name);
-        const std::optional<QString> value = item->text(valueName);
+        // So is an empty or blank value; an operation must be named.
+        const std::optional<QString> value = item->textOrBlank(valueName);
         if (!value)
             return failed(Kind::ItemWithoutValue, name);
         loaded.list.append({*operation, *value});
@@ -104,20 +111,45 @@ SequenceReadResult readXmlSequence(const QByteArray& bytes)
 
 SequenceReadResult readXmlSequenceFile(const QString& path)
 {
+    using Kind = SequenceFileFailure::Kind;
     const auto withPath = [&path](SequenceReadResult result) {
         if (result.failure)
             result.failure->path = path;
         return result;
     };
+    const auto systemFailure = [&withPath](int error) {
+        return withPath(failed(Kind::Unreadable, QString::fromLocal8Bit(std::strerror(error))));
+    };
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return withPath(failed(SequenceFileFailure::Kind::Unreadable, file.errorString()));
+    // Only a regular file is read. Opening a named pipe would wait for a
+    // writer for ever, and a device may never end; both are refused before
+    // they are opened, and again on the opened descriptor in case the name
+    // was given to another file in between (O_NONBLOCK keeps that open from
+    // waiting).
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status = {};
+    if (::stat(name.constData(), &status) != 0)
+        return systemFailure(errno);
+    if (!S_ISREG(status.st_mode))
+        return withPath(failed(Kind::NotARegularFile, fileTypeDescription(status.st_mode)));
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return systemFailure(errno);
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return withPath(failed(Kind::Unreadable, file.errorString()));
+    }
+    if (::fstat(fd, &status) != 0)
+        return systemFailure(errno);
+    if (!S_ISREG(status.st_mode))
+        return withPath(failed(Kind::NotARegularFile, fileTypeDescription(status.st_mode)));
+
     // One byte more than allowed tells an oversized file from one of exactly
     // the largest size, also where the size is not known beforehand.
     const QByteArray bytes = file.read(maximumSequenceFileSize + 1);
     if (file.error() != QFileDevice::NoError)
-        return withPath(failed(SequenceFileFailure::Kind::Unreadable, file.errorString()));
+        return withPath(failed(Kind::Unreadable, file.errorString()));
     return withPath(readXmlSequence(bytes));
 }
 

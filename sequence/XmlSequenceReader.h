@@ -29,11 +29,14 @@ struct SequenceReadResult
 // items inside "NumericalMathematicalSequence" are looked up by number,
 // "Item00".."Item09", then "Item10", ..., as many as it has distinct child
 // names, and each must hold an "Operation" and a "Value" text, which are
-// taken unchanged. The metadata is not read. The failure's path is empty.
+// taken unchanged. An empty or blank-only "StartingNumber" or "Value" is that
+// text (the white space, or nothing), as a writer of texts it does not check
+// leaves it. The metadata is not read. The failure's path is empty.
 SequenceReadResult readXmlSequence(const QByteArray& bytes);
 
 // Reads the file at `path` (at most maximumSequenceFileSize bytes) and then
-// the document in it.
+// the document in it. Only a regular file is opened: a named pipe, a device
+// or a folder is refused without waiting on it.
 SequenceReadResult readXmlSequenceFile(const QString& path);
 
 } // namespace vornik::sequence

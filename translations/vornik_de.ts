@@ -570,6 +570,17 @@
         <source>The destination text could not be printed.</source>
         <translation>Der Zieltext konnte nicht gedruckt werden.</translation>
     </message>
+    <message>
+        <source>The destination text was not printed to “%1” (%2).</source>
+        <translation>Der Zieltext wurde nicht in „%1“ gedruckt (%2).</translation>
+    </message>
+</context>
+<context>
+    <name>vornik::app::PrintOutputFile</name>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>sie ist keine gewöhnliche Datei</translation>
+    </message>
 </context>
 <context>
     <name>vornik::app::SequenceFileCommands</name>
@@ -1121,6 +1132,30 @@
     <message>
         <source>The sequence could not be written to “%1” (%2). Any earlier file there is unchanged.</source>
         <translation>Die Zahlenfolge konnte nicht in „%1“ geschrieben werden (%2). Eine frühere Datei dort ist unverändert.</translation>
+    </message>
+    <message>
+        <source>a folder</source>
+        <translation>ein Ordner</translation>
+    </message>
+    <message>
+        <source>a named pipe</source>
+        <translation>eine benannte Pipe</translation>
+    </message>
+    <message>
+        <source>a device</source>
+        <translation>ein Gerät</translation>
+    </message>
+    <message>
+        <source>a socket</source>
+        <translation>ein Socket</translation>
+    </message>
+    <message>
+        <source>a special file</source>
+        <translation>eine Spezialdatei</translation>
+    </message>
+    <message>
+        <source>The file “%1” was not read: it is %2, not a regular file. %3</source>
+        <translation>Die Datei „%1“ wurde nicht gelesen: Sie ist %2, keine gewöhnliche Datei. %3</translation>
     </message>
 </context>
 </TS>

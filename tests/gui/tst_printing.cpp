@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 using vornik::app::ApplicationController;
 using vornik::app::PrintCommand;
@@ -85,6 +86,8 @@ private slots:
     void confirmedPanelPrintsCentredWithNarrowMargins();
     void longTextGoesOnToMorePages();
     void cancelledPanelPrintsAndChangesNothing();
+    void printedFileIsTheOwnersAlone_data();
+    void printedFileIsTheOwnersAlone();
 
 private:
     // Points the shared printer at a PDF file on A4, as the panel's
@@ -241,6 +244,41 @@ void tst_Printing::cancelledPanelPrintsAndChangesNothing()
     QVERIFY(!QFile::exists(pdf));
     QVERIFY(m_controller->printCommand()->printer()->pageLayout().isEquivalentTo(before));
     QVERIFY(!m_controller->printCommand()->placement().horizontallyCentred);
+}
+
+void tst_Printing::printedFileIsTheOwnersAlone_data()
+{
+    QTest::addColumn<int>("oldMode"); // 0: no file there before
+    QTest::newRow("new file") << 0;
+    QTest::newRow("over a 0644 file") << 0644;
+    QTest::newRow("over a 0666 file") << 0666;
+}
+
+void tst_Printing::printedFileIsTheOwnersAlone()
+{
+    QFETCH(int, oldMode);
+    m_controller->destinationTextView()->setPlainText(QStringLiteral("the secret text"));
+    const QString pdf = printToFile(QStringLiteral("printed.pdf"));
+    const QByteArray name = QFile::encodeName(pdf);
+    if (oldMode != 0) {
+        QFile old(pdf);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("an older file");
+        old.close();
+        QCOMPARE(::chmod(name.constData(), mode_t(oldMode)), 0);
+    }
+
+    m_controller->print();
+    QVERIFY(printPanel());
+    printPanel()->accept();
+
+    struct stat status = {};
+    QCOMPARE(::stat(name.constData(), &status), 0);
+    QCOMPARE(status.st_mode & 07777, mode_t(0600));
+    const std::optional<MeasuredPage> page = measureFirstPage(pdf);
+    QVERIFY(page);
+    QCOMPARE(page->words.size(), 3);
+    QCOMPARE(page->words.first().word, QStringLiteral("the"));
 }
 
 QTEST_MAIN(tst_Printing)

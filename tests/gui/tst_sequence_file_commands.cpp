@@ -2,6 +2,7 @@
 #include "app/SequenceFileCommands.h"
 #include "panels/MessageSheets.h"
 #include "panels/VNByNumericalSequenceBox.h"
+#include "PipeUnblocker.h"
 
 #include <memory>
 #include <QAction>
@@ -18,6 +19,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 using vornik::app::ApplicationController;
 using vornik::panels::SheetTag;
@@ -74,6 +76,9 @@ private slots:
     void openPanelChangesNothingWhenCancelledOrTheFileIsGone();
     void openPanelRefusesAnotherExtension();
     void unusableFileGetsTheFailureSheet();
+    void namedPipeIsRefusedWithoutWaiting();
+    void startingNumberIsWrittenAsTyped_data();
+    void startingNumberIsWrittenAsTyped();
 
 private:
     vornik::panels::VNByNumericalSequenceBox* sequenceBox() const
@@ -355,6 +360,82 @@ void tst_SequenceFileCommands::unusableFileGetsTheFailureSheet()
     QVERIFY(sheetShown(SheetTag::Failure));
     QVERIFY2(failureReason().contains("broken.xml"), qPrintable(failureReason()));
     QCOMPARE(sequenceBox()->startingNumberStepper()->value(), 100);
+}
+
+void tst_SequenceFileCommands::namedPipeIsRefusedWithoutWaiting()
+{
+    insertExample();
+    const NumericalSequence before = sequenceBox()->numericalSequenceMutableArray();
+    const QString path = m_home.filePath("pipe.xml");
+    QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+
+    m_controller->readNumericalSequenceFromXML();
+    panel("readNumericalSequenceFromXMLPanel")->selectFile(path);
+    {
+        // Opening the pipe to read it would freeze the window for good.
+        PipeUnblocker guard(QFile::encodeName(path));
+        confirm(panel("readNumericalSequenceFromXMLPanel"));
+        QVERIFY2(!guard.stop(), "the window waited on the pipe");
+    }
+    QVERIFY(sheetShown(SheetTag::Failure));
+    QVERIFY2(failureReason().contains("pipe.xml") && failureReason().contains("named pipe") &&
+                 failureReason().contains("not a regular file"),
+             qPrintable(failureReason()));
+    QCOMPARE(sequenceBox()->numericalSequenceMutableArray(), before);
+    QVERIFY(QFile::remove(path));
+}
+
+void tst_SequenceFileCommands::startingNumberIsWrittenAsTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("readBack"); // what the field shows after reading the file
+
+    QTest::newRow("leading zero") << QStringLiteral("0100") << QStringLiteral("100");
+    QTest::newRow("empty field") << QString() << QStringLiteral("0");
+    QTest::newRow("sign and letters") << QStringLiteral("+12ab") << QStringLiteral("12");
+}
+
+void tst_SequenceFileCommands::startingNumberIsWrittenAsTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, readBack);
+
+    insertExample();
+    QLineEdit* field = sequenceBox()->startingNumberTextField();
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClicks(field, typed);
+    QCOMPARE(field->text(), typed);
+
+    const QByteArray asTyped = typed.toLatin1();
+    const QByteArray items = "<NumericalMathematicalSequence><Item00><Operation>+</Operation>"
+                             "<Value>5</Value></Item00><Item01><Operation>*</Operation>"
+                             "<Value>3</Value></Item01></NumericalMathematicalSequence></Vornik>";
+    const std::pair<const char*, QByteArray> files[] = {
+        {"writeNumericalSequenceToXMLPanel",
+         "<StartingNumber>" + asTyped + "</StartingNumber>" + items},
+        {"writeNumericalSequenceToPlainTextPanel", asTyped + "\n+ 5\n* 3\n"},
+    };
+    for (const auto& [panelName, ending] : files) {
+        if (QByteArrayView(panelName) == "writeNumericalSequenceToXMLPanel")
+            m_controller->writeNumericalSequenceToXML();
+        else
+            m_controller->writeNumericalSequenceToPlainText();
+        panel(panelName)->selectFile(QStringLiteral("typed"));
+        confirm(panel(panelName));
+        QTRY_VERIFY(!panel(panelName));
+    }
+    const QByteArray xml = contentOf(m_home.filePath("typed.xml"));
+    QVERIFY2(xml.endsWith(files[0].second), xml.constData());
+    QCOMPARE(contentOf(m_home.filePath("typed.txt")), files[1].second);
+
+    m_controller->readNumericalSequenceFromXML();
+    panel("readNumericalSequenceFromXMLPanel")->selectFile(m_home.filePath("typed.xml"));
+    confirm(panel("readNumericalSequenceFromXMLPanel"));
+    QVERIFY2(!sheetShown(SheetTag::Failure), qPrintable(failureReason()));
+    QCOMPARE(field->text(), readBack);
+    QCOMPARE(sequenceBox()->numericalSequenceMutableArray().size(), 2);
 }
 
 QTEST_MAIN(tst_SequenceFileCommands)

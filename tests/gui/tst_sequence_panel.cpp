@@ -934,10 +934,9 @@ void tst_VNByNumericalSequenceBox::unreadableFileOnlyBeeps()
     QSignalSpy beeps(SystemBeep::instance(), &SystemBeep::sounded);
     m_folder = std::make_unique<QTemporaryDir>();
 
-    for (const QString& path : {m_folder->filePath("missing.xml"), m_folder->path()})
-        QVERIFY(!m_panel->loadXMLData(path));
+    QVERIFY(!m_panel->loadXMLData(m_folder->filePath("missing.xml")));
 
-    QCOMPARE(beeps.size(), 2);
+    QCOMPARE(beeps.size(), 1);
     QVERIFY(visibleSheets().isEmpty());
     QCOMPARE(m_panel->numericalSequenceMutableArray(),
              (NumericalSequence{MathematicalOperation{"+", "1"}}));

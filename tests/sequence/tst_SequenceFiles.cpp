@@ -1,3 +1,4 @@
+#include "PipeUnblocker.h"
 #include "sequence/SequenceDocuments.h"
 #include "sequence/SequenceFileLimits.h"
 #include "sequence/SequenceFileWriter.h"
@@ -10,7 +11,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using namespace vornik::sequence;
@@ -118,6 +122,7 @@ private slots:
     void unwritableCharacterWritesNothing();
     void failedWriteKeepsOldFile_data();
     void failedWriteKeepsOldFile();
+    void filePermissions_data();
     void filePermissions();
 
     void reader_data();
@@ -127,6 +132,8 @@ private slots:
     void malformedXmlNamesItsPlace();
     void sizeBound();
     void unreadableFile();
+    void notARegularFileIsRefusedUnopened_data();
+    void notARegularFileIsRefusedUnopened();
 
     void diveIntoTreeTakesFirstExactName();
     void buildDictFromTreeRules();
@@ -237,6 +244,10 @@ void tst_SequenceFiles::everyTextReadsBack_data()
                     {QStringLiteral("\t"), QStringLiteral("\n")}});
     QTest::newRow("leading zeros")
         << QStringLiteral("0100") << 100 << one(QStringLiteral("+"), QStringLiteral("05"));
+    QTest::newRow("empty starting number and value")
+        << QString() << 0 << one(QStringLiteral("+"), QString());
+    QTest::newRow("blank starting number")
+        << QStringLiteral("  ") << 0 << one(QStringLiteral("+"), QStringLiteral("1"));
     QTest::newRow("twelve entries") << QStringLiteral("100") << 100 << counting(12);
     QTest::newRow("a hundred and one entries") << QStringLiteral("7") << 7 << counting(101);
 }
@@ -317,7 +328,7 @@ void tst_SequenceFiles::unwritableCharacterWritesNothing()
         QCOMPARE(result.failure->detail, character);
         QVERIFY2(result.failure->place.contains(place), qPrintable(result.failure->place));
         QVERIFY2(result.failure->message().contains(codePoint),
-                 qPrintable(result.failure->message()));
+                 describe(result.failure).constData());
     }
     QCOMPARE(contentOf(existing), QByteArray("old"));
     QVERIFY(!QFile::exists(fresh));
@@ -368,21 +379,40 @@ void tst_SequenceFiles::failedWriteKeepsOldFile()
     QVERIFY(QFileInfo(readOnlyFolder).isDir());
 }
 
+void tst_SequenceFiles::filePermissions_data()
+{
+    QTest::addColumn<bool>("xml");
+    QTest::addColumn<int>("oldMode"); // 0: no file there before
+
+    for (const bool xml : {true, false}) {
+        const char* kind = xml ? "XML" : "plain text";
+        QTest::addRow("%s, new file", kind) << xml << 0;
+        QTest::addRow("%s, over a 0644 file", kind) << xml << 0644;
+        QTest::addRow("%s, over a 0666 file", kind) << xml << 0666;
+        QTest::addRow("%s, over a 0640 file", kind) << xml << 0640;
+    }
+}
+
 void tst_SequenceFiles::filePermissions()
 {
-    QTemporaryDir folder;
-    const QString fresh = folder.filePath(QStringLiteral("fresh.xml"));
-    QVERIFY(writeXmlSequenceFile(fresh, QStringLiteral("1"), counting(1)).succeeded());
-    QCOMPARE(QFile::permissions(fresh) & 0x7777,
-             QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    QFETCH(bool, xml);
+    QFETCH(int, oldMode);
 
-    const QString shared = folder.filePath(QStringLiteral("shared.txt"));
-    QVERIFY(writeBytes(shared, "old"));
-    const auto readable = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
-                          QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther;
-    QVERIFY(QFile::setPermissions(shared, readable));
-    QVERIFY(writePlainTextSequenceFile(shared, QStringLiteral("1"), counting(1)).succeeded());
-    QCOMPARE(QFile::permissions(shared) & 0x7777, readable);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("sequence"));
+    if (oldMode != 0) {
+        QVERIFY(writeBytes(path, "old"));
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(oldMode)), 0);
+    }
+    const SequenceWriteResult written =
+        xml ? writeXmlSequenceFile(path, QStringLiteral("1"), counting(1))
+            : writePlainTextSequenceFile(path, QStringLiteral("1"), counting(1));
+    QVERIFY2(written.succeeded(), describe(written.failure).constData());
+
+    struct stat status = {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &status), 0);
+    QCOMPARE(status.st_mode & 07777, mode_t(0600));
+    QVERIFY(contentOf(path) != "old");
 }
 
 void tst_SequenceFiles::reader_data()
@@ -461,10 +491,35 @@ void tst_SequenceFiles::reader_data()
     QTest::newRow("starting number ' 42x'") << withStart(" 42x", "") << 42 << NumericalSequence{};
     QTest::newRow("starting number 99999999999")
         << withStart("99999999999", "") << 2147483647 << NumericalSequence{};
+    // Empty and blank texts, as a writer that checks nothing leaves them:
+    // that text, which counts as 0.
+    QTest::newRow("empty StartingNumber") << withStart("", "") << 0 << NumericalSequence{};
+    QTest::newRow("StartingNumber without content")
+        << QByteArray("<Vornik><StartingNumber/></Vornik>") << 0 << NumericalSequence{};
+    QTest::newRow("blank StartingNumber") << withStart(" \n\t ", "") << 0 << NumericalSequence{};
+    QTest::newRow("empty Value") << withStart("1", item("Item00", "+", "")) << 1
+                                 << entries({{QStringLiteral("+"), QString()}});
+    QTest::newRow("Value without content")
+        << withStart("1", "<Item00><Operation>-</Operation><Value/></Item00>") << 1
+        << entries({{QStringLiteral("-"), QString()}});
+    QTest::newRow("blank Values") << withStart("1", item("Item00", "+", " ") +
+                                                        item("Item01", "*", "\n  \t"))
+                                  << 1
+                                  << entries({{QStringLiteral("+"), QStringLiteral(" ")},
+                                              {QStringLiteral("*"), QStringLiteral("\n  \t")}});
+    QTest::newRow("blank Value beside a comment")
+        << withStart("1", item("Item00", "+", " <!-- none --> ")) << 1
+        << entries({{QStringLiteral("+"), QStringLiteral("  ")}});
     QTest::newRow("comments, CDATA and references")
         << withStart("<!-- start -->1<!-- more -->2",
                      item("Item00", "<![CDATA[<+>]]>", "&#x35;&amp;"))
         << 12 << entries({{QStringLiteral("<+>"), QStringLiteral("5&")}});
+    QTest::newRow("UTF-7 text")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-7\"?><Vornik><StartingNumber>+ADE-"
+                      "</StartingNumber><NumericalMathematicalSequence><Item00><Operation>+-"
+                      "</Operation><Value>caf+AOk-</Value></Item00>"
+                      "</NumericalMathematicalSequence></Vornik>")
+        << 1 << entries({{QStringLiteral("+"), QStringLiteral("café")}});
     QTest::newRow("UTF-8 text") << withStart("1", item("Item00", "ж", "café")) << 1
                                 << entries({{QStringLiteral("ж"), QStringLiteral("café")}});
 }
@@ -512,17 +567,20 @@ void tst_SequenceFiles::readerRefuses_data()
         << sequence(items + "<Note>x</Note>") << Kind::MissingItem << QStringLiteral("Item01");
     QTest::newRow("item without Value") << sequence("<Item00><Operation>+</Operation></Item00>")
                                         << Kind::ItemWithoutValue << QStringLiteral("Item00");
-    QTest::newRow("item with a blank Value")
-        << sequence("<Item00><Operation>+</Operation><Value> </Value></Item00>")
+    QTest::newRow("item with an empty Operation")
+        << sequence("<Item00><Operation></Operation><Value>5</Value></Item00>")
+        << Kind::ItemWithoutOperation << QStringLiteral("Item00");
+    QTest::newRow("item with a blank Operation")
+        << sequence("<Item00><Operation> </Operation><Value>5</Value></Item00>")
+        << Kind::ItemWithoutOperation << QStringLiteral("Item00");
+    QTest::newRow("item whose Value holds an element")
+        << sequence("<Item00><Operation>+</Operation><Value><N>5</N></Value></Item00>")
         << Kind::ItemWithoutValue << QStringLiteral("Item00");
     QTest::newRow("item without Operation")
         << sequence("<Item00><Value>5</Value></Item00>") << Kind::ItemWithoutOperation
         << QStringLiteral("Item00");
     QTest::newRow("item that is a text") << sequence("<Item00>+ 5</Item00>")
                                          << Kind::ItemWithoutOperation << QStringLiteral("Item00");
-    QTest::newRow("empty StartingNumber")
-        << QByteArray("<Vornik><StartingNumber></StartingNumber></Vornik>")
-        << Kind::StartingNumberNotText << QString();
     QTest::newRow("StartingNumber holding an element")
         << QByteArray("<Vornik><StartingNumber><N>1</N></StartingNumber></Vornik>")
         << Kind::StartingNumberNotText << QString();
@@ -545,6 +603,20 @@ void tst_SequenceFiles::readerRefuses_data()
         << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-7\"?>" +
                       sequence("<Item00><Operation>+-</Operation><Value>+2Dw-</Value></Item00>"))
         << Kind::NotWellFormed << QString();
+    // Ill-formed bytes in the declared encoding: Qt's reader refuses them in
+    // UTF-8 itself, and would read them as U+FFFD in UTF-7.
+    const auto declared = [&sequence](const QByteArray& encoding, const QByteArray& value) {
+        return "<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>" +
+               sequence("<Item00><Operation>+-</Operation><Value>" + value + "</Value></Item00>");
+    };
+    QTest::newRow("ill-formed UTF-8") << declared("UTF-8", "5\xff") << Kind::NotWellFormed
+                                      << QStringLiteral("Encountered incorrectly encoded content.");
+    QTest::newRow("UTF-7 with bits left over")
+        << declared("UTF-7", "+AG-") << Kind::NotWellFormed
+        << QStringLiteral("Encountered incorrectly encoded content (UTF-7).");
+    QTest::newRow("UTF-7 with a byte beyond ASCII")
+        << declared("utf-7", "5\xe9") << Kind::NotWellFormed
+        << QStringLiteral("Encountered incorrectly encoded content (utf-7).");
     QTest::newRow("undeclared entity") << QByteArray("<Vornik><StartingNumber>&n;</StartingNumber>"
                                                      "</Vornik>")
                                        << Kind::NotWellFormed << QString();
@@ -608,12 +680,69 @@ void tst_SequenceFiles::sizeBound()
 void tst_SequenceFiles::unreadableFile()
 {
     QTemporaryDir folder;
-    for (const QString& path : {folder.filePath(QStringLiteral("missing.xml")), folder.path()}) {
-        const SequenceReadResult result = readXmlSequenceFile(path);
-        QVERIFY(result.failure);
-        QCOMPARE(result.failure->kind, Kind::Unreadable);
-        QCOMPARE(result.failure->path, path);
+    const QString missing = folder.filePath(QStringLiteral("missing.xml"));
+    const SequenceReadResult result = readXmlSequenceFile(missing);
+    QVERIFY(result.failure);
+    QCOMPARE(result.failure->kind, Kind::Unreadable);
+    QCOMPARE(result.failure->path, missing);
+    QVERIFY(!result.failure->detail.isEmpty());
+}
+
+void tst_SequenceFiles::notARegularFileIsRefusedUnopened_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("named pipe") << QStringLiteral("pipe") << QStringLiteral("a named pipe");
+    QTest::newRow("link to a named pipe")
+        << QStringLiteral("link to pipe") << QStringLiteral("a named pipe");
+    QTest::newRow("folder") << QStringLiteral("folder") << QStringLiteral("a folder");
+    QTest::newRow("device") << QStringLiteral("device") << QStringLiteral("a device");
+    QTest::newRow("socket") << QStringLiteral("socket") << QStringLiteral("a socket");
+}
+
+void tst_SequenceFiles::notARegularFileIsRefusedUnopened()
+{
+    QFETCH(QString, what);
+    QFETCH(QString, description);
+
+    QTemporaryDir folder;
+    const QString pipe = folder.filePath(QStringLiteral("pipe.xml"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QString path = pipe;
+    if (what == QStringLiteral("link to pipe")) {
+        path = folder.filePath(QStringLiteral("link.xml"));
+        QVERIFY(QFile::link(pipe, path));
+    } else if (what == QStringLiteral("folder")) {
+        path = folder.filePath(QStringLiteral("folder.xml"));
+        QVERIFY(QDir().mkdir(path));
+    } else if (what == QStringLiteral("device")) {
+        path = QStringLiteral("/dev/null");
+    } else if (what == QStringLiteral("socket")) {
+        path = folder.filePath(QStringLiteral("socket.xml"));
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        QVERIFY(fd >= 0);
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(path);
+        QVERIFY(std::size_t(name.size()) < sizeof(address.sun_path));
+        std::copy(name.cbegin(), name.cend(), address.sun_path);
+        const int bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        ::close(fd);
+        QCOMPARE(bound, 0);
     }
+
+    // Opening the pipe to read it would wait for a writer for ever.
+    PipeUnblocker guard(QFile::encodeName(pipe));
+    const SequenceReadResult result = readXmlSequenceFile(path);
+    QVERIFY2(!guard.stop(), "the read waited on the pipe");
+    QVERIFY(result.failure);
+    QCOMPARE(result.failure->kind, Kind::NotARegularFile);
+    QCOMPARE(result.failure->path, path);
+    QCOMPARE(result.failure->detail, description);
+    const QString message = result.failure->message();
+    QVERIFY2(message.contains(QFileInfo(path).fileName()) && message.contains(description) &&
+                 message.contains(QStringLiteral("not a regular file")),
+             qPrintable(message));
 }
 
 void tst_SequenceFiles::diveIntoTreeTakesFirstExactName()
