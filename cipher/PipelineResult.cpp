@@ -32,13 +32,23 @@ bool hasSaltedPrefix(const QString& text)
     return text.startsWith(QLatin1String("Salted"), Qt::CaseSensitive);
 }
 
+bool hasOpenSslBase64Prefix(QStringView text)
+{
+    return text.startsWith(QLatin1String("U2FsdGVkX1"), Qt::CaseSensitive);
+}
+
 std::optional<StrayCharacter> firstStrayCharacter(QStringView text)
 {
-    const qsizetype firstLineEnd = text.indexOf(QLatin1Char('\n'));
-    if (firstLineEnd < 0)
-        return std::nullopt;
-    int line = 2;
-    for (qsizetype at = firstLineEnd + 1; at < text.size(); ++at) {
+    qsizetype from = 0;
+    int line = 1;
+    if (!hasOpenSslBase64Prefix(text)) {
+        const qsizetype firstLineEnd = text.indexOf(QLatin1Char('\n'));
+        if (firstLineEnd < 0)
+            return std::nullopt;
+        from = firstLineEnd + 1;
+        line = 2;
+    }
+    for (qsizetype at = from; at < text.size(); ++at) {
         const char16_t c = text[at].unicode();
         if (c == u'\n') {
             ++line;

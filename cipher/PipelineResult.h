@@ -27,6 +27,11 @@ struct PipelineResult
 // True when the text's first six characters are exactly "Salted".
 bool hasSaltedPrefix(const QString& text);
 
+// True when the text begins as what `openssl enc -a` writes: an
+// OpenSSL-format file in base64 as a whole, "U2FsdGVkX1" first. CRYPT
+// decrypts it too.
+bool hasOpenSslBase64Prefix(QStringView text);
+
 // A character that has no place in an encrypted text's text form, and the
 // line (counted from 1) it stands on.
 struct StrayCharacter
@@ -35,9 +40,11 @@ struct StrayCharacter
     int line = 0;
 };
 
-// The first character after the first line that is neither base64 ("A"-"Z",
-// "a"-"z", "0"-"9", "+", "/", "=") nor a space, tab, carriage return or line
-// feed; none when every character there belongs in the text form.
+// The first character after the first line (from the start, for a text with
+// hasOpenSslBase64Prefix(), whose first line is base64 too) that is neither
+// base64 ("A"-"Z", "a"-"z", "0"-"9", "+", "/", "=") nor a space, tab,
+// carriage return or line feed; none when every character there belongs in
+// the text form.
 std::optional<StrayCharacter> firstStrayCharacter(QStringView text);
 
 } // namespace vornik::cipher

@@ -155,12 +155,18 @@ bool isTextCharacter(std::uint8_t c)
 }
 
 // The format and form by the rules for telling them apart, read from the
-// format's description: "Salted", then one of the two magics; the native
-// text form when the ninth byte is white space; the OpenSSL-compatible text
-// form when it is, and at least three in four bytes after the magic are
+// format's description: the whole file in base64 (OpenSSL-compatible) when it
+// begins "U2FsdGVkX1"; otherwise "Salted", then one of the two magics; the
+// native text form when the ninth byte is white space; the OpenSSL-compatible
+// text form when it is, and at least three in four bytes after the magic are
 // base64 characters, '=' or white space.
 Status detectByTheRules(const Bytes& file, DetectedFormat& detected)
 {
+    if (file.size() >= 10 && std::memcmp(file.data(), "U2FsdGVkX1", 10) == 0) {
+        detected.format = Format::OpenSsl;
+        detected.form = Form::Base64File;
+        return Status::success();
+    }
     if (file.size() < 6 || std::memcmp(file.data(), "Salted", 6) != 0)
         return {UnrecognisedInput, "not encrypted"};
     if (file.size() >= kMagicSize && std::memcmp(file.data(), native::kMagic, kMagicSize) == 0)
@@ -190,9 +196,23 @@ InMemory decryptInMemory(const Bytes& file)
     result.status = detectByTheRules(file, detected);
     if (!result.status.ok())
         return result;
-    MemorySource rest(file.data() + kMagicSize, file.size() - kMagicSize);
+    // The base64 form decodes the magic with the rest; it must be "Salted__".
+    const bool wholeBase64 = detected.form == Form::Base64File;
+    const std::size_t skipped = wholeBase64 ? 0 : kMagicSize;
+    MemorySource rest(file.data() + skipped, file.size() - skipped);
     Base64Source text(rest);
-    ByteSource& in = detected.form == Form::Text ? static_cast<ByteSource&>(text) : rest;
+    ByteSource& in = detected.form == Form::Binary ? static_cast<ByteSource&>(rest) : text;
+    if (wholeBase64) {
+        std::uint8_t magic[kMagicSize] = {};
+        std::size_t got = 0;
+        result.status = in.read(magic, sizeof magic, got);
+        if (!result.status.ok())
+            return result;
+        if (got < kMagicSize || std::memcmp(magic, "Salted__", kMagicSize) != 0) {
+            result.status = {UnrecognisedInput, "unknown format"};
+            return result;
+        }
+    }
     MemorySink out;
     static ChunkWorkers workers(2);
     result.status = detected.format == Format::OpenSsl

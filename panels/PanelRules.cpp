@@ -47,7 +47,9 @@ std::optional<SheetTag> sourceTextRefusal(PanelOperation operation, const QStrin
     const bool encrypted = cipher::hasSaltedPrefix(sourceText);
     if (operation == PanelOperation::Encrypt && encrypted)
         return SheetTag::AlreadyEncrypted;
-    if (operation == PanelOperation::Decrypt && !encrypted)
+    // What `openssl enc -a` writes is decrypted too.
+    if (operation == PanelOperation::Decrypt && !encrypted &&
+        !cipher::hasOpenSslBase64Prefix(sourceText))
         return SheetTag::NotEncrypted;
     return std::nullopt;
 }

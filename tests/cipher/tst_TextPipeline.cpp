@@ -155,6 +155,11 @@ void TestTextPipeline::firstStrayCharacterAfterTheMagicLine_data()
         << QStringLiteral("Salted-V\nQUJD\nQU\u00a0JD") << QStringLiteral("\u00a0") << 3;
     QTest::newRow("emoji, whole") << QStringLiteral("Salted-V\n\n\nAB\U0001F600")
                                   << QStringLiteral("\U0001F600") << 4;
+    // What openssl enc -a writes is base64 from its first line on.
+    QTest::newRow("openssl -a, on line 1")
+        << QStringLiteral("U2FsdGVkX1\u00e9AB\nCD$") << QStringLiteral("\u00e9") << 1;
+    QTest::newRow("openssl -a, on line 2")
+        << QStringLiteral("U2FsdGVkX18AAA\nA$A") << QStringLiteral("$") << 2;
 }
 
 void TestTextPipeline::firstStrayCharacterAfterTheMagicLine()

@@ -14,8 +14,10 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -95,6 +97,7 @@ private slots:
     void checksComeInTheirOrder();
     void aSheetBlocksTheWindowUntilItEnds();
     void encryptsAndDecryptsThroughTheRealTool();
+    void decryptsWhatOpensslWritesInBase64();
     void aRunWithoutResultLeavesTheDestinationAndSaysWhy_data();
     void aRunWithoutResultLeavesTheDestinationAndSaysWhy();
     void theShowButtonRevealsThePassword();
@@ -319,6 +322,31 @@ void PasswordPanelTest::encryptsAndDecryptsThroughTheRealTool()
     m_panel->setEncryptionMethodByNumericalSequence();
     QTest::keyClick(m_panel->encryptionDecryptionPasswordField(), Qt::Key_Return);
     QCOMPARE(vornik::panels::plainTextOf(m_controller->destinationTextView()), earlierResult);
+}
+
+void PasswordPanelTest::decryptsWhatOpensslWritesInBase64()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("openssl")).isEmpty())
+        QSKIP("the openssl command is not installed");
+    const QString plainText = QStringLiteral("A letter\nwith two lines, caf\u00e9\n");
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+                  {QStringLiteral("enc"), QStringLiteral("-aes-256-cbc"), QStringLiteral("-pbkdf2"),
+                   QStringLiteral("-a"), QStringLiteral("-pass"), QStringLiteral("pass:pw")});
+    QVERIFY(openssl.waitForStarted());
+    openssl.write(plainText.toUtf8());
+    openssl.closeWriteChannel();
+    QVERIFY(openssl.waitForFinished());
+    const QString encrypted = QString::fromLatin1(openssl.readAllStandardOutput());
+    QVERIFY2(encrypted.startsWith(QStringLiteral("U2FsdGVkX1")), qPrintable(encrypted));
+
+    m_controller->sourceTextView()->setPlainText(encrypted);
+    m_panel->encryptionDecryptionPasswordField()->setText(QStringLiteral("pw"));
+    QComboBox* popUp = m_panel->encryptionDecryptionPasswordPopUpButton();
+    popUp->setCurrentIndex(popUp->findText(QStringLiteral("Decrypt")));
+    QTest::mouseClick(m_panel->performEncryptDecryptPasswordButton(), Qt::LeftButton);
+    QVERIFY(!sheet(SheetTag::NotEncrypted)->isVisible());
+    QCOMPARE(vornik::panels::plainTextOf(m_controller->destinationTextView()), plainText);
 }
 
 void PasswordPanelTest::aRunWithoutResultLeavesTheDestinationAndSaysWhy_data()

@@ -697,6 +697,8 @@ void tst_VNByNumericalSequenceBox::performChecksInOrder_data()
                                              << "Decrypt" << SheetTag::NotEncrypted;
     QTest::newRow("prefix is case-sensitive") << one << "salted text"
                                               << "Decrypt" << SheetTag::NotEncrypted;
+    QTest::newRow("openssl -a prefix cut short") << one << "U2FsdGVkX"
+                                                 << "Decrypt" << SheetTag::NotEncrypted;
     QTest::newRow("sheet before a division by zero") << NumericalSequence{{"/", "0"}} << "hello"
                                                      << "Decrypt" << SheetTag::NotEncrypted;
 }

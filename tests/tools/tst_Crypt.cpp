@@ -114,6 +114,10 @@ private slots:
     void cryptEncryptsOpensslDecrypts_data();
     void cryptEncryptsOpensslDecrypts();
     void opensslWrongPasswordRefused();
+    void opensslBase64FilesRead_data();
+    void opensslBase64FilesRead();
+    void opensslBase64DamageRefused_data();
+    void opensslBase64DamageRefused();
     void rFormsRemoveInputSilently_data();
     void rFormsRemoveInputSilently();
     void rFormKeepsInputOnFailure();
@@ -749,6 +753,88 @@ void TestCrypt::cryptEncryptsOpensslDecrypts()
                  .exitCode,
              0);
     QCOMPARE(readFile(out), content);
+}
+
+void TestCrypt::opensslBase64FilesRead_data()
+{
+    QTest::addColumn<qsizetype>("size");
+    QTest::addColumn<bool>("oneLine");
+    QTest::addColumn<bool>("crlf");
+    QTest::addColumn<QString>("decryptSwitch");
+    QTest::newRow("empty") << qsizetype(0) << false << false << "-d";
+    QTest::newRow("3000 bytes") << qsizetype(3000) << false << false << "-d";
+    // Longer than the decoder's text block and the cipher's 4 MiB block.
+    QTest::newRow("5 MiB") << qsizetype(5 * 1024 * 1024 + 3) << false << false << "-d";
+    QTest::newRow("one line (-A)") << qsizetype(3000) << true << false << "-d";
+    QTest::newRow("CRLF line ends") << qsizetype(3000) << false << true << "-d";
+    QTest::newRow("-dr") << qsizetype(3000) << false << false << "-dr";
+}
+
+void TestCrypt::opensslBase64FilesRead()
+{
+    if (!hasOpenssl())
+        QSKIP("the openssl command is not installed");
+    QFETCH(qsizetype, size);
+    QFETCH(bool, oneLine);
+    QFETCH(bool, crlf);
+    QFETCH(QString, decryptSwitch);
+    QTemporaryDir dir;
+    const QString plain = dir.filePath(QStringLiteral("o"));
+    const QByteArray content = patternBytes(size, 5);
+    QVERIFY(writeFile(plain, content));
+    QStringList arguments = {QStringLiteral("enc"),     QStringLiteral("-aes-256-cbc"),
+                             QStringLiteral("-pbkdf2"), QStringLiteral("-a"),
+                             QStringLiteral("-pass"),   QStringLiteral("pass:open sesame"),
+                             QStringLiteral("-in"),     plain,
+                             QStringLiteral("-out"),    plain + ".crypt"};
+    if (oneLine)
+        arguments << QStringLiteral("-A");
+    QCOMPARE(openssl(arguments).exitCode, 0);
+    QByteArray text = readFile(plain + ".crypt");
+    QVERIFY(text.startsWith("U2FsdGVkX1"));
+    if (oneLine)
+        QVERIFY(!text.trimmed().contains('\n'));
+    if (crlf)
+        QVERIFY(writeFile(plain + ".crypt", text.replace("\n", "\r\n")));
+    QFile::remove(plain);
+    // The r forms take the password in quotes, as the window hands it over.
+    const QString password = decryptSwitch == QLatin1String("-dr")
+                                 ? QStringLiteral("\"open sesame\"")
+                                 : QStringLiteral("open sesame");
+    const ToolRun run = crypt({decryptSwitch, password, plain + ".crypt"});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(readFile(plain), content);
+}
+
+void TestCrypt::opensslBase64DamageRefused_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("message");
+    // "Salted_" and then "X" rather than "_": the base64 of no format.
+    QTest::newRow("unknown magic") << QByteArray("U2FsdGVkX1hBQUFBQUFBQUFBQUFBQUFBQUFBQUFB\n") << 4
+                                   << QByteArray("unknown format");
+    QTest::newRow("stray character")
+        << QByteArray("U2FsdGVkX18BAgMEBQYHCAkKCwwNDg8Q\nAAAA*AAA\n") << 4 << QByteArray("line 2");
+    QTest::newRow("cut inside the salt")
+        << QByteArray("U2FsdGVkX18BAgM=\n") << 3 << QByteArray("truncated");
+    QTest::newRow("incomplete group")
+        << QByteArray("U2FsdGVkX18BAgMEBQYHCAkKCwwNDg8QEQ\n") << 3 << QByteArray("base64 group");
+    QTest::newRow("only the prefix") << QByteArray("U2FsdGVkX1") << 3 << QByteArray("base64 group");
+}
+
+void TestCrypt::opensslBase64DamageRefused()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, message);
+    QTemporaryDir dir;
+    const QString encrypted = dir.filePath(QStringLiteral("o.crypt"));
+    QVERIFY(writeFile(encrypted, text));
+    const ToolRun run = crypt({QStringLiteral("-d"), QStringLiteral("pw"), encrypted});
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.standardError.contains(message), run.standardError.constData());
+    QCOMPARE(entriesOf(dir.path()), QStringList(QStringLiteral("o.crypt")));
 }
 
 void TestCrypt::opensslWrongPasswordRefused()

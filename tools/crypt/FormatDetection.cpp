@@ -5,6 +5,7 @@
 #include "NativeHeader.h"
 #include "OpenSslFormat.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -47,10 +48,17 @@ Status mostlyText(ByteSource& data, std::uint64_t textSeen, bool& mostly)
 
 Status detectFormat(ByteSource& data, const std::string& name, DetectedFormat& detected)
 {
-    std::uint8_t start[kMagicSize + 1] = {};
+    std::uint8_t start[std::max(kMagicSize + 1, kOpenSslBase64Start.size())] = {};
     std::size_t got = 0;
     if (Status s = data.read(start, sizeof start, got); !s.ok())
         return s;
+    // Every other form begins with "Salted", which is not base64 of it.
+    if (got >= kOpenSslBase64Start.size() &&
+        std::memcmp(start, kOpenSslBase64Start.data(), kOpenSslBase64Start.size()) == 0) {
+        detected.format = Format::OpenSsl;
+        detected.form = Form::Base64File;
+        return Status::success();
+    }
     if (got < kCommonMagicStart.size() ||
         std::memcmp(start, kCommonMagicStart.data(), kCommonMagicStart.size()) != 0)
         return {UnrecognisedInput, name + " is not encrypted: it does not begin with \"Salted\""};
@@ -75,6 +83,17 @@ Status detectFormat(ByteSource& data, const std::string& name, DetectedFormat& d
             return s;
     }
     detected.form = text ? Form::Text : Form::Binary;
+    return Status::success();
+}
+
+Status readDecodedMagic(ByteSource& decoded, const std::string& name)
+{
+    std::uint8_t magic[kMagicSize] = {};
+    std::size_t got = 0;
+    if (Status s = decoded.read(magic, sizeof magic, got); !s.ok())
+        return s;
+    if (got < kMagicSize || std::memcmp(magic, openssl::kMagic, kMagicSize) != 0)
+        return {UnrecognisedInput, name + " is in an unknown format"};
     return Status::success();
 }
 

@@ -15,7 +15,10 @@ enum class Format
 enum class Form
 {
     Binary,
-    Text
+    // The magic alone on the first line, base64 after it.
+    Text,
+    // The whole file in base64, magic included, as `openssl enc -a` writes.
+    Base64File
 };
 
 struct DetectedFormat
@@ -29,5 +32,9 @@ struct DetectedFormat
 // encrypted, or in an unknown format, is UnrecognisedInput; `name` is the
 // input's name for those messages.
 Status detectFormat(ByteSource& data, const std::string& name, DetectedFormat& detected);
+
+// For Form::Base64File: reads the magic from the decoded stream and checks
+// that it is the OpenSSL-compatible one, so that what follows is the salt.
+Status readDecodedMagic(ByteSource& decoded, const std::string& name);
 
 } // namespace vornik::crypt

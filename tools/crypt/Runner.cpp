@@ -90,9 +90,15 @@ Status decrypt(const Request& request, const SecretBuffer& password, const Input
     if (Status s = detectFormat(start, request.path, detected); !s.ok())
         return s;
 
-    FileSource source(input.fd, kMagicSize, input.size);
+    // The magic is read here, but decoded with the rest in the base64 form.
+    const bool wholeBase64 = detected.form == Form::Base64File;
+    FileSource source(input.fd, wholeBase64 ? 0 : kMagicSize, input.size);
     Base64Source decoded(source);
-    ByteSource& in = detected.form == Form::Text ? static_cast<ByteSource&>(decoded) : source;
+    ByteSource& in = detected.form == Form::Binary ? static_cast<ByteSource&>(source) : decoded;
+    if (wholeBase64) {
+        if (Status s = readDecodedMagic(in, request.path); !s.ok())
+            return s;
+    }
     const BatchDone batchDone = [&] { progress.update(source.offset()); };
     if (detected.format == Format::OpenSsl)
         return decryptOpenSsl(in, out, password.view(), batchDone);
