@@ -61,7 +61,7 @@ void showAboutDialog(QWidget* window)
     box->open();
 }
 
-void addHelpMenu(QMenuBar* menuBar, QWidget* window)
+QMenu* addHelpMenu(QMenuBar* menuBar, QWidget* window)
 {
     QMenu* help = menuBar->addMenu(Messages::tr("&Help"));
     help->setObjectName(QStringLiteral("helpMenu"));
@@ -73,6 +73,7 @@ void addHelpMenu(QMenuBar* menuBar, QWidget* window)
     aboutQt->setObjectName(QStringLiteral("aboutQtMenuItem"));
     aboutQt->setMenuRole(QAction::AboutQtRole);
     QObject::connect(aboutQt, &QAction::triggered, qApp, &QApplication::aboutQt);
+    return help;
 }
 
 } // namespace vornik::app

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QMenu;
 class QMenuBar;
 class QWidget;
 
@@ -15,6 +16,6 @@ QString aboutText();
 void showAboutDialog(QWidget* window);
 
 // Adds the Help menu, with About, to the window's menu bar.
-void addHelpMenu(QMenuBar* menuBar, QWidget* window);
+QMenu* addHelpMenu(QMenuBar* menuBar, QWidget* window);
 
 } // namespace vornik::app

@@ -4,6 +4,7 @@
 #include "app/ClickSound.h"
 #include "app/EditMenu.h"
 #include "app/FileOnLaunch.h"
+#include "app/HelpCommands.h"
 #include "app/MenuShortcutPriority.h"
 #include "app/PrintCommand.h"
 #include "app/SecretClipboard.h"
@@ -87,7 +88,8 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
     connect(m_form->quitMenuItem, &QAction::triggered, qApp, &QCoreApplication::quit);
     m_editMenu = std::make_unique<EditMenu>(m_mainWindow->menuBar(), m_form->sourceTextView,
                                             m_form->destinationTextView);
-    addHelpMenu(m_mainWindow->menuBar(), m_mainWindow.get());
+    m_helpCommands = std::make_unique<HelpCommands>(
+        addHelpMenu(m_mainWindow->menuBar(), m_mainWindow.get()), m_mainWindow.get());
     // The menu commands' keys work from every field, also where a field
     // would take them for moving or deleting.
     m_menuShortcuts = std::make_unique<MenuShortcutPriority>(m_mainWindow.get());
@@ -102,26 +104,34 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
     m_runFeedback->holdDuringEveryRun(m_form->encryptionMethodBox);
     m_runFeedback->holdDuringEveryRun(m_form->encryptFileMenuItem);
     m_runFeedback->holdDuringEveryRun(m_form->decryptFileMenuItem);
+    m_runFeedback->holdDuringEveryRun(m_form->encryptFolderMenuItem);
+    m_runFeedback->holdDuringEveryRun(m_form->decryptFolderMenuItem);
 
     // Ctrl+Return in the source text performs with the chosen method's panel.
     for (const QKeySequence& keys :
          {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
         auto* perform =
             new QShortcut(keys, m_form->sourceTextView, nullptr, nullptr, Qt::WidgetShortcut);
+        // Help > Keyboard Shortcuts lists it by this text.
+        perform->setWhatsThis(tr("Source text › Perform with the chosen method"));
         connect(perform, &QShortcut::activated, this,
                 &ApplicationController::performWithActivePanel);
     }
 
     m_fileCommands = std::make_unique<panels::FileCommands>(
-        m_tools,
-        panels::FileCommands::Wiring{
-            m_mainWindow.get(),
-            m_form->encryptionByPasswordBox->encryptionDecryptionPasswordField(),
-            m_form->sourceTextView, m_form->destinationTextView, m_sheets.get(), m_runGuard.get()});
+        m_tools, panels::FileCommands::Wiring{
+                     m_mainWindow.get(),
+                     m_form->encryptionByPasswordBox->encryptionDecryptionPasswordField(),
+                     m_form->sourceTextView, m_form->destinationTextView, m_sheets.get(),
+                     m_runGuard.get(), m_mainWindow->statusBar()});
     connect(m_form->encryptFileMenuItem, &QAction::triggered, m_fileCommands.get(),
             &panels::FileCommands::encryptFileMenuItemClicked);
     connect(m_form->decryptFileMenuItem, &QAction::triggered, m_fileCommands.get(),
             &panels::FileCommands::decryptFileMenuItemClicked);
+    connect(m_form->encryptFolderMenuItem, &QAction::triggered, m_fileCommands.get(),
+            &panels::FileCommands::encryptFolderMenuItemClicked);
+    connect(m_form->decryptFolderMenuItem, &QAction::triggered, m_fileCommands.get(),
+            &panels::FileCommands::decryptFolderMenuItemClicked);
     m_textFiles = std::make_unique<TextFileCommands>(TextFileCommands::Wiring{
         m_mainWindow.get(), m_form->fileMenu, m_form->encryptFileMenuItem, m_form->sourceTextView,
         m_form->destinationTextView, m_sheets.get()});
@@ -208,13 +218,13 @@ void ApplicationController::applicationDidFinishLaunching()
     placeWindow();
 }
 
-void ApplicationController::offerFile(const QString& path)
+void ApplicationController::offerFiles(const QStringList& paths)
 {
     // The file commands take the typed password, so its field must be open
     // to typing even when the sequence method was chosen at the last end.
     if (encryptionMethod() != panels::EncryptionMethod::ByPassword)
         chooseEncryptionMethod(panels::EncryptionMethod::ByPassword);
-    m_fileOnLaunch->offer(path);
+    m_fileOnLaunch->offer(paths);
 }
 
 void ApplicationController::placeWindow()

@@ -35,6 +35,7 @@ namespace vornik::app {
 
 class ClickSound;
 class EditMenu;
+class HelpCommands;
 class MenuShortcutPriority;
 class PrintCommand;
 class SecretClipboard;
@@ -71,6 +72,8 @@ public:
     QSoundEffect* encyrptionMethodMatrixSound() const;
 
     EditMenu* editMenu() const { return m_editMenu.get(); }
+    // Help > Vornik Help and Keyboard Shortcuts.
+    HelpCommands* helpCommands() const { return m_helpCommands.get(); }
     // Clears copies of plaintext from the clipboard after a while and at the end.
     SecretClipboard* secretClipboard() const { return m_secretClipboard.get(); }
     panels::RunFeedback* runFeedback() const { return m_runFeedback.get(); }
@@ -80,10 +83,11 @@ public:
     panels::TextPipeline* textPipeline() const { return m_pipeline.get(); }
 
     void applicationDidFinishLaunching();
-    // Readies the shown window for the file the program was started with:
-    // the strip names it and what will happen, the password field has the
+    // Readies the shown window for the files the program was started with:
+    // the strip names them and what will happen, the password field has the
     // focus, and the file command runs when the user confirms.
-    void offerFile(const QString& path);
+    void offerFiles(const QStringList& paths);
+    void offerFile(const QString& path) { offerFiles({path}); }
     // Shows the main window where it was kept, if it fits there, or else
     // centres it, frame included, in its screen's available area (smaller if
     // it would not fit); brings it to the front as the active window with
@@ -137,6 +141,7 @@ private:
     std::unique_ptr<EditMenu> m_editMenu;
     std::unique_ptr<MenuShortcutPriority> m_menuShortcuts;
     std::unique_ptr<SecretClipboard> m_secretClipboard;
+    std::unique_ptr<HelpCommands> m_helpCommands;
     std::unique_ptr<panels::RunGuard> m_runGuard;
     std::unique_ptr<panels::RunFeedback> m_runFeedback;
     std::unique_ptr<panels::TextPipeline> m_pipeline;

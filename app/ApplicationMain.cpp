@@ -42,7 +42,7 @@ int runApplication(int argc, char* argv[], const LaunchOptions& options)
         QCommandLineParser parser;
         describeCommandLine(parser);
         parser.process(application);
-        const std::optional<QString> file = fileArgument(parser);
+        const QStringList files = fileArguments(parser);
 
         // Leaving every event loop, the one a run of the cipher program waits
         // in too: the run stops the program, its job removes its folder, and
@@ -73,8 +73,8 @@ int runApplication(int argc, char* argv[], const LaunchOptions& options)
         SettingsStore settings;
         settings.attach(&controller);
         controller.applicationDidFinishLaunching();
-        if (file)
-            controller.offerFile(*file);
+        if (!files.isEmpty())
+            controller.offerFiles(files);
         if (options.afterLaunch)
             options.afterLaunch(controller);
         status = QApplication::exec();

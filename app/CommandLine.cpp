@@ -25,27 +25,16 @@ void describeCommandLine(QCommandLineParser& parser)
     parser.addVersionOption();
     parser.addPositionalArgument(
         QStringLiteral("FILE"),
-        QCoreApplication::translate("main", "A file to encrypt, or to decrypt when its name ends "
-                                            "in .crypt. The window opens ready for it: type the "
-                                            "password and press Return."),
-        QStringLiteral("[FILE]"));
+        QCoreApplication::translate(
+            "main", "Files or folders to encrypt, or to decrypt when every file among them is "
+                    "named *.crypt. The window opens ready for them: type the password and press "
+                    "Return. Several files or a folder go as one batch."),
+        QStringLiteral("[FILE...]"));
 }
 
-std::optional<QString> fileArgument(const QCommandLineParser& parser)
+QStringList fileArguments(const QCommandLineParser& parser)
 {
-    const QStringList files = parser.positionalArguments();
-    if (files.size() > 1) {
-        // As the parser itself ends on an unknown option.
-        QTextStream(stderr) << QCoreApplication::translate(
-                                   "main", "%1: one FILE at most, not %2. See %1 --help.")
-                                   .arg(QCoreApplication::applicationName().toLower())
-                                   .arg(files.size())
-                            << '\n';
-        std::exit(EXIT_FAILURE);
-    }
-    if (files.isEmpty())
-        return std::nullopt;
-    return files.first();
+    return parser.positionalArguments();
 }
 
 bool asksOnlyForText(int argc, char* argv[])

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <QString>
+#include <QStringList>
 
 class QCommandLineParser;
 
@@ -12,12 +13,11 @@ namespace vornik::app {
 void setApplicationIdentity();
 
 // The options the application understands: --help, --help-all, --version,
-// and one optional FILE, in the user's language.
+// and any number of FILEs, in the user's language.
 void describeCommandLine(QCommandLineParser& parser);
 
-// The FILE of the processed command line, if one was given. More than one
-// ends the process with status 1 and a line on standard error.
-std::optional<QString> fileArgument(const QCommandLineParser& parser);
+// The FILEs of the processed command line, in their order.
+QStringList fileArguments(const QCommandLineParser& parser);
 
 // Whether the command line asks only for text on standard output (--help or
 // --version), which needs no display. Decided before the application object

@@ -1,5 +1,6 @@
 #include "app/FileOnLaunch.h"
 
+#include "cipher/BatchPlan.h"
 #include "panels/FileCommands.h"
 #include "panels/PendingFileBanner.h"
 
@@ -13,12 +14,19 @@ FileOnLaunch::FileOnLaunch(panels::PendingFileBanner* banner, panels::FileComman
     : QObject(parent), m_banner(banner), m_commands(commands), m_passwordField(passwordField)
 {
     connect(banner, &panels::PendingFileBanner::confirmed, this, &FileOnLaunch::run);
+    connect(banner, &panels::PendingFileBanner::confirmedSeveral, this, &FileOnLaunch::runSeveral);
 }
 
-void FileOnLaunch::offer(const QString& path)
+void FileOnLaunch::offer(const QStringList& paths)
 {
-    const cipher::FileRun file = cipher::FileRun::forName(path);
-    if (!QFileInfo::exists(file.source))
+    const cipher::FileRun file = cipher::FileRun::forName(paths.value(0));
+    if (paths.size() > 1 || QFileInfo(file.source).isDir()) {
+        QStringList absolute;
+        for (const QString& path : paths)
+            absolute << QFileInfo(path).absoluteFilePath();
+        const cipher::BatchPlan plan = cipher::BatchPlan::byNames(absolute);
+        m_banner->offerSeveral(absolute, plan.direction(), plan.size(), m_passwordField);
+    } else if (!QFileInfo::exists(file.source))
         m_banner->offerMissing(file.source);
     else
         m_banner->offer(file, m_passwordField);
@@ -39,6 +47,14 @@ void FileOnLaunch::run(cipher::FileRun file)
     if (m_passwordField && !m_passwordField->text().isEmpty())
         m_banner->withdraw();
     m_commands->openFile(file);
+}
+
+// The paths by value, as for one file.
+void FileOnLaunch::runSeveral(QStringList paths)
+{
+    if (m_passwordField && !m_passwordField->text().isEmpty())
+        m_banner->withdraw();
+    m_commands->openFiles(paths);
 }
 
 } // namespace vornik::app

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 class QLineEdit;
 
@@ -15,11 +16,11 @@ class PendingFileBanner;
 
 namespace vornik::app {
 
-// The file the program was started with (vornik FILE, as a file manager
-// opens a .crypt file): the window offers it in its strip and gives the
+// The files the program was started with (vornik FILE..., as a file manager
+// opens .crypt files): the window offers them in its strip and gives the
 // password field the focus; once the user confirms, the file commands take
-// it the way they take a dropped file, with their own checks, replace
-// question, progress and result lines.
+// them the way they take dropped files, with their own checks, questions,
+// progress and result lines (several files or a folder as one batch).
 class FileOnLaunch : public QObject
 {
     Q_OBJECT
@@ -29,11 +30,13 @@ public:
                  QLineEdit* passwordField, QObject* parent = nullptr);
 
     // A name ending in ".crypt" is offered for decryption, any other for
-    // encryption; a relative path counts from the current folder.
-    void offer(const QString& path);
+    // encryption; a relative path counts from the current folder. Several,
+    // or a folder, are offered as a batch (BatchPlan::byNames says which way).
+    void offer(const QStringList& paths);
 
 private:
     void run(cipher::FileRun file);
+    void runSeveral(QStringList paths);
 
     QPointer<panels::PendingFileBanner> m_banner;
     panels::FileCommands* m_commands;

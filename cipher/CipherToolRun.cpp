@@ -98,7 +98,17 @@ void CipherToolRun::start(const QString& program, const QStringList& arguments,
         return;
     }
     m_process.setProcessEnvironment(environment);
+    const bool feedsInput = !m_standardInput.isEmpty();
+    if (feedsInput)
+        m_process.setInputChannelMode(QProcess::ManagedInputChannel);
     m_process.start(program, arguments);
+    if (feedsInput && m_process.state() != QProcess::NotRunning) {
+        // Written once the program runs; then the end of its input.
+        m_process.write(m_standardInput);
+        m_process.closeWriteChannel();
+    }
+    m_standardInput.fill('\0');
+    m_standardInput.clear();
 }
 
 bool CipherToolRun::waitForExit(QEventLoop::ProcessEventsFlags flags,

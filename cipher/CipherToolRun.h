@@ -63,6 +63,11 @@ public:
     // program cannot make the application's memory grow.
     void setCollectsStandardOutput(bool collects) { m_collectsStandardOutput = collects; }
 
+    // Bytes for the program's standard input, which is closed after them.
+    // Without them the program reads the application's own standard input.
+    // The run's own copy is wiped once they have been handed on.
+    void setStandardInput(QByteArray bytes) { m_standardInput = std::move(bytes); }
+
     void start(const QString& program, const QStringList& arguments,
                const QProcessEnvironment& environment);
 
@@ -102,6 +107,7 @@ private:
     QTimer m_killTimer;
     ToolRunOutcome m_outcome;
     QByteArray m_partialLine;
+    QByteArray m_standardInput;
     bool m_skippingOverlongLine = false;
     bool m_collectsStandardOutput = true;
     bool m_ended = false;

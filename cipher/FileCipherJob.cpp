@@ -59,6 +59,13 @@ std::optional<FileProgress> FileCipherJob::parseProgressLine(QByteArrayView line
     return FileProgress{*done, *total};
 }
 
+QString FileCipherJob::description(const FileRun& file)
+{
+    const QString name = QFileInfo(file.source).fileName();
+    return file.encrypts() ? Messages::tr("Encrypting “%1”…").arg(name)
+                           : Messages::tr("Decrypting “%1”…").arg(name);
+}
+
 QStringList FileCipherJob::arguments(const FileRun& file, const QString& password)
 {
     // An absolute path never reads as a switch, whatever the file is called.
@@ -81,11 +88,8 @@ FileCipherResult FileCipherJob::run(const FileRun& file, const QString& password
     });
     run.start(m_tools.crypt, arguments(file, password), environment);
 
-    const QString name = QFileInfo(file.source).fileName();
-    const QString description = file.encrypts() ? Messages::tr("Encrypting “%1”…").arg(name)
-                                                : Messages::tr("Decrypting “%1”…").arg(name);
     UninterruptibleWaiter uninterruptible;
-    (waiter ? *waiter : uninterruptible).waitFor(run, description);
+    (waiter ? *waiter : uninterruptible).waitFor(run, description(file));
 
     const CipherRunFailure failure = failureOfRun(run.outcome(), m_tools.crypt);
     if (failure.failed())

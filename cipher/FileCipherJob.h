@@ -51,6 +51,8 @@ public:
     // "progress <done> <total>" in decimal; anything else is no progress.
     static std::optional<FileProgress> parseProgressLine(QByteArrayView line);
     static QStringList arguments(const FileRun& file, const QString& password);
+    // What a run on the file does, for its progress dialog ("Encrypting “notes.txt”…").
+    static QString description(const FileRun& file);
 
     // Runs the tool on the file and returns when it has exited. waiter: how
     // the run is waited for (shown, cancelled); without one it waits as

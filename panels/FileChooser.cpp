@@ -25,26 +25,45 @@ QStringList OpenPanelFileChooser::nameFiltersFor(FilePurpose purpose)
     return {tr("Encrypted files (*.crypt)")};
 }
 
-void OpenPanelFileChooser::chooseFile(FilePurpose purpose, Done done)
+QString OpenPanelFileChooser::folderTitleFor(FilePurpose purpose)
+{
+    return purpose == FilePurpose::Encrypt ? tr("Encrypt folder...") : tr("Decrypt folder...");
+}
+
+void OpenPanelFileChooser::chooseFiles(FilePurpose purpose, Done done)
 {
     delete m_dialog.data();
     auto* dialog = new QFileDialog(m_window, titleFor(purpose), QDir::homePath());
-    m_dialog = dialog;
     dialog->setObjectName(purpose == FilePurpose::Encrypt ? QStringLiteral("encryptFilePanel")
                                                           : QStringLiteral("decryptFilePanel"));
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setFileMode(QFileDialog::ExistingFiles);
     dialog->setNameFilters(nameFiltersFor(purpose));
+    present(dialog, std::move(done));
+}
+
+void OpenPanelFileChooser::chooseFolder(FilePurpose purpose, Done done)
+{
+    delete m_dialog.data();
+    auto* dialog = new QFileDialog(m_window, folderTitleFor(purpose), QDir::homePath());
+    dialog->setObjectName(purpose == FilePurpose::Encrypt ? QStringLiteral("encryptFolderPanel")
+                                                          : QStringLiteral("decryptFolderPanel"));
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    present(dialog, std::move(done));
+}
+
+void OpenPanelFileChooser::present(QFileDialog* dialog, Done done)
+{
+    m_dialog = dialog;
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setWindowModality(Qt::WindowModal);
 
     connect(dialog, &QDialog::finished, this, [this, dialog, done = std::move(done)](int result) {
-        std::optional<QString> path;
-        const QStringList chosen = dialog->selectedFiles();
-        if (result == QDialog::Accepted && !chosen.isEmpty())
-            path = chosen.first();
+        const QStringList chosen =
+            result == QDialog::Accepted ? dialog->selectedFiles() : QStringList();
         dialog->deleteLater();
         // Called back once the dialog has finished closing, not from inside it.
-        QTimer::singleShot(0, this, [done, path] { done(path); });
+        QTimer::singleShot(0, this, [done, chosen] { done(chosen); });
     });
     dialog->open();
 }

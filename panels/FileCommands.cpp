@@ -1,6 +1,8 @@
 #include "panels/FileCommands.h"
 
+#include "cipher/FileBatchJob.h"
 #include "cipher/FileCipherJob.h"
+#include "panels/DesktopNotifier.h"
 #include "panels/FileChooser.h"
 #include "panels/FileDropTarget.h"
 #include "panels/FileProgressWaiter.h"
@@ -8,44 +10,40 @@
 #include "panels/RunGuard.h"
 #include "panels/ViewText.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTimer>
 
 namespace vornik::panels {
 
+using cipher::BatchPlan;
+using cipher::BatchReport;
 using cipher::CipherDirection;
 using cipher::FileCipherJob;
 using cipher::FileRun;
 using cipher::FileStatusLines;
 
-namespace {
-
-// Something is there that a run would replace. A folder of that name is
-// not offered for replacing: the run fails on it and says so.
-bool wouldReplace(const QString& destination)
-{
-    const QFileInfo info(destination);
-    return info.isSymLink() || (info.exists() && !info.isDir());
-}
-
-} // namespace
+using cipher::wouldReplace;
 
 FileCommands::FileCommands(cipher::ToolPaths tools, const Wiring& wiring, QObject* parent)
     : QObject(parent), m_tools(std::move(tools)), m_wiring(wiring),
       m_passwordField(wiring.passwordField), m_sourceTextView(wiring.sourceTextView),
       m_destinationTextView(wiring.destinationTextView),
       m_chooser(std::make_unique<OpenPanelFileChooser>(wiring.window)),
+      m_statusBar(wiring.statusBar),
+      m_notifier(std::make_unique<SessionBusNotifier>(QGuiApplication::desktopFileName())),
       m_dialogDelay(FileProgressWaiter::defaultDialogDelay)
 {
     Q_ASSERT(wiring.window && wiring.passwordField && wiring.sourceTextView &&
              wiring.destinationTextView && wiring.sheets && wiring.guard);
     m_dropTarget = new FileDropTarget(wiring.window);
-    connect(m_dropTarget, &FileDropTarget::fileDropped, this,
-            [this](const QString& path) { openFile(FileRun::forName(path)); });
+    connect(m_dropTarget, &FileDropTarget::pathsDropped, this, &FileCommands::openFiles);
     // A file dropped while any run lives is not taken: the window is not
     // ready for it, and the drag goes on as if the window took no files.
     connect(wiring.guard, &RunGuard::runningChanged, m_dropTarget,
@@ -57,6 +55,12 @@ FileCommands::~FileCommands()
     // Nothing calls back into a gone object: the chooser closes its panel.
     m_chooser.reset();
     delete m_question.data();
+    delete m_existingQuestion.data();
+}
+
+void FileCommands::setDesktopNotifier(std::unique_ptr<DesktopNotifier> notifier)
+{
+    m_notifier = std::move(notifier);
 }
 
 void FileCommands::setFileChooser(std::unique_ptr<FileChooser> chooser)
@@ -66,12 +70,22 @@ void FileCommands::setFileChooser(std::unique_ptr<FileChooser> chooser)
 
 void FileCommands::encryptFileMenuItemClicked()
 {
-    chooseFile(CipherDirection::Encrypt);
+    chooseFiles(CipherDirection::Encrypt);
 }
 
 void FileCommands::decryptFileMenuItemClicked()
 {
-    chooseFile(CipherDirection::Decrypt);
+    chooseFiles(CipherDirection::Decrypt);
+}
+
+void FileCommands::encryptFolderMenuItemClicked()
+{
+    chooseFolder(CipherDirection::Encrypt);
+}
+
+void FileCommands::decryptFolderMenuItemClicked()
+{
+    chooseFolder(CipherDirection::Decrypt);
 }
 
 bool FileCommands::begin()
@@ -96,18 +110,45 @@ bool FileCommands::passwordIsEmpty()
     return true;
 }
 
-void FileCommands::chooseFile(CipherDirection direction)
+namespace {
+
+FilePurpose purposeOf(CipherDirection direction)
+{
+    return direction == CipherDirection::Encrypt ? FilePurpose::Encrypt : FilePurpose::Decrypt;
+}
+
+} // namespace
+
+void FileCommands::chooseFiles(CipherDirection direction)
 {
     if (!begin())
         return;
-    const bool encrypting = direction == CipherDirection::Encrypt;
-    m_chooser->chooseFile(encrypting ? FilePurpose::Encrypt : FilePurpose::Decrypt,
-                          [this, encrypting](const std::optional<QString>& path) {
-                              if (encrypting)
-                                  encryptFilePanelDidEnd(path);
-                              else
-                                  decryptFilePanelDidEnd(path);
-                          });
+    m_chooser->chooseFiles(purposeOf(direction), [this, direction](const QStringList& paths) {
+        filesChosen(direction, paths);
+    });
+}
+
+void FileCommands::chooseFolder(CipherDirection direction)
+{
+    if (!begin())
+        return;
+    m_chooser->chooseFolder(purposeOf(direction), [this, direction](const QStringList& paths) {
+        if (paths.isEmpty())
+            end();
+        else
+            runBatch(BatchPlan::of(direction, paths));
+    });
+}
+
+void FileCommands::filesChosen(CipherDirection direction, const QStringList& paths)
+{
+    // One file keeps the road it always took, with its own lines.
+    if (paths.size() > 1)
+        runBatch(BatchPlan::of(direction, paths));
+    else if (direction == CipherDirection::Encrypt)
+        encryptFilePanelDidEnd(paths.isEmpty() ? std::nullopt : std::optional(paths.first()));
+    else
+        decryptFilePanelDidEnd(paths.isEmpty() ? std::nullopt : std::optional(paths.first()));
 }
 
 void FileCommands::openFile(const FileRun& file)
@@ -115,6 +156,17 @@ void FileCommands::openFile(const FileRun& file)
     if (!begin())
         return;
     take(file);
+}
+
+void FileCommands::openFiles(const QStringList& paths)
+{
+    if (paths.size() == 1 && !QFileInfo(paths.first()).isDir()) {
+        openFile(FileRun::forName(paths.first()));
+        return;
+    }
+    if (paths.isEmpty() || !begin())
+        return;
+    runBatch(BatchPlan::byNames(paths));
 }
 
 void FileCommands::encryptFilePanelDidEnd(const std::optional<QString>& path)
@@ -209,6 +261,97 @@ void FileCommands::run(const FileRun& file)
     const cipher::FileCipherResult result = job.run(file, password, &waiter);
     show(result.succeeded() ? file.succeededLines() : file.failedLines(result.failureReason()));
     end();
+}
+
+void FileCommands::runBatch(const BatchPlan& plan)
+{
+    const qsizetype existing = plan.existingDestinations().size();
+    if (existing == 0) {
+        runPlan(plan);
+        return;
+    }
+    askAboutExistingResults(existing, plan.size(), [this, plan](ExistingResults answer) {
+        if (answer == ExistingResults::Cancel)
+            end();
+        else if (answer == ExistingResults::Skip)
+            runPlan(plan.withoutExistingDestinations());
+        else
+            runPlan(plan);
+    });
+}
+
+void FileCommands::askAboutExistingResults(qsizetype count, qsizetype planned,
+                                           std::function<void(ExistingResults answer)> answer)
+{
+    const QString text =
+        count == 1 ? tr("1 of the %1 files to be written exists already.").arg(planned)
+                   : tr("%1 of the %2 files to be written exist already.").arg(count).arg(planned);
+    auto* question = new QMessageBox(QMessageBox::Question, tr("Existing Files"), text,
+                                     QMessageBox::NoButton, m_wiring.window);
+    question->setObjectName(QStringLiteral("existingResultsQuestion"));
+    question->setInformativeText(
+        tr("Skip Existing leaves those files as they are. Replace All replaces each one only once "
+           "its new file has been written completely."));
+    QPushButton* replace = question->addButton(tr("&Replace All"), QMessageBox::DestructiveRole);
+    replace->setObjectName(QStringLiteral("replaceAllButton"));
+    QPushButton* skip = question->addButton(tr("&Skip Existing"), QMessageBox::AcceptRole);
+    skip->setObjectName(QStringLiteral("skipExistingButton"));
+    QPushButton* cancel = question->addButton(QMessageBox::Cancel);
+    question->setDefaultButton(skip);
+    question->setEscapeButton(cancel);
+    question->setWindowModality(Qt::WindowModal);
+    m_existingQuestion = question;
+
+    connect(question, &QMessageBox::finished, this,
+            [this, question, replace, skip, answer = std::move(answer)] {
+                const QAbstractButton* clicked = question->clickedButton();
+                const ExistingResults said = clicked == replace ? ExistingResults::Replace
+                                             : clicked == skip  ? ExistingResults::Skip
+                                                                : ExistingResults::Cancel;
+                question->deleteLater();
+                // Answered once the question has closed, not from inside it.
+                QTimer::singleShot(0, this, [answer, said] { answer(said); });
+            });
+    question->open();
+}
+
+void FileCommands::runPlan(const BatchPlan& plan)
+{
+    // The field is read again now, and its text goes to the tool as it is.
+    const QString password = m_passwordField ? m_passwordField->text() : QString();
+    FileProgressWaiter waiter(m_wiring.window, m_dialogDelay);
+    cipher::FileBatchJob job(m_tools);
+    connect(&job, &cipher::FileBatchJob::progressed, &waiter, &FileProgressWaiter::setProgress);
+    connect(&job, &cipher::FileBatchJob::fileStarted, &waiter,
+            [&waiter](int place, int count, const FileRun& file) {
+                waiter.setCurrentFile(FileCipherJob::description(file), place, count);
+            });
+    QElapsedTimer clock;
+    clock.start();
+    const BatchReport report = job.run(plan, password, &waiter);
+    show(report);
+    if (std::chrono::milliseconds(clock.elapsed()) >= m_notificationThreshold)
+        announce(report);
+    end();
+}
+
+void FileCommands::show(const BatchReport& report)
+{
+    // As one undoable step each, as for a single file.
+    replaceWholeText(m_sourceTextView, report.sourceText());
+    replaceWholeText(m_destinationTextView, report.destinationText());
+    if (m_statusBar)
+        m_statusBar->showMessage(report.statusLine());
+}
+
+void FileCommands::announce(const BatchReport& report)
+{
+    // Someone looking at the window sees it there.
+    if (!m_notifier || (m_wiring.window && m_wiring.window->isActiveWindow()))
+        return;
+    m_notifier->notify(report.direction == CipherDirection::Encrypt ? tr("Encryption finished")
+                                                                    : tr("Decryption finished"),
+                       report.statusLine());
 }
 
 void FileCommands::show(const FileStatusLines& lines)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cipher/BatchPlan.h"
+#include "cipher/BatchReport.h"
 #include "cipher/FileRun.h"
 #include "cipher/ToolPaths.h"
 
@@ -14,10 +16,12 @@
 
 class QLineEdit;
 class QPlainTextEdit;
+class QStatusBar;
 class QWidget;
 
 namespace vornik::panels {
 
+class DesktopNotifier;
 class FileChooser;
 class FileDropTarget;
 class MessageSheets;
@@ -31,6 +35,13 @@ class RunGuard;
 // replacing both text views with one line each: the success lines, or a
 // line that names the file not written and says why. A file dropped on the
 // window takes the same road without the open panel.
+//
+// Several files, or a folder (its files taken recursively), go through
+// CRYPT in one run as a batch, which derives the key once: one question
+// first if results exist already, one progress dialog, and afterwards the
+// views say how many were done and list each failure with its reason, the
+// status bar in one line. A long batch that ends while the window is not
+// active is announced on the desktop.
 class FileCommands : public QObject
 {
     Q_OBJECT
@@ -44,8 +55,21 @@ public:
         QPlainTextEdit* sourceTextView = nullptr;
         QPlainTextEdit* destinationTextView = nullptr;
         MessageSheets* sheets = nullptr;
-        RunGuard* guard = nullptr; // one run at a time, whatever starts it
+        RunGuard* guard = nullptr;       // one run at a time, whatever starts it
+        QStatusBar* statusBar = nullptr; // a batch says there how it ended
     };
+
+    // What the user said to results of a batch that exist already.
+    enum class ExistingResults
+    {
+        Skip,    // leave those files out
+        Replace, // replace them all
+        Cancel,  // run nothing
+    };
+
+    // A batch that lasts longer than this and ends while the window is not
+    // active is announced on the desktop.
+    static constexpr std::chrono::seconds defaultNotificationThreshold{10};
 
     FileCommands(cipher::ToolPaths tools, const Wiring& wiring, QObject* parent = nullptr);
     ~FileCommands() override;
@@ -56,6 +80,14 @@ public:
     void setProgressDialogDelay(std::chrono::milliseconds delay) { m_dialogDelay = delay; }
     // The replace question while it is open, else null.
     QMessageBox* replaceQuestion() const { return m_question.data(); }
+    // The question about a batch's existing results while it is open, else null.
+    QMessageBox* existingResultsQuestion() const { return m_existingQuestion.data(); }
+    // The desktop's notifications by default; tests look through their own.
+    void setDesktopNotifier(std::unique_ptr<DesktopNotifier> notifier);
+    void setNotificationThreshold(std::chrono::milliseconds threshold)
+    {
+        m_notificationThreshold = threshold;
+    }
     // True from the moment a command gets past the password until its end.
     bool isBusy() const { return m_busy; }
     // Files dropped on the window come through here.
@@ -64,16 +96,29 @@ public:
 public slots:
     void encryptFileMenuItemClicked();
     void decryptFileMenuItemClicked();
+    void encryptFolderMenuItemClicked();
+    void decryptFolderMenuItemClicked();
     // The command for a file named elsewhere (dropped on the window, or
     // offered by the strip), in the direction its name asks for.
     void openFile(const cipher::FileRun& file);
+    // The same for files and folders named elsewhere: one file as
+    // openFile(), anything more as a batch (BatchPlan::byNames says which way).
+    void openFiles(const QStringList& paths);
 
 signals:
     // A command has come to its end, whatever it did (nothing, a sheet, a run).
     void commandEnded();
 
 private:
-    void chooseFile(cipher::CipherDirection direction);
+    void chooseFiles(cipher::CipherDirection direction);
+    void chooseFolder(cipher::CipherDirection direction);
+    void filesChosen(cipher::CipherDirection direction, const QStringList& paths);
+    void runBatch(const cipher::BatchPlan& plan);
+    void askAboutExistingResults(qsizetype count, qsizetype planned,
+                                 std::function<void(ExistingResults answer)> answer);
+    void runPlan(const cipher::BatchPlan& plan);
+    void show(const cipher::BatchReport& report);
+    void announce(const cipher::BatchReport& report);
     void encryptFilePanelDidEnd(const std::optional<QString>& path);
     void decryptFilePanelDidEnd(const std::optional<QString>& path);
     void take(const cipher::FileRun& file);
@@ -96,7 +141,11 @@ private:
     std::unique_ptr<FileChooser> m_chooser;
     FileDropTarget* m_dropTarget = nullptr; // owned by the window
     QPointer<QMessageBox> m_question;
+    QPointer<QMessageBox> m_existingQuestion;
+    QPointer<QStatusBar> m_statusBar;
+    std::unique_ptr<DesktopNotifier> m_notifier;
     std::chrono::milliseconds m_dialogDelay;
+    std::chrono::milliseconds m_notificationThreshold = defaultNotificationThreshold;
     bool m_busy = false;
 };
 

@@ -19,17 +19,23 @@ FileDropTarget::FileDropTarget(QWidget* window) : QObject(window)
     }
 }
 
-std::optional<QString> FileDropTarget::droppedFile(const QMimeData* data)
+std::optional<QStringList> FileDropTarget::droppedPaths(const QMimeData* data)
 {
     if (!data || !data->hasUrls())
         return std::nullopt;
     const QList<QUrl> urls = data->urls();
-    if (urls.size() != 1 || !urls.first().isLocalFile())
+    if (urls.isEmpty())
         return std::nullopt;
-    const QFileInfo file(urls.first().toLocalFile());
-    if (!file.isFile())
-        return std::nullopt;
-    return file.absoluteFilePath();
+    QStringList paths;
+    for (const QUrl& url : urls) {
+        if (!url.isLocalFile())
+            return std::nullopt;
+        const QFileInfo file(url.toLocalFile());
+        if (!file.isFile() && !file.isDir())
+            return std::nullopt;
+        paths << file.absoluteFilePath();
+    }
+    return paths;
 }
 
 bool FileDropTarget::eventFilter(QObject* watched, QEvent* event)
@@ -40,7 +46,7 @@ bool FileDropTarget::eventFilter(QObject* watched, QEvent* event)
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* drag = static_cast<QDragMoveEvent*>(event);
-        if (!droppedFile(drag->mimeData()))
+        if (!droppedPaths(drag->mimeData()))
             break;
         drag->setDropAction(Qt::CopyAction);
         drag->accept();
@@ -48,13 +54,13 @@ bool FileDropTarget::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
-        const std::optional<QString> path = droppedFile(drop->mimeData());
-        if (!path)
+        const std::optional<QStringList> paths = droppedPaths(drop->mimeData());
+        if (!paths)
             break;
         drop->setDropAction(Qt::CopyAction);
         drop->accept();
         QMetaObject::invokeMethod(
-            this, [this, file = *path] { emit fileDropped(file); }, Qt::QueuedConnection);
+            this, [this, dropped = *paths] { emit pathsDropped(dropped); }, Qt::QueuedConnection);
         return true;
     }
     default:

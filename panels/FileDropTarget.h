@@ -3,15 +3,16 @@
 #include <optional>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class QMimeData;
 class QWidget;
 
 namespace vornik::panels {
 
-// Takes one file dropped anywhere on a window, text views included: a drag
-// that carries exactly one local regular file is accepted, and when it is
-// dropped fileDropped() follows from the event loop (after the drop has been
+// Takes files and folders dropped anywhere on a window, text views included:
+// a drag that carries only local regular files and folders is accepted, and
+// when it is dropped pathsDropped() follows from the event loop (after the drop has been
 // answered, so that the file manager is not kept waiting). Every other drag,
 // a dragged text among them, goes on to the widget under the pointer, and
 // so does every drag while the target is off (a command is under way).
@@ -27,11 +28,12 @@ public:
     void setEnabled(bool enabled) { m_enabled = enabled; }
     bool isEnabled() const { return m_enabled; }
 
-    // The one local regular file that the data carries, if that is all it carries.
-    static std::optional<QString> droppedFile(const QMimeData* data);
+    // The local regular files and folders that the data carries, if that is
+    // all it carries.
+    static std::optional<QStringList> droppedPaths(const QMimeData* data);
 
 signals:
-    void fileDropped(const QString& path);
+    void pathsDropped(const QStringList& paths);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -38,6 +38,11 @@ QLabel* FileProgressDialog::fileLabel() const
     return m_form->fileLabel;
 }
 
+QLabel* FileProgressDialog::countLabel() const
+{
+    return m_form->countLabel;
+}
+
 QLabel* FileProgressDialog::statusLabel() const
 {
     return m_form->statusLabel;
@@ -69,6 +74,18 @@ void FileProgressDialog::setProgress(qint64 done, qint64 total)
         showCounts();
     const int value = total > 0 ? int(double(done) / double(total) * barMaximum) : barMaximum;
     m_form->progressBar->setValue(qBound(0, value, barMaximum));
+}
+
+void FileProgressDialog::setCurrentFile(const QString& description, int place, int count)
+{
+    m_form->fileLabel->setText(description);
+    m_form->countLabel->setText(
+        tr("%1 of %2").arg(QLocale().toString(place), QLocale().toString(count)));
+    if (m_form->countLabel->isHidden()) {
+        m_form->countLabel->show();
+        m_form->cancelButton->setAccessibleDescription(
+            tr("Stops the cipher program; the files done stay, the current one is not written"));
+    }
 }
 
 void FileProgressDialog::showCounts()

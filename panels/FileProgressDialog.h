@@ -13,8 +13,9 @@ class FileProgressDialog;
 
 namespace vornik::panels {
 
-// The window-modal dialog of a long run on a file: the file's name, a bar,
-// how many bytes are done of how many, and Cancel. Until the first progress
+// The window-modal dialog of a long run on a file, or on a batch of files:
+// the file's name (and, for a batch, its place among them), a bar, how many
+// bytes are done of how many, and Cancel. Until the first progress
 // report with bytes done (while the key is derived from the password) the bar
 // runs without an end and a line says so. Cancel, Escape and the title bar's
 // close button all ask once for the run to stop (stopRequested()); the dialog
@@ -32,12 +33,16 @@ public:
     ~FileProgressDialog() override;
 
     void setProgress(qint64 done, qint64 total);
+    // A batch: the file now under way, and its place among them ("3 of 120").
+    // The bar then counts the bytes of the whole batch.
+    void setCurrentFile(const QString& description, int place, int count);
 
     qint64 bytesDone() const { return m_done; }
     qint64 bytesTotal() const { return m_total; }
     bool isStopping() const { return m_stopping; }
 
     QLabel* fileLabel() const;
+    QLabel* countLabel() const;
     QLabel* statusLabel() const;
     QProgressBar* progressBar() const;
     QPushButton* cancelButton() const;

@@ -28,6 +28,9 @@ void FileProgressWaiter::waitFor(cipher::CipherToolRun& run, const QString& desc
 
     // The window may go while the loop runs; the dialog goes with it then.
     m_dialog = new FileProgressDialog(description, m_dialogParent);
+    if (m_currentFile)
+        m_dialog->setCurrentFile(m_currentFile->description, m_currentFile->place,
+                                 m_currentFile->count);
     if (m_latest)
         m_dialog->setProgress(m_latest->done, m_latest->total);
     connect(m_dialog, &FileProgressDialog::stopRequested, &run, &cipher::CipherToolRun::cancel);
@@ -41,6 +44,13 @@ void FileProgressWaiter::setProgress(qint64 done, qint64 total)
     m_latest = cipher::FileProgress{done, total};
     if (m_dialog)
         m_dialog->setProgress(done, total);
+}
+
+void FileProgressWaiter::setCurrentFile(const QString& description, int place, int count)
+{
+    m_currentFile = CurrentFile{description, place, count};
+    if (m_dialog)
+        m_dialog->setCurrentFile(description, place, count);
 }
 
 } // namespace vornik::panels

@@ -38,11 +38,20 @@ public:
 
 public slots:
     void setProgress(qint64 done, qint64 total);
+    // A batch: the file now under way (see FileProgressDialog::setCurrentFile).
+    void setCurrentFile(const QString& description, int place, int count);
 
 private:
     QPointer<QWidget> m_dialogParent;
     std::chrono::milliseconds m_dialogDelay;
     std::optional<cipher::FileProgress> m_latest;
+    struct CurrentFile
+    {
+        QString description;
+        int place = 0;
+        int count = 0;
+    };
+    std::optional<CurrentFile> m_currentFile;
     QPointer<FileProgressDialog> m_dialog;
 };
 

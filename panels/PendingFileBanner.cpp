@@ -56,6 +56,7 @@ PendingFileBanner::PendingFileBanner(QWidget* parent) : QFrame(parent)
 void PendingFileBanner::offer(const cipher::FileRun& file, QLineEdit* passwordField)
 {
     m_file = file;
+    m_several.clear();
     const QString shown = QDir::toNativeSeparators(file.source);
     const QString written = QDir::toNativeSeparators(file.destination);
     if (file.encrypts()) {
@@ -79,9 +80,37 @@ void PendingFileBanner::offer(const cipher::FileRun& file, QLineEdit* passwordFi
     show();
 }
 
+void PendingFileBanner::offerSeveral(const QStringList& paths, cipher::CipherDirection direction,
+                                     qsizetype files, QLineEdit* passwordField)
+{
+    m_file.reset();
+    m_several = paths;
+    const QString count = files == 1 ? tr("1 file") : tr("%1 files").arg(files);
+    if (direction == cipher::CipherDirection::Encrypt) {
+        m_message->setText(tr("%1 from what was given will be encrypted, each to a file beside it. "
+                              "Type the password, then press Return or “Encrypt Files”.")
+                               .arg(count));
+        m_confirm->setText(tr("Encrypt Files"));
+        m_confirm->setToolTip(
+            tr("Encrypts the files with the password typed in the password field"));
+    } else {
+        m_message->setText(tr("%1 from what was given will be decrypted, each to a file beside it. "
+                              "Type the password, then press Return or “Decrypt Files”.")
+                               .arg(count));
+        m_confirm->setText(tr("Decrypt Files"));
+        m_confirm->setToolTip(
+            tr("Decrypts the files with the password typed in the password field"));
+    }
+    m_confirm->setAccessibleName(m_confirm->text());
+    m_confirm->show();
+    watchPasswordField(passwordField);
+    show();
+}
+
 void PendingFileBanner::offerMissing(const QString& path)
 {
     m_file.reset();
+    m_several.clear();
     m_message->setText(tr("“%1” was not found: there is no file to encrypt or decrypt.")
                            .arg(QDir::toNativeSeparators(path)));
     m_confirm->hide();
@@ -92,6 +121,7 @@ void PendingFileBanner::offerMissing(const QString& path)
 void PendingFileBanner::withdraw()
 {
     m_file.reset();
+    m_several.clear();
     watchPasswordField(nullptr);
     hide();
 }
@@ -106,8 +136,13 @@ void PendingFileBanner::confirm()
 {
     // A copy: a receiver that withdraws the offer clears m_file.
     const std::optional<cipher::FileRun> file = m_file;
-    if (file && !m_held)
+    const QStringList several = m_several;
+    if (m_held)
+        return;
+    if (file)
         emit confirmed(*file);
+    else if (!several.isEmpty())
+        emit confirmedSeveral(several);
 }
 
 void PendingFileBanner::watchPasswordField(QLineEdit* field)

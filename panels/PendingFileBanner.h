@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 class QLabel;
 class QLineEdit;
@@ -30,6 +31,10 @@ public:
     // Shows the strip for the file's run. Return in passwordField confirms
     // from now on, until the strip is withdrawn.
     void offer(const cipher::FileRun& file, QLineEdit* passwordField);
+    // Shows the strip for several files and folders, which hold `files` files
+    // to be encrypted or decrypted as one batch.
+    void offerSeveral(const QStringList& paths, cipher::CipherDirection direction, qsizetype files,
+                      QLineEdit* passwordField);
     // Shows that the file is not there: nothing to confirm, only to dismiss.
     void offerMissing(const QString& path);
     // Hides the strip; Return in the field does its usual work again.
@@ -39,7 +44,7 @@ public:
     // confirms nothing; the offer stays.
     void holdWhileRunning(bool running);
 
-    bool isOffered() const { return m_file.has_value(); }
+    bool isOffered() const { return m_file.has_value() || !m_several.isEmpty(); }
     QString path() const { return m_file ? m_file->source : QString(); }
     QLabel* messageLabel() const { return m_message; }
     QPushButton* confirmButton() const { return m_confirm; }
@@ -48,6 +53,8 @@ public:
 signals:
     // The user asked for the command on the file: the button, or Return.
     void confirmed(const cipher::FileRun& file);
+    // The same for the files and folders of offerSeveral().
+    void confirmedSeveral(const QStringList& paths);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -63,6 +70,7 @@ private:
     // destroyed, when it is no longer a QLineEdit.
     QPointer<QObject> m_passwordField;
     std::optional<cipher::FileRun> m_file;
+    QStringList m_several;
     bool m_held = false;
 };
 

@@ -69,6 +69,8 @@ VNByNumericalSequenceBox::VNByNumericalSequenceBox(QWidget* parent)
     auto* removeKey =
         new QShortcut(QKeySequence(Qt::Key_Delete), m_ui->mathematicalOperationTableView, nullptr,
                       nullptr, Qt::WidgetShortcut);
+    // Help > Keyboard Shortcuts lists it by this text.
+    removeKey->setWhatsThis(tr("Sequence table › Remove the selected operation"));
     connect(removeKey, &QShortcut::activated, this, [this] {
         if (m_ui->removeMathematicalOperationButton->isEnabled())
             removeMathematicalOperationClicked();

@@ -210,7 +210,7 @@ for page in vornik CRYPT SHRED; do
 done
 
 desktop_key() { sed -n "s/^$1=//p" "$desktop"; }
-same "the desktop entry takes a file" "$(desktop_key Exec)" "vornik %f"
+same "the desktop entry takes files and folders" "$(desktop_key Exec)" "vornik %F"
 same "the desktop entry names the icon by the application id" "$(desktop_key Icon)" "$id"
 same "the desktop entry lists the file type" "$(desktop_key MimeType)" "$VORNIK_MIME_TYPE;"
 same "the metainfo launches the desktop entry" \

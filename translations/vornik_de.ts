@@ -233,6 +233,22 @@
         <source>Ctrl+D</source>
         <translation>Ctrl+D</translation>
     </message>
+    <message>
+        <source>Encrypt F&amp;older…</source>
+        <translation>&amp;Ordner verschlüsseln…</translation>
+    </message>
+    <message>
+        <source>Ctrl+Shift+E</source>
+        <translation>Ctrl+Shift+E</translation>
+    </message>
+    <message>
+        <source>Decrypt Fo&amp;lder…</source>
+        <translation>Ord&amp;ner entschlüsseln…</translation>
+    </message>
+    <message>
+        <source>Ctrl+Shift+D</source>
+        <translation>Ctrl+Shift+D</translation>
+    </message>
 </context>
 <context>
     <name>NotEncryptedSheet</name>
@@ -494,12 +510,8 @@
         <translation>Ver- und entschlüsselt Texte und Dateien mit einem Passwort.</translation>
     </message>
     <message>
-        <source>A file to encrypt, or to decrypt when its name ends in .crypt. The window opens ready for it: type the password and press Return.</source>
-        <translation>Eine Datei zum Verschlüsseln, oder zum Entschlüsseln, wenn ihr Name auf .crypt endet. Das Fenster öffnet sich dafür bereit: Passwort eingeben und die Eingabetaste drücken.</translation>
-    </message>
-    <message>
-        <source>%1: one FILE at most, not %2. See %1 --help.</source>
-        <translation>%1: höchstens eine Datei (FILE), nicht %2. Siehe %1 --help.</translation>
+        <source>Files or folders to encrypt, or to decrypt when every file among them is named *.crypt. The window opens ready for them: type the password and press Return. Several files or a folder go as one batch.</source>
+        <translation>Dateien oder Ordner zum Verschlüsseln, oder zum Entschlüsseln, wenn jede Datei darunter auf .crypt endet. Das Fenster öffnet sich dafür bereit: Passwort eingeben und die Eingabetaste drücken. Mehrere Dateien oder ein Ordner werden in einem Durchgang bearbeitet.</translation>
     </message>
 </context>
 <context>
@@ -523,6 +535,13 @@
     <message>
         <source>&lt;h3&gt;Vornik %1&lt;/h3&gt;&lt;p&gt;Encrypts and decrypts texts and files with a password, or with a password derived from a numerical sequence.&lt;/p&gt;&lt;p&gt;A copy of a text that is not encrypted is marked for clipboard managers not to keep it, and Vornik clears it from the clipboard after %5 seconds and when it quits. A copy of an encrypted text is an ordinary copy.&lt;/p&gt;&lt;p&gt;Built with these libraries:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;Qt %2, GNU Lesser General Public License version 3 (LGPL-3.0)&lt;/li&gt;&lt;li&gt;libsodium %3, ISC licence (in the cipher program)&lt;/li&gt;&lt;li&gt;OpenSSL libcrypto %4, Apache License 2.0 (in the cipher program)&lt;/li&gt;&lt;/ul&gt;</source>
         <translation>&lt;h3&gt;Vornik %1&lt;/h3&gt;&lt;p&gt;Ver- und entschlüsselt Texte und Dateien mit einem Passwort oder mit einem aus einer Zahlenfolge abgeleiteten Passwort.&lt;/p&gt;&lt;p&gt;Eine Kopie eines unverschlüsselten Textes ist für Zwischenablage-Verwalter als nicht aufzubewahren gekennzeichnet, und Vornik leert die Zwischenablage davon nach %5 Sekunden und beim Beenden. Eine Kopie eines verschlüsselten Textes ist eine gewöhnliche Kopie.&lt;/p&gt;&lt;p&gt;Erstellt mit diesen Bibliotheken:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;Qt %2, GNU Lesser General Public License Version 3 (LGPL-3.0)&lt;/li&gt;&lt;li&gt;libsodium %3, ISC-Lizenz (im Verschlüsselungsprogramm)&lt;/li&gt;&lt;li&gt;OpenSSL libcrypto %4, Apache License 2.0 (im Verschlüsselungsprogramm)&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>vornik::app::ApplicationController</name>
+    <message>
+        <source>Source text › Perform with the chosen method</source>
+        <translation>Ausgangstext › Mit dem gewählten Verfahren ausführen</translation>
     </message>
 </context>
 <context>
@@ -562,6 +581,29 @@
     <message>
         <source>Puts the destination text into the source text view, to work on it further</source>
         <translation>Setzt den Zieltext in das Feld des Ausgangstexts, um damit weiterzuarbeiten</translation>
+    </message>
+</context>
+<context>
+    <name>vornik::app::HelpCommands</name>
+    <message>
+        <source>Vornik &amp;Help</source>
+        <translation>Vornik-&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>&amp;Keyboard Shortcuts</source>
+        <translation>&amp;Tastenkürzel</translation>
+    </message>
+</context>
+<context>
+    <name>vornik::app::HelpWindow</name>
+    <message>
+        <source>Vornik Help</source>
+        <translation>Vornik-Hilfe</translation>
+    </message>
+    <message>
+        <source>en</source>
+        <comment>the language of the help guide, as in resources/help/guide_&lt;language&gt;.html</comment>
+        <translation>de</translation>
     </message>
 </context>
 <context>
@@ -611,6 +653,25 @@
     <message>
         <source>The sequence was not written: “%1” already exists, and the panel asked only about “%2”. Choose the name again.</source>
         <translation>Die Zahlenfolge wurde nicht geschrieben: „%1“ gibt es bereits, und der Dialog hat nur nach „%2“ gefragt. Wählen Sie den Namen erneut.</translation>
+    </message>
+</context>
+<context>
+    <name>vornik::app::ShortcutsDialog</name>
+    <message>
+        <source>Keyboard Shortcuts</source>
+        <translation>Tastenkürzel</translation>
+    </message>
+    <message>
+        <source>Keyboard shortcuts</source>
+        <translation>Tastenkürzel</translation>
+    </message>
+    <message>
+        <source>Command</source>
+        <translation>Befehl</translation>
+    </message>
+    <message>
+        <source>Keys</source>
+        <translation>Tasten</translation>
     </message>
 </context>
 <context>
@@ -696,6 +757,125 @@
     </message>
 </context>
 <context>
+    <name>vornik::cipher::BatchReport</name>
+    <message>
+        <source>1 file</source>
+        <translation>1 Datei</translation>
+    </message>
+    <message>
+        <source>%1 files</source>
+        <translation>%1 Dateien</translation>
+    </message>
+    <message>
+        <source>1 whose result exists</source>
+        <translation>1 mit schon vorhandenem Ergebnis</translation>
+    </message>
+    <message>
+        <source>%1 whose results exist</source>
+        <translation>%1 mit schon vorhandenem Ergebnis</translation>
+    </message>
+    <message>
+        <source>%1 already encrypted</source>
+        <translation>%1 schon verschlüsselt</translation>
+    </message>
+    <message>
+        <source>%1 not named *.crypt</source>
+        <translation>%1 nicht auf .crypt endend</translation>
+    </message>
+    <message>
+        <source>1 symbolic link</source>
+        <translation>1 symbolischer Link</translation>
+    </message>
+    <message>
+        <source>%1 symbolic links</source>
+        <translation>%1 symbolische Links</translation>
+    </message>
+    <message>
+        <source>1 special file</source>
+        <translation>1 Spezialdatei</translation>
+    </message>
+    <message>
+        <source>%1 special files</source>
+        <translation>%1 Spezialdateien</translation>
+    </message>
+    <message>
+        <source>1 unreadable folder</source>
+        <translation>1 unlesbarer Ordner</translation>
+    </message>
+    <message>
+        <source>%1 unreadable folders</source>
+        <translation>%1 unlesbare Ordner</translation>
+    </message>
+    <message>
+        <source>%1 missing</source>
+        <translation>%1 nicht vorhanden</translation>
+    </message>
+    <message>
+        <source>Nothing encrypted: %1</source>
+        <translation>Nichts verschlüsselt: %1</translation>
+    </message>
+    <message>
+        <source>Nothing decrypted: %1</source>
+        <translation>Nichts entschlüsselt: %1</translation>
+    </message>
+    <message>
+        <source>No file to encrypt</source>
+        <translation>Keine Datei zum Verschlüsseln</translation>
+    </message>
+    <message>
+        <source>No file to decrypt</source>
+        <translation>Keine Datei zum Entschlüsseln</translation>
+    </message>
+    <message>
+        <source>Cancelled: %1 of %2 encrypted</source>
+        <translation>Abgebrochen: %1 von %2 verschlüsselt</translation>
+    </message>
+    <message>
+        <source>Cancelled: %1 of %2 decrypted</source>
+        <translation>Abgebrochen: %1 von %2 entschlüsselt</translation>
+    </message>
+    <message>
+        <source>Encrypted %1</source>
+        <translation>%1 verschlüsselt</translation>
+    </message>
+    <message>
+        <source>Decrypted %1</source>
+        <translation>%1 entschlüsselt</translation>
+    </message>
+    <message>
+        <source>Encrypted %1 of %2</source>
+        <translation>%1 von %2 verschlüsselt</translation>
+    </message>
+    <message>
+        <source>Decrypted %1 of %2</source>
+        <translation>%1 von %2 entschlüsselt</translation>
+    </message>
+    <message>
+        <source>, %1 failed</source>
+        <translation>, %1 fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>, %1 skipped</source>
+        <translation>, %1 übersprungen</translation>
+    </message>
+    <message>
+        <source>Encrypting %1 from:</source>
+        <translation>%1 werden verschlüsselt aus:</translation>
+    </message>
+    <message>
+        <source>Decrypting %1 from:</source>
+        <translation>%1 werden entschlüsselt aus:</translation>
+    </message>
+    <message>
+        <source>Left untouched by Cancel: %1</source>
+        <translation>Wegen Abbruch unberührt: %1</translation>
+    </message>
+    <message>
+        <source>Skipped: %1</source>
+        <translation>Übersprungen: %1</translation>
+    </message>
+</context>
+<context>
     <name>vornik::cipher::CipherFailure</name>
     <message>
         <source>the cipher program could not be started</source>
@@ -775,6 +955,17 @@
     <message>
         <source>not an absolute path</source>
         <translation>kein absoluter Pfad</translation>
+    </message>
+</context>
+<context>
+    <name>vornik::cipher::FileBatchJob</name>
+    <message>
+        <source>Encrypting %1 files…</source>
+        <translation>%1 Dateien werden verschlüsselt…</translation>
+    </message>
+    <message>
+        <source>Decrypting %1 files…</source>
+        <translation>%1 Dateien werden entschlüsselt…</translation>
     </message>
 </context>
 <context>
@@ -870,6 +1061,38 @@
         <source>&amp;Keep the Existing File</source>
         <translation>&amp;Vorhandene Datei behalten</translation>
     </message>
+    <message>
+        <source>1 of the %1 files to be written exists already.</source>
+        <translation>1 der %1 zu schreibenden Dateien ist schon vorhanden.</translation>
+    </message>
+    <message>
+        <source>%1 of the %2 files to be written exist already.</source>
+        <translation>%1 der %2 zu schreibenden Dateien sind schon vorhanden.</translation>
+    </message>
+    <message>
+        <source>Existing Files</source>
+        <translation>Vorhandene Dateien</translation>
+    </message>
+    <message>
+        <source>Skip Existing leaves those files as they are. Replace All replaces each one only once its new file has been written completely.</source>
+        <translation>„Vorhandene überspringen“ lässt diese Dateien, wie sie sind. „Alle ersetzen“ ersetzt jede erst, wenn ihre neue Datei vollständig geschrieben ist.</translation>
+    </message>
+    <message>
+        <source>&amp;Replace All</source>
+        <translation>Alle &amp;ersetzen</translation>
+    </message>
+    <message>
+        <source>&amp;Skip Existing</source>
+        <translation>Vorhandene &amp;überspringen</translation>
+    </message>
+    <message>
+        <source>Encryption finished</source>
+        <translation>Verschlüsselung beendet</translation>
+    </message>
+    <message>
+        <source>Decryption finished</source>
+        <translation>Entschlüsselung beendet</translation>
+    </message>
 </context>
 <context>
     <name>vornik::panels::FileProgressDialog</name>
@@ -884,6 +1107,10 @@
     <message>
         <source>Stopping the cipher program…</source>
         <translation>Das Verschlüsselungsprogramm wird angehalten…</translation>
+    </message>
+    <message>
+        <source>Stops the cipher program; the files done stay, the current one is not written</source>
+        <translation>Hält das Verschlüsselungsprogramm an; fertige Dateien bleiben, die aktuelle wird nicht geschrieben</translation>
     </message>
 </context>
 <context>
@@ -903,6 +1130,14 @@
     <message>
         <source>Encrypted files (*.crypt)</source>
         <translation>Verschlüsselte Dateien (*.crypt)</translation>
+    </message>
+    <message>
+        <source>Encrypt folder...</source>
+        <translation>Ordner verschlüsseln...</translation>
+    </message>
+    <message>
+        <source>Decrypt folder...</source>
+        <translation>Ordner entschlüsseln...</translation>
     </message>
 </context>
 <context>
@@ -950,6 +1185,38 @@
     <message>
         <source>Encrypt or decrypt the file</source>
         <translation>Die Datei ver- oder entschlüsseln</translation>
+    </message>
+    <message>
+        <source>1 file</source>
+        <translation>1 Datei</translation>
+    </message>
+    <message>
+        <source>%1 files</source>
+        <translation>%1 Dateien</translation>
+    </message>
+    <message>
+        <source>%1 from what was given will be encrypted, each to a file beside it. Type the password, then press Return or “Encrypt Files”.</source>
+        <translation>%1 aus dem Angegebenen werden verschlüsselt, jede in eine Datei daneben. Geben Sie das Passwort ein und drücken Sie dann die Eingabetaste oder „Dateien verschlüsseln“.</translation>
+    </message>
+    <message>
+        <source>Encrypt Files</source>
+        <translation>Dateien verschlüsseln</translation>
+    </message>
+    <message>
+        <source>Encrypts the files with the password typed in the password field</source>
+        <translation>Verschlüsselt die Dateien mit dem Passwort im Passwortfeld</translation>
+    </message>
+    <message>
+        <source>%1 from what was given will be decrypted, each to a file beside it. Type the password, then press Return or “Decrypt Files”.</source>
+        <translation>%1 aus dem Angegebenen werden entschlüsselt, jede in eine Datei daneben. Geben Sie das Passwort ein und drücken Sie dann die Eingabetaste oder „Dateien entschlüsseln“.</translation>
+    </message>
+    <message>
+        <source>Decrypt Files</source>
+        <translation>Dateien entschlüsseln</translation>
+    </message>
+    <message>
+        <source>Decrypts the files with the password typed in the password field</source>
+        <translation>Entschlüsselt die Dateien mit dem Passwort im Passwortfeld</translation>
     </message>
 </context>
 <context>
@@ -1009,6 +1276,13 @@
     <message>
         <source>the text holds a broken character</source>
         <translation>der Text enthält ein fehlerhaftes Zeichen</translation>
+    </message>
+</context>
+<context>
+    <name>vornik::panels::VNByNumericalSequenceBox</name>
+    <message>
+        <source>Sequence table › Remove the selected operation</source>
+        <translation>Tabelle der Zahlenfolge › Ausgewählten Rechenschritt entfernen</translation>
     </message>
 </context>
 <context>

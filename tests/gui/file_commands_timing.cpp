@@ -30,9 +30,13 @@ namespace {
 class FixedChooser : public vornik::panels::FileChooser
 {
 public:
-    void chooseFile(vornik::panels::FilePurpose, Done done) override
+    void chooseFiles(vornik::panels::FilePurpose, Done done) override
     {
-        QTimer::singleShot(0, qApp, [done, path = path] { done(path); });
+        QTimer::singleShot(0, qApp, [done, path = path] { done({path}); });
+    }
+    void chooseFolder(vornik::panels::FilePurpose, Done done) override
+    {
+        QTimer::singleShot(0, qApp, [done] { done({}); });
     }
     QString path;
 };

@@ -75,13 +75,23 @@ esac
 class ScriptedChooser : public FileChooser
 {
 public:
-    void chooseFile(FilePurpose purpose, Done done) override
+    void chooseFiles(FilePurpose purpose, Done done) override
     {
         asked << purpose;
-        QTimer::singleShot(0, qApp, [done, answer = answer] { done(answer); });
+        const QStringList chosen = answers.isEmpty() && answer ? QStringList{*answer} : answers;
+        QTimer::singleShot(0, qApp, [done, chosen] { done(chosen); });
+    }
+    void chooseFolder(FilePurpose purpose, Done done) override
+    {
+        asked << purpose;
+        QTimer::singleShot(0, qApp, [done, folder = folder] {
+            done(folder ? QStringList{*folder} : QStringList());
+        });
     }
 
-    std::optional<QString> answer;
+    std::optional<QString> answer; // one file
+    QStringList answers;           // several
+    std::optional<QString> folder;
     QList<FilePurpose> asked;
 };
 
@@ -202,8 +212,8 @@ private slots:
     void cancelStopsTheToolAndSaysSo();
     void progressReachesTheTotal_data();
     void progressReachesTheTotal();
-    void droppingOneFileRunsTheSameCommand_data();
-    void droppingOneFileRunsTheSameCommand();
+    void droppingFilesRunsTheSameCommand_data();
+    void droppingFilesRunsTheSameCommand();
     void noFileCommandStartsDuringATextRun();
     void noTextRunStartsBeforeTheProgressDialogOfAFileRun();
     void undoBringsBackWhatTheViewsHeld();
@@ -596,7 +606,7 @@ void FileCommandsTest::theRealOpenPanel()
     QCOMPARE(panel->windowModality(), Qt::WindowModal);
     QCOMPARE(panel->windowTitle(), title);
     QCOMPARE(panel->acceptMode(), QFileDialog::AcceptOpen);
-    QCOMPARE(panel->fileMode(), QFileDialog::ExistingFile);
+    QCOMPARE(panel->fileMode(), QFileDialog::ExistingFiles);
     QCOMPARE(panel->nameFilters(), filters);
     QCOMPARE(panel->directory().absolutePath(), QDir::homePath());
     if (auto* nameField = panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
@@ -926,7 +936,7 @@ void FileCommandsTest::progressReachesTheTotal()
         QCOMPARE(readFile(plain), patternBytes(size));
 }
 
-void FileCommandsTest::droppingOneFileRunsTheSameCommand_data()
+void FileCommandsTest::droppingFilesRunsTheSameCommand_data()
 {
     QTest::addColumn<QString>("target");
     QTest::addColumn<QStringList>("names"); // the files dragged
@@ -945,15 +955,18 @@ void FileCommandsTest::droppingOneFileRunsTheSameCommand_data()
         << "Encrypted to file: @/archive.CRYPT.crypt\n";
     QTest::newRow("without a password: the sheet")
         << "window" << QStringList{"notes.txt"} << "" << true << "";
-    QTest::newRow("two files are not taken")
-        << "window" << QStringList{"notes.txt", "data"} << "secret" << false << "";
-    QTest::newRow("a folder is not taken")
-        << "window" << QStringList{"folder"} << "secret" << false << "";
+    QTest::newRow("two files go as one batch") << "window" << QStringList{"notes.txt", "data"}
+                                               << "secret" << true << "Encrypted 2 files\n";
+    QTest::newRow("two .crypt files are decrypted")
+        << "source" << QStringList{"notes.txt.crypt", "data.crypt"} << "secret" << true
+        << "Decrypted 2 files\n";
+    QTest::newRow("a folder goes as a batch")
+        << "window" << QStringList{"folder"} << "secret" << true << "No file to encrypt\n";
     QTest::newRow("a dragged text goes on to the view")
         << "source" << QStringList{} << "secret" << false << "";
 }
 
-void FileCommandsTest::droppingOneFileRunsTheSameCommand()
+void FileCommandsTest::droppingFilesRunsTheSameCommand()
 {
     QFETCH(QString, target);
     QFETCH(QStringList, names);

@@ -55,7 +55,8 @@ private slots:
     void aMissingFileIsNamedAndNothingRuns();
     void dismissedReturnEncryptsTheTextAgain();
     void theProgramOffersTheFileItIsGiven();
-    void theProgramTakesOneFileAtMost();
+    void severalFilesAreOfferedAsOneBatch();
+    void theProgramOffersSeveralFiles();
 
 private:
     QString path(const QString& name) const { return m_dir->filePath(name); }
@@ -290,21 +291,51 @@ void FileOnLaunchTest::theProgramOffersTheFileItIsGiven()
     QVERIFY(!QFile::exists(path("letter.txt.crypt")));
 }
 
-void FileOnLaunchTest::theProgramTakesOneFileAtMost()
+// vornik a b: the strip offers both as one batch, and Return runs it.
+void FileOnLaunchTest::severalFilesAreOfferedAsOneBatch()
 {
+    QVERIFY(writeFile(path("other.txt"), plaintext));
+    m_controller->offerFiles({path("letter.txt"), path("other.txt")});
+    QVERIFY(banner()->isVisible());
+    QCOMPARE(banner()->messageLabel()->text(),
+             QStringLiteral("2 files from what was given will be encrypted, each to a file beside "
+                            "it. Type the password, then press Return or “Encrypt Files”."));
+    QCOMPARE(banner()->confirmButton()->text(), QStringLiteral("Encrypt Files"));
+    QVERIFY(passwordField()->hasFocus());
+
+    typePasswordAndPressReturn();
+    QVERIFY(waitForEnd());
+    QVERIFY(banner()->isHidden());
+    QCOMPARE(destinationText(), QStringLiteral("Encrypted 2 files\n"));
+    QVERIFY(QFile::exists(path("letter.txt.crypt")));
+    QVERIFY(QFile::exists(path("other.txt.crypt")));
+}
+
+// The application as main() starts it, with two FILEs on its command line.
+void FileOnLaunchTest::theProgramOffersSeveralFiles()
+{
+    QVERIFY(writeFile(path("other.txt"), plaintext));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("LANG"), QStringLiteral("C"));
     environment.remove(QStringLiteral("LANGUAGE"));
     environment.remove(QStringLiteral("LC_ALL"));
+    environment.insert(QStringLiteral("VORNIK_DRIVER_ACTION"), QStringLiteral("offered"));
+    environment.insert(QStringLiteral("VORNIK_DRIVER_TOOLS"),
+                       QStringLiteral(VORNIK_TEST_TOOLS_DIR));
     QProcess program;
     program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(VORNIK_PROGRAM), {path("letter.txt"), path("other.txt")});
+    program.setWorkingDirectory(m_dir->path());
+    program.start(QStringLiteral(VORNIK_APPLICATION_DRIVER),
+                  {QStringLiteral("letter.txt"), QStringLiteral("other.txt")});
     QVERIFY2(program.waitForFinished(-1), qPrintable(program.errorString()));
-    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(program.exitCode(), 1);
-    QVERIFY2(program.readAllStandardError().contains("one FILE at most"), "no message");
+    QCOMPARE(program.exitCode(), 0);
+    const QString output = QString::fromUtf8(program.readAllStandardOutput());
+    QVERIFY2(
+        output.contains(QStringLiteral("offered 2 files from what was given will be encrypted")),
+        qPrintable(output));
     QVERIFY(!QFile::exists(path("letter.txt.crypt")));
+    QVERIFY(!QFile::exists(path("other.txt.crypt")));
 }
 
 QTEST_MAIN(FileOnLaunchTest)

@@ -1,4 +1,7 @@
 #include "app/ApplicationController.h"
+#include "app/HelpCommands.h"
+#include "app/HelpWindow.h"
+#include "app/ShortcutsDialog.h"
 #include "app/Translations.h"
 #include "panels/TextPipeline.h"
 #include "panels/VNByNumericalSequenceBox.h"
@@ -24,6 +27,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 
 using vornik::app::ApplicationController;
 using vornik::cipher::ToolPaths;
@@ -180,6 +184,7 @@ private slots:
     void theTranslatedPopUpsKeepTheirMeaning();
     void everyAltKeyOpensOneThing();
     void qtsOwnButtonsAreTranslatedToo();
+    void theHelpAndTheShortcutsAreInGerman();
     void theProgramTakesTheLanguageFromTheEnvironment_data();
     void theProgramTakesTheLanguageFromTheEnvironment();
 
@@ -285,6 +290,26 @@ void GermanWindowTest::theTranslatedPopUpsKeepTheirMeaning()
     for (const auto& entry : sequence->numericalSequenceMutableArray())
         symbols.append(entry.operation);
     QCOMPARE(symbols, QStringList({"+", "-", "*", "/"}));
+}
+
+void GermanWindowTest::theHelpAndTheShortcutsAreInGerman()
+{
+    ApplicationController controller(ToolPaths::inDirectory(testTools));
+    controller.applicationDidFinishLaunching();
+    controller.helpCommands()->helpAction()->trigger();
+    vornik::app::HelpWindow* help = controller.helpCommands()->helpWindow();
+    QVERIFY(help);
+    QCOMPARE(help->browser()->source(), QUrl(QStringLiteral("qrc:/help/guide_de.html")));
+    QVERIFY(help->browser()->toPlainText().contains(QStringLiteral("Die beiden Verfahren")));
+    QCOMPARE(help->windowTitle(), QStringLiteral("Vornik-Hilfe"));
+
+    const QList<vornik::app::ShortcutEntry> shortcuts =
+        vornik::app::shortcutsOf(controller.mainWindow());
+    const bool listed = std::any_of(shortcuts.cbegin(), shortcuts.cend(), [](const auto& entry) {
+        return entry.command == QStringLiteral("Datei › Datei verschlüsseln…") &&
+               entry.keys == QStringLiteral("Strg+E");
+    });
+    QVERIFY(listed);
 }
 
 void GermanWindowTest::everyAltKeyOpensOneThing()

@@ -207,6 +207,8 @@ void MainWindowTest::fileMenuHoldsItsCommands()
         QStringLiteral("Save Result As…"),
         QStringLiteral("Encrypt File…"),
         QStringLiteral("Decrypt File…"),
+        QStringLiteral("Encrypt Folder…"),
+        QStringLiteral("Decrypt Folder…"),
         QStringLiteral("Read Numerical Sequence from XML…"),
         QStringLiteral("Write Numerical Sequence to XML…"),
         QStringLiteral("Write Numerical Sequence to Plain Text…"),

@@ -1,0 +1,129 @@
+#include "cipher/BatchOutputLine.h"
+
+#include <QList>
+
+namespace vornik::cipher {
+
+namespace {
+
+// A non-negative decimal number of at most 18 digits (it fits in 64 bits).
+std::optional<qint64> decimal(QByteArrayView digits)
+{
+    if (digits.isEmpty() || digits.size() > 18)
+        return std::nullopt;
+    qint64 value = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The line cut at its first `count` spaces; the last field keeps the rest.
+QList<QByteArrayView> fields(QByteArrayView line, int count)
+{
+    QList<QByteArrayView> parts;
+    while (count-- > 0) {
+        const qsizetype space = line.indexOf(' ');
+        if (space < 0)
+            break;
+        parts << line.first(space);
+        line = line.sliced(space + 1);
+    }
+    parts << line;
+    return parts;
+}
+
+std::optional<BatchOutputLine> twoNumbers(BatchOutputLine::Kind kind, QByteArrayView rest,
+                                          bool nameFollows)
+{
+    const QList<QByteArrayView> parts = fields(rest, nameFollows ? 2 : 1);
+    if (parts.size() != (nameFollows ? 3 : 2))
+        return std::nullopt;
+    const auto first = decimal(parts.at(0));
+    const auto second = decimal(parts.at(1));
+    if (!first || !second)
+        return std::nullopt;
+    return BatchOutputLine{kind, *first, *second, {}};
+}
+
+} // namespace
+
+std::optional<BatchOutputLine> BatchOutputLine::parse(QByteArrayView line)
+{
+    const qsizetype space = line.indexOf(' ');
+    if (space < 0)
+        return std::nullopt;
+    const QByteArrayView keyword = line.first(space);
+    const QByteArrayView rest = line.sliced(space + 1);
+
+    if (keyword == "batch")
+        return twoNumbers(Kind::Batch, rest, false);
+    if (keyword == "progress") {
+        auto progress = twoNumbers(Kind::Progress, rest, false);
+        if (progress && progress->first > progress->second)
+            return std::nullopt;
+        return progress;
+    }
+    if (keyword == "file") {
+        auto started = twoNumbers(Kind::Started, rest, true);
+        if (started && started->first == 0)
+            return std::nullopt;
+        return started;
+    }
+    if (keyword == "ok") {
+        const QList<QByteArrayView> parts = fields(rest, 1);
+        const auto place = parts.size() == 2 ? decimal(parts.at(0)) : std::nullopt;
+        if (!place || *place == 0)
+            return std::nullopt;
+        return BatchOutputLine{Kind::Done, *place, 0, {}};
+    }
+    if (keyword == "failed") {
+        // The reason may be missing; the name never is.
+        const QList<QByteArrayView> parts = fields(rest, 3);
+        if (parts.size() < 3)
+            return std::nullopt;
+        const auto place = decimal(parts.at(0));
+        const auto code = decimal(parts.at(1));
+        if (!place || *place == 0 || !code)
+            return std::nullopt;
+        return BatchOutputLine{Kind::Failed, *place, *code,
+                               parts.size() == 4 ? QString::fromUtf8(unescape(parts.at(3)))
+                                                 : QString()};
+    }
+    return std::nullopt;
+}
+
+QByteArray BatchOutputLine::unescape(QByteArrayView escaped)
+{
+    QByteArray bytes;
+    bytes.reserve(escaped.size());
+    for (qsizetype i = 0; i < escaped.size(); ++i) {
+        const char c = escaped[i];
+        if (c == '\\' && i + 1 < escaped.size() && escaped[i + 1] == '\\') {
+            bytes += '\\';
+            ++i;
+        } else if (c == '\\' && i + 3 < escaped.size() && escaped[i + 1] == 'x' &&
+                   hexDigit(escaped[i + 2]) >= 0 && hexDigit(escaped[i + 3]) >= 0) {
+            bytes += char(hexDigit(escaped[i + 2]) * 16 + hexDigit(escaped[i + 3]));
+            i += 3;
+        } else {
+            bytes += c; // not an escape the tool writes: kept as it is
+        }
+    }
+    return bytes;
+}
+
+} // namespace vornik::cipher

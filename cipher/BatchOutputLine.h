@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+namespace vornik::cipher {
+
+// One line that CRYPT writes on standard output while it works on several
+// files at once. Files are named by their place in the list, counting from 1;
+// the escaped name that follows is for scripts and is not read here.
+struct BatchOutputLine
+{
+    enum class Kind
+    {
+        Batch,    // "batch COUNT TOTAL": the number of files and their bytes
+        Progress, // "progress DONE TOTAL": over the whole batch's bytes
+        Started,  // "file N SIZE NAME"
+        Done,     // "ok N NAME": the file's output is in place
+        Failed,   // "failed N CODE NAME REASON": nothing was written for it
+    };
+
+    Kind kind = Kind::Progress;
+    qint64 first = 0;  // COUNT, DONE, or the file's place N
+    qint64 second = 0; // TOTAL, SIZE, or CODE
+    QString reason;    // Failed only: the tool's own words, unescaped
+
+    bool operator==(const BatchOutputLine&) const = default;
+
+    // Anything that is not one of these lines, exactly, is no line.
+    static std::optional<BatchOutputLine> parse(QByteArrayView line);
+    // The bytes behind CRYPT's escaped form: "\\" and "\xHH" undone.
+    static QByteArray unescape(QByteArrayView escaped);
+};
+
+} // namespace vornik::cipher

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDBusMessage>
+#include <QString>
+
+namespace vornik::panels {
+
+// Tells the user something outside the window, for when it is not looked at.
+class DesktopNotifier
+{
+public:
+    virtual ~DesktopNotifier() = default;
+    virtual void notify(const QString& summary, const QString& body) = 0;
+};
+
+// A desktop notification through org.freedesktop.Notifications on the session
+// bus, sent without waiting for an answer. Without a session bus, or without
+// a notification service on it, nothing happens and nothing is said.
+class SessionBusNotifier : public DesktopNotifier
+{
+public:
+    // applicationId: the desktop entry's name less ".desktop", which is also
+    // the icon's.
+    explicit SessionBusNotifier(QString applicationId);
+
+    void notify(const QString& summary, const QString& body) override;
+
+    QDBusMessage message(const QString& summary, const QString& body) const;
+
+private:
+    QString m_applicationId;
+};
+
+} // namespace vornik::panels

@@ -1,0 +1,415 @@
+// Several files, and folders, through the File menu's commands in the real
+// main window, with the real CRYPT (its test build) on real files: the open
+// panel replaced by a chooser that answers at once, the desktop's
+// notifications by a recorder.
+
+#include "app/ApplicationController.h"
+#include "panels/DesktopNotifier.h"
+#include "panels/FileChooser.h"
+#include "panels/FileCommands.h"
+#include "panels/FileProgressDialog.h"
+#include "panels/TextPipeline.h"
+#include "panels/VNByPasswordBox.h"
+#include "ToolRun.h"
+
+#include <memory>
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using vornik::app::ApplicationController;
+using vornik::cipher::ToolPaths;
+using vornik::panels::FileChooser;
+using vornik::panels::FileCommands;
+using vornik::panels::FileProgressDialog;
+using vornik::panels::FilePurpose;
+
+namespace {
+
+const QString password = QStringLiteral("batch secret");
+
+// Answers every request at once, from the event loop as the panel does.
+class ScriptedChooser : public FileChooser
+{
+public:
+    void chooseFiles(FilePurpose purpose, Done done) override
+    {
+        asked << QStringLiteral("files") + (purpose == FilePurpose::Encrypt ? "+" : "-");
+        QTimer::singleShot(0, qApp, [done, chosen = files] { done(chosen); });
+    }
+    void chooseFolder(FilePurpose purpose, Done done) override
+    {
+        asked << QStringLiteral("folder") + (purpose == FilePurpose::Encrypt ? "+" : "-");
+        QTimer::singleShot(0, qApp, [done, chosen = folder] {
+            done(chosen.isEmpty() ? QStringList() : QStringList{chosen});
+        });
+    }
+
+    QStringList files;
+    QString folder;
+    QStringList asked;
+};
+
+class RecordingNotifier : public vornik::panels::DesktopNotifier
+{
+public:
+    void notify(const QString& summary, const QString& body) override
+    {
+        notices << summary + QStringLiteral(": ") + body;
+    }
+    QStringList notices;
+};
+
+FileProgressDialog* visibleProgressDialog()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<FileProgressDialog*>(widget); dialog && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
+QString crypted(const QString& path)
+{
+    return path + QStringLiteral(".crypt");
+}
+
+} // namespace
+
+class FileBatchesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void severalFilesFromTheOpenPanel();
+    void aFolderWithSubFolders();
+    void aFailingFileDoesNotStopTheOthers();
+    void existingResultsAreAskedAboutOnce_data();
+    void existingResultsAreAskedAboutOnce();
+    void cancelInTheMiddleKeepsWhatIsDone();
+    void aLongBatchIsAnnouncedWhenTheWindowIsNotActive_data();
+    void aLongBatchIsAnnouncedWhenTheWindowIsNotActive();
+
+private:
+    QString path(const QString& name) const { return m_dir->filePath(name); }
+    void write(const QString& name, const QByteArray& content);
+    QString sourceText() const
+    {
+        return vornik::panels::plainTextOf(m_controller->sourceTextView());
+    }
+    QString destinationText() const
+    {
+        return vornik::panels::plainTextOf(m_controller->destinationTextView());
+    }
+    QString statusLine() const { return m_controller->mainWindow()->statusBar()->currentMessage(); }
+    FileCommands* commands() const { return m_controller->fileCommands(); }
+    void trigger(const char* menuItem);
+    bool waitForEnd() { return !m_ended->isEmpty() || m_ended->wait(60000); }
+    // Content in each file's own words, so a mix-up shows.
+    static QByteArray contentOf(const QString& name) { return "the file " + name.toUtf8() + "\n"; }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ApplicationController> m_controller;
+    ScriptedChooser* m_chooser = nullptr;
+    RecordingNotifier* m_notifier = nullptr;
+    std::unique_ptr<QSignalSpy> m_ended;
+};
+
+void FileBatchesTest::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_controller = std::make_unique<ApplicationController>(
+        ToolPaths::inDirectory(QStringLiteral(VORNIK_TEST_TOOLS_DIR)));
+    auto chooser = std::make_unique<ScriptedChooser>();
+    m_chooser = chooser.get();
+    commands()->setFileChooser(std::move(chooser));
+    auto notifier = std::make_unique<RecordingNotifier>();
+    m_notifier = notifier.get();
+    commands()->setDesktopNotifier(std::move(notifier));
+    m_ended = std::make_unique<QSignalSpy>(commands(), &FileCommands::commandEnded);
+    m_controller->applicationDidFinishLaunching();
+    QVERIFY(QTest::qWaitForWindowActive(m_controller->mainWindow()));
+    m_controller->encryptionByPasswordBox()->encryptionDecryptionPasswordField()->setText(password);
+}
+
+void FileBatchesTest::cleanup()
+{
+    QVERIFY(!visibleProgressDialog());
+    m_ended.reset();
+    m_controller.reset();
+    m_dir.reset();
+}
+
+void FileBatchesTest::write(const QString& name, const QByteArray& content)
+{
+    QVERIFY(QDir().mkpath(QFileInfo(path(name)).absolutePath()));
+    QVERIFY(writeFile(path(name), content));
+}
+
+void FileBatchesTest::trigger(const char* menuItem)
+{
+    m_ended->clear();
+    QAction* item = m_controller->mainWindow()->findChild<QAction*>(QLatin1String(menuItem));
+    QVERIFY(item && item->isEnabled());
+    item->trigger();
+}
+
+void FileBatchesTest::severalFilesFromTheOpenPanel()
+{
+    const QStringList names{"one.txt", "two words.txt", QString::fromUtf8("dr\xc3\xa9i")};
+    QStringList chosen;
+    for (const QString& name : names) {
+        write(name, contentOf(name));
+        chosen << path(name);
+    }
+    write("old.crypt", "not looked at");
+    m_chooser->files = chosen + QStringList{path("old.crypt")};
+
+    trigger("encryptFileMenuItem");
+    QVERIFY(waitForEnd());
+    QCOMPARE(m_chooser->asked, QStringList{"files+"});
+    QCOMPARE(statusLine(), "Encrypted 3 files, 1 skipped");
+    QCOMPARE(sourceText(), "Encrypting 3 files from:\n" + m_chooser->files.join('\n') + '\n');
+    QCOMPARE(destinationText(), "Encrypted 3 files, 1 skipped\nSkipped: 1 already encrypted\n");
+
+    // The open panel of Decrypt File… takes them back, each on its own.
+    m_chooser->files.clear();
+    for (const QString& file : chosen) {
+        QVERIFY(QFile::rename(file, file + ".original"));
+        m_chooser->files << crypted(file);
+    }
+    trigger("decryptFileMenuItem");
+    QVERIFY(waitForEnd());
+    QCOMPARE(statusLine(), "Decrypted 3 files");
+    for (const QString& name : names)
+        QCOMPARE(readFile(path(name)), contentOf(name));
+}
+
+void FileBatchesTest::aFolderWithSubFolders()
+{
+    const QStringList names{"top.txt", "a/inner.txt", "a/b/deep.txt", "a/b/.hidden", "c/d/e/f"};
+    for (const QString& name : names)
+        write("tree/" + name, contentOf(name));
+    write("tree/a/kept.crypt", "already encrypted");
+    QVERIFY(QFile::link(path("tree/top.txt"), path("tree/a/link")));
+    m_chooser->folder = path("tree");
+
+    trigger("encryptFolderMenuItem");
+    QVERIFY(waitForEnd());
+    QCOMPARE(m_chooser->asked, QStringList{"folder+"});
+    QCOMPARE(statusLine(), "Encrypted 5 files, 2 skipped");
+    QCOMPARE(destinationText(), "Encrypted 5 files, 2 skipped\n"
+                                "Skipped: 1 already encrypted, 1 symbolic link\n");
+    QVERIFY(!QFile::exists(path("tree/a/link.crypt")));
+    QCOMPARE(readFile(path("tree/a/kept.crypt")), QByteArray("already encrypted"));
+
+    // Without the originals, Decrypt Folder… brings every one of them back
+    // and leaves the one it cannot read (not encrypted at all) as it was.
+    for (const QString& name : names)
+        QVERIFY(QFile::remove(path("tree/" + name)));
+    trigger("decryptFolderMenuItem");
+    QVERIFY(waitForEnd());
+    QCOMPARE(m_chooser->asked, (QStringList{"folder+", "folder-"}));
+    for (const QString& name : names)
+        QCOMPARE(readFile(path("tree/" + name)), contentOf(name));
+    QVERIFY(!QFile::exists(path("tree/a/kept")));
+    QCOMPARE(statusLine(), "Decrypted 5 of 6 files, 1 failed, 1 skipped");
+    QVERIFY2(destinationText().contains("Not decrypted, file not written: " + path("tree/a/kept") +
+                                        " ("),
+             qPrintable(destinationText()));
+}
+
+void FileBatchesTest::aFailingFileDoesNotStopTheOthers()
+{
+    QStringList chosen;
+    for (const char* name : {"a", "b", "c"}) {
+        write(name, contentOf(name));
+        chosen << path(name);
+    }
+    m_chooser->files = chosen;
+    trigger("encryptFileMenuItem");
+    QVERIFY(waitForEnd());
+    QCOMPARE(statusLine(), "Encrypted 3 files");
+
+    // The second one damaged in its last byte.
+    QByteArray damaged = readFile(crypted(path("b")));
+    damaged[damaged.size() - 1] = char(damaged.back() ^ 1);
+    QVERIFY(writeFile(crypted(path("b")), damaged));
+    for (const QString& file : chosen)
+        QVERIFY(QFile::remove(file));
+    m_chooser->files.clear();
+    for (const QString& file : chosen)
+        m_chooser->files << crypted(file);
+
+    trigger("decryptFileMenuItem");
+    QVERIFY(waitForEnd());
+    QCOMPARE(readFile(path("a")), contentOf("a"));
+    QCOMPARE(readFile(path("c")), contentOf("c"));
+    QVERIFY(!QFile::exists(path("b")));
+    QCOMPARE(statusLine(), "Decrypted 2 of 3 files, 1 failed");
+    QCOMPARE(destinationText(), "Decrypted 2 of 3 files, 1 failed\n"
+                                "Not decrypted, file not written: " +
+                                    path("b") +
+                                    " (the password is wrong, or the file is damaged)\n");
+}
+
+void FileBatchesTest::existingResultsAreAskedAboutOnce_data()
+{
+    QTest::addColumn<QString>("answer"); // a button, or a key
+    QTest::addColumn<bool>("runs");
+    QTest::addColumn<bool>("replaced");
+    QTest::addColumn<QString>("status");
+    // The two older results are skipped by their name in any case.
+    QTest::newRow("Skip Existing") << "skip" << true << false << "Encrypted 3 files, 4 skipped";
+    QTest::newRow("Return: the default skips")
+        << "return" << true << false << "Encrypted 3 files, 4 skipped";
+    QTest::newRow("Replace All") << "replace" << true << true << "Encrypted 5 files, 2 skipped";
+    QTest::newRow("Cancel") << "cancel" << false << false << "";
+    QTest::newRow("Escape cancels") << "escape" << false << false << "";
+}
+
+void FileBatchesTest::existingResultsAreAskedAboutOnce()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, runs);
+    QFETCH(bool, replaced);
+    QFETCH(QString, status);
+    const QStringList names{"1", "2", "3", "4", "5"};
+    for (const QString& name : names)
+        write("d/" + name, contentOf(name));
+    const QByteArray older = "an older result";
+    write("d/2.crypt", older);
+    write("d/4.crypt", older);
+    m_chooser->folder = path("d");
+    const QString before = destinationText();
+
+    trigger("encryptFolderMenuItem");
+    QTRY_VERIFY_WITH_TIMEOUT(commands()->existingResultsQuestion() &&
+                                 commands()->existingResultsQuestion()->isVisible(),
+                             10000);
+    QMessageBox* question = commands()->existingResultsQuestion();
+    QCOMPARE(question->text(), "2 of the 5 files to be written exist already.");
+    QCOMPARE(question->windowModality(), Qt::WindowModal);
+    auto* skip = question->findChild<QPushButton*>("skipExistingButton");
+    auto* replace = question->findChild<QPushButton*>("replaceAllButton");
+    QVERIFY(skip && replace);
+    QCOMPARE(question->defaultButton(), skip);
+    QVERIFY(m_ended->isEmpty());
+
+    if (answer == "skip")
+        QTest::mouseClick(skip, Qt::LeftButton);
+    else if (answer == "replace")
+        QTest::mouseClick(replace, Qt::LeftButton);
+    else if (answer == "cancel")
+        QTest::mouseClick(question->button(QMessageBox::Cancel), Qt::LeftButton);
+    else
+        QTest::keyClick(question, answer == "return" ? Qt::Key_Return : Qt::Key_Escape);
+    QVERIFY(waitForEnd());
+
+    for (const QString& name : names) {
+        const QString result = path("d/" + name + ".crypt");
+        const bool old = name == "2" || name == "4";
+        if (old && !replaced)
+            QCOMPARE(readFile(result), older);
+        else
+            QCOMPARE(QFileInfo::exists(result) && readFile(result) != older, runs);
+    }
+    if (runs)
+        QCOMPARE(statusLine(), status);
+    else
+        QCOMPARE(destinationText(), before);
+}
+
+void FileBatchesTest::cancelInTheMiddleKeepsWhatIsDone()
+{
+    commands()->setProgressDialogDelay(std::chrono::milliseconds(0));
+    for (const char* name : {"a", "b", "d", "e"})
+        write(QStringLiteral("big/") + name, contentOf(name));
+    // The third file lasts: a sparse GiB, which takes no room to hold.
+    QFile large(path("big/c"));
+    QVERIFY(large.open(QIODevice::WriteOnly) && large.resize(qint64(1) << 30));
+    large.close();
+    m_chooser->folder = path("big");
+
+    QString countShown;
+    QString fileShown;
+    QTimer presser;
+    presser.setInterval(1);
+    connect(&presser, &QTimer::timeout, this, [&] {
+        FileProgressDialog* dialog = visibleProgressDialog();
+        if (!dialog || !dialog->countLabel()->isVisible() ||
+            dialog->countLabel()->text() != "3 of 5")
+            return;
+        countShown = dialog->countLabel()->text();
+        fileShown = dialog->fileLabel()->text();
+        presser.stop();
+        QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+    });
+    presser.start();
+    trigger("encryptFolderMenuItem");
+    QVERIFY(waitForEnd());
+    QCOMPARE(countShown, "3 of 5");
+    QCOMPARE(fileShown, QStringLiteral("Encrypting “c”…"));
+
+    // The two done stay and decrypt; the current one and the rest left nothing.
+    QCOMPARE(entriesOf(path("big")), (QStringList{"a", "a.crypt", "b", "b.crypt", "c", "d", "e"}));
+    QCOMPARE(statusLine(), "Cancelled: 2 of 5 files encrypted");
+    QCOMPARE(destinationText(),
+             "Cancelled: 2 of 5 files encrypted\nLeft untouched by Cancel: 3 files\n");
+    QVERIFY(QFile::remove(path("big/a")));
+    QCOMPARE(
+        ToolRun::run(testCrypt(), {"-d", password, path("big/a.crypt")}, shredOnlyEnvironment())
+            .exitCode,
+        0);
+    QCOMPARE(readFile(path("big/a")), contentOf("a"));
+}
+
+void FileBatchesTest::aLongBatchIsAnnouncedWhenTheWindowIsNotActive_data()
+{
+    QTest::addColumn<bool>("elsewhere");
+    QTest::addColumn<QStringList>("notices");
+    QTest::newRow("window active") << false << QStringList{};
+    QTest::newRow("another window active")
+        << true << QStringList{"Encryption finished: Encrypted 2 files"};
+}
+
+void FileBatchesTest::aLongBatchIsAnnouncedWhenTheWindowIsNotActive()
+{
+    QFETCH(bool, elsewhere);
+    QFETCH(QStringList, notices);
+    // Every batch counts as long here.
+    commands()->setNotificationThreshold(std::chrono::milliseconds(0));
+    write("x", "x");
+    write("y", "y");
+    m_chooser->files = QStringList{path("x"), path("y")};
+    QWidget other;
+    if (elsewhere) {
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+    }
+    trigger("encryptFileMenuItem");
+    QVERIFY(waitForEnd());
+    QCOMPARE(statusLine(), "Encrypted 2 files");
+    QCOMPARE(m_notifier->notices, notices);
+}
+
+QTEST_MAIN(FileBatchesTest)
+#include "tst_file_batches.moc"
