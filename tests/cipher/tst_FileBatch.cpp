@@ -6,6 +6,7 @@
 #include "cipher/BatchPlan.h"
 #include "cipher/BatchReport.h"
 #include "cipher/FileBatchJob.h"
+#include "cipher/ToolPaths.h"
 #include "ToolRun.h"
 
 #include <QDir>
@@ -59,6 +60,10 @@ private slots:
     void reports_data();
     void reports();
     void thePasswordAndTheListGoThroughStandardInput();
+    void aBatchThroughCryptRoundTrips();
+    void aPasswordWithALineFeedStillReachesCrypt();
+    void aMissingCryptTouchesNothing();
+    void filesAToolLeftUnreportedAreFailures();
 
 private:
     QString path(const QString& name) const { return m_dir->filePath(name); }
@@ -314,6 +319,112 @@ void TestFileBatch::thePasswordAndTheListGoThroughStandardInput()
     QCOMPARE(FileBatchJob::arguments(CipherDirection::Decrypt, "two\nlines"),
              (QStringList{"--paths-from", "0", "-d", "two\nlines"}));
     QCOMPARE(FileBatchJob::standardInput("two\nlines", files), withNuls("/a/x y\0/a/\xc3\xa4\0"));
+}
+
+void TestFileBatch::aBatchThroughCryptRoundTrips()
+{
+    const ToolPaths tools = ToolPaths::inDirectory(QStringLiteral(VORNIK_TEST_TOOLS_DIR));
+    write("in/a", 5000);
+    write("in/b/c", 70000);
+    write("in/b/empty", 0);
+    const BatchPlan plan = BatchPlan::of(CipherDirection::Encrypt, {path("in")});
+    QCOMPARE(plan.size(), 3);
+
+    FileBatchJob job(tools);
+    QSignalSpy started(&job, &FileBatchJob::fileStarted);
+    QSignalSpy progressed(&job, &FileBatchJob::progressed);
+    const BatchReport encrypted = job.run(plan, QStringLiteral("pass word"));
+    QCOMPARE(encrypted.done, plan.sources());
+    QVERIFY(encrypted.failures.isEmpty());
+    QCOMPARE(started.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(started.at(i).at(0).toInt(), i + 1);
+        QCOMPARE(started.at(i).at(1).toInt(), 3);
+    }
+    QVERIFY(!progressed.isEmpty());
+    QCOMPARE(progressed.last().at(0).toLongLong(), plan.totalBytes());
+    QCOMPARE(progressed.last().at(1).toLongLong(), plan.totalBytes());
+
+    // Back with a wrong password: every file fails on its own, nothing is written.
+    QVERIFY(QFile::remove(path("in/a")) && QFile::remove(path("in/b/c")) &&
+            QFile::remove(path("in/b/empty")));
+    const BatchPlan back = BatchPlan::of(CipherDirection::Decrypt, {path("in")});
+    const BatchReport wrong = job.run(back, QStringLiteral("pass words"));
+    QVERIFY(wrong.done.isEmpty());
+    QCOMPARE(wrong.failures.size(), 3);
+    for (const BatchFailure& failure : wrong.failures)
+        QCOMPARE(failure.reason, QStringLiteral("the password is wrong, or the file is damaged"));
+    QCOMPARE(entriesOf(path("in/b")), (QStringList{"c.crypt", "empty.crypt"}));
+
+    const BatchReport right = job.run(back, QStringLiteral("pass word"));
+    QCOMPARE(right.done, back.sources());
+    QCOMPARE(readFile(path("in/b/c")), patternBytes(70000));
+    QCOMPARE(readFile(path("in/b/empty")), QByteArray());
+}
+
+void TestFileBatch::aPasswordWithALineFeedStillReachesCrypt()
+{
+    const ToolPaths tools = ToolPaths::inDirectory(QStringLiteral(VORNIK_TEST_TOOLS_DIR));
+    write("x", 100);
+    write("y", 200);
+    const QString password = QStringLiteral("two\nlines");
+    FileBatchJob job(tools);
+    const BatchReport report =
+        job.run(BatchPlan::of(CipherDirection::Encrypt, {path("x"), path("y")}), password);
+    QCOMPARE(report.done.size(), 2);
+    // CRYPT given the same password as an argument reads what the job wrote.
+    QVERIFY(QFile::remove(path("x")));
+    QCOMPARE(ToolRun::run(testCrypt(), {"-d", password, path("x.crypt")}, shredOnlyEnvironment())
+                 .exitCode,
+             0);
+    QCOMPARE(readFile(path("x")), patternBytes(100));
+}
+
+void TestFileBatch::aMissingCryptTouchesNothing()
+{
+    write("x");
+    write("y");
+    const QString missing = path("no/CRYPT");
+    FileBatchJob job(ToolPaths{missing, testShred()});
+    const BatchReport report =
+        job.run(BatchPlan::of(CipherDirection::Encrypt, {path("x"), path("y")}), "pw");
+    QCOMPARE(report.wholeFailure,
+             "the cipher program could not be started: " + missing + " is missing");
+    QCOMPARE(report.untouched, 2);
+    QVERIFY(report.done.isEmpty() && report.failures.isEmpty());
+    QCOMPARE(report.statusLine(), "Nothing encrypted: the cipher program could not be started: " +
+                                      missing + " is missing");
+    QCOMPARE(entriesOf(m_dir->path()), (QStringList{"x", "y"}));
+}
+
+void TestFileBatch::filesAToolLeftUnreportedAreFailures()
+{
+    // A stand-in that finishes the first file and dies on the second.
+    QTemporaryDir toolDir;
+    const QString tool = toolDir.filePath(QStringLiteral("CRYPT"));
+    QVERIFY(writeFile(tool, "#!/bin/sh\n"
+                            "cat > /dev/null\n"
+                            "echo 'batch 3 30'\n"
+                            "echo 'file 1 10 /a'\n"
+                            "touch '" +
+                                QFile::encodeName(path("a.crypt")) +
+                                "'\n"
+                                "echo 'ok 1 /a'\n"
+                                "echo 'file 2 10 /b'\n"
+                                "kill -SEGV $$\n"));
+    QVERIFY(QFile::setPermissions(tool, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    for (const char* name : {"a", "b", "c"})
+        write(QString::fromLatin1(name));
+
+    FileBatchJob job(ToolPaths{tool, testShred()});
+    const BatchReport report =
+        job.run(BatchPlan::of(CipherDirection::Encrypt, {path("a"), path("b"), path("c")}), "pw");
+    QCOMPARE(report.done, QStringList{path("a")});
+    QCOMPARE(report.failures.size(), 2);
+    QCOMPARE(report.failures.at(0).path, path("b"));
+    QVERIFY2(report.failures.at(1).reason.startsWith("the cipher program stopped unexpectedly"),
+             qPrintable(report.failures.at(1).reason));
+    QVERIFY(!report.cancelled);
 }
 
 QTEST_GUILESS_MAIN(TestFileBatch)
