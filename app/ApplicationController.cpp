@@ -88,6 +88,8 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
     connect(m_form->quitMenuItem, &QAction::triggered, qApp, &QCoreApplication::quit);
     m_editMenu = std::make_unique<EditMenu>(m_mainWindow->menuBar(), m_form->sourceTextView,
                                             m_form->destinationTextView);
+    connect(m_editMenu.get(), &EditMenu::resultUsedAsSource, this,
+            &ApplicationController::chooseOperationFor);
     m_helpCommands = std::make_unique<HelpCommands>(
         addHelpMenu(m_mainWindow->menuBar(), m_mainWindow.get()), m_mainWindow.get());
     // The menu commands' keys work from every field, also where a field
@@ -262,6 +264,18 @@ void ApplicationController::performWithActivePanel()
     for (panels::MethodPanel* panel : std::as_const(m_methodPanels)) {
         if (panel->method() == chosen)
             panel->perform();
+    }
+}
+
+void ApplicationController::chooseOperationFor(const QString& sourceText)
+{
+    const panels::PanelOperation operation = cipher::hasSaltedPrefix(sourceText)
+                                                 ? panels::PanelOperation::Decrypt
+                                                 : panels::PanelOperation::Encrypt;
+    const panels::EncryptionMethod chosen = encryptionMethod();
+    for (panels::MethodPanel* panel : std::as_const(m_methodPanels)) {
+        if (panel->method() == chosen)
+            panel->chooseOperation(operation);
     }
 }
 

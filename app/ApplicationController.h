@@ -115,6 +115,10 @@ public slots:
     void setEncryptionMethod();
     // Ctrl+Return in the source text: the chosen method's perform action.
     void performWithActivePanel();
+    // After Use Result as Source: the chosen method's panel decrypts a text
+    // that is encrypted and encrypts any other, so that a round trip is one
+    // key press more.
+    void chooseOperationFor(const QString& sourceText);
 
     // The menu commands of the sequence files and printing; each presents
     // its panel on the main window and returns.

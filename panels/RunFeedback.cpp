@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <QAction>
 #include <QApplication>
+#include <QLocale>
 #include <QStatusBar>
 #include <QWidget>
 
@@ -136,7 +137,8 @@ QString RunFeedback::outcomeLine(PanelOperation operation, const cipher::Pipelin
             .arg(failureSummary(result.failure));
     // Encrypting counts what was encrypted, decrypting what came out.
     const qsizetype count = vornik::text::characterCount(decrypting ? *result.text : sourceText);
-    const QString characters = count == 1 ? tr("1 character") : tr("%1 characters").arg(count);
+    const QString characters =
+        count == 1 ? tr("1 character") : tr("%1 characters").arg(QLocale().toString(count));
     return (decrypting ? tr("Decrypted %1") : tr("Encrypted %1")).arg(characters);
 }
 
