@@ -229,6 +229,15 @@ void ApplicationController::offerFiles(const QStringList& paths)
     m_fileOnLaunch->offer(paths);
 }
 
+void ApplicationController::offerNativeFile(const QByteArray& nativePath)
+{
+    // The file commands take the typed password, so its field must be open
+    // to typing even when the sequence method was chosen at the last end.
+    if (encryptionMethod() != panels::EncryptionMethod::ByPassword)
+        chooseEncryptionMethod(panels::EncryptionMethod::ByPassword);
+    m_fileOnLaunch->offerNative(nativePath);
+}
+
 void ApplicationController::placeWindow()
 {
     QWidget* window = m_mainWindow.get();

@@ -139,7 +139,11 @@ QString RunFeedback::outcomeLine(PanelOperation operation, const cipher::Pipelin
     const qsizetype count = vornik::text::characterCount(decrypting ? *result.text : sourceText);
     const QString characters =
         count == 1 ? tr("1 character") : tr("%1 characters").arg(QLocale().toString(count));
-    return (decrypting ? tr("Decrypted %1") : tr("Encrypted %1")).arg(characters);
+    QString line = (decrypting ? tr("Decrypted %1") : tr("Encrypted %1")).arg(characters);
+    // A warning of the tool belongs here, with the run it came from.
+    for (const QString& warning : result.warnings)
+        line += tr("; warning: %1").arg(warning);
+    return line;
 }
 
 } // namespace vornik::panels
