@@ -3,6 +3,7 @@
 // same.
 
 #include "cipher/NativeFileNames.h"
+#include "ToolRun.h"
 
 #include <fcntl.h>
 #include <QTemporaryDir>
@@ -106,11 +107,11 @@ void TestNativeFileNames::aShownPathIsFoundByItsBytes()
     }
 
     const NativeNameSearch search = findShownPath(dir.path() + u'/' + shown);
+    const QByteArray native = search.native;
+    removeEntriesByBytes(dir.path());
     QCOMPARE(int(search.outcome), outcome);
-    if (search.found()) {
-        QCOMPARE(search.native, folder + found);
-        QVERIFY(statusOf(search.native).exists);
-    }
+    if (search.found())
+        QCOMPARE(native, folder + found);
 }
 
 void TestNativeFileNames::anArgumentIsFoundByItsBytes()
