@@ -88,6 +88,8 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
     connect(m_form->quitMenuItem, &QAction::triggered, qApp, &QCoreApplication::quit);
     m_editMenu = std::make_unique<EditMenu>(m_mainWindow->menuBar(), m_form->sourceTextView,
                                             m_form->destinationTextView);
+    connect(m_editMenu.get(), &EditMenu::resultUsedAsSource, this,
+            &ApplicationController::chooseOperationFor);
     m_helpCommands = std::make_unique<HelpCommands>(
         addHelpMenu(m_mainWindow->menuBar(), m_mainWindow.get()), m_mainWindow.get());
     // The menu commands' keys work from every field, also where a field
@@ -227,6 +229,15 @@ void ApplicationController::offerFiles(const QStringList& paths)
     m_fileOnLaunch->offer(paths);
 }
 
+void ApplicationController::offerNativeFile(const QByteArray& nativePath)
+{
+    // The file commands take the typed password, so its field must be open
+    // to typing even when the sequence method was chosen at the last end.
+    if (encryptionMethod() != panels::EncryptionMethod::ByPassword)
+        chooseEncryptionMethod(panels::EncryptionMethod::ByPassword);
+    m_fileOnLaunch->offerNative(nativePath);
+}
+
 void ApplicationController::placeWindow()
 {
     QWidget* window = m_mainWindow.get();
@@ -262,6 +273,18 @@ void ApplicationController::performWithActivePanel()
     for (panels::MethodPanel* panel : std::as_const(m_methodPanels)) {
         if (panel->method() == chosen)
             panel->perform();
+    }
+}
+
+void ApplicationController::chooseOperationFor(const QString& sourceText)
+{
+    const panels::PanelOperation operation = cipher::hasSaltedPrefix(sourceText)
+                                                 ? panels::PanelOperation::Decrypt
+                                                 : panels::PanelOperation::Encrypt;
+    const panels::EncryptionMethod chosen = encryptionMethod();
+    for (panels::MethodPanel* panel : std::as_const(m_methodPanels)) {
+        if (panel->method() == chosen)
+            panel->chooseOperation(operation);
     }
 }
 

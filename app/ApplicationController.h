@@ -88,6 +88,9 @@ public:
     // focus, and the file command runs when the user confirms.
     void offerFiles(const QStringList& paths);
     void offerFile(const QString& path) { offerFiles({path}); }
+    // One file by the bytes the file system holds, which need not be UTF-8
+    // (the command line's argument).
+    void offerNativeFile(const QByteArray& nativePath);
     // Shows the main window where it was kept, if it fits there, or else
     // centres it, frame included, in its screen's available area (smaller if
     // it would not fit); brings it to the front as the active window with
@@ -115,6 +118,10 @@ public slots:
     void setEncryptionMethod();
     // Ctrl+Return in the source text: the chosen method's perform action.
     void performWithActivePanel();
+    // After Use Result as Source: the chosen method's panel decrypts a text
+    // that is encrypted and encrypts any other, so that a round trip is one
+    // key press more.
+    void chooseOperationFor(const QString& sourceText);
 
     // The menu commands of the sequence files and printing; each presents
     // its panel on the main window and returns.

@@ -6,6 +6,7 @@
 #include "app/SettingsStore.h"
 #include "app/TerminationSignals.h"
 #include "app/Translations.h"
+#include "cipher/NativeFileNames.h"
 #include "cipher/PrivateWorkFolder.h"
 
 #include <QApplication>
@@ -73,7 +74,17 @@ int runApplication(int argc, char* argv[], const LaunchOptions& options)
         SettingsStore settings;
         settings.attach(&controller);
         controller.applicationDidFinishLaunching();
-        if (!files.isEmpty())
+        // A parsed argument is text, read from argv lossily; one file is the
+        // one whose bytes were given.
+        QByteArrayList rawArguments;
+        for (int i = 1; i < argc; ++i)
+            rawArguments.append(QByteArray(argv[i]));
+        const cipher::NativeNameSearch given =
+            files.size() == 1 ? cipher::findArgument(files.first(), rawArguments)
+                              : cipher::NativeNameSearch{};
+        if (given.found())
+            controller.offerNativeFile(given.native);
+        else if (!files.isEmpty())
             controller.offerFiles(files);
         if (options.afterLaunch)
             options.afterLaunch(controller);

@@ -43,6 +43,8 @@ EditMenu::EditMenu(QMenuBar* menuBar, QPlainTextEdit* sourceTextView,
     m_menu->addSeparator();
     m_useResultAsSource = m_menu->addAction(tr("U&se Result as Source"));
     m_useResultAsSource->setObjectName(QStringLiteral("useResultAsSourceMenuItem"));
+    // R for result; no field takes Ctrl+R for itself.
+    m_useResultAsSource->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     m_useResultAsSource->setStatusTip(
         tr("Puts the destination text into the source text view, to work on it further"));
 
@@ -115,6 +117,7 @@ void EditMenu::useResultAsSource()
         return;
     panels::replaceWholeText(m_source, result);
     m_source->setFocus(Qt::OtherFocusReason);
+    emit resultUsedAsSource(result);
 }
 
 } // namespace vornik::app

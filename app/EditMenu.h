@@ -15,8 +15,8 @@ namespace vornik::app {
 // of the window's text views has the keyboard focus (disabled while neither
 // has), with the standard shortcuts, and "Use Result as Source", which puts
 // the destination text into the source view so that a result can be worked
-// on at once (an encrypted text decrypted, say). That replacement is one
-// step that Undo takes back.
+// on at once (an encrypted text decrypted, say), with Ctrl+R. That
+// replacement is one step that Undo takes back.
 class EditMenu : public QObject
 {
     Q_OBJECT
@@ -31,6 +31,10 @@ public:
 
     // Replaces the whole source text with the destination text.
     void useResultAsSource();
+
+signals:
+    // The destination text has become the source text.
+    void resultUsedAsSource(const QString& text);
 
 private:
     void followFocus();

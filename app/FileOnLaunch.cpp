@@ -1,6 +1,7 @@
 #include "app/FileOnLaunch.h"
 
 #include "cipher/BatchPlan.h"
+#include "cipher/NativeFileNames.h"
 #include "panels/FileCommands.h"
 #include "panels/PendingFileBanner.h"
 
@@ -26,7 +27,17 @@ void FileOnLaunch::offer(const QStringList& paths)
             absolute << QFileInfo(path).absoluteFilePath();
         const cipher::BatchPlan plan = cipher::BatchPlan::byNames(absolute);
         m_banner->offerSeveral(absolute, plan.direction(), plan.size(), m_passwordField);
-    } else if (!QFileInfo::exists(file.source))
+        if (m_passwordField)
+            m_passwordField->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    offerNative(file.sourceBytes());
+}
+
+void FileOnLaunch::offerNative(const QByteArray& nativePath)
+{
+    const cipher::FileRun file = cipher::FileRun::forNativeName(nativePath);
+    if (!cipher::statusOf(file.sourceBytes()).exists)
         m_banner->offerMissing(file.source);
     else
         m_banner->offer(file, m_passwordField);
@@ -37,7 +48,7 @@ void FileOnLaunch::offer(const QStringList& paths)
 // The run by value: withdrawing the offer clears the banner's own.
 void FileOnLaunch::run(cipher::FileRun file)
 {
-    if (!QFileInfo::exists(file.source)) {
+    if (!cipher::statusOf(file.sourceBytes()).exists) {
         // Gone since the window opened: say so rather than do nothing.
         m_banner->offerMissing(file.source);
         return;

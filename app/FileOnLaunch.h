@@ -33,6 +33,9 @@ public:
     // encryption; a relative path counts from the current folder. Several,
     // or a folder, are offered as a batch (BatchPlan::byNames says which way).
     void offer(const QStringList& paths);
+    // One file, by the bytes the file system holds (a command-line
+    // argument, which need not be UTF-8).
+    void offerNative(const QByteArray& nativePath);
 
 private:
     void run(cipher::FileRun file);

@@ -4,9 +4,11 @@
 #include "panels/MessageSheets.h"
 
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QStatusBar>
 
 namespace vornik::app {
 
@@ -39,8 +41,10 @@ void PrintCommand::print()
 
 void PrintCommand::printPanelDidEnd(int resultCode)
 {
-    if (resultCode != QDialog::Accepted)
+    if (resultCode != QDialog::Accepted) {
+        say(tr("Nothing was printed"));
         return;
+    }
     m_placement.verticallyCentred = false;
     m_placement.horizontallyCentred = true;
     const qreal m = marginPoints;
@@ -48,21 +52,36 @@ void PrintCommand::printPanelDidEnd(int resultCode)
 
     // Print to File: the file is the owner's alone before the text goes in.
     std::optional<PrintOutputFile> outputFile;
-    if (const QString path = printer()->outputFileName(); !path.isEmpty()) {
+    const QString path = printer()->outputFileName();
+    if (!path.isEmpty()) {
         PrintOutputFile::Prepared prepared = PrintOutputFile::prepare(path);
         if (!prepared.file) {
-            m_sheets->presentFailure(tr("The destination text was not printed to “%1” (%2).")
+            say(tr("The destination text was not printed"));
+            m_sheets->presentFailure(panels::FailedAction::Print,
+                                     tr("The destination text was not printed to “%1” (%2).")
                                          .arg(QFileInfo(path).fileName(), prepared.failure));
             return;
         }
         outputFile = std::move(prepared.file);
     }
 
-    if (!printDocument(*m_destinationTextView->document(), *printer(), m_placement)) {
-        if (outputFile)
-            outputFile->discard();
-        m_sheets->presentFailure(tr("The destination text could not be printed."));
+    if (printDocument(*m_destinationTextView->document(), *printer(), m_placement)) {
+        say(outputFile ? tr("Printed the destination text to “%1”").arg(QFileInfo(path).fileName())
+                       : tr("Printed the destination text on %1").arg(printer()->printerName()));
+        return;
     }
+    if (outputFile)
+        outputFile->discard();
+    say(tr("The destination text was not printed"));
+    m_sheets->presentFailure(
+        panels::FailedAction::Print,
+        tr("The printer could not be started, or the file to print to could not be made."));
+}
+
+void PrintCommand::say(const QString& line)
+{
+    if (auto* window = qobject_cast<QMainWindow*>(m_mainWindow))
+        window->statusBar()->showMessage(line);
 }
 
 } // namespace vornik::app

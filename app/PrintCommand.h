@@ -44,6 +44,9 @@ public:
     void printPanelDidEnd(int resultCode);
 
 private:
+    // The status bar's line: what the command did, or why not.
+    void say(const QString& line);
+
     QWidget* m_mainWindow;
     QPlainTextEdit* m_destinationTextView;
     panels::MessageSheets* m_sheets;

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMainWindow>
+#include <QStatusBar>
 #include <QTableView>
 
 namespace vornik::app {
@@ -55,6 +57,7 @@ void SequenceFileCommands::beginSavePanel(const PanelKind& kind)
 {
     // The table, not the list, says whether there is anything to write.
     if (m_sequenceBox->mathematicalOperationTableView()->model()->rowCount() == 0) {
+        say(tr("No sequence file was written: the numerical sequence holds no operation"));
         m_sheets->present(panels::SheetTag::EmptyNumericalSequence);
         return;
     }
@@ -80,36 +83,73 @@ void SequenceFileCommands::beginPanel(const PanelKind& kind)
 
 void SequenceFileCommands::openPanelDidEnd(QFileDialog* panel, int resultCode)
 {
-    if (resultCode != QDialog::Accepted)
-        return;
     const QStringList chosen = panel->selectedFiles();
-    if (chosen.isEmpty() || !QFileInfo::exists(chosen.first()))
-        return;
-    const QString path = chosen.first();
-    // A name typed into the panel can get past its filter.
-    if (!hasExtension(path, xmlExtension)) {
-        m_sheets->presentFailure(tr("“%1” was not read: only XML sequence files, whose names end "
-                                    "in “.xml”, can be read.")
-                                     .arg(QFileInfo(path).fileName()));
+    if (resultCode != QDialog::Accepted || chosen.isEmpty()) {
+        say(tr("No sequence file was read: none was chosen"));
         return;
     }
-    m_sequenceBox->loadXMLData(path);
+    const QString path = chosen.first();
+    const QString name = QFileInfo(path).fileName();
+    if (!QFileInfo::exists(path)) {
+        say(tr("“%1” was not read: it is not there any more").arg(name));
+        return;
+    }
+    // A name typed into the panel can get past its filter.
+    if (!hasExtension(path, xmlExtension)) {
+        m_sheets->presentFailure(panels::FailedAction::ReadSequenceFile,
+                                 tr("“%1” was not read: only XML sequence files, whose names end "
+                                    "in “.xml”, can be read.")
+                                     .arg(name));
+        say(tr("“%1” was not read: its name does not end in “.xml”").arg(name));
+        return;
+    }
+    if (!m_sequenceBox->loadXMLData(path)) {
+        say(tr("“%1” was not read; the numerical sequence is as it was").arg(name));
+        return;
+    }
+    const qsizetype count = m_sequenceBox->numericalSequenceMutableArray().size();
+    say(count == 1
+            ? tr("Read the numerical sequence from “%1”: 1 operation").arg(name)
+            : tr("Read the numerical sequence from “%1”: %2 operations").arg(name).arg(count));
 }
 
 void SequenceFileCommands::saveToXMLPanelDidEnd(QFileDialog* panel, int resultCode)
 {
-    if (resultCode != QDialog::Accepted)
+    if (resultCode != QDialog::Accepted) {
+        say(tr("No sequence file was written: no name was chosen"));
         return;
-    if (const QString path = chosenSavePath(panel, xmlExtension); !path.isEmpty())
-        m_sequenceBox->saveXMLData(path);
+    }
+    saveTo(chosenSavePath(panel, xmlExtension), &panels::VNByNumericalSequenceBox::saveXMLData);
 }
 
 void SequenceFileCommands::saveToPlainTextPanelDidEnd(QFileDialog* panel, int resultCode)
 {
-    if (resultCode != QDialog::Accepted)
+    if (resultCode != QDialog::Accepted) {
+        say(tr("No sequence file was written: no name was chosen"));
         return;
-    if (const QString path = chosenSavePath(panel, plainTextExtension); !path.isEmpty())
-        m_sequenceBox->savePlainTextData(path);
+    }
+    saveTo(chosenSavePath(panel, plainTextExtension),
+           &panels::VNByNumericalSequenceBox::savePlainTextData);
+}
+
+void SequenceFileCommands::saveTo(const QString& path,
+                                  bool (panels::VNByNumericalSequenceBox::*save)(const QString&))
+{
+    if (path.isEmpty()) {
+        say(tr("No sequence file was written"));
+        return;
+    }
+    const QString name = QFileInfo(path).fileName();
+    if ((m_sequenceBox->*save)(path))
+        say(tr("Wrote the numerical sequence to “%1”").arg(name));
+    else
+        say(tr("“%1” was not written").arg(name));
+}
+
+void SequenceFileCommands::say(const QString& line)
+{
+    if (auto* window = qobject_cast<QMainWindow*>(m_mainWindow))
+        window->statusBar()->showMessage(line);
 }
 
 QString SequenceFileCommands::chosenSavePath(QFileDialog* panel, const QString& extension)
@@ -125,6 +165,7 @@ QString SequenceFileCommands::chosenSavePath(QFileDialog* panel, const QString& 
     const QString extended = path + u'.' + extension;
     if (QFileInfo::exists(extended)) {
         m_sheets->presentFailure(
+            panels::FailedAction::WriteSequenceFile,
             tr("The sequence was not written: “%1” already exists, and the "
                "panel asked only about “%2”. Choose the name again.")
                 .arg(QFileInfo(extended).fileName(), QFileInfo(path).fileName()));

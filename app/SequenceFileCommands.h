@@ -57,6 +57,10 @@ private:
     // another one. Empty when nothing was chosen, or when the name with the
     // extension added belongs to a file the panel did not ask to replace.
     QString chosenSavePath(QFileDialog* panel, const QString& extension);
+    void saveTo(const QString& path,
+                bool (panels::VNByNumericalSequenceBox::*save)(const QString&));
+    // The status bar's line: what the command did, or why not.
+    void say(const QString& line);
 
     QWidget* m_mainWindow;
     panels::VNByNumericalSequenceBox* m_sequenceBox;

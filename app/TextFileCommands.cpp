@@ -104,7 +104,7 @@ bool TextFileCommands::openTextFile(const QString& path)
 {
     const TextFile::Read read = TextFile::read(path);
     if (!read.text) {
-        m_wiring.sheets->presentFailure(read.failure);
+        m_wiring.sheets->presentFailure(panels::FailedAction::OpenTextFile, read.failure);
         return false;
     }
     panels::replaceWholeText(m_wiring.sourceTextView, *read.text);
@@ -120,6 +120,7 @@ bool TextFileCommands::saveResultTo(const QString& path)
     const QString result = panels::plainTextOf(m_wiring.destinationTextView);
     if (const std::optional<QString> failure = TextFile::write(path, result)) {
         m_wiring.sheets->presentFailure(
+            panels::FailedAction::SaveResult,
             tr("The result was not saved to “%1”: %2.").arg(QFileInfo(path).fileName(), *failure));
         return false;
     }

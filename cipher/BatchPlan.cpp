@@ -16,8 +16,13 @@ constexpr int maximumDepth = 256;
 
 bool wouldReplace(const QString& destination)
 {
-    const QFileInfo info(destination);
-    return info.isSymLink() || (info.exists() && !info.isDir());
+    return wouldReplace(nativeFileName(destination));
+}
+
+bool wouldReplace(const QByteArray& destination)
+{
+    const NativeFileStatus status = statusOf(destination);
+    return status.isSymLink || (status.exists && !status.isDirectory);
 }
 
 BatchPlan BatchPlan::of(CipherDirection direction, const QStringList& chosen)

@@ -85,5 +85,6 @@ private:
 // folder of that name is not offered for replacing: the run fails on it
 // and says so.
 bool wouldReplace(const QString& destination);
+bool wouldReplace(const QByteArray& destination);
 
 } // namespace vornik::cipher

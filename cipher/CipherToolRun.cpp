@@ -111,6 +111,19 @@ void CipherToolRun::start(const QString& program, const QStringList& arguments,
     m_standardInput.clear();
 }
 
+void CipherToolRun::start(const QString& program, const QStringList& arguments,
+                          const QProcessEnvironment& environment, const QByteArray& standardInput)
+{
+    m_process.setInputChannelMode(QProcess::ManagedInputChannel);
+    start(program, arguments, environment);
+    if (m_ended)
+        return;
+    // Buffered by QProcess and written once the program runs; the end of
+    // the bytes is the end of its input.
+    m_process.write(standardInput);
+    m_process.closeWriteChannel();
+}
+
 bool CipherToolRun::waitForExit(QEventLoop::ProcessEventsFlags flags,
                                 std::optional<std::chrono::milliseconds> limit)
 {

@@ -70,6 +70,10 @@ public:
 
     void start(const QString& program, const QStringList& arguments,
                const QProcessEnvironment& environment);
+    // The same, with these bytes as the program's whole standard input
+    // instead of the application's own.
+    void start(const QString& program, const QStringList& arguments,
+               const QProcessEnvironment& environment, const QByteArray& standardInput);
 
     // Runs a local event loop until the program has ended, or until the limit
     // (if any) has passed. Returns whether it has ended. Should the loop be

@@ -1,6 +1,7 @@
 #include "cipher/FileCipherJob.h"
 
 #include "cipher/CipherToolRun.h"
+#include "cipher/NativeFileNames.h"
 #include "cipher/ToolRunWaiter.h"
 
 #include <QCoreApplication>
@@ -68,9 +69,20 @@ QString FileCipherJob::description(const FileRun& file)
 
 QStringList FileCipherJob::arguments(const FileRun& file, const QString& password)
 {
+    const QString operation = file.encrypts() ? QStringLiteral("-e") : QStringLiteral("-d");
+    // An argument is text, which cannot hold every name's bytes: such a
+    // name goes on standard input, as bytes (standardInput()).
+    if (!file.isShownExactly())
+        return {QStringLiteral("--paths-from"), QStringLiteral("0"), operation, password};
     // An absolute path never reads as a switch, whatever the file is called.
-    return {file.encrypts() ? QStringLiteral("-e") : QStringLiteral("-d"), password,
-            QFileInfo(file.source).absoluteFilePath()};
+    return {operation, password, QFileInfo(file.source).absoluteFilePath()};
+}
+
+QByteArray FileCipherJob::standardInput(const FileRun& file)
+{
+    if (file.isShownExactly())
+        return {};
+    return file.sourceBytes() + '\0';
 }
 
 FileCipherResult FileCipherJob::run(const FileRun& file, const QString& password,
@@ -86,18 +98,28 @@ FileCipherResult FileCipherJob::run(const FileRun& file, const QString& password
         if (const auto progress = parseProgressLine(line))
             emit progressed(progress->done, progress->total);
     });
-    run.start(m_tools.crypt, arguments(file, password), environment);
+    if (file.isShownExactly())
+        run.start(m_tools.crypt, arguments(file, password), environment);
+    else
+        run.start(m_tools.crypt, arguments(file, password), environment, standardInput(file));
 
     UninterruptibleWaiter uninterruptible;
     (waiter ? *waiter : uninterruptible).waitFor(run, description(file));
 
     const CipherRunFailure failure = failureOfRun(run.outcome(), m_tools.crypt);
-    if (failure.failed())
-        return {failure.kind, failure.detail};
+    if (failure.failed()) {
+        // A name read from standard input heads the tool's line; the
+        // window names the file itself.
+        QString detail = failure.detail;
+        const QString named = file.source + QStringLiteral(": ");
+        if (!file.isShownExactly() && detail.startsWith(named))
+            detail.remove(0, named.size());
+        return {failure.kind, detail, {}};
+    }
     // The name the command reports must really be there.
-    if (!QFileInfo::exists(file.destination))
-        return {CipherFailure::NoResult, {}};
-    return {};
+    if (!statusOf(file.destinationBytes()).exists)
+        return {CipherFailure::NoResult, {}, {}};
+    return {CipherFailure::None, {}, run.outcome().warnings()};
 }
 
 } // namespace vornik::cipher

@@ -29,6 +29,9 @@ struct FileCipherResult
     // The tool's own line (without its program-name prefix), why it could not
     // be started, or the exit status when it said nothing.
     QString detail;
+    // What the tool warned of on a run that succeeded (memory that could
+    // not be locked), each in its own words.
+    QStringList warnings;
 
     bool succeeded() const { return failure == CipherFailure::None; }
     // Why no file was written, in words for a person, starting in lower case
@@ -51,6 +54,9 @@ public:
     // "progress <done> <total>" in decimal; anything else is no progress.
     static std::optional<FileProgress> parseProgressLine(QByteArrayView line);
     static QStringList arguments(const FileRun& file, const QString& password);
+    // What the tool reads on standard input: the file's name, when it is
+    // not one an argument can hold; nothing otherwise.
+    static QByteArray standardInput(const FileRun& file);
     // What a run on the file does, for its progress dialog ("Encrypting “notes.txt”…").
     static QString description(const FileRun& file);
 

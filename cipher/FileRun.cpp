@@ -1,5 +1,7 @@
 #include "cipher/FileRun.h"
 
+#include "cipher/NativeFileNames.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 
@@ -22,11 +24,12 @@ QString line(QLatin1String format, const QString& path)
     return QString(format).arg(path) + QLatin1Char('\n');
 }
 
-QString destinationOf(CipherDirection direction, const QString& path)
+QByteArray destinationOf(CipherDirection direction, const QByteArray& path)
 {
+    const QByteArray extension = dotCrypt.toLatin1();
     if (direction == CipherDirection::Encrypt)
-        return path + dotCrypt;
-    return path.endsWith(dotCrypt) ? path.chopped(dotCrypt.size()) : path;
+        return path + extension;
+    return path.endsWith(extension) ? path.chopped(extension.size()) : path;
 }
 
 } // namespace
@@ -41,12 +44,40 @@ bool hasCryptExtension(const QString& path)
 FileRun FileRun::of(CipherDirection direction, const QString& path)
 {
     const QString absolute = path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
-    return {absolute, destinationOf(direction, absolute), direction};
+    return ofNative(direction, nativeFileName(absolute));
+}
+
+FileRun FileRun::ofNative(CipherDirection direction, const QByteArray& path)
+{
+    const QByteArray absolute = path.isEmpty() ? path : absoluteNativePath(path);
+    const QByteArray destination = destinationOf(direction, absolute);
+    return {shownFileName(absolute), shownFileName(destination), direction, absolute, destination};
 }
 
 FileRun FileRun::forName(const QString& path)
 {
-    return of(hasCryptExtension(path) ? CipherDirection::Decrypt : CipherDirection::Encrypt, path);
+    return forNativeName(nativeFileName(path));
+}
+
+FileRun FileRun::forNativeName(const QByteArray& path)
+{
+    const bool named = hasCryptExtension(shownFileName(path));
+    return ofNative(named ? CipherDirection::Decrypt : CipherDirection::Encrypt, path);
+}
+
+QByteArray FileRun::sourceBytes() const
+{
+    return nativeSource.isEmpty() ? nativeFileName(source) : nativeSource;
+}
+
+QByteArray FileRun::destinationBytes() const
+{
+    return nativeDestination.isEmpty() ? nativeFileName(destination) : nativeDestination;
+}
+
+bool FileRun::isShownExactly() const
+{
+    return cipher::isShownExactly(sourceBytes()) && cipher::isShownExactly(destinationBytes());
 }
 
 FileStatusLines FileRun::succeededLines() const

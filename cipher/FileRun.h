@@ -3,6 +3,7 @@
 #include "cipher/CipherDirection.h"
 #include "cipher/FileStatusLines.h"
 
+#include <QByteArray>
 #include <QString>
 
 namespace vornik::cipher {
@@ -16,20 +17,33 @@ bool hasCryptExtension(const QString& path);
 // and handed on to whatever asks, runs and reports.
 struct FileRun
 {
+    // Both names as shown to a person; bytes of a name that are not UTF-8
+    // show as U+FFFD.
     QString source;      // absolute
     QString destination; // source + ".crypt", or source less its final ".crypt"
     CipherDirection direction = CipherDirection::Encrypt;
+    // Both names as the file system holds them: what is opened, looked at
+    // and handed to CRYPT. Empty in a run made from the shown names alone;
+    // read them through sourceBytes() and destinationBytes().
+    QByteArray nativeSource;
+    QByteArray nativeDestination;
 
     bool operator==(const FileRun&) const = default;
 
     // The run on path in the given direction; a relative path counts from
     // the current folder.
     static FileRun of(CipherDirection direction, const QString& path);
+    static FileRun ofNative(CipherDirection direction, const QByteArray& path);
     // The run a file's name asks for: a name ending in ".crypt" is
     // decrypted, any other encrypted.
     static FileRun forName(const QString& path);
+    static FileRun forNativeName(const QByteArray& path);
 
     bool encrypts() const { return direction == CipherDirection::Encrypt; }
+    QByteArray sourceBytes() const;
+    QByteArray destinationBytes() const;
+    // Whether the shown names stand for the native ones and no others.
+    bool isShownExactly() const;
 
     // The lines for a run that wrote its destination.
     FileStatusLines succeededLines() const;

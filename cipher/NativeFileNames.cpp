@@ -93,13 +93,14 @@ NativeFileStatus statusOf(const QByteArray& native)
     struct stat target
     {
     };
-    if (!status.isSymLink) {
-        status.exists = true;
-        status.isDirectory = S_ISDIR(link.st_mode);
-    } else if (::stat(native.constData(), &target) == 0) {
-        status.exists = true;
-        status.isDirectory = S_ISDIR(target.st_mode);
-    }
+    if (!status.isSymLink)
+        target = link;
+    else if (::stat(native.constData(), &target) != 0)
+        return status;
+    status.exists = true;
+    status.isDirectory = S_ISDIR(target.st_mode);
+    status.isRegularFile = S_ISREG(target.st_mode);
+    status.isReadable = ::access(native.constData(), R_OK) == 0;
     return status;
 }
 

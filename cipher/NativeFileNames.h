@@ -36,6 +36,8 @@ struct NativeFileStatus
     bool exists = false; // something is there, a link's target included
     bool isSymLink = false;
     bool isDirectory = false;
+    bool isRegularFile = false;
+    bool isReadable = false; // by this process
 };
 NativeFileStatus statusOf(const QByteArray& native);
 

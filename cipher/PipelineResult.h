@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 namespace vornik::cipher {
@@ -18,6 +19,9 @@ struct PipelineResult
     // UTF-8, and the run was not cancelled. Shown in place of a result that
     // did not come.
     std::optional<QString> standardOutputText;
+    // What the tool warned of on a run that succeeded (memory that could
+    // not be locked), each in its own words.
+    QStringList warnings;
 
     bool hasResult() const { return text.has_value(); }
     // One or two sentences for a person, naming the reason.

@@ -176,6 +176,7 @@ PipelineResult TextCipherJob::run(CipherDirection direction, const QString& pass
         return result;
     }
     result.text = decodePlaintext(bytes);
+    result.warnings = outcome.warnings();
     return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include "cipher/FileBatchJob.h"
 #include "cipher/FileCipherJob.h"
+#include "cipher/NativeFileNames.h"
 #include "panels/DesktopNotifier.h"
 #include "panels/FileChooser.h"
 #include "panels/FileDropTarget.h"
@@ -32,6 +33,15 @@ using cipher::FileStatusLines;
 
 using cipher::wouldReplace;
 
+namespace {
+
+QString fileNameOf(const QString& path)
+{
+    return path.section(QLatin1Char('/'), -1);
+}
+
+} // namespace
+
 FileCommands::FileCommands(cipher::ToolPaths tools, const Wiring& wiring, QObject* parent)
     : QObject(parent), m_tools(std::move(tools)), m_wiring(wiring),
       m_passwordField(wiring.passwordField), m_sourceTextView(wiring.sourceTextView),
@@ -44,7 +54,7 @@ FileCommands::FileCommands(cipher::ToolPaths tools, const Wiring& wiring, QObjec
     Q_ASSERT(wiring.window && wiring.passwordField && wiring.sourceTextView &&
              wiring.destinationTextView && wiring.sheets && wiring.guard);
     m_dropTarget = new FileDropTarget(wiring.window);
-    connect(m_dropTarget, &FileDropTarget::pathsDropped, this, &FileCommands::openFiles);
+    connect(m_dropTarget, &FileDropTarget::pathsDropped, this, &FileCommands::openNativePaths);
     // A file dropped while any run lives is not taken: the window is not
     // ready for it, and the drag goes on as if the window took no files.
     connect(wiring.guard, &RunGuard::runningChanged, m_dropTarget,
@@ -89,12 +99,18 @@ void FileCommands::decryptFolderMenuItemClicked()
     chooseFolder(CipherDirection::Decrypt);
 }
 
-bool FileCommands::begin()
+bool FileCommands::begin(std::optional<CipherDirection> direction)
 {
     // One run at a time, whatever started the one that lives.
     if (m_busy || !m_wiring.guard->tryClaim())
         return false;
     if (passwordIsEmpty()) {
+        if (!direction)
+            say(tr("Nothing was encrypted or decrypted: no password has been typed"));
+        else
+            say(*direction == CipherDirection::Encrypt
+                    ? tr("No file was encrypted: no password has been typed")
+                    : tr("No file was decrypted: no password has been typed"));
         m_wiring.guard->release();
         emit commandEnded();
         return false;
@@ -122,7 +138,7 @@ FilePurpose purposeOf(CipherDirection direction)
 
 void FileCommands::chooseFiles(CipherDirection direction)
 {
-    if (!begin())
+    if (!begin(direction))
         return;
     m_chooser->chooseFiles(purposeOf(direction), [this, direction](const QStringList& paths) {
         filesChosen(direction, paths);
@@ -131,7 +147,7 @@ void FileCommands::chooseFiles(CipherDirection direction)
 
 void FileCommands::chooseFolder(CipherDirection direction)
 {
-    if (!begin())
+    if (!begin(direction))
         return;
     m_chooser->chooseFolder(purposeOf(direction), [this, direction](const QStringList& paths) {
         if (paths.isEmpty())
@@ -154,7 +170,7 @@ void FileCommands::filesChosen(CipherDirection direction, const QStringList& pat
 
 void FileCommands::openFile(const FileRun& file)
 {
-    if (!begin())
+    if (!begin(file.direction))
         return;
     take(file);
 }
@@ -170,29 +186,80 @@ void FileCommands::openFiles(const QStringList& paths)
     runBatch(BatchPlan::byNames(paths));
 }
 
-void FileCommands::encryptFilePanelDidEnd(const std::optional<QString>& path)
+void FileCommands::openNativePaths(const QByteArrayList& paths)
 {
-    // A cancelled panel: nothing happens.
-    if (!path) {
+    if (paths.size() == 1 && !cipher::statusOf(paths.first()).isDirectory) {
+        openFile(FileRun::forNativeName(paths.first()));
+        return;
+    }
+    // A batch names its files as text; a name that text cannot hold exactly
+    // is refused rather than risk taking another file that reads the same.
+    QStringList shown;
+    for (const QByteArray& path : paths) {
+        if (cipher::isShownExactly(path)) {
+            shown << cipher::shownFileName(path);
+            continue;
+        }
+        if (!begin())
+            return;
+        const QString refusal = tr("“%1” was not taken: a name that is not valid text is "
+                                   "encrypted or decrypted only on its own, not with other files.")
+                                    .arg(fileNameOf(cipher::shownFileName(path)));
+        say(refusal);
+        m_wiring.sheets->presentFailure(FailedAction::EncryptFile, refusal);
         end();
         return;
     }
-    take(FileRun::of(CipherDirection::Encrypt, *path));
+    openFiles(shown);
+}
+
+void FileCommands::encryptFilePanelDidEnd(const std::optional<QString>& path)
+{
+    takeChosen(CipherDirection::Encrypt, path);
 }
 
 void FileCommands::decryptFilePanelDidEnd(const std::optional<QString>& path)
 {
+    takeChosen(CipherDirection::Decrypt, path);
+}
+
+void FileCommands::takeChosen(CipherDirection direction, const std::optional<QString>& path)
+{
+    const bool encrypting = direction == CipherDirection::Encrypt;
+    // A cancelled panel: nothing happens.
     if (!path) {
+        say(encrypting ? tr("No file was encrypted: none was chosen")
+                       : tr("No file was decrypted: none was chosen"));
         end();
         return;
     }
-    take(FileRun::of(CipherDirection::Decrypt, *path));
+    // The panel shows names as text; the file is the one whose bytes they
+    // stand for, and never another that reads the same.
+    const cipher::NativeNameSearch chosen = cipher::findShownPath(*path);
+    if (chosen.outcome == cipher::NativeNameSearch::Outcome::Ambiguous) {
+        const QString refusal =
+            tr("“%1” was not taken: its name is not valid text, and another file in its folder "
+               "has a name that reads the same, so which of them was chosen cannot be told. "
+               "Rename one of them.")
+                .arg(fileNameOf(*path));
+        say(refusal);
+        m_wiring.sheets->presentFailure(
+            encrypting ? FailedAction::EncryptFile : FailedAction::DecryptFile, refusal);
+        end();
+        return;
+    }
+    take(chosen.found() ? FileRun::ofNative(direction, chosen.native)
+                        : FileRun::of(direction, *path));
 }
 
 void FileCommands::take(const FileRun& file)
 {
+    const QString name = fileNameOf(file.source);
+    const cipher::NativeFileStatus source = cipher::statusOf(file.sourceBytes());
     // A file gone meanwhile: nothing happens.
-    if (!QFileInfo::exists(file.source)) {
+    if (!source.exists) {
+        say(file.encrypts() ? tr("“%1” was not encrypted: it is not there any more").arg(name)
+                            : tr("“%1” was not decrypted: it is not there any more").arg(name));
         end();
         return;
     }
@@ -200,10 +267,21 @@ void FileCommands::take(const FileRun& file)
     const bool named = cipher::hasCryptExtension(file.source);
     if (file.encrypts() && named) {
         show(FileStatusLines::alreadyEncrypted(file.source));
+        say(tr("“%1” was not encrypted: its name says it is encrypted already").arg(name));
         end();
         return;
     }
     if (!file.encrypts() && !named) {
+        say(tr("“%1” was not decrypted: only a file whose name ends in “.crypt” is decrypted")
+                .arg(name));
+        end();
+        return;
+    }
+    // Before any question: what the run would only fail on.
+    if (!source.isRegularFile || !source.isReadable) {
+        reportFailure(file, cipher::CipherFailure::InputOutput,
+                      source.isRegularFile ? tr("%1 cannot be read").arg(file.source)
+                                           : tr("%1 is not a regular file").arg(file.source));
         end();
         return;
     }
@@ -212,18 +290,21 @@ void FileCommands::take(const FileRun& file)
 
 void FileCommands::runUnlessItWouldReplace(const FileRun& file)
 {
-    if (!wouldReplace(file.destination)) {
+    if (!wouldReplace(file.destinationBytes())) {
         run(file);
         return;
     }
     askToReplace(file.destination, [this, file](bool replace) {
-        if (replace)
+        if (replace) {
             run(file);
-        else
-            end();
+            return;
+        }
+        const QString kept = fileNameOf(file.destination);
+        say(file.encrypts() ? tr("“%1” was kept; nothing was encrypted").arg(kept)
+                            : tr("“%1” was kept; nothing was decrypted").arg(kept));
+        end();
     });
 }
-
 void FileCommands::askToReplace(const QString& destination,
                                 std::function<void(bool replace)> answer)
 {
@@ -260,8 +341,40 @@ void FileCommands::run(const FileRun& file)
     FileCipherJob job(m_tools);
     connect(&job, &FileCipherJob::progressed, &waiter, &FileProgressWaiter::setProgress);
     const cipher::FileCipherResult result = job.run(file, password, &waiter);
-    show(result.succeeded() ? file.succeededLines() : file.failedLines(result.failureReason()));
+    if (!result.succeeded()) {
+        reportFailure(file, result.failure, result.detail);
+        end();
+        return;
+    }
+    show(file.succeededLines());
+    const QString from = fileNameOf(file.source);
+    const QString to = fileNameOf(file.destination);
+    QString done = file.encrypts() ? tr("Encrypted “%1” to “%2”").arg(from, to)
+                                   : tr("Decrypted “%1” to “%2”").arg(from, to);
+    // A warning of the tool belongs here, with the run it came from.
+    for (const QString& warning : result.warnings)
+        done += tr("; warning: %1").arg(warning);
+    say(done);
     end();
+}
+
+void FileCommands::reportFailure(const FileRun& file, cipher::CipherFailure failure,
+                                 const QString& detail)
+{
+    const QString reason = cipher::failureReason(failure, cipher::CipherSubject::File, detail);
+    show(file.failedLines(reason));
+    const QString name = fileNameOf(file.source);
+    if (failure == cipher::CipherFailure::Cancelled) {
+        say(tr("Cancelled: “%1” was not written").arg(fileNameOf(file.destination)));
+        return;
+    }
+    say(file.encrypts() ? tr("“%1” was not encrypted: %2").arg(name, reason)
+                        : tr("“%1” was not decrypted: %2").arg(name, reason));
+    m_wiring.sheets->presentFailure(
+        file.encrypts() ? FailedAction::EncryptFile : FailedAction::DecryptFile,
+        tr("%1\nFile: %2")
+            .arg(cipher::failureSentence(failure, cipher::CipherSubject::File, detail),
+                 file.source));
 }
 
 void FileCommands::runBatch(const BatchPlan& plan)
@@ -371,6 +484,12 @@ void FileCommands::show(const FileStatusLines& lines)
     // Each as one undoable step: Undo brings back what the user had typed.
     replaceWholeText(m_sourceTextView, lines.sourceLine);
     replaceWholeText(m_destinationTextView, lines.destinationLine);
+}
+
+void FileCommands::say(const QString& line)
+{
+    if (m_statusBar)
+        m_statusBar->showMessage(line);
 }
 
 void FileCommands::end()

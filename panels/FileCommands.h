@@ -2,6 +2,7 @@
 
 #include "cipher/BatchPlan.h"
 #include "cipher/BatchReport.h"
+#include "cipher/CipherFailure.h"
 #include "cipher/FileRun.h"
 #include "cipher/ToolPaths.h"
 
@@ -9,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <QByteArrayList>
 #include <QMessageBox>
 #include <QObject>
 #include <QPointer>
@@ -104,6 +106,8 @@ public slots:
     // The same for files and folders named elsewhere: one file as
     // openFile(), anything more as a batch (BatchPlan::byNames says which way).
     void openFiles(const QStringList& paths);
+    // The same for paths as the file system holds them (a drop's).
+    void openNativePaths(const QByteArrayList& paths);
 
 signals:
     // A command has come to its end, whatever it did (nothing, a sheet, a run).
@@ -123,15 +127,27 @@ private:
     bool windowIsLookedAt() const;
     void encryptFilePanelDidEnd(const std::optional<QString>& path);
     void decryptFilePanelDidEnd(const std::optional<QString>& path);
+    // The file the panel shows, found by its bytes, then taken.
+    void takeChosen(cipher::CipherDirection direction, const std::optional<QString>& path);
+    // The cheap checks, in this order: the file is there, its name asks for
+    // the command, it is a regular file that can be read. Only then the
+    // question about an existing result, then the run.
     void take(const cipher::FileRun& file);
     void runUnlessItWouldReplace(const cipher::FileRun& file);
     void askToReplace(const QString& destination, std::function<void(bool replace)> answer);
     void run(const cipher::FileRun& file);
     void show(const cipher::FileStatusLines& lines);
+    // A run that wrote nothing: the lines name the file not written and why,
+    // the status bar says so, and (unless the user cancelled) the failure
+    // sheet, which a screen reader announces, says it too.
+    void reportFailure(const cipher::FileRun& file, cipher::CipherFailure failure,
+                       const QString& detail);
+    // The status bar's line: what the command did, or why not.
+    void say(const QString& line);
     // Starts a command unless a run lives (this command's or another's) or
-    // the password field is empty (which presents its sheet); says whether
-    // it started.
-    bool begin();
+    // the password field is empty (which presents its sheet, and the status
+    // bar says what was not done); says whether it started.
+    bool begin(std::optional<cipher::CipherDirection> direction = std::nullopt);
     bool passwordIsEmpty();
     void end();
 

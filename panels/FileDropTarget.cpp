@@ -1,7 +1,8 @@
 #include "panels/FileDropTarget.h"
 
+#include "cipher/NativeFileNames.h"
+
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
 #include <QWidget>
@@ -19,21 +20,23 @@ FileDropTarget::FileDropTarget(QWidget* window) : QObject(window)
     }
 }
 
-std::optional<QStringList> FileDropTarget::droppedPaths(const QMimeData* data)
+std::optional<QByteArrayList> FileDropTarget::droppedPaths(const QMimeData* data)
 {
     if (!data || !data->hasUrls())
         return std::nullopt;
     const QList<QUrl> urls = data->urls();
     if (urls.isEmpty())
         return std::nullopt;
-    QStringList paths;
+    QByteArrayList paths;
     for (const QUrl& url : urls) {
-        if (!url.isLocalFile())
+        // The URL's bytes, not toLocalFile(), which reads them as UTF-8.
+        const QByteArray path = cipher::absoluteNativePath(cipher::nativePathOfUrl(url));
+        if (path.isEmpty())
             return std::nullopt;
-        const QFileInfo file(url.toLocalFile());
-        if (!file.isFile() && !file.isDir())
+        const cipher::NativeFileStatus status = cipher::statusOf(path);
+        if (!status.isRegularFile && !status.isDirectory)
             return std::nullopt;
-        paths << file.absoluteFilePath();
+        paths << path;
     }
     return paths;
 }
@@ -54,7 +57,7 @@ bool FileDropTarget::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
-        const std::optional<QStringList> paths = droppedPaths(drop->mimeData());
+        const std::optional<QByteArrayList> paths = droppedPaths(drop->mimeData());
         if (!paths)
             break;
         drop->setDropAction(Qt::CopyAction);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <QByteArrayList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -29,11 +30,12 @@ public:
     bool isEnabled() const { return m_enabled; }
 
     // The local regular files and folders that the data carries, if that is
-    // all it carries.
-    static std::optional<QStringList> droppedPaths(const QMimeData* data);
+    // all it carries: their absolute paths, as the bytes the file system
+    // holds (a name need not be UTF-8).
+    static std::optional<QByteArrayList> droppedPaths(const QMimeData* data);
 
 signals:
-    void pathsDropped(const QStringList& paths);
+    void pathsDropped(const QByteArrayList& nativePaths);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -191,17 +191,41 @@ void MessageSheets::present(SheetTag tag)
         shown->open();
 }
 
-void MessageSheets::presentFailure(const QString& reason, const QString& headline)
+QString MessageSheets::headlineOf(FailedAction action)
+{
+    switch (action) {
+    case FailedAction::EncryptText:
+        return tr("The text could not be encrypted.");
+    case FailedAction::DecryptText:
+        return tr("The text could not be decrypted.");
+    case FailedAction::EncryptFile:
+        return tr("The file could not be encrypted.");
+    case FailedAction::DecryptFile:
+        return tr("The file could not be decrypted.");
+    case FailedAction::DerivePassword:
+        return tr("The numerical sequence gives no password.");
+    case FailedAction::ReadSequenceFile:
+        return tr("The sequence file could not be read.");
+    case FailedAction::WriteSequenceFile:
+        return tr("The sequence file could not be written.");
+    case FailedAction::Print:
+        return tr("The destination text could not be printed.");
+    case FailedAction::OpenTextFile:
+        return tr("The text file could not be opened.");
+    case FailedAction::SaveResult:
+        return tr("The result could not be saved.");
+    }
+    return {};
+}
+
+void MessageSheets::presentFailure(FailedAction action, const QString& reason)
 {
     QDialog* failure = sheet(SheetTag::Failure);
     Q_ASSERT(failure);
     if (!failure)
         return;
-    if (auto* label = failure->findChild<QLabel*>(QStringLiteral("messageLabel"))) {
-        if (m_failureHeadline.isNull())
-            m_failureHeadline = label->text();
-        label->setText(headline.isEmpty() ? m_failureHeadline : headline);
-    }
+    if (auto* label = failure->findChild<QLabel*>(QStringLiteral("messageLabel")))
+        label->setText(headlineOf(action));
     if (auto* label = failure->findChild<QLabel*>(QStringLiteral("reasonLabel")))
         label->setText(reason);
     failure->setAccessibleDescription(messageOf(failure));

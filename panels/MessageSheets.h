@@ -21,6 +21,22 @@ enum class SheetTag : int
     Failure = 60, // a run gave no result; the text names the reason
 };
 
+// What failed, which the failure sheet's headline says: each kind of
+// failure has a headline of its own.
+enum class FailedAction
+{
+    EncryptText,
+    DecryptText,
+    EncryptFile,
+    DecryptFile,
+    DerivePassword, // the numerical sequence has no 32-bit result
+    ReadSequenceFile,
+    WriteSequenceFile,
+    Print,
+    OpenTextFile,
+    SaveResult,
+};
+
 // The message sheets of the main window: one instance of each, built once
 // from their interface files, presented window-modal on the main window
 // without blocking (open(), never exec()). Each has one button, whose "tag"
@@ -37,9 +53,10 @@ public:
 
     void present(SheetTag tag);
     // The failure sheet, with the reason in words a person understands,
-    // under a headline that says what failed ("The file was not
-    // decrypted."); without one, under the sheet's own headline.
-    void presentFailure(const QString& reason, const QString& headline = {});
+    // under the headline that says what failed ("The file could not be
+    // decrypted.").
+    void presentFailure(FailedAction action, const QString& reason);
+    static QString headlineOf(FailedAction action);
 
     QDialog* sheet(SheetTag tag) const;
 
@@ -53,8 +70,6 @@ private:
 
     // The main window owns the dialogs.
     std::map<SheetTag, QPointer<QDialog>> m_sheets;
-    // The failure sheet's headline as its interface file has it.
-    QString m_failureHeadline;
 };
 
 } // namespace vornik::panels

@@ -59,7 +59,10 @@ void MethodPanel::runPipeline(PanelOperation operation, const QList<QWidget*>& h
     else if (result.standardOutputText)
         replaceWholeText(m_wiring.destinationTextView, *result.standardOutputText);
     if (!result.hasResult() && result.failure != cipher::CipherFailure::Cancelled)
-        m_wiring.sheets->presentFailure(result.failureMessage());
+        m_wiring.sheets->presentFailure(operation == PanelOperation::Decrypt
+                                            ? FailedAction::DecryptText
+                                            : FailedAction::EncryptText,
+                                        result.failureMessage());
 }
 
 } // namespace vornik::panels

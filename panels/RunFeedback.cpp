@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <QAction>
 #include <QApplication>
+#include <QLocale>
 #include <QStatusBar>
 #include <QWidget>
 
@@ -142,8 +143,13 @@ QString RunFeedback::outcomeLine(PanelOperation operation, const cipher::Pipelin
             .arg(failureSummary(result.failure));
     // Encrypting counts what was encrypted, decrypting what came out.
     const qsizetype count = characterCount(decrypting ? *result.text : sourceText);
-    const QString characters = count == 1 ? tr("1 character") : tr("%1 characters").arg(count);
-    return (decrypting ? tr("Decrypted %1") : tr("Encrypted %1")).arg(characters);
+    const QString characters =
+        count == 1 ? tr("1 character") : tr("%1 characters").arg(QLocale().toString(count));
+    QString line = (decrypting ? tr("Decrypted %1") : tr("Encrypted %1")).arg(characters);
+    // A warning of the tool belongs here, with the run it came from.
+    for (const QString& warning : result.warnings)
+        line += tr("; warning: %1").arg(warning);
+    return line;
 }
 
 } // namespace vornik::panels

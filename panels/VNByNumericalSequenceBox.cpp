@@ -276,7 +276,7 @@ bool VNByNumericalSequenceBox::reportWrite(
     const std::optional<sequence::SequenceFileFailure>& failure)
 {
     if (failure)
-        wiring().sheets->presentFailure(failure->message());
+        wiring().sheets->presentFailure(FailedAction::WriteSequenceFile, failure->message());
     return !failure;
 }
 
@@ -288,7 +288,7 @@ bool VNByNumericalSequenceBox::loadXMLData(const QString& path)
             SystemBeep::sound();
             return false;
         }
-        wiring().sheets->presentFailure(read.failure->message());
+        wiring().sheets->presentFailure(FailedAction::ReadSequenceFile, read.failure->message());
         sequence::logSequenceList(m_tableModel->list());
         return false;
     }
@@ -348,7 +348,7 @@ void VNByNumericalSequenceBox::performEncryptDecryptByNumericalSequence()
     const sequence::SequencePasswordResult password =
         sequence::sequencePassword(m_ui->startingNumberStepper->value(), m_tableModel->list());
     if (!password.password) {
-        window.sheets->presentFailure(password.error->message());
+        window.sheets->presentFailure(FailedAction::DerivePassword, password.error->message());
         return;
     }
 

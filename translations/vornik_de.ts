@@ -609,8 +609,24 @@
 <context>
     <name>vornik::app::PrintCommand</name>
     <message>
-        <source>The destination text could not be printed.</source>
-        <translation>Der Zieltext konnte nicht gedruckt werden.</translation>
+        <source>Nothing was printed</source>
+        <translation>Es wurde nichts gedruckt</translation>
+    </message>
+    <message>
+        <source>Printed the destination text to “%1”</source>
+        <translation>Der Zieltext wurde in „%1“ gedruckt</translation>
+    </message>
+    <message>
+        <source>Printed the destination text on %1</source>
+        <translation>Der Zieltext wurde auf %1 gedruckt</translation>
+    </message>
+    <message>
+        <source>The destination text was not printed</source>
+        <translation>Der Zieltext wurde nicht gedruckt</translation>
+    </message>
+    <message>
+        <source>The printer could not be started, or the file to print to could not be made.</source>
+        <translation>Der Drucker konnte nicht gestartet oder die Datei, in die gedruckt werden sollte, nicht angelegt werden.</translation>
     </message>
     <message>
         <source>The destination text was not printed to “%1” (%2).</source>
@@ -653,6 +669,50 @@
     <message>
         <source>The sequence was not written: “%1” already exists, and the panel asked only about “%2”. Choose the name again.</source>
         <translation>Die Zahlenfolge wurde nicht geschrieben: „%1“ gibt es bereits, und der Dialog hat nur nach „%2“ gefragt. Wählen Sie den Namen erneut.</translation>
+    </message>
+    <message>
+        <source>No sequence file was written: the numerical sequence holds no operation</source>
+        <translation>Es wurde keine Zahlenfolgendatei geschrieben: Die Zahlenfolge enthält keinen Rechenschritt</translation>
+    </message>
+    <message>
+        <source>No sequence file was read: none was chosen</source>
+        <translation>Es wurde keine Zahlenfolgendatei gelesen: Es wurde keine gewählt</translation>
+    </message>
+    <message>
+        <source>“%1” was not read: it is not there any more</source>
+        <translation>„%1“ wurde nicht gelesen: Die Datei ist nicht mehr da</translation>
+    </message>
+    <message>
+        <source>“%1” was not read: its name does not end in “.xml”</source>
+        <translation>„%1“ wurde nicht gelesen: Der Name endet nicht auf „.xml“</translation>
+    </message>
+    <message>
+        <source>“%1” was not read; the numerical sequence is as it was</source>
+        <translation>„%1“ wurde nicht gelesen; die Zahlenfolge ist unverändert</translation>
+    </message>
+    <message>
+        <source>Read the numerical sequence from “%1”: 1 operation</source>
+        <translation>Zahlenfolge aus „%1“ gelesen: 1 Rechenschritt</translation>
+    </message>
+    <message>
+        <source>Read the numerical sequence from “%1”: %2 operations</source>
+        <translation>Zahlenfolge aus „%1“ gelesen: %2 Rechenschritte</translation>
+    </message>
+    <message>
+        <source>No sequence file was written: no name was chosen</source>
+        <translation>Es wurde keine Zahlenfolgendatei geschrieben: Es wurde kein Name gewählt</translation>
+    </message>
+    <message>
+        <source>No sequence file was written</source>
+        <translation>Es wurde keine Zahlenfolgendatei geschrieben</translation>
+    </message>
+    <message>
+        <source>Wrote the numerical sequence to “%1”</source>
+        <translation>Zahlenfolge in „%1“ geschrieben</translation>
+    </message>
+    <message>
+        <source>“%1” was not written</source>
+        <translation>„%1“ wurde nicht geschrieben</translation>
     </message>
 </context>
 <context>
@@ -1062,6 +1122,82 @@
         <translation>&amp;Vorhandene Datei behalten</translation>
     </message>
     <message>
+        <source>No file was encrypted: no password has been typed</source>
+        <translation>Es wurde keine Datei verschlüsselt: Es wurde kein Passwort eingegeben</translation>
+    </message>
+    <message>
+        <source>No file was decrypted: no password has been typed</source>
+        <translation>Es wurde keine Datei entschlüsselt: Es wurde kein Passwort eingegeben</translation>
+    </message>
+    <message>
+        <source>No file was encrypted: none was chosen</source>
+        <translation>Es wurde keine Datei verschlüsselt: Es wurde keine gewählt</translation>
+    </message>
+    <message>
+        <source>No file was decrypted: none was chosen</source>
+        <translation>Es wurde keine Datei entschlüsselt: Es wurde keine gewählt</translation>
+    </message>
+    <message>
+        <source>“%1” was not taken: its name is not valid text, and another file in its folder has a name that reads the same, so which of them was chosen cannot be told. Rename one of them.</source>
+        <translation>„%1“ wurde nicht übernommen: Der Name ist kein gültiger Text, und eine andere Datei im selben Ordner hat einen Namen, der gleich aussieht; welche der beiden gewählt wurde, lässt sich nicht sagen. Benennen Sie eine davon um.</translation>
+    </message>
+    <message>
+        <source>“%1” was not encrypted: it is not there any more</source>
+        <translation>„%1“ wurde nicht verschlüsselt: Die Datei ist nicht mehr da</translation>
+    </message>
+    <message>
+        <source>“%1” was not decrypted: it is not there any more</source>
+        <translation>„%1“ wurde nicht entschlüsselt: Die Datei ist nicht mehr da</translation>
+    </message>
+    <message>
+        <source>“%1” was not encrypted: its name says it is encrypted already</source>
+        <translation>„%1“ wurde nicht verschlüsselt: Der Name sagt, dass die Datei schon verschlüsselt ist</translation>
+    </message>
+    <message>
+        <source>“%1” was not decrypted: only a file whose name ends in “.crypt” is decrypted</source>
+        <translation>„%1“ wurde nicht entschlüsselt: Nur eine Datei, deren Name auf „.crypt“ endet, wird entschlüsselt</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read</source>
+        <translation>%1 kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file</source>
+        <translation>%1 ist keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>“%1” was kept; nothing was encrypted</source>
+        <translation>„%1“ wurde behalten; es wurde nichts verschlüsselt</translation>
+    </message>
+    <message>
+        <source>“%1” was kept; nothing was decrypted</source>
+        <translation>„%1“ wurde behalten; es wurde nichts entschlüsselt</translation>
+    </message>
+    <message>
+        <source>Encrypted “%1” to “%2”</source>
+        <translation>„%1“ in „%2“ verschlüsselt</translation>
+    </message>
+    <message>
+        <source>Decrypted “%1” to “%2”</source>
+        <translation>„%1“ in „%2“ entschlüsselt</translation>
+    </message>
+    <message>
+        <source>; warning: %1</source>
+        <translation>; Warnung: %1</translation>
+    </message>
+    <message>
+        <source>Cancelled: “%1” was not written</source>
+        <translation>Abgebrochen: „%1“ wurde nicht geschrieben</translation>
+    </message>
+    <message>
+        <source>“%1” was not encrypted: %2</source>
+        <translation>„%1“ wurde nicht verschlüsselt: %2</translation>
+    </message>
+    <message>
+        <source>“%1” was not decrypted: %2</source>
+        <translation>„%1“ wurde nicht entschlüsselt: %2</translation>
+    </message>
+    <message>
         <source>1 of the %1 files to be written exists already.</source>
         <translation>1 der %1 zu schreibenden Dateien ist schon vorhanden.</translation>
     </message>
@@ -1093,6 +1229,20 @@
         <source>Decryption finished</source>
         <translation>Entschlüsselung beendet</translation>
     </message>
+    <message>
+        <source>Nothing was encrypted or decrypted: no password has been typed</source>
+        <translation>Es wurde nichts ver- oder entschlüsselt: Es wurde kein Passwort eingegeben</translation>
+    </message>
+    <message>
+        <source>“%1” was not taken: a name that is not valid text is encrypted or decrypted only on its own, not with other files.</source>
+        <translation>„%1“ wurde nicht übernommen: Ein Name, der kein gültiger Text ist, wird nur allein ver- oder entschlüsselt, nicht zusammen mit anderen Dateien.</translation>
+    </message>
+    <message>
+        <source>%1
+File: %2</source>
+        <translation>%1
+Datei: %2</translation>
+    </message>
 </context>
 <context>
     <name>vornik::panels::FileProgressDialog</name>
@@ -1111,6 +1261,49 @@
     <message>
         <source>Stops the cipher program; the files done stay, the current one is not written</source>
         <translation>Hält das Verschlüsselungsprogramm an; fertige Dateien bleiben, die aktuelle wird nicht geschrieben</translation>
+    </message>
+</context>
+<context>
+    <name>vornik::panels::MessageSheets</name>
+    <message>
+        <source>The text could not be encrypted.</source>
+        <translation>Der Text konnte nicht verschlüsselt werden.</translation>
+    </message>
+    <message>
+        <source>The text could not be decrypted.</source>
+        <translation>Der Text konnte nicht entschlüsselt werden.</translation>
+    </message>
+    <message>
+        <source>The file could not be encrypted.</source>
+        <translation>Die Datei konnte nicht verschlüsselt werden.</translation>
+    </message>
+    <message>
+        <source>The file could not be decrypted.</source>
+        <translation>Die Datei konnte nicht entschlüsselt werden.</translation>
+    </message>
+    <message>
+        <source>The numerical sequence gives no password.</source>
+        <translation>Die Zahlenfolge ergibt kein Passwort.</translation>
+    </message>
+    <message>
+        <source>The sequence file could not be read.</source>
+        <translation>Die Zahlenfolgendatei konnte nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>The sequence file could not be written.</source>
+        <translation>Die Zahlenfolgendatei konnte nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>The destination text could not be printed.</source>
+        <translation>Der Zieltext konnte nicht gedruckt werden.</translation>
+    </message>
+    <message>
+        <source>The text file could not be opened.</source>
+        <translation>Die Textdatei konnte nicht geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>The result could not be saved.</source>
+        <translation>Das Ergebnis konnte nicht gespeichert werden.</translation>
     </message>
 </context>
 <context>
@@ -1276,6 +1469,10 @@
     <message>
         <source>the text holds a broken character</source>
         <translation>der Text enthält ein fehlerhaftes Zeichen</translation>
+    </message>
+    <message>
+        <source>; warning: %1</source>
+        <translation>; Warnung: %1</translation>
     </message>
 </context>
 <context>

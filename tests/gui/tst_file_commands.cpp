@@ -15,6 +15,7 @@
 #include "panels/VNByPasswordBox.h"
 #include "ToolRun.h"
 
+#include <fcntl.h>
 #include <memory>
 #include <QAccessible>
 #include <QAction>
@@ -34,11 +35,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
 #include <QTimer>
 #include <QUrl>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using vornik::app::ApplicationController;
@@ -217,6 +220,12 @@ private slots:
     void noFileCommandStartsDuringATextRun();
     void noTextRunStartsBeforeTheProgressDialogOfAFileRun();
     void undoBringsBackWhatTheViewsHeld();
+    void everyCommandSaysWhatItDid_data();
+    void everyCommandSaysWhatItDid();
+    void nothingIsAskedBeforeTheCheapChecks();
+    void aWarningOfTheToolShowsWithTheSuccess();
+    void namesThatAreNotUtf8KeepTheirBytes_data();
+    void namesThatAreNotUtf8KeepTheirBytes();
 
 private:
     void build(const ToolPaths& tools);
@@ -1145,6 +1154,211 @@ void FileCommandsTest::undoBringsBackWhatTheViewsHeld()
         QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(vornik::panels::plainTextOf(view), typed);
     }
+}
+
+void FileCommandsTest::everyCommandSaysWhatItDid_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("name"); // the chosen file; empty: the panel was cancelled
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("said");     // how the status line begins
+    QTest::addColumn<QString>("headline"); // the failure sheet's, if one is shown
+
+    QTest::newRow("encrypted") << "encrypt"
+                               << "notes.txt"
+                               << "secret"
+                               << "Encrypted “notes.txt” to “notes.txt.crypt”"
+                               << "";
+    QTest::newRow("decrypted") << "decrypt"
+                               << "notes.txt.crypt"
+                               << "secret"
+                               << "Decrypted “notes.txt.crypt” to “notes.txt”"
+                               << "";
+    QTest::newRow("wrong password")
+        << "decrypt"
+        << "notes.txt.crypt"
+        << "wrong"
+        << "“notes.txt.crypt” was not decrypted: the password is wrong, or the file is damaged"
+        << "The file could not be decrypted.";
+    QTest::newRow("a name without .crypt")
+        << "decrypt"
+        << "notes.txt"
+        << "secret"
+        << "“notes.txt” was not decrypted: only a file whose name ends in “.crypt” is decrypted"
+        << "";
+    QTest::newRow("already encrypted")
+        << "encrypt"
+        << "archive.crypt"
+        << "secret"
+        << "“archive.crypt” was not encrypted: its name says it is encrypted already"
+        << "";
+    QTest::newRow("panel cancelled") << "encrypt"
+                                     << ""
+                                     << "secret"
+                                     << "No file was encrypted: none was chosen"
+                                     << "";
+    QTest::newRow("no password") << "decrypt"
+                                 << "notes.txt.crypt"
+                                 << ""
+                                 << "No file was decrypted: no password has been typed"
+                                 << "";
+}
+
+void FileCommandsTest::everyCommandSaysWhatItDid()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, name);
+    QFETCH(QString, password);
+    QFETCH(QString, said);
+    QFETCH(QString, headline);
+
+    if (name.endsWith(QLatin1String(".crypt")))
+        QVERIFY(writeEncrypted(path(name), QStringLiteral("secret")));
+    else if (!name.isEmpty())
+        QVERIFY(writeFile(path(name), plaintext));
+    if (!name.isEmpty())
+        m_chooser->answer = path(name);
+    passwordField()->setText(password);
+    QStatusBar* statusBar = m_controller->mainWindow()->statusBar();
+    statusBar->showMessage(QStringLiteral("a line from before"));
+
+    QVERIFY(runCommand(command));
+    QVERIFY2(statusBar->currentMessage().startsWith(said), qPrintable(statusBar->currentMessage()));
+    QDialog* failure = m_controller->messageSheets()->sheet(SheetTag::Failure);
+    QCOMPARE(failure->isVisible(), !headline.isEmpty());
+    if (headline.isEmpty())
+        return;
+    // The failure is announced as a text failure is: the sheet is an alert
+    // whose description says what failed, which file, and why.
+    QCOMPARE(QAccessible::queryAccessibleInterface(failure)->role(), QAccessible::AlertMessage);
+    const QString description = failure->accessibleDescription();
+    QVERIFY2(description.startsWith(headline), qPrintable(description));
+    QVERIFY2(description.contains(path(name)), qPrintable(description));
+}
+
+void FileCommandsTest::nothingIsAskedBeforeTheCheapChecks()
+{
+    // A source that cannot be encrypted (here a FIFO) with a result of its
+    // name already there: the run would only fail, so nothing is asked.
+    const QString fifo = path("notes.txt");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QByteArray older = "the older file";
+    QVERIFY(writeFile(crypted(fifo), older));
+    m_chooser->answer = fifo;
+
+    QVERIFY(runCommand("encrypt"));
+    QVERIFY(!m_controller->fileCommands()->replaceQuestion());
+    QVERIFY2(destinationText().contains(fifo + QStringLiteral(" is not a regular file")),
+             qPrintable(destinationText()));
+    QCOMPARE(readFile(crypted(fifo)), older);
+    QVERIFY(m_controller->messageSheets()->sheet(SheetTag::Failure)->isVisible());
+}
+
+void FileCommandsTest::aWarningOfTheToolShowsWithTheSuccess()
+{
+    // The real CRYPT where memory cannot be locked warns, and succeeds.
+    const QByteArray withoutLockedMemory =
+        ::geteuid() == 0 ? "/usr/bin/setpriv --bounding-set=-ipc_lock /usr/bin/prlimit --memlock=0"
+                         : "/usr/bin/prlimit --memlock=0";
+    const ToolPaths tools = writeTool("#!/bin/sh\nexec " + withoutLockedMemory + " " +
+                                      QFile::encodeName(testCrypt()) + " \"$@\"\n");
+    build(tools);
+    QVERIFY(writeFile(path("notes.txt"), plaintext));
+    if (!ToolRun::run(tools.crypt, {"-e", "pw", path("notes.txt")})
+             .standardError.contains("CRYPT: warning: cannot lock memory"))
+        QSKIP("memory can be locked here whatever the limit");
+    QVERIFY(QFile::remove(crypted(path("notes.txt"))));
+
+    m_chooser->answer = path("notes.txt");
+    QVERIFY(runCommand("encrypt"));
+    QCOMPARE(destinationText(), "Encrypted to file: " + crypted(path("notes.txt")) + "\n");
+    const QString said = m_controller->mainWindow()->statusBar()->currentMessage();
+    QVERIFY2(said.startsWith(QStringLiteral("Encrypted “notes.txt” to “notes.txt.crypt”; warning: "
+                                            "cannot lock memory")),
+             qPrintable(said));
+}
+
+void FileCommandsTest::namesThatAreNotUtf8KeepTheirBytes_data()
+{
+    QTest::addColumn<QString>("how");    // "drop" or "panel"
+    QTest::addColumn<bool>("bothNames"); // the UTF-8 name that reads the same is there too
+    QTest::addColumn<bool>("taken");     // the Latin-1 file is encrypted
+    QTest::newRow("dropped, beside its look-alike") << "drop" << true << true;
+    QTest::newRow("chosen in the panel, alone") << "panel" << false << true;
+    QTest::newRow("chosen in the panel, beside its look-alike: refused")
+        << "panel" << true << false;
+}
+
+void FileCommandsTest::namesThatAreNotUtf8KeepTheirBytes()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, bothNames);
+    QFETCH(bool, taken);
+
+    // Latin-1 "latén", which is not UTF-8, and the UTF-8 name it reads as.
+    const QByteArray folder = QFile::encodeName(m_dir->path()) + '/';
+    const QByteArray latin1 = folder + "lat\xe9n";
+    const QByteArray lookAlike = folder + "lat\xef\xbf\xbdn";
+    const QByteArray lookAlikeContent = "the other file, which must not be taken";
+    const auto writeNative = [](const QByteArray& name, const QByteArray& bytes) {
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        const bool written = fd >= 0 && ::write(fd, bytes.constData(), size_t(bytes.size())) ==
+                                            ssize_t(bytes.size());
+        return ::close(fd) == 0 && written;
+    };
+    QVERIFY(writeNative(latin1, plaintext));
+    if (bothNames)
+        QVERIFY(writeNative(lookAlike, lookAlikeContent));
+    const QString shown = QFile::decodeName(latin1);
+    QCOMPARE(shown, m_dir->path() + QStringLiteral("/lat\uFFFDn"));
+
+    m_ended->clear();
+    if (how == "drop") {
+        QMimeData data;
+        data.setUrls(
+            {QUrl(QStringLiteral("file://") + QString::fromLatin1(latin1.toPercentEncoding("/")))});
+        QWidget* window = m_controller->mainWindow();
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(window, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(window, &drop);
+    } else {
+        m_chooser->answer = shown;
+        menuItem("encryptFileMenuItem")->trigger();
+    }
+    QVERIFY(waitForEnd());
+
+    // The look-alike is never touched, nor encrypted in the other's place.
+    QVERIFY(!QFile::exists(QFile::decodeName(lookAlike + ".crypt")));
+    if (bothNames)
+        QCOMPARE(readFile(QFile::decodeName(lookAlike)), lookAlikeContent);
+    struct stat result
+    {
+    };
+    QCOMPARE(::stat((latin1 + ".crypt").constData(), &result) == 0, taken);
+    if (!taken) {
+        // Refused, naming the file, with nothing written.
+        const QString said = m_controller->mainWindow()->statusBar()->currentMessage();
+        QVERIFY2(said.startsWith(QStringLiteral("“lat\uFFFDn” was not taken")), qPrintable(said));
+        QVERIFY(m_controller->messageSheets()->sheet(SheetTag::Failure)->isVisible());
+        QCOMPARE(sourceText(), earlierSource);
+        return;
+    }
+    // Shown with U+FFFD; the bytes are what CRYPT got, and decrypt back.
+    QCOMPARE(destinationText(), "Encrypted to file: " + shown + ".crypt\n");
+    QTemporaryDir elsewhere;
+    const QString copy = elsewhere.filePath(QStringLiteral("copy.crypt"));
+    QFile encrypted;
+    const int fd = ::open((latin1 + ".crypt").constData(), O_RDONLY);
+    QVERIFY(fd >= 0);
+    QVERIFY(encrypted.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+    QVERIFY(writeFile(copy, encrypted.readAll()));
+    QCOMPARE(
+        ToolRun::run(testCrypt(), {"-d", passwordField()->text(), copy}, shredOnlyEnvironment())
+            .exitCode,
+        0);
+    QCOMPARE(readFile(elsewhere.filePath(QStringLiteral("copy"))), plaintext);
 }
 
 QTEST_MAIN(FileCommandsTest)

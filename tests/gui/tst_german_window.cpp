@@ -3,6 +3,8 @@
 #include "app/HelpWindow.h"
 #include "app/ShortcutsDialog.h"
 #include "app/Translations.h"
+#include "panels/FileProgressDialog.h"
+#include "panels/RunFeedback.h"
 #include "panels/TextPipeline.h"
 #include "panels/VNByNumericalSequenceBox.h"
 #include "panels/VNByPasswordBox.h"
@@ -24,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -185,6 +188,7 @@ private slots:
     void everyAltKeyOpensOneThing();
     void qtsOwnButtonsAreTranslatedToo();
     void theHelpAndTheShortcutsAreInGerman();
+    void numbersFollowTheLocale();
     void theProgramTakesTheLanguageFromTheEnvironment_data();
     void theProgramTakesTheLanguageFromTheEnvironment();
 
@@ -310,6 +314,25 @@ void GermanWindowTest::theHelpAndTheShortcutsAreInGerman()
                entry.keys == QStringLiteral("Strg+E");
     });
     QVERIFY(listed);
+}
+
+void GermanWindowTest::numbersFollowTheLocale()
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
+
+    // The status line after a run of 1234 characters.
+    vornik::cipher::PipelineResult result;
+    result.text = QString(1234, u'x');
+    QCOMPARE(vornik::panels::RunFeedback::outcomeLine(vornik::panels::PanelOperation::Decrypt,
+                                                      result, QString()),
+             QStringLiteral("Entschlüsselt: 1.234 Zeichen"));
+
+    // The file progress dialog's bytes.
+    vornik::panels::FileProgressDialog progress(QStringLiteral("Verschlüsseln…"), nullptr);
+    progress.setProgress(qint64(196.9 * 1024 * 1024), qint64(500) * 1024 * 1024);
+    QCOMPARE(progress.statusLabel()->text(), QStringLiteral("196,9 MiB von 500,0 MiB"));
 }
 
 void GermanWindowTest::everyAltKeyOpensOneThing()

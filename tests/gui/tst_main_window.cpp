@@ -115,6 +115,8 @@ private slots:
     void theEmptyTextSheetEndsWhicheverPanelPresentedIt();
     void editMenuActsOnTheFocusedTextView();
     void useResultAsSourceCanBeUndone();
+    void useResultAsSourceMakesTheRoundTripOneKeyMore_data();
+    void useResultAsSourceMakesTheRoundTripOneKeyMore();
     void controlReturnInTheSourcePerformsWithTheChosenPanel();
     void menuShortcutsWorkFromEveryField_data();
     void menuShortcutsWorkFromEveryField();
@@ -443,6 +445,49 @@ void MainWindowTest::useResultAsSourceCanBeUndone()
     QCOMPARE(QApplication::focusWidget(), source);
     source->undo();
     QCOMPARE(vornik::panels::plainTextOf(source), QStringLiteral("the source"));
+}
+
+void MainWindowTest::useResultAsSourceMakesTheRoundTripOneKeyMore_data()
+{
+    QTest::addColumn<int>("method");
+    QTest::newRow("by password") << 0;
+    QTest::newRow("by numerical sequence") << 1;
+}
+
+void MainWindowTest::useResultAsSourceMakesTheRoundTripOneKeyMore()
+{
+    QFETCH(int, method);
+    QAction* use = m_controller->editMenu()->useResultAsSourceAction();
+    QCOMPARE(use->shortcut(), QKeySequence(QStringLiteral("Ctrl+R")));
+    m_passwordBox->encryptionDecryptionPasswordField()->setText(QStringLiteral("pw"));
+    QTest::mouseClick(m_controller->encryptionMethodMatrix()->button(method), Qt::LeftButton);
+    auto* sequence = m_controller->encryptionByNumericalSequenceBox();
+    if (method == 1) {
+        sequence->mathematicalOperationTextField()->setText(QStringLiteral("7"));
+        sequence->insertMathematicalOperationClicked();
+    }
+    const vornik::panels::MethodPanel* active =
+        method == 0 ? static_cast<vornik::panels::MethodPanel*>(m_passwordBox) : sequence;
+    QCOMPARE(active->chosenOperation(), vornik::panels::PanelOperation::Encrypt);
+
+    // Encrypt, Ctrl+R, decrypt: the text comes back, by keys alone.
+    QPlainTextEdit* source = m_controller->sourceTextView();
+    const QString letter = QStringLiteral("Dear Anna,\nsee you at noon.");
+    source->setPlainText(letter);
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    source->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(source, Qt::Key_Return, Qt::ControlModifier);
+    const QString encrypted = vornik::panels::plainTextOf(m_controller->destinationTextView());
+    QVERIFY2(encrypted.startsWith(QStringLiteral("Salted")), qPrintable(encrypted));
+    QTest::keyClick(source, Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(vornik::panels::plainTextOf(source), encrypted);
+    QCOMPARE(active->chosenOperation(), vornik::panels::PanelOperation::Decrypt);
+    QTest::keyClick(source, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(vornik::panels::plainTextOf(m_controller->destinationTextView()), letter);
+
+    // And back: the decrypted text is to be encrypted again.
+    QTest::keyClick(source, Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(active->chosenOperation(), vornik::panels::PanelOperation::Encrypt);
 }
 
 void MainWindowTest::controlReturnInTheSourcePerformsWithTheChosenPanel()

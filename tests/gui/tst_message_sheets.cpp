@@ -7,9 +7,11 @@
 #include <QLayout>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
+using vornik::panels::FailedAction;
 using vornik::panels::MessageSheets;
 using vornik::panels::SheetTag;
 
@@ -34,7 +36,7 @@ private slots:
     void aButtonOfAnotherSheetEndsTheSheetOfItsTag();
     void aTagOfNoSheetIsIgnored();
     void theFailureSheetShowsTheReasonAsPlainText();
-    void theFailureSheetSaysWhatFailedWhenTold();
+    void theFailureSheetSaysWhatFailed();
 
 private:
     static QPushButton* buttonOf(QDialog* sheet)
@@ -139,7 +141,7 @@ void MessageSheetsTest::eachSheetIsAFixedAlertWithTheStandardIcon()
 {
     QFETCH(SheetTag, tag);
     if (tag == SheetTag::Failure)
-        m_sheets->presentFailure(QStringLiteral("The reason."));
+        m_sheets->presentFailure(FailedAction::EncryptText, QStringLiteral("The reason."));
     else
         m_sheets->present(tag);
     QDialog* sheet = m_sheets->sheet(tag);
@@ -213,7 +215,7 @@ void MessageSheetsTest::aTagOfNoSheetIsIgnored()
 void MessageSheetsTest::theFailureSheetShowsTheReasonAsPlainText()
 {
     const QString reason = QStringLiteral("The tool said: <b>bad</b> & worse");
-    m_sheets->presentFailure(reason);
+    m_sheets->presentFailure(FailedAction::DecryptText, reason);
     QDialog* failure = m_sheets->sheet(SheetTag::Failure);
     QVERIFY(QTest::qWaitForWindowExposed(failure));
     auto* label = failure->findChild<QLabel*>(QStringLiteral("reasonLabel"));
@@ -222,22 +224,30 @@ void MessageSheetsTest::theFailureSheetShowsTheReasonAsPlainText()
     QCOMPARE(label->textFormat(), Qt::PlainText);
 }
 
-void MessageSheetsTest::theFailureSheetSaysWhatFailedWhenTold()
+void MessageSheetsTest::theFailureSheetSaysWhatFailed()
 {
+    // Each kind of failure has a headline of its own, shown and read out.
     QDialog* failure = m_sheets->sheet(SheetTag::Failure);
     auto* headline = failure->findChild<QLabel*>(QStringLiteral("messageLabel"));
     QVERIFY(headline);
-    const QString own = headline->text();
-    QVERIFY(!own.isEmpty());
-
-    m_sheets->presentFailure(QStringLiteral("why"), QStringLiteral("The file was not written."));
-    QCOMPARE(headline->text(), QStringLiteral("The file was not written."));
-    QVERIFY(failure->accessibleDescription().contains(QStringLiteral("The file was not written.")));
-    failure->done(1);
-
-    // The next failure that names nothing has the sheet's own headline again.
-    m_sheets->presentFailure(QStringLiteral("why"));
-    QCOMPARE(headline->text(), own);
+    const FailedAction actions[] = {
+        FailedAction::EncryptText,       FailedAction::DecryptText,
+        FailedAction::EncryptFile,       FailedAction::DecryptFile,
+        FailedAction::DerivePassword,    FailedAction::ReadSequenceFile,
+        FailedAction::WriteSequenceFile, FailedAction::Print,
+        FailedAction::OpenTextFile,      FailedAction::SaveResult,
+    };
+    QSet<QString> headlines;
+    for (const FailedAction action : actions) {
+        m_sheets->presentFailure(action, QStringLiteral("why"));
+        QCOMPARE(headline->text(), MessageSheets::headlineOf(action));
+        QVERIFY(failure->accessibleDescription().startsWith(headline->text()));
+        headlines.insert(headline->text());
+        failure->done(1);
+    }
+    QCOMPARE(headlines.size(), qsizetype(std::size(actions)));
+    QCOMPARE(MessageSheets::headlineOf(FailedAction::ReadSequenceFile),
+             QStringLiteral("The sequence file could not be read."));
 }
 
 QTEST_MAIN(MessageSheetsTest)

@@ -10,6 +10,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/stat.h>
@@ -160,6 +161,8 @@ void tst_Printing::confirmedPanelPrintsCentredWithNarrowMargins()
     panel->accept();
 
     QVERIFY(QFile::exists(pdf));
+    QCOMPARE(m_controller->mainWindow()->statusBar()->currentMessage(),
+             QStringLiteral("Printed the destination text to “centred.pdf”"));
     const QMarginsF margins =
         m_controller->printCommand()->printer()->pageLayout().margins(QPageLayout::Point);
     QCOMPARE(margins, QMarginsF(2.5, 2.5, 2.5, 2.5));
@@ -242,6 +245,8 @@ void tst_Printing::cancelledPanelPrintsAndChangesNothing()
     panel->reject();
 
     QVERIFY(!QFile::exists(pdf));
+    QCOMPARE(m_controller->mainWindow()->statusBar()->currentMessage(),
+             QStringLiteral("Nothing was printed"));
     QVERIFY(m_controller->printCommand()->printer()->pageLayout().isEquivalentTo(before));
     QVERIFY(!m_controller->printCommand()->placement().horizontallyCentred);
 }

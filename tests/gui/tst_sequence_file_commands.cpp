@@ -16,6 +16,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -99,6 +100,8 @@ private:
     {
         return m_controller->messageSheets()->sheet(tag)->isVisible();
     }
+    // What the status bar says the command did.
+    QString said() const { return m_controller->mainWindow()->statusBar()->currentMessage(); }
     QString failureReason() const
     {
         return m_controller->messageSheets()
@@ -188,6 +191,9 @@ void tst_SequenceFileCommands::emptyTableGivesTheSheetAndNoPanel()
                       Qt::LeftButton);
     QVERIFY(!sheetShown(SheetTag::EmptyNumericalSequence));
     QVERIFY(QDir(m_home.path()).entryList(QDir::Files).isEmpty());
+    QCOMPARE(
+        said(),
+        QStringLiteral("No sequence file was written: the numerical sequence holds no operation"));
 }
 
 void tst_SequenceFileCommands::confirmedSavePanelWritesWhileThePasswordMethodIsActive_data()
@@ -237,6 +243,7 @@ void tst_SequenceFileCommands::confirmedSavePanelWritesWhileThePasswordMethodIsA
     const QString written = m_home.filePath(QStringLiteral("sequence.") + extension);
     QCOMPARE(contentOf(written), golden(QStringLiteral("example.") + extension));
     QVERIFY(!sheetShown(SheetTag::Failure));
+    QCOMPARE(said(), "Wrote the numerical sequence to “sequence." + extension + "”");
     QTRY_VERIFY(!panel(panelName.constData()));
 }
 
@@ -261,6 +268,7 @@ void tst_SequenceFileCommands::nameWithAnotherExtensionGetsTheRequiredOne()
     QCOMPARE(contentOf(existing.fileName()), QByteArray("kept"));
     QVERIFY(sheetShown(SheetTag::Failure));
     QVERIFY2(failureReason().contains("other.txt.xml"), qPrintable(failureReason()));
+    QCOMPARE(said(), QStringLiteral("No sequence file was written"));
 }
 
 void tst_SequenceFileCommands::cancelledSavePanelWritesNothing()
@@ -273,6 +281,7 @@ void tst_SequenceFileCommands::cancelledSavePanelWritesNothing()
     save->reject();
     QVERIFY(QDir(m_home.path()).entryList(QDir::Files).isEmpty());
     QVERIFY(!sheetShown(SheetTag::Failure));
+    QCOMPARE(said(), QStringLiteral("No sequence file was written: no name was chosen"));
 }
 
 void tst_SequenceFileCommands::confirmedOpenPanelReadsIntoThePanel()
@@ -303,6 +312,8 @@ void tst_SequenceFileCommands::confirmedOpenPanelReadsIntoThePanel()
     QVERIFY(!sequenceBox()->insertMathematicalOperationButton()->isEnabled());
     QVERIFY(!sequenceBox()->mathematicalOperationTableView()->isEnabled());
     QVERIFY(!sheetShown(SheetTag::Failure));
+    QCOMPARE(said(),
+             QStringLiteral("Read the numerical sequence from “twelve.xml”: 12 operations"));
 }
 
 void tst_SequenceFileCommands::openPanelChangesNothingWhenCancelledOrTheFileIsGone()
@@ -360,6 +371,8 @@ void tst_SequenceFileCommands::unusableFileGetsTheFailureSheet()
     QVERIFY(sheetShown(SheetTag::Failure));
     QVERIFY2(failureReason().contains("broken.xml"), qPrintable(failureReason()));
     QCOMPARE(sequenceBox()->startingNumberStepper()->value(), 100);
+    QCOMPARE(said(),
+             QStringLiteral("“broken.xml” was not read; the numerical sequence is as it was"));
 }
 
 void tst_SequenceFileCommands::namedPipeIsRefusedWithoutWaiting()

@@ -127,6 +127,7 @@ private:
     vornik::cipher::PipelineResult decryptedApart(const QString& encrypted,
                                                   const QString& password) const;
     QString failureReason() const;
+    QString failureHeadline() const;
     // Whether every caption is drawn in the palette's active (true) or
     // disabled (false) text colour.
     bool captionsShowActive(bool active) const;
@@ -232,6 +233,13 @@ QString tst_VNByNumericalSequenceBox::failureReason() const
 {
     return m_sheets->sheet(SheetTag::Failure)
         ->findChild<QLabel*>(QStringLiteral("reasonLabel"))
+        ->text();
+}
+
+QString tst_VNByNumericalSequenceBox::failureHeadline() const
+{
+    return m_sheets->sheet(SheetTag::Failure)
+        ->findChild<QLabel*>(QStringLiteral("messageLabel"))
         ->text();
 }
 
@@ -735,6 +743,7 @@ void tst_VNByNumericalSequenceBox::divisionWithoutQuotientNamesTheEntry()
     QCOMPARE(visibleSheets(), QStringList{QString::number(int(SheetTag::Failure))});
     // The sheet names the entry by its place, symbol and value.
     QVERIFY2(failureReason().contains("Entry 2 (/ 0)"), qPrintable(failureReason()));
+    QCOMPARE(failureHeadline(), QStringLiteral("The numerical sequence gives no password."));
     QCOMPARE(m_destination->toPlainText(), "untouched");
     QCOMPARE(m_source->toPlainText(), "hello");
 }
@@ -804,6 +813,7 @@ void tst_VNByNumericalSequenceBox::failedRunKeepsTheDestination()
 
     QCOMPARE(visibleSheets(), QStringList{QString::number(int(SheetTag::Failure))});
     QVERIFY(!failureReason().isEmpty());
+    QCOMPARE(failureHeadline(), QStringLiteral("The text could not be decrypted."));
     QCOMPARE(m_destination->toPlainText(), "untouched");
     QCOMPARE(m_source->toPlainText(), encrypted);
 }
@@ -920,6 +930,7 @@ void tst_VNByNumericalSequenceBox::unusableFileChangesNothing()
     QCOMPARE(visibleSheets(), QStringList{QString::number(int(SheetTag::Failure))});
     QVERIFY2(failureReason().contains(reason), qPrintable(failureReason()));
     QVERIFY2(failureReason().contains("unusable.xml"), qPrintable(failureReason()));
+    QCOMPARE(failureHeadline(), QStringLiteral("The sequence file could not be read."));
     QCOMPARE(m_panel->numericalSequenceMutableArray(), before);
     QCOMPARE(control<QLineEdit>("startingNumberTextField")->text(), "42");
     QCOMPARE(control<QSpinBox>("startingNumberStepper")->value(), 42);
@@ -990,6 +1001,7 @@ void tst_VNByNumericalSequenceBox::failedWriteNamesTheReason()
     QVERIFY(!QFile::exists(plainText));
     QCOMPARE(visibleSheets(), QStringList{QString::number(int(SheetTag::Failure))});
     QVERIFY2(failureReason().contains("U+0416"), qPrintable(failureReason()));
+    QCOMPARE(failureHeadline(), QStringLiteral("The sequence file could not be written."));
     m_sheets->sheet(SheetTag::Failure)->close();
 
     // The XML file takes the letter, but not a folder that is not there.

@@ -142,6 +142,7 @@ int main(int argc, char* argv[])
     }
     if (withSheet)
         controller.messageSheets()->presentFailure(
+            vornik::panels::FailedAction::DecryptText,
             QStringLiteral("The text is not recognised as an encrypted text: the character “§” "
                            "(U+00A7) on line 3 does not belong in one."));
 
