@@ -280,6 +280,7 @@ void FileCommandsTest::cleanup()
     m_ended.reset();
     m_controller.reset();
     m_toolDir.reset();
+    removeEntriesByBytes(m_dir->path());
     m_dir.reset();
 }
 

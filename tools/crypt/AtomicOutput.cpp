@@ -29,8 +29,10 @@ class PendingOutputs
 public:
     static PendingOutputs& instance()
     {
-        static PendingOutputs outputs;
-        return outputs;
+        // Never destroyed: the waiting thread may still take the lock while
+        // the process exits.
+        static PendingOutputs* const outputs = new PendingOutputs;
+        return *outputs;
     }
 
     std::mutex mutex;
