@@ -2,6 +2,7 @@
 # (Debian packages), configure and build; then they start the application or
 # run every test.
 #   make test-asan      the whole suite under AddressSanitizer and UBSan
+#   make test-release   the whole suite in a Release build (-O3, no asserts)
 #   make format-check   clang-format dry run over the tracked C++ sources
 #   make fuzz           every libFuzzer harness for FUZZ_SECONDS (default 60)
 #   make fuzz-coverage  line coverage of tools/crypt/ by the fuzzing corpus
@@ -9,6 +10,7 @@
 # VORNIK_WERROR=ON turns compiler warnings into errors (CI does).
 BUILD_DIR ?= build
 ASAN_BUILD_DIR ?= build-asan
+RELEASE_BUILD_DIR ?= build-release
 FUZZ_BUILD_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
@@ -16,6 +18,7 @@ VORNIK_WERROR ?= OFF
 CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNIK_WERROR=$(VORNIK_WERROR)
 
 .PHONY: run test build configure deps clean install test-asan build-asan format-check \
+	test-release build-release \
 	fuzz build-fuzz fuzz-coverage \
 	package package-check
 
@@ -40,6 +43,15 @@ build-asan: deps
 
 test-asan: build-asan
 	bash scripts/run-sanitized-tests.sh $(ASAN_BUILD_DIR) $(JOBS)
+
+# The same sources at the highest optimisation, where undefined behaviour that
+# the usual build gets away with (reading an empty optional, say) shows.
+build-release: deps
+	cmake -S . -B $(RELEASE_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DVORNIK_WERROR=$(VORNIK_WERROR)
+	cmake --build $(RELEASE_BUILD_DIR) -j $(JOBS)
+
+test-release: build-release
+	cd $(RELEASE_BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 build-fuzz: deps
 	cmake -S . -B $(FUZZ_BUILD_DIR) $(CMAKE_FLAGS) -DCMAKE_CXX_COMPILER=clang++ -DVORNIK_FUZZ=ON
@@ -67,4 +79,4 @@ package-check: build
 	bash scripts/check-package.sh $(BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_BUILD_DIR) $(FUZZ_BUILD_DIR) build-fuzz-coverage
+	rm -rf $(BUILD_DIR) $(ASAN_BUILD_DIR) $(RELEASE_BUILD_DIR) $(FUZZ_BUILD_DIR) build-fuzz-coverage

@@ -26,7 +26,10 @@ Q_LOGGING_CATEGORY(applicationLog, "vornik.app")
 int runApplication(int argc, char* argv[], const LaunchOptions& options)
 {
     const QStringList hardeningFailures = keepMemoryOutOfDumps();
-    if (asksOnlyForText(argc, argv))
+    // Help, the version and a command line that cannot be used are answered
+    // before the window system is needed, so also without a display.
+    const LaunchRequest request = readCommandLine(argumentsOf(argc, argv));
+    if (request.action != LaunchRequest::Action::OpenWindow)
         answerWithoutWindow(argc, argv);
 
     int endingSignal = 0;
@@ -40,10 +43,12 @@ int runApplication(int argc, char* argv[], const LaunchOptions& options)
         for (const QString& failure : hardeningFailures)
             qCWarning(applicationLog, "memory may reach a core dump (%s)", qPrintable(failure));
 
+        // Answers --help-all, which lists the toolkit's options too; the rest
+        // of the command line has been read already.
         QCommandLineParser parser;
         describeCommandLine(parser);
         parser.process(application);
-        const QStringList files = fileArguments(parser);
+        const QStringList& files = request.files;
 
         // Leaving every event loop, the one a run of the cipher program waits
         // in too: the run stops the program, its job removes its folder, and

@@ -2,13 +2,95 @@
 
 #include "app/Translations.h"
 
+#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
 
 namespace vornik::app {
+
+namespace {
+
+// Qt's window options (Qt GUI, Qt Widgets and the X11 platform), which the
+// toolkit removes from the arguments before the application reads them.
+// Each may be spelled with one dash or two.
+const char* const toolkitOptionsWithValue[] = {
+    "platform",
+    "platformpluginpath",
+    "platformtheme",
+    "plugin",
+    "qwindowgeometry",
+    "geometry",
+    "qwindowicon",
+    "icon",
+    "qwindowtitle",
+    "title",
+    "session",
+    "style",
+    "stylesheet",
+    "display",
+    "name",
+    "visual",
+};
+const char* const toolkitFlags[] = {
+    "reverse", "testability", "widgetcount", "nograb", "dograb", "qdebug", "qdevel",
+};
+const char* const toolkitOptionsWithJoinedValue[] = {"style=", "stylesheet=", "qmljsdebugger="};
+
+// The option's name without its dashes, or an empty string for an argument
+// that is no toolkit option's spelling.
+QString toolkitSpelling(const QString& argument)
+{
+    if (argument.startsWith(QLatin1String("--")))
+        return argument.mid(2);
+    if (argument.startsWith(u'-'))
+        return argument.mid(1);
+    return {};
+}
+
+template <std::size_t count> bool isAmong(const QString& name, const char* const (&names)[count])
+{
+    for (const char* candidate : names) {
+        if (name == QLatin1String(candidate))
+            return true;
+    }
+    return false;
+}
+
+// The arguments as the application sees them once the toolkit has taken
+// its own.
+QStringList withoutToolkitOptions(const QStringList& arguments)
+{
+    QStringList kept;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString name = i == 0 ? QString() : toolkitSpelling(arguments.at(i));
+        if (name.isEmpty()) {
+            kept.append(arguments.at(i));
+        } else if (isAmong(name, toolkitOptionsWithValue)) {
+            ++i; // and its value
+        } else if (isAmong(name, toolkitFlags)) {
+            continue;
+        } else {
+            bool joined = false;
+            for (const char* prefix : toolkitOptionsWithJoinedValue)
+                joined = joined || name.startsWith(QLatin1String(prefix));
+            if (!joined)
+                kept.append(arguments.at(i));
+        }
+    }
+    return kept;
+}
+
+LaunchRequest refusal(const QString& reason)
+{
+    LaunchRequest request;
+    request.action = LaunchRequest::Action::Refuse;
+    request.refusal = reason;
+    return request;
+}
+
+} // namespace
 
 void setApplicationIdentity()
 {
@@ -32,25 +114,31 @@ void describeCommandLine(QCommandLineParser& parser)
         QStringLiteral("[FILE...]"));
 }
 
-QStringList fileArguments(const QCommandLineParser& parser)
+LaunchRequest readCommandLine(const QStringList& arguments)
 {
-    return parser.positionalArguments();
+    // The program's name as the messages give it, also before the
+    // application object has been named.
+    const QString program = QStringLiteral("vornik");
+    QCommandLineParser parser;
+    describeCommandLine(parser);
+    // As QCommandLineParser::process() decides: a faulty command line first,
+    // then the version, then the help.
+    if (!parser.parse(withoutToolkitOptions(arguments)))
+        return refusal(program + QStringLiteral(": ") + parser.errorText());
+    if (parser.isSet(QStringLiteral("version")))
+        return {LaunchRequest::Action::ShowVersion, {}, {}};
+    if (parser.isSet(QStringLiteral("help")))
+        return {LaunchRequest::Action::ShowHelp, {}, {}};
+    // Any number of FILEs: several go as one batch.
+    return {LaunchRequest::Action::OpenWindow, parser.positionalArguments(), {}};
 }
 
-bool asksOnlyForText(int argc, char* argv[])
+QStringList argumentsOf(int argc, char* argv[])
 {
-    // Not --help-all: the toolkit's own options it lists exist only once the
-    // window system is there.
-    static const char* const textOptions[] = {"-h", "--help", "-v", "--version"};
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--") == 0)
-            return false;
-        for (const char* option : textOptions) {
-            if (std::strcmp(argv[i], option) == 0)
-                return true;
-        }
-    }
-    return false;
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
 }
 
 void answerWithoutWindow(int argc, char* argv[])
@@ -58,15 +146,21 @@ void answerWithoutWindow(int argc, char* argv[])
     const QCoreApplication application(argc, argv);
     setApplicationIdentity();
     installTranslations(QLocale::system());
+    // Read again now that the messages can be in the user's language.
+    const LaunchRequest request = readCommandLine(QCoreApplication::arguments());
     QCommandLineParser parser;
     describeCommandLine(parser);
-    // Qt's window options mean nothing here; read as long options they are
-    // merely unknown and ignored.
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.parse(QCoreApplication::arguments());
-    if (parser.isSet(QStringLiteral("version")))
+    switch (request.action) {
+    case LaunchRequest::Action::ShowVersion:
         parser.showVersion();
-    parser.showHelp(EXIT_SUCCESS);
+    case LaunchRequest::Action::ShowHelp:
+        parser.showHelp(EXIT_SUCCESS);
+    case LaunchRequest::Action::Refuse:
+    case LaunchRequest::Action::OpenWindow:
+        break;
+    }
+    QTextStream(stderr) << request.refusal << '\n';
+    std::exit(EXIT_FAILURE);
 }
 
 } // namespace vornik::app

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <QString>
 #include <QStringList>
 
@@ -16,16 +15,36 @@ void setApplicationIdentity();
 // and any number of FILEs, in the user's language.
 void describeCommandLine(QCommandLineParser& parser);
 
-// The FILEs of the processed command line, in their order.
-QStringList fileArguments(const QCommandLineParser& parser);
+// What a command line asks for, decided from the arguments alone, before the
+// window system is needed: a command line the window would refuse is
+// refused the same way without a display.
+struct LaunchRequest
+{
+    enum class Action
+    {
+        OpenWindow, // also for --help-all, whose list of the toolkit's
+                    // options exists only once the window system is there
+        ShowHelp,
+        ShowVersion,
+        Refuse,
+    };
+    Action action = Action::OpenWindow;
+    QStringList files; // OpenWindow: the FILEs given, in order
+    QString refusal;   // Refuse: why, one line for standard error
+};
 
-// Whether the command line asks only for text on standard output (--help or
-// --version), which needs no display. Decided before the application object
-// exists, from whole arguments only: Qt's own options (-reverse,
-// -platformtheme) must not read as compacted -v or -h.
-bool asksOnlyForText(int argc, char* argv[]);
+// Reads a command line as QCoreApplication::arguments() holds it (the
+// program first). Qt's own window options (-platform NAME, -reverse,
+// -style=NAME, ...) are the toolkit's, which takes them itself: they are
+// neither options of ours nor FILEs.
+[[nodiscard]] LaunchRequest readCommandLine(const QStringList& arguments);
 
-// Prints the help or the version without a display and ends the process.
+// The process's arguments, decoded as Qt decodes them.
+[[nodiscard]] QStringList argumentsOf(int argc, char* argv[]);
+
+// Answers a command line that needs no window (help, version, a refusal)
+// on standard output or standard error, in the user's language, and ends
+// the process: status 0, or 1 for a refusal.
 [[noreturn]] void answerWithoutWindow(int argc, char* argv[]);
 
 } // namespace vornik::app

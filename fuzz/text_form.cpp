@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 using namespace vornik;
@@ -139,8 +140,12 @@ Bytes relaid(const Bytes& text, std::size_t style, std::size_t width)
 
 void checkWriter(const Bytes& body)
 {
-    Bytes magicAndBody = {'S', 'a', 'l', 't', 'e', 'd', '-', 'V'};
-    magicAndBody.insert(magicAndBody.end(), body.begin(), body.end());
+    // Sized once and copied into: GCC 12 at -O3 takes an insert after an
+    // initializer list for a write past the list (-Warray-bounds).
+    static constexpr unsigned char magic[] = {'S', 'a', 'l', 't', 'e', 'd', '-', 'V'};
+    Bytes magicAndBody(sizeof magic + body.size());
+    std::copy(std::begin(magic), std::end(magic), magicAndBody.begin());
+    std::copy(body.begin(), body.end(), magicAndBody.begin() + sizeof magic);
     const Bytes expected = fuzz::referenceEncode(magicAndBody);
     for (const std::size_t cycle : {0, 1, 5, 64})
         FUZZ_REQUIRE(writeTextForm(magicAndBody, cycle) == expected,

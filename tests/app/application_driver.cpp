@@ -7,12 +7,16 @@
 //                         "quit": quit at once (a start and nothing else);
 //                         "offered": print what the window offers for a FILE
 //                         given on the command line, and the widget with the
-//                         focus, then quit
+//                         focus, then quit;
+//                         "run offered": type "driver password", confirm the
+//                         offered FILE, print the destination text when the
+//                         command has ended, then quit
 //
 // It prints "dumpable N" on standard output when the window is up.
 
 #include "app/ApplicationController.h"
 #include "app/ApplicationMain.h"
+#include "panels/FileCommands.h"
 #include "panels/PendingFileBanner.h"
 #include "panels/VNByPasswordBox.h"
 
@@ -46,6 +50,19 @@ int main(int argc, char* argv[])
                         focus ? qPrintable(focus->objectName()) : "none");
             std::fflush(stdout);
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        } else if (action == QStringLiteral("run offered")) {
+            QObject::connect(controller.fileCommands(), &vornik::panels::FileCommands::commandEnded,
+                             qApp, [&controller] {
+                                 std::printf(
+                                     "destination %s",
+                                     qPrintable(controller.destinationTextView()->toPlainText()));
+                                 std::fflush(stdout);
+                                 QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+                             });
+            controller.encryptionByPasswordBox()->encryptionDecryptionPasswordField()->setText(
+                QStringLiteral("driver password"));
+            QTimer::singleShot(0, controller.pendingFileBanner()->confirmButton(),
+                               &QPushButton::click);
         } else if (action == QStringLiteral("encrypt")) {
             vornik::panels::VNByPasswordBox* panel = controller.encryptionByPasswordBox();
             controller.sourceTextView()->setPlainText(qEnvironmentVariable("VORNIK_DRIVER_TEXT"));

@@ -1,8 +1,14 @@
-// The application's command line where no display can be reached: help and
-// version are answered all the same.
+// The application's command line, and how the program answers it where no
+// display can be reached: help, the version and a refusal all the same.
+
+#include "app/CommandLine.h"
 
 #include <QProcess>
 #include <QtTest>
+
+using vornik::app::LaunchRequest;
+using Action = vornik::app::LaunchRequest::Action;
+Q_DECLARE_METATYPE(LaunchRequest::Action)
 
 class TestCommandLine : public QObject
 {
@@ -43,6 +49,90 @@ private slots:
             QVERIFY2(output.contains(expectedOutput), output.constData());
     }
 
+    void readsTheCommandLineBeforeTheWindow_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<Action>("action");
+        QTest::addColumn<QStringList>("files");
+        const QStringList none;
+        QTest::newRow("nothing") << none << Action::OpenWindow << none;
+        QTest::newRow("one file") << QStringList{"letter.txt"} << Action::OpenWindow
+                                  << QStringList{"letter.txt"};
+        QTest::newRow("two files")
+            << QStringList{"a", "b"} << Action::OpenWindow << QStringList{"a", "b"};
+        QTest::newRow("an unknown option")
+            << QStringList{"--bogus-option"} << Action::Refuse << none;
+        QTest::newRow("an unknown short option")
+            << QStringList{"-x", "letter.txt"} << Action::Refuse << none;
+        QTest::newRow("an unknown option before --help")
+            << QStringList{"--bogus", "--help"} << Action::Refuse << none;
+        QTest::newRow("--help") << QStringList{"--help"} << Action::ShowHelp << none;
+        QTest::newRow("-v beside a file")
+            << QStringList{"-v", "a", "b"} << Action::ShowVersion << none;
+        QTest::newRow("--help-all is the toolkit's to answer")
+            << QStringList{"--help-all"} << Action::OpenWindow << none;
+        // The toolkit's own options, with their values, are no FILEs.
+        QTest::newRow("toolkit options with values")
+            << QStringList{"-platform", "offscreen", "--style",
+                           "fusion",    "-reverse",  "-stylesheet=plain.qss",
+                           "letter.txt"}
+            << Action::OpenWindow << QStringList{"letter.txt"};
+        QTest::newRow("a toolkit option's value and two files")
+            << QStringList{"-display", ":1", "a", "b"} << Action::OpenWindow
+            << QStringList{"a", "b"};
+        QTest::newRow("an unknown option among files")
+            << QStringList{"a", "--bogus", "b"} << Action::Refuse << none;
+        QTest::newRow("a file named like an option, after --")
+            << QStringList{"--", "-notes.txt"} << Action::OpenWindow << QStringList{"-notes.txt"};
+    }
+
+    void readsTheCommandLineBeforeTheWindow()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(Action, action);
+        QFETCH(QStringList, files);
+        const LaunchRequest request =
+            vornik::app::readCommandLine(QStringList{QStringLiteral("vornik")} + arguments);
+        QCOMPARE(request.action, action);
+        QCOMPARE(request.files, files);
+        QCOMPARE(request.refusal.isEmpty(), action != Action::Refuse);
+    }
+
+    // A command line that cannot be used is refused without a display exactly
+    // as on one: status 1, the reason on standard error, no window wanted.
+    void refusesWithoutADisplayAsWithOne_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("reason");
+        QTest::newRow("an unknown option")
+            << QStringList{QStringLiteral("--bogus-option")}
+            << QByteArray("vornik: Unknown option 'bogus-option'.\n");
+        QTest::newRow("an unknown short option beside files")
+            << QStringList{QStringLiteral("a"), QStringLiteral("-x"), QStringLiteral("b")}
+            << QByteArray("vornik: Unknown option 'x'.\n");
+        QTest::newRow("a toolkit option and an unknown one")
+            << QStringList{QStringLiteral("-reverse"), QStringLiteral("--bogus")}
+            << QByteArray("vornik: Unknown option 'bogus'.\n");
+    }
+
+    void refusesWithoutADisplayAsWithOne()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, reason);
+        QProcessEnvironment onScreen = noDisplay();
+        onScreen.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        for (const QProcessEnvironment& environment : {noDisplay(), onScreen}) {
+            QProcess vornik;
+            vornik.setProcessEnvironment(environment);
+            vornik.start(QStringLiteral(VORNIK_APPLICATION), arguments);
+            QVERIFY(vornik.waitForFinished(60000));
+            QCOMPARE(vornik.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(vornik.exitCode(), 1);
+            QCOMPARE(vornik.readAllStandardError(), reason);
+            QCOMPARE(vornik.readAllStandardOutput(), QByteArray());
+        }
+    }
+
     // Without help or version the window is wanted, and the same environment
     // really has no display for it.
     void theWindowNeedsTheDisplay()
@@ -61,6 +151,11 @@ private:
         for (const QString& name : {QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY"),
                                     QStringLiteral("QT_QPA_PLATFORM")})
             environment.remove(name);
+        // English messages, whatever the machine's language.
+        for (const QString& name :
+             {QStringLiteral("LANGUAGE"), QStringLiteral("LC_ALL"), QStringLiteral("LC_MESSAGES")})
+            environment.remove(name);
+        environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
         // The X11 platform, pointed at a display that does not exist.
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":9999"));

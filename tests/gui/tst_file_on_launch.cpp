@@ -10,6 +10,7 @@
 #include "panels/VNByPasswordBox.h"
 #include "ToolRun.h"
 
+#include <fcntl.h>
 #include <memory>
 #include <QApplication>
 #include <QDialog>
@@ -24,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <sys/stat.h>
 
 using vornik::app::ApplicationController;
 using vornik::cipher::ToolPaths;
@@ -57,6 +59,7 @@ private slots:
     void theProgramOffersTheFileItIsGiven();
     void severalFilesAreOfferedAsOneBatch();
     void theProgramOffersSeveralFiles();
+    void theProgramKeepsTheBytesOfItsFile();
 
 private:
     QString path(const QString& name) const { return m_dir->filePath(name); }
@@ -99,6 +102,7 @@ void FileOnLaunchTest::cleanup()
 {
     m_ended.reset();
     m_controller.reset();
+    removeEntriesByBytes(m_dir->path());
     m_dir.reset();
 }
 
@@ -336,6 +340,49 @@ void FileOnLaunchTest::theProgramOffersSeveralFiles()
         qPrintable(output));
     QVERIFY(!QFile::exists(path("letter.txt.crypt")));
     QVERIFY(!QFile::exists(path("other.txt.crypt")));
+}
+
+// vornik $'lat\xe9n', a Latin-1 name that is not UTF-8, beside the UTF-8
+// name it reads as: the file given is the one encrypted.
+void FileOnLaunchTest::theProgramKeepsTheBytesOfItsFile()
+{
+    const QByteArray folder = QFile::encodeName(m_dir->path()) + '/';
+    const QByteArray lookAlikeContent = "the other file, which must not be taken";
+    for (const auto& [name, bytes] :
+         {std::pair{QByteArray("lat\xe9n"), plaintext},
+          std::pair{QByteArray("lat\xef\xbf\xbdn"), lookAlikeContent}}) {
+        QFile file;
+        const int fd = ::open((folder + name).constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        QVERIFY(fd >= 0 && file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+        QCOMPARE(file.write(bytes), bytes.size());
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    environment.remove(QStringLiteral("LANGUAGE"));
+    environment.remove(QStringLiteral("LC_ALL"));
+    environment.insert(QStringLiteral("VORNIK_DRIVER_ACTION"), QStringLiteral("run offered"));
+    environment.insert(QStringLiteral("VORNIK_DRIVER_TOOLS"),
+                       QStringLiteral(VORNIK_TEST_TOOLS_DIR));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(m_dir->path());
+    // An argument of QProcess is text; the shell gives the program the byte.
+    program.start(QStringLiteral("/bin/sh"),
+                  {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$(printf 'lat\\351n')\""),
+                   QStringLiteral(VORNIK_APPLICATION_DRIVER)});
+    QVERIFY2(program.waitForFinished(60000), qPrintable(program.errorString()));
+    QCOMPARE(program.exitCode(), 0);
+    const QString output = QString::fromUtf8(program.readAllStandardOutput());
+    QVERIFY2(output.contains(QStringLiteral("destination Encrypted to file: ") + m_dir->path() +
+                             QStringLiteral("/lat\uFFFDn.crypt")),
+             qPrintable(output));
+    struct stat encrypted
+    {
+    };
+    QCOMPARE(::stat((folder + "lat\xe9n.crypt").constData(), &encrypted), 0);
+    QVERIFY(!QFile::exists(QFile::decodeName(folder + "lat\xef\xbf\xbdn.crypt")));
+    QCOMPARE(readFile(QFile::decodeName(folder + "lat\xef\xbf\xbdn")), lookAlikeContent);
 }
 
 QTEST_MAIN(FileOnLaunchTest)

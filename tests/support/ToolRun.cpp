@@ -1,8 +1,12 @@
 #include "ToolRun.h"
 
+#include <dirent.h>
+#include <memory>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <sys/stat.h>
+#include <unistd.h>
 
 ToolRun ToolRun::run(const QString& program, const QStringList& arguments,
                      const QProcessEnvironment& environment,
@@ -86,4 +90,38 @@ QStringList entriesOf(const QString& folder)
                                                QDir::NoDotAndDotDot);
     names.sort();
     return names;
+}
+
+namespace {
+
+void removeEntriesOf(const QByteArray& folder)
+{
+    const std::unique_ptr<DIR, int (*)(DIR*)> directory(::opendir(folder.constData()), ::closedir);
+    if (!directory)
+        return;
+    QByteArrayList names;
+    while (const dirent* entry = ::readdir(directory.get())) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names << name;
+    }
+    for (const QByteArray& name : std::as_const(names)) {
+        const QByteArray path = folder + '/' + name;
+        struct stat status
+        {
+        };
+        if (::lstat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode)) {
+            removeEntriesOf(path);
+            ::rmdir(path.constData());
+        } else {
+            ::unlink(path.constData());
+        }
+    }
+}
+
+} // namespace
+
+void removeEntriesByBytes(const QString& folder)
+{
+    removeEntriesOf(QFile::encodeName(folder));
 }

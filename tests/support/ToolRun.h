@@ -36,3 +36,6 @@ bool writeFile(const QString& path, const QByteArray& bytes);
 QByteArray patternBytes(qsizetype size, int seed = 1);
 // Names in a folder, hidden ones included, sorted.
 QStringList entriesOf(const QString& folder);
+// Removes everything in a folder by the entries' bytes, names that are not
+// UTF-8 included (which QDir, reading them as text, cannot remove).
+void removeEntriesByBytes(const QString& folder);
