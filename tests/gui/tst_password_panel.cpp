@@ -494,7 +494,9 @@ void PasswordPanelTest::aRunShowsInTheWindowWithoutADialog()
         QVERIFY(release.open(QIODevice::WriteOnly));
     });
     watcher.start(10);
-    perform(QStringLiteral("pw"), QStringLiteral("Grüße, 93 € — ok"), QStringLiteral("Encrypt"));
+    // Characters, not UTF-16 units, are counted: the emoji is one.
+    perform(QStringLiteral("pw"), QStringLiteral("Grüße, 93 € — ok \U0001F600"),
+            QStringLiteral("Encrypt"));
     watcher.stop();
 
     QVERIFY(looked);
@@ -502,9 +504,9 @@ void PasswordPanelTest::aRunShowsInTheWindowWithoutADialog()
     QVERIFY(runs.open(QIODevice::ReadOnly));
     QCOMPARE(runs.readAll(), QByteArray("run\n"));
     QCOMPARE(dialogs.shown(), 0);
-    QCOMPARE(statusBar->currentMessage(), QStringLiteral("Encrypted 16 characters"));
+    QCOMPARE(statusBar->currentMessage(), QStringLiteral("Encrypted 18 characters"));
     QCOMPARE(vornik::panels::plainTextOf(m_controller->destinationTextView()),
-             QStringLiteral("Grüße, 93 € — ok"));
+             QStringLiteral("Grüße, 93 € — ok \U0001F600"));
     QVERIFY(performButton->isEnabled());
     QVERIFY(popUp->isEnabled());
     QVERIFY(method->isEnabled());

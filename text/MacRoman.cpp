@@ -1,11 +1,11 @@
-#include "cipher/MacRoman.h"
+#include "text/MacRoman.h"
 
 #include <algorithm>
 #include <bitset>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
-namespace vornik::cipher {
+namespace vornik::text {
 
 namespace {
 
@@ -89,4 +89,4 @@ QString MacRoman::decode(const QByteArray& bytes)
     return decoder.decode(bytes);
 }
 
-} // namespace vornik::cipher
+} // namespace vornik::text
