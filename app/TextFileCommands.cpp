@@ -5,6 +5,7 @@
 #include "panels/MessageSheets.h"
 #include "panels/RunFeedback.h"
 #include "panels/ViewText.h"
+#include "text/CodePoints.h"
 
 #include <QAction>
 #include <QDir>
@@ -111,7 +112,7 @@ bool TextFileCommands::openTextFile(const QString& path)
     m_openedName = QFileInfo(path).fileName();
     m_wiring.window->statusBar()->showMessage(
         tr("Opened “%1”: %2 characters")
-            .arg(m_openedName, QLocale().toString(panels::characterCount(*read.text))));
+            .arg(m_openedName, QLocale().toString(vornik::text::characterCount(*read.text))));
     return true;
 }
 
@@ -126,7 +127,8 @@ bool TextFileCommands::saveResultTo(const QString& path)
     }
     m_wiring.window->statusBar()->showMessage(
         tr("Saved the result to “%1”: %2 characters")
-            .arg(QFileInfo(path).fileName(), QLocale().toString(panels::characterCount(result))));
+            .arg(QFileInfo(path).fileName(),
+                 QLocale().toString(vornik::text::characterCount(result))));
     return true;
 }
 

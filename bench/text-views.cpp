@@ -8,6 +8,7 @@
 #include "panels/TextPipeline.h"
 #include "panels/VNByPasswordBox.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <sys/resource.h>
 
 using vornik::app::ApplicationController;
@@ -95,6 +97,54 @@ double peakMemoryMiB()
     return double(usage.ru_maxrss) / 1024.0;
 }
 
+// The resident memory now, from /proc (the idle figure, not the peak).
+double residentMemoryMiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+// The freeze as the user feels it: the longest time the event loop went
+// without a turn, seen as the largest gap between the ticks of a 10 ms timer
+// (from the start to the first tick and from the last tick to the end too).
+class FreezeMeter
+{
+public:
+    FreezeMeter()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
+        m_clock.start();
+        m_last = 0;
+        m_timer.start();
+    }
+    double longestGapMilliseconds()
+    {
+        tick();
+        return double(m_longest) / 1e6;
+    }
+
+private:
+    void tick()
+    {
+        const qint64 now = m_clock.nsecsElapsed();
+        m_longest = std::max(m_longest, now - m_last);
+        m_last = now;
+    }
+
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+};
+
 // Lets the window lay out and paint what changed, as the event loop would
 // before the user sees it.
 void settle(QWidget* window)
@@ -144,16 +194,23 @@ int runCase(const QString& name, qsizetype size, Shape shape, const QString& too
     QPlainTextEdit* source = window.controller.sourceTextView();
     QWidget* mainWindow = window.controller.mainWindow();
     double milliseconds = 0;
+    double freeze = 0;
     QString check = QStringLiteral("ok");
+    const auto measured = [&](const std::function<void()>& work) {
+        FreezeMeter meter;
+        const double ms = millisecondsOf(work);
+        freeze = meter.longestGapMilliseconds();
+        return ms;
+    };
 
     if (name == QStringLiteral("set")) {
-        milliseconds = millisecondsOf([&] {
+        milliseconds = measured([&] {
             source->setPlainText(text);
             settle(mainWindow);
         });
     } else if (name == QStringLiteral("paste")) {
         QGuiApplication::clipboard()->setText(text);
-        milliseconds = millisecondsOf([&] {
+        milliseconds = measured([&] {
             source->paste();
             settle(mainWindow);
         });
@@ -169,7 +226,9 @@ int runCase(const QString& name, qsizetype size, Shape shape, const QString& too
     } else if (name == QStringLiteral("encrypt") || name == QStringLiteral("decrypt")) {
         source->setPlainText(text);
         settle(mainWindow);
-        const double encrypting = window.perform(QStringLiteral("Encrypt"));
+        double encryptFreeze = 0;
+        const double encrypting = measured([&] { window.perform(QStringLiteral("Encrypt")); });
+        encryptFreeze = freeze;
         if (name == QStringLiteral("encrypt")) {
             milliseconds = encrypting;
         } else {
@@ -178,13 +237,15 @@ int runCase(const QString& name, qsizetype size, Shape shape, const QString& too
                 vornik::panels::plainTextOf(window.controller.destinationTextView());
             QGuiApplication::clipboard()->setText(encrypted);
             source->selectAll();
-            const double pasting = millisecondsOf([&] {
+            const double pasting = measured([&] {
                 source->paste();
                 settle(mainWindow);
             });
-            milliseconds = window.perform(QStringLiteral("Decrypt"));
-            std::printf("# paste of the encrypted text (%lld characters): %.1f ms\n",
-                        qlonglong(encrypted.size()), pasting);
+            const double pasteFreeze = freeze;
+            milliseconds = measured([&] { window.perform(QStringLiteral("Decrypt")); });
+            std::printf("# paste of the encrypted text (%lld characters): %.1f ms, longest "
+                        "freeze %.0f ms; its encryption's longest freeze %.0f ms\n",
+                        qlonglong(encrypted.size()), pasting, pasteFreeze, encryptFreeze);
         }
         const QString result = vornik::panels::plainTextOf(window.controller.destinationTextView());
         if (name == QStringLiteral("decrypt") ? result != text
@@ -194,8 +255,75 @@ int runCase(const QString& name, qsizetype size, Shape shape, const QString& too
         std::fprintf(stderr, "unknown case %s\n", qPrintable(name));
         return 2;
     }
-    std::printf("%.1f %.1f %s\n", milliseconds, peakMemoryMiB(), qPrintable(check));
+    std::printf("%.1f %.1f %s %.1f\n", milliseconds, peakMemoryMiB(), qPrintable(check), freeze);
     return 0;
+}
+
+// Start: the window shown and painted once; prints "painted" at the first
+// paint, then the resident memory after half a second of idling.
+int runStart(const QString& toolsDir)
+{
+    ApplicationController controller(vornik::cipher::ToolPaths::inDirectory(toolsDir));
+    struct FirstPaint : QObject
+    {
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint && !painted) {
+                painted = true;
+                std::printf("painted\n");
+                std::fflush(stdout);
+                QTimer::singleShot(500, [] {
+                    std::printf("%.1f\n", residentMemoryMiB());
+                    std::fflush(stdout);
+                    QCoreApplication::quit();
+                });
+            }
+            return false;
+        }
+        bool painted = false;
+    } firstPaint;
+    controller.mainWindow()->installEventFilter(&firstPaint);
+    controller.applicationDidFinishLaunching();
+    return QCoreApplication::exec();
+}
+
+double median(QList<double> values)
+{
+    if (values.isEmpty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    const qsizetype middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+struct StartFigures
+{
+    double milliseconds = -1;
+    double idleMiB = -1;
+};
+
+// Runs a program that prints "painted" at its first paint and its idle
+// memory after it; the time is from the start of the process.
+StartFigures startOf(const QString& program, const QStringList& arguments)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer timer;
+    timer.start();
+    child.start(program, arguments);
+    StartFigures figures;
+    QByteArray output;
+    while (child.waitForReadyRead(20000)) {
+        output += child.readAllStandardOutput();
+        if (figures.milliseconds < 0 && output.contains("painted\n"))
+            figures.milliseconds = double(timer.nsecsElapsed()) / 1e6;
+        if (output.count('\n') >= 2)
+            break;
+    }
+    child.waitForFinished(20000);
+    output += child.readAllStandardOutput();
+    figures.idleMiB = output.split('\n').value(1).toDouble();
+    return figures;
 }
 
 // The time CRYPT alone takes on the same text, to tell it from the window's.
@@ -261,16 +389,67 @@ int main(int argc, char* argv[])
     const QCommandLineOption shapeOption(
         QStringLiteral("shape"), QStringLiteral("Internal: lines, one-line, one-run or one-hex."),
         QStringLiteral("shape"), QStringLiteral("lines"));
-    parser.addOptions(
-        {toolsOption, sizesOption, repsOption, limitOption, caseOption, sizeOption, shapeOption});
+    const QCommandLineOption installedOption(
+        QStringLiteral("installed"),
+        QStringLiteral("Use the build's own CRYPT and SHRED, with the real key derivation."));
+    const QCommandLineOption startOption(
+        QStringLiteral("start"),
+        QStringLiteral("Only compare start-up and idle memory with a bare window."));
+    parser.addOptions({toolsOption, sizesOption, repsOption, limitOption, caseOption, sizeOption,
+                       shapeOption, installedOption, startOption});
     parser.process(application);
-    const QString toolsDir = parser.value(toolsOption);
+    const QString toolsDir = parser.isSet(installedOption) ? QStringLiteral(VORNIK_TOOLS_DIR)
+                                                           : parser.value(toolsOption);
 
+    if (parser.value(caseOption) == QStringLiteral("start"))
+        return runStart(toolsDir);
     if (parser.isSet(caseOption))
         return runCase(parser.value(caseOption), parser.value(sizeOption).toLongLong(),
                        shapeNamed(parser.value(shapeOption)), toolsDir);
 
     const int reps = std::max(1, parser.value(repsOption).toInt());
+
+    // Start-up against a bare Qt window with two text views, interleaved.
+    {
+        const QString bare =
+            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("bare-window"));
+        QList<double> ratios;
+        QList<double> memoryRatios;
+        QList<double> bareTimes;
+        QList<double> ownTimes;
+        QList<double> bareMemory;
+        QList<double> ownMemory;
+        for (int rep = 0; rep < std::max(reps, 5); ++rep) {
+            const StartFigures plain = startOf(bare, {});
+            const StartFigures own = startOf(QCoreApplication::applicationFilePath(),
+                                             {QStringLiteral("--case"), QStringLiteral("start"),
+                                              QStringLiteral("--tools"), toolsDir});
+            if (plain.milliseconds <= 0 || own.milliseconds <= 0)
+                continue;
+            bareTimes << plain.milliseconds;
+            ownTimes << own.milliseconds;
+            bareMemory << plain.idleMiB;
+            ownMemory << own.idleMiB;
+            ratios << own.milliseconds / plain.milliseconds;
+            memoryRatios << own.idleMiB / plain.idleMiB;
+        }
+        std::printf(
+            "| start to first paint | bare window (ms) | this window (ms) | ratio | idle: "
+            "bare (MiB) | idle: this (MiB) | ratio |\n|---|---:|---:|---:|---:|---:|---:|\n");
+        std::printf("| median of %lld | %.0f | %.0f | %.2f | %.1f | %.1f | %.2f |\n",
+                    qlonglong(ratios.size()), median(bareTimes), median(ownTimes), median(ratios),
+                    median(bareMemory), median(ownMemory), median(memoryRatios));
+        std::printf(
+            "| best | %.0f | %.0f | | %.1f | %.1f | |\n\n",
+            bareTimes.isEmpty() ? -1 : *std::min_element(bareTimes.begin(), bareTimes.end()),
+            ownTimes.isEmpty() ? -1 : *std::min_element(ownTimes.begin(), ownTimes.end()),
+            bareMemory.isEmpty() ? -1 : *std::min_element(bareMemory.begin(), bareMemory.end()),
+            ownMemory.isEmpty() ? -1 : *std::min_element(ownMemory.begin(), ownMemory.end()));
+        std::fflush(stdout);
+        if (parser.isSet(startOption))
+            return 0;
+    }
+
     const int limitSeconds = std::max(1, parser.value(limitOption).toInt());
     const QList<Row> rows = {
         {QStringLiteral("set into the view"), QStringLiteral("set"), QStringLiteral("lines")},
@@ -285,15 +464,22 @@ int main(int argc, char* argv[])
          QStringLiteral("decrypt"), QStringLiteral("lines")},
     };
 
-    std::printf(
-        "| case | text | size | best (ms) | CRYPT alone (ms) | window's share (ms) | peak RSS "
-        "(MiB) | check |\n");
-    std::printf("|---|---|---:|---:|---:|---:|---:|---|\n");
+    std::printf("| case | text | size | median (ms) | best (ms) | longest freeze, median (ms) | "
+                "CRYPT alone, median (ms) | window's share, median (ms) | share / CRYPT, median | "
+                "peak RSS (MiB) | check |\n");
+    std::printf("|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---|\n");
     std::fflush(stdout);
     for (const QString& sizeText : parser.value(sizesOption).split(QLatin1Char(','))) {
         const qsizetype size = qsizetype(sizeText.toDouble() * double(mebibyte));
         for (const Row& row : rows) {
-            double best = -1;
+            const bool perform =
+                row.name == QStringLiteral("encrypt") || row.name == QStringLiteral("decrypt");
+            const QString text = perform ? makeText(size, shapeNamed(row.shape)) : QString();
+            QList<double> times;
+            QList<double> freezes;
+            QList<double> toolTimes;
+            QList<double> shares;
+            QList<double> shareRatios;
             double peak = 0;
             QString check;
             QStringList notes;
@@ -311,39 +497,44 @@ int main(int argc, char* argv[])
                     check = QStringLiteral("given up after %1 s").arg(limitSeconds);
                     break;
                 }
+                double ms = -1;
                 for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
                     if (line.startsWith('#')) {
-                        if (rep == 0)
-                            notes << QString::fromUtf8(line);
+                        notes << QString::fromUtf8(line);
                         continue;
                     }
                     const QList<QByteArray> fields = line.split(' ');
-                    if (fields.size() < 3)
+                    if (fields.size() < 4)
                         continue;
-                    const double ms = fields[0].toDouble();
-                    best = best < 0 ? ms : std::min(best, ms);
+                    ms = fields[0].toDouble();
+                    times << ms;
                     peak = std::max(peak, fields[1].toDouble());
                     check = QString::fromUtf8(fields[2]);
+                    freezes << fields[3].toDouble();
                 }
-            }
-            QString tool = QStringLiteral("");
-            QString share = QStringLiteral("");
-            if (best >= 0 &&
-                (row.name == QStringLiteral("encrypt") || row.name == QStringLiteral("decrypt"))) {
-                const QString text = makeText(size, shapeNamed(row.shape));
-                double toolBest = -1;
-                for (int rep = 0; rep < reps; ++rep) {
-                    const double ms =
+                // CRYPT alone right after the window's run, so that both meet
+                // the same load; the share is taken within the pair.
+                if (perform && ms >= 0) {
+                    const double tool =
                         toolMilliseconds(toolsDir, text, row.name == QStringLiteral("decrypt"));
-                    toolBest = toolBest < 0 ? ms : std::min(toolBest, ms);
+                    toolTimes << tool;
+                    shares << ms - tool;
+                    shareRatios << (ms - tool) / tool;
                 }
-                tool = QString::number(toolBest, 'f', 0);
-                share = QString::number(best - toolBest, 'f', 0);
             }
-            std::printf("| %s | %s | %s MiB | %s | %s | %s | %.0f | %s |\n", qPrintable(row.label),
-                        qPrintable(row.shape), qPrintable(sizeText),
-                        qPrintable(best < 0 ? QStringLiteral("-") : QString::number(best, 'f', 0)),
-                        qPrintable(tool), qPrintable(share), peak, qPrintable(check));
+            const auto figure = [](double value, int decimals = 0) {
+                return value < 0 ? QStringLiteral("-") : QString::number(value, 'f', decimals);
+            };
+            const double best =
+                times.isEmpty() ? -1 : *std::min_element(times.begin(), times.end());
+            std::printf("| %s | %s | %s MiB | %s | %s | %s | %s | %s | %s | %.0f | %s |\n",
+                        qPrintable(row.label), qPrintable(row.shape), qPrintable(sizeText),
+                        qPrintable(figure(median(times))), qPrintable(figure(best)),
+                        qPrintable(figure(median(freezes))),
+                        qPrintable(perform ? figure(median(toolTimes)) : QString()),
+                        qPrintable(perform ? figure(median(shares)) : QString()),
+                        qPrintable(perform ? figure(median(shareRatios), 2) : QString()), peak,
+                        qPrintable(check));
             for (const QString& note : std::as_const(notes))
                 std::printf("%s\n", qPrintable(note));
             std::fflush(stdout);

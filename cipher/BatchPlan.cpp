@@ -133,7 +133,11 @@ BatchPlan BatchPlan::withoutExistingDestinations() const
 
 QByteArray BatchPlan::fileSystemName(const QString& path)
 {
-    return nativeFileName(path);
+    // Names listed or chosen as text were decoded lossily: the bytes are
+    // those of the one entry that reads so. Where several do, none is
+    // taken: the tool is given no name for it, and that file fails.
+    const NativeNameSearch found = findShownPath(path);
+    return found.found() ? found.native : QByteArray();
 }
 
 } // namespace vornik::cipher

@@ -64,8 +64,9 @@ public:
     // counted as skipped.
     BatchPlan withoutExistingDestinations() const;
 
-    // A path as the bytes the file system knows it by. Every path of a
-    // batch that crosses to the cipher program passes through here.
+    // A path as the bytes the file system knows it by (empty when several
+    // entries read as the path). Every path of a batch that crosses to the
+    // cipher program passes through here.
     static QByteArray fileSystemName(const QString& path);
 
 private:

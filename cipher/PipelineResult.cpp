@@ -1,5 +1,7 @@
 #include "cipher/PipelineResult.h"
 
+#include "text/CodePoints.h"
+
 #include <QCoreApplication>
 
 namespace vornik::cipher {
@@ -12,13 +14,6 @@ struct Messages
     Q_DECLARE_TR_FUNCTIONS(vornik::cipher::PipelineResult)
 };
 
-QString codePointLabel(const QString& character)
-{
-    const QList<uint> codePoints = character.toUcs4();
-    const uint codePoint = codePoints.isEmpty() ? 0 : codePoints.first();
-    return QStringLiteral("U+%1").arg(codePoint, 4, 16, QLatin1Char('0')).toUpper();
-}
-
 } // namespace
 
 QString PipelineResult::failureMessage() const
@@ -27,7 +22,7 @@ QString PipelineResult::failureMessage() const
     if (failure == CipherFailure::NotRecognised && strayLine > 0)
         return Messages::tr("The text is not recognised as an encrypted text: the character “%1” "
                             "(%2) on line %3 does not belong in one.")
-            .arg(detail, codePointLabel(detail))
+            .arg(detail, vornik::text::codePointLabel(detail))
             .arg(strayLine);
     return failureSentence(failure, CipherSubject::Text, detail);
 }
@@ -64,10 +59,8 @@ std::optional<StrayCharacter> firstStrayCharacter(QStringView text)
                              c == u' ' || c == u'\t' || c == u'\r';
         if (belongs)
             continue;
-        const qsizetype length =
-            text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate() ? 2
-                                                                                                : 1;
-        return StrayCharacter{text.mid(at, length).toString(), line};
+        return StrayCharacter{text.mid(at, vornik::text::characterLength(text, at)).toString(),
+                              line};
     }
     return std::nullopt;
 }

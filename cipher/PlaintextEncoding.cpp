@@ -1,12 +1,14 @@
 #include "cipher/PlaintextEncoding.h"
 
-#include "cipher/MacRoman.h"
+#include "text/MacRoman.h"
 
 #include <algorithm>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
 namespace vornik::cipher {
+
+using vornik::text::MacRoman;
 
 namespace {
 

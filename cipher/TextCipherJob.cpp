@@ -115,7 +115,7 @@ PipelineResult TextCipherJob::run(CipherDirection direction, const QString& pass
 
     // Converted first: a text that cannot be written whole (only a broken
     // character, a lone surrogate, does that) is not written at all.
-    const std::optional<QByteArray> sourceBytes = encodePlaintext(sourceText);
+    std::optional<QByteArray> sourceBytes = encodePlaintext(sourceText);
     if (!sourceBytes)
         return failed(CipherFailure::BrokenCharacter);
 
@@ -135,6 +135,8 @@ PipelineResult TextCipherJob::run(CipherDirection direction, const QString& pass
     if (const auto error = writeNewPrivateFile(inputPath, *sourceBytes))
         return failed(CipherFailure::Other,
                       Messages::tr("its temporary file could not be written (%1)").arg(*error));
+    // The file holds the bytes now; a large text is not kept twice meanwhile.
+    sourceBytes.reset();
 
     QProcessEnvironment environment; // empty: nothing is inherited
     environment.insert(QStringLiteral("SHRED"), m_tools.shred);

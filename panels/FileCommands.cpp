@@ -11,6 +11,7 @@
 #include "panels/RunGuard.h"
 #include "panels/ViewText.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -457,10 +458,20 @@ void FileCommands::show(const BatchReport& report)
         m_statusBar->showMessage(report.statusLine());
 }
 
+bool FileCommands::windowIsLookedAt() const
+{
+    if (QGuiApplication::applicationState() != Qt::ApplicationActive)
+        return false;
+    // For an instant after the progress dialog has gone, before the window
+    // manager gives the window the focus back, no window is active.
+    const QWidget* active = QApplication::activeWindow();
+    return !active || active == m_wiring.window || m_wiring.window->isAncestorOf(active);
+}
+
 void FileCommands::announce(const BatchReport& report)
 {
     // Someone looking at the window sees it there.
-    if (!m_notifier || (m_wiring.window && m_wiring.window->isActiveWindow()))
+    if (!m_notifier || windowIsLookedAt())
         return;
     m_notifier->notify(report.direction == CipherDirection::Encrypt ? tr("Encryption finished")
                                                                     : tr("Decryption finished"),

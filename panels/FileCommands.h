@@ -123,6 +123,8 @@ private:
     void runPlan(const cipher::BatchPlan& plan);
     void show(const cipher::BatchReport& report);
     void announce(const cipher::BatchReport& report);
+    // Whether the user is at the window (or one of its dialogs) now.
+    bool windowIsLookedAt() const;
     void encryptFilePanelDidEnd(const std::optional<QString>& path);
     void decryptFilePanelDidEnd(const std::optional<QString>& path);
     // The file the panel shows, found by its bytes, then taken.

@@ -1,7 +1,9 @@
 #include "panels/LongLineWrapGuard.h"
 
+#include <algorithm>
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 
 namespace vornik::panels {
@@ -15,21 +17,35 @@ LongLineWrapGuard::LongLineWrapGuard(QPlainTextEdit* view)
             &LongLineWrapGuard::onContentsChange);
 }
 
-int LongLineWrapGuard::longestUnbreakableRun(const QTextDocument* document, int from, int length)
+bool LongLineWrapGuard::holdsRunLongerThan(const QTextDocument* document, int from, int length,
+                                           int limit)
 {
-    int longest = 0;
-    const QTextBlock last = document->findBlock(from + length);
-    for (QTextBlock block = document->findBlock(from); block.isValid(); block = block.next()) {
+    // A run never crosses a line break, so only lines longer than the limit
+    // need reading: in an ordinary text that is none of them. A long line is
+    // read in slices, only where it meets the range, and the run's length
+    // carries over from one slice to the next.
+    constexpr int sliceLength = 64 * 1024;
+    const int end = from + length;
+    QTextCursor cursor(const_cast<QTextDocument*>(document));
+    for (QTextBlock block = document->findBlock(from); block.isValid() && block.position() < end;
+         block = block.next()) {
+        const int lineStart = std::max(from, block.position());
+        const int lineEnd = std::min(end, block.position() + block.length() - 1);
+        if (lineEnd - lineStart <= limit)
+            continue;
         int run = 0;
-        const QString text = block.text();
-        for (const QChar c : text) {
-            run = c.isLetterOrNumber() ? run + 1 : 0;
-            longest = std::max(longest, run);
+        for (int start = lineStart; start < lineEnd; start += sliceLength) {
+            cursor.setPosition(start);
+            cursor.setPosition(std::min(lineEnd, start + sliceLength), QTextCursor::KeepAnchor);
+            const QString slice = cursor.selectedText();
+            for (const QChar c : slice) {
+                run = c.isLetterOrNumber() ? run + 1 : 0;
+                if (run > limit)
+                    return true;
+            }
         }
-        if (block == last)
-            break;
     }
-    return longest;
+    return false;
 }
 
 void LongLineWrapGuard::onContentsChange(int from, int, int charsAdded)
@@ -37,12 +53,20 @@ void LongLineWrapGuard::onContentsChange(int from, int, int charsAdded)
     if (m_preferredMode != QTextOption::WrapAtWordBoundaryOrAnywhere)
         return;
     const QTextDocument* document = m_view->document();
-    const bool wholeText = from == 0 && charsAdded >= document->characterCount() - 1;
+    // The last position is the document's final paragraph separator.
+    const int documentEnd = document->characterCount() - 1;
+    const bool wholeText = from == 0 && charsAdded >= documentEnd;
     const QTextOption::WrapMode current = m_view->wordWrapMode();
     if (current != QTextOption::WrapAnywhere) {
-        if (longestUnbreakableRun(document, from, charsAdded) > longestWrappedRun)
+        // A run that the change made longer than the limit holds a character
+        // next to or inside the change, so it reaches more than the limit
+        // into this window: nothing further away needs reading (typing into
+        // a long line reads a few thousand characters, not the line).
+        const int windowStart = std::max(0, from - longestWrappedRun - 1);
+        const int windowEnd = std::min(documentEnd, from + charsAdded + longestWrappedRun + 1);
+        if (holdsRunLongerThan(document, windowStart, windowEnd - windowStart, longestWrappedRun))
             m_view->setWordWrapMode(QTextOption::WrapAnywhere);
-    } else if (wholeText && longestUnbreakableRun(document, 0, charsAdded) <= longestWrappedRun) {
+    } else if (wholeText && !holdsRunLongerThan(document, 0, documentEnd, longestWrappedRun)) {
         m_view->setWordWrapMode(m_preferredMode);
     }
 }

@@ -29,9 +29,10 @@ public:
     // Watches the view's document; owned by the view.
     explicit LongLineWrapGuard(QPlainTextEdit* view);
 
-    // The length of the longest run of letters and digits in the blocks that
-    // hold the characters from..from+length of the document.
-    static int longestUnbreakableRun(const QTextDocument* document, int from, int length);
+    // True when the characters from..from+length of the document hold a run
+    // of more than `limit` letters and digits. Reads only lines longer than
+    // the limit, in slices, and stops at the first such run.
+    static bool holdsRunLongerThan(const QTextDocument* document, int from, int length, int limit);
 
 private:
     void onContentsChange(int from, int charsRemoved, int charsAdded);

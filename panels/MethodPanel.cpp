@@ -51,13 +51,15 @@ void MethodPanel::runPipeline(PanelOperation operation, const QList<QWidget*>& h
             return;
         result =
             m_wiring.feedback ? m_wiring.feedback->run(operation, held, sourceText, call) : call();
-    }
 
-    // This is the one place a text run writes the destination view.
-    if (result.hasResult())
-        replaceWholeText(m_wiring.destinationTextView, *result.text);
-    else if (result.standardOutputText)
-        replaceWholeText(m_wiring.destinationTextView, *result.standardOutputText);
+        // This is the one place a text run writes the destination view. A
+        // large result goes in with turns of the event loop; the run stays
+        // claimed until it is in, so no other command starts half way.
+        if (result.hasResult())
+            replaceWholeText(m_wiring.destinationTextView, *result.text);
+        else if (result.standardOutputText)
+            replaceWholeText(m_wiring.destinationTextView, *result.standardOutputText);
+    }
     if (!result.hasResult() && result.failure != cipher::CipherFailure::Cancelled)
         m_wiring.sheets->presentFailure(operation == PanelOperation::Decrypt
                                             ? FailedAction::DecryptText

@@ -1,6 +1,7 @@
 #include "panels/PlainTextView.h"
 
 #include "cipher/PipelineResult.h"
+#include "panels/ViewText.h"
 
 #include <QMimeData>
 #include <QTextBlock>
@@ -63,7 +64,11 @@ void PlainTextView::insertFromMimeData(const QMimeData* source)
         QPlainTextEdit::insertFromMimeData(source);
         return;
     }
-    textCursor().insertText(source->text());
+    // The text is taken first: the clipboard may change while a large text
+    // goes in.
+    const QString text = source->text();
+    QTextCursor cursor = textCursor();
+    insertTextInSlices(this, cursor, text);
     ensureCursorVisible();
 }
 

@@ -1,6 +1,7 @@
 #include "panels/RunFeedback.h"
 
 #include "panels/BusyCursor.h"
+#include "text/CodePoints.h"
 
 #include <algorithm>
 #include <QAction>
@@ -88,13 +89,6 @@ private:
 
 } // namespace
 
-qsizetype characterCount(const QString& text)
-{
-    const qsizetype lowSurrogates =
-        std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLowSurrogate(); });
-    return text.size() - lowSurrogates;
-}
-
 RunFeedback::RunFeedback(QStatusBar* statusBar, QObject* parent)
     : QObject(parent), m_statusBar(statusBar)
 {
@@ -142,7 +136,7 @@ QString RunFeedback::outcomeLine(PanelOperation operation, const cipher::Pipelin
         return (decrypting ? tr("Decryption failed: %1") : tr("Encryption failed: %1"))
             .arg(failureSummary(result.failure));
     // Encrypting counts what was encrypted, decrypting what came out.
-    const qsizetype count = characterCount(decrypting ? *result.text : sourceText);
+    const qsizetype count = vornik::text::characterCount(decrypting ? *result.text : sourceText);
     const QString characters =
         count == 1 ? tr("1 character") : tr("%1 characters").arg(QLocale().toString(count));
     QString line = (decrypting ? tr("Decrypted %1") : tr("Encrypted %1")).arg(characters);

@@ -47,7 +47,4 @@ private:
     QList<QPointer<QAction>> m_everyRunCommands;
 };
 
-// The number of characters (code points) in a text.
-qsizetype characterCount(const QString& text);
-
 } // namespace vornik::panels

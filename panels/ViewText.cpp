@@ -1,10 +1,38 @@
 #include "panels/ViewText.h"
 
+#include <algorithm>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextCursor>
 #include <QTextDocument>
 
 namespace vornik::panels {
+
+namespace {
+
+// About 5 ms of inserting each; the event loop turns when 25 ms have gone.
+constexpr qsizetype sliceLength = 64 * 1024;
+constexpr qint64 millisecondsBetweenTurns = 25;
+
+// Where the slice from `start` ends: just after a line feed in its second
+// half, else at its length, but never inside a CR LF pair (which makes one
+// line break, two if cut) or a surrogate pair.
+qsizetype sliceEnd(const QString& text, qsizetype start)
+{
+    const qsizetype end = std::min(text.size(), start + sliceLength);
+    if (end == text.size())
+        return end;
+    for (qsizetype i = end - 1; i >= start + sliceLength / 2; --i) {
+        if (text.at(i) == QLatin1Char('\n'))
+            return i + 1;
+    }
+    const QChar last = text.at(end - 1);
+    return last.isHighSurrogate() || last == QLatin1Char('\r') ? end - 1 : end;
+}
+
+} // namespace
 
 QString plainTextOf(const QPlainTextEdit* view)
 {
@@ -22,13 +50,46 @@ void replaceWholeText(QPlainTextEdit* view, const QString& text)
 {
     if (!view)
         return;
+    const QPointer<QPlainTextEdit> guarded(view);
     QTextCursor cursor(view->document());
     cursor.beginEditBlock();
     cursor.select(QTextCursor::Document);
-    // insertText with an empty text removes the selection, as wanted.
-    cursor.insertText(text);
+    // An empty text removes the selection, as wanted.
+    insertTextInSlices(view, cursor, text);
     cursor.endEditBlock();
-    view->moveCursor(QTextCursor::Start);
+    if (guarded)
+        view->moveCursor(QTextCursor::Start);
+}
+
+void insertTextInSlices(QPlainTextEdit* view, QTextCursor& cursor, const QString& text)
+{
+    if (!view || cursor.isNull())
+        return;
+    if (text.size() <= sliceLength) {
+        cursor.insertText(text);
+        return;
+    }
+    // The document tells its layout and the view about the change only when
+    // the edit block ends, so the view must not paint the half-built text.
+    const QPointer<QPlainTextEdit> guarded(view);
+    const bool updatesWereEnabled = view->updatesEnabled();
+    view->setUpdatesEnabled(false);
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    QElapsedTimer sinceTurn;
+    sinceTurn.start();
+    for (qsizetype start = 0; start < text.size() && !cursor.isNull();) {
+        const qsizetype end = sliceEnd(text, start);
+        cursor.insertText(text.sliced(start, end - start));
+        start = end;
+        if (start < text.size() && sinceTurn.elapsed() >= millisecondsBetweenTurns) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            sinceTurn.restart();
+        }
+    }
+    cursor.endEditBlock();
+    if (guarded)
+        guarded->setUpdatesEnabled(updatesWereEnabled);
 }
 
 } // namespace vornik::panels

@@ -1,6 +1,7 @@
 #include "sequence/SequenceDocuments.h"
 
-#include "cipher/MacRoman.h"
+#include "text/CodePoints.h"
+#include "text/MacRoman.h"
 
 #include <QCoreApplication>
 
@@ -46,15 +47,10 @@ QList<char32_t> codePointsOf(const QString& text)
 {
     QList<char32_t> codePoints;
     codePoints.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            codePoints.append(QChar::surrogateToUcs4(c, text.at(i + 1)));
-            ++i;
-        } else {
-            codePoints.append(c.unicode());
-        }
-    }
+    vornik::text::walkCharacters(text, [&](qsizetype at, qsizetype) {
+        codePoints.append(vornik::text::codePointAt(text, at));
+        return true;
+    });
     return codePoints;
 }
 
@@ -86,18 +82,17 @@ std::optional<QString> appendEscaped(QByteArray& out, const QString& text)
 // Mac OS Roman, or an empty text when the whole text has its bytes.
 QString firstCharacterWithoutMacRomanByte(const QString& text)
 {
-    if (cipher::MacRoman::encode(text))
+    if (vornik::text::MacRoman::encode(text))
         return {};
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const bool pair =
-            text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
-        const QString character = text.mid(i, pair ? 2 : 1);
-        if (!cipher::MacRoman::encode(character))
-            return character;
-        if (pair)
-            ++i;
-    }
-    return {};
+    QString found;
+    vornik::text::walkCharacters(text, [&](qsizetype at, qsizetype length) {
+        const QString character = text.mid(at, length);
+        if (vornik::text::MacRoman::encode(character))
+            return true;
+        found = character;
+        return false;
+    });
+    return found;
 }
 
 SequenceDocument characterFailure(SequenceFileFailure::Kind kind, const QString& character,
@@ -178,7 +173,7 @@ SequenceDocument plainTextSequenceDocument(const QString& startingNumberText,
         text += entry.operation + u' ' + entry.value + u'\n';
     }
 
-    std::optional<QByteArray> bytes = cipher::MacRoman::encode(text);
+    std::optional<QByteArray> bytes = vornik::text::MacRoman::encode(text);
     if (!bytes) // not reached: every part was checked above
         return characterFailure(SequenceFileFailure::Kind::CharacterNotInMacRoman, {},
                                 Messages::tr("the sequence"));

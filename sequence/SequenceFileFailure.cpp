@@ -1,6 +1,7 @@
 #include "sequence/SequenceFileFailure.h"
 
 #include "sequence/SequenceFileLimits.h"
+#include "text/CodePoints.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -33,18 +34,6 @@ QString fileTypeDescription(unsigned mode)
     default:
         return Messages::tr("a special file");
     }
-}
-
-QString codePointLabel(const QString& character)
-{
-    // Not toUcs4(), which would turn a lone surrogate into U+FFFD.
-    uint codePoint = 0;
-    if (character.size() >= 2 && character.at(0).isHighSurrogate() &&
-        character.at(1).isLowSurrogate())
-        codePoint = QChar::surrogateToUcs4(character.at(0), character.at(1));
-    else if (!character.isEmpty())
-        codePoint = character.at(0).unicode();
-    return QStringLiteral("U+%1").arg(codePoint, 4, 16, QLatin1Char('0')).toUpper();
 }
 
 QString SequenceFileFailure::message() const
@@ -110,12 +99,12 @@ QString SequenceFileFailure::message() const
         return Messages::
             tr("The sequence was not written to “%1”: %2 holds %3, a character that an XML file "
                "cannot hold.")
-                .arg(name, place, codePointLabel(detail));
+                .arg(name, place, vornik::text::codePointLabel(detail));
     case Kind::CharacterNotInMacRoman:
         return Messages::tr(
                    "The sequence was not written to “%1”: %2 holds the character “%3” (%4), which "
                    "a plain-text sequence file in Mac OS Roman cannot hold.")
-            .arg(name, place, detail, codePointLabel(detail));
+            .arg(name, place, detail, vornik::text::codePointLabel(detail));
     case Kind::WriteFailed:
         return Messages::tr(
                    "The sequence could not be written to “%1” (%2). Any earlier file there is "

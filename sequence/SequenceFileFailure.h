@@ -44,8 +44,4 @@ struct SequenceFileFailure
 // from its type bits (st_mode).
 QString fileTypeDescription(unsigned mode);
 
-// "U+00E9", "U+1F600": the code point of a character (a surrogate pair
-// counts as one).
-QString codePointLabel(const QString& character);
-
 } // namespace vornik::sequence

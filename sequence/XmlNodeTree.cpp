@@ -1,6 +1,7 @@
 #include "sequence/XmlNodeTree.h"
 
 #include "sequence/SequenceFileLimits.h"
+#include "text/CodePoints.h"
 
 #include <QStringDecoder>
 #include <QXmlStreamReader>
@@ -21,18 +22,19 @@ XmlParseError errorAt(const QXmlStreamReader& reader, XmlParseError::Kind kind)
 // UTF-16 code unit) reaches it unchecked.
 std::optional<char16_t> firstNonXmlCharacter(QStringView text)
 {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text.at(i).unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() &&
-            QChar::isLowSurrogate(text.at(i + 1).unicode())) {
-            ++i;
-            continue;
-        }
+    std::optional<char16_t> found;
+    vornik::text::walkCharacters(text, [&](qsizetype at, qsizetype length) {
+        if (length == 2)
+            return true;
+        const char16_t c = text.at(at).unicode();
         if ((c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || QChar::isSurrogate(c) ||
-            c == 0xFFFE || c == 0xFFFF)
-            return c;
-    }
-    return std::nullopt;
+            c == 0xFFFE || c == 0xFFFF) {
+            found = c;
+            return false;
+        }
+        return true;
+    });
+    return found;
 }
 
 // Qt's reader refuses ill-formed UTF-8 and reads UTF-16 and Latin-1 with

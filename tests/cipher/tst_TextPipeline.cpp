@@ -1,9 +1,9 @@
 // The text pipeline against small stand-in tools that misbehave on purpose:
 // they flood standard output, fail, hang, or record what they were given.
 
-#include "cipher/MacRoman.h"
 #include "panels/TextPipeline.h"
 #include "PipelineTestSupport.h"
+#include "text/MacRoman.h"
 #include "tools/crypt/ExitCode.h"
 
 #include <csignal>
@@ -285,7 +285,7 @@ void TestTextPipeline::passesThreeArgumentsAndOnlyShred()
     QCOMPARE(fileContent(record(QStringLiteral("env"))),
              "SHRED=" + QFile::encodeName(tools.shred) + '\0');
     QCOMPARE(fileContent(record(QStringLiteral("modes"))), QByteArray("600\n700\n"));
-    QCOMPARE(fileContent(record(QStringLiteral("input"))), *MacRoman::encode(text));
+    QCOMPARE(fileContent(record(QStringLiteral("input"))), *vornik::text::MacRoman::encode(text));
 }
 
 void TestTextPipeline::emptyOutputFileIsAnEmptyResult()

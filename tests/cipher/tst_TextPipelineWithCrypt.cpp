@@ -1,9 +1,9 @@
 // The text pipeline with the real CRYPT program (its test build, with cheap
 // key derivation) and real text views.
 
-#include "cipher/MacRoman.h"
 #include "panels/TextPipeline.h"
 #include "PipelineTestSupport.h"
+#include "text/MacRoman.h"
 
 #include <QPlainTextEdit>
 #include <QtTest>
@@ -26,7 +26,7 @@ QString everyRepresentableCharacter()
         if (value != '\r')
             bytes.append(char(value));
     }
-    return MacRoman::decode(bytes);
+    return vornik::text::MacRoman::decode(bytes);
 }
 
 } // namespace

@@ -121,6 +121,8 @@ private:
     FileCommands* commands() const { return m_controller->fileCommands(); }
     void trigger(const char* menuItem);
     bool waitForEnd() { return !m_ended->isEmpty() || m_ended->wait(60000); }
+    // What the window shows, for a command that did not end.
+    QString whatIsUp() const;
     // Content in each file's own words, so a mix-up shows.
     static QByteArray contentOf(const QString& name) { return "the file " + name.toUtf8() + "\n"; }
 
@@ -157,6 +159,20 @@ void FileBatchesTest::cleanup()
     m_dir.reset();
 }
 
+QString FileBatchesTest::whatIsUp() const
+{
+    QStringList shown{QStringLiteral("status: ") + statusLine()};
+    for (const QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible())
+            shown << QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char(' ') +
+                         widget->objectName();
+    }
+    if (const FileProgressDialog* dialog = visibleProgressDialog())
+        shown << dialog->fileLabel()->text() << dialog->countLabel()->text()
+              << dialog->statusLabel()->text();
+    return shown.join(QStringLiteral("; "));
+}
+
 void FileBatchesTest::write(const QString& name, const QByteArray& content)
 {
     QVERIFY(QDir().mkpath(QFileInfo(path(name)).absolutePath()));
@@ -183,7 +199,7 @@ void FileBatchesTest::severalFilesFromTheOpenPanel()
     m_chooser->files = chosen + QStringList{path("old.crypt")};
 
     trigger("encryptFileMenuItem");
-    QVERIFY(waitForEnd());
+    QVERIFY2(waitForEnd(), qPrintable(whatIsUp()));
     QCOMPARE(m_chooser->asked, QStringList{"files+"});
     QCOMPARE(statusLine(), "Encrypted 3 files, 1 skipped");
     QCOMPARE(sourceText(), "Encrypting 3 files from:\n" + m_chooser->files.join('\n') + '\n');
@@ -196,7 +212,7 @@ void FileBatchesTest::severalFilesFromTheOpenPanel()
         m_chooser->files << crypted(file);
     }
     trigger("decryptFileMenuItem");
-    QVERIFY(waitForEnd());
+    QVERIFY2(waitForEnd(), qPrintable(whatIsUp()));
     QCOMPARE(statusLine(), "Decrypted 3 files");
     for (const QString& name : names)
         QCOMPARE(readFile(path(name)), contentOf(name));
@@ -212,7 +228,7 @@ void FileBatchesTest::aFolderWithSubFolders()
     m_chooser->folder = path("tree");
 
     trigger("encryptFolderMenuItem");
-    QVERIFY(waitForEnd());
+    QVERIFY2(waitForEnd(), qPrintable(whatIsUp()));
     QCOMPARE(m_chooser->asked, QStringList{"folder+"});
     QCOMPARE(statusLine(), "Encrypted 5 files, 2 skipped");
     QCOMPARE(destinationText(), "Encrypted 5 files, 2 skipped\n"
@@ -225,7 +241,7 @@ void FileBatchesTest::aFolderWithSubFolders()
     for (const QString& name : names)
         QVERIFY(QFile::remove(path("tree/" + name)));
     trigger("decryptFolderMenuItem");
-    QVERIFY(waitForEnd());
+    QVERIFY2(waitForEnd(), qPrintable(whatIsUp()));
     QCOMPARE(m_chooser->asked, (QStringList{"folder+", "folder-"}));
     for (const QString& name : names)
         QCOMPARE(readFile(path("tree/" + name)), contentOf(name));
@@ -245,7 +261,7 @@ void FileBatchesTest::aFailingFileDoesNotStopTheOthers()
     }
     m_chooser->files = chosen;
     trigger("encryptFileMenuItem");
-    QVERIFY(waitForEnd());
+    QVERIFY2(waitForEnd(), qPrintable(whatIsUp()));
     QCOMPARE(statusLine(), "Encrypted 3 files");
 
     // The second one damaged in its last byte.
@@ -259,7 +275,7 @@ void FileBatchesTest::aFailingFileDoesNotStopTheOthers()
         m_chooser->files << crypted(file);
 
     trigger("decryptFileMenuItem");
-    QVERIFY(waitForEnd());
+    QVERIFY2(waitForEnd(), qPrintable(whatIsUp()));
     QCOMPARE(readFile(path("a")), contentOf("a"));
     QCOMPARE(readFile(path("c")), contentOf("c"));
     QVERIFY(!QFile::exists(path("b")));
@@ -321,7 +337,7 @@ void FileBatchesTest::existingResultsAreAskedAboutOnce()
         QTest::mouseClick(question->button(QMessageBox::Cancel), Qt::LeftButton);
     else
         QTest::keyClick(question, answer == "return" ? Qt::Key_Return : Qt::Key_Escape);
-    QVERIFY(waitForEnd());
+    QVERIFY2(waitForEnd(), qPrintable(whatIsUp()));
 
     for (const QString& name : names) {
         const QString result = path("d/" + name + ".crypt");
@@ -364,7 +380,7 @@ void FileBatchesTest::cancelInTheMiddleKeepsWhatIsDone()
     });
     presser.start();
     trigger("encryptFolderMenuItem");
-    QVERIFY(waitForEnd());
+    QVERIFY2(waitForEnd(), qPrintable(whatIsUp()));
     QCOMPARE(countShown, "3 of 5");
     QCOMPARE(fileShown, QStringLiteral("Encrypting “c”…"));
 
@@ -406,7 +422,7 @@ void FileBatchesTest::aLongBatchIsAnnouncedWhenTheWindowIsNotActive()
         QVERIFY(QTest::qWaitForWindowActive(&other));
     }
     trigger("encryptFileMenuItem");
-    QVERIFY(waitForEnd());
+    QVERIFY2(waitForEnd(), qPrintable(whatIsUp()));
     QCOMPARE(statusLine(), "Encrypted 2 files");
     QCOMPARE(m_notifier->notices, notices);
 }

@@ -971,7 +971,7 @@ void FileCommandsTest::droppingFilesRunsTheSameCommand_data()
         << "source" << QStringList{"notes.txt.crypt", "data.crypt"} << "secret" << true
         << "Decrypted 2 files\n";
     QTest::newRow("a folder goes as a batch")
-        << "window" << QStringList{"folder"} << "secret" << true << "No file to encrypt\n";
+        << "window" << QStringList{"folder"} << "secret" << true << "Encrypted 1 file\n";
     QTest::newRow("a dragged text goes on to the view")
         << "source" << QStringList{} << "secret" << false << "";
 }
@@ -989,7 +989,8 @@ void FileCommandsTest::droppingFilesRunsTheSameCommand()
     QList<QUrl> urls;
     for (const QString& name : names) {
         if (name == "folder")
-            QVERIFY(QDir(m_dir->path()).mkdir(name));
+            QVERIFY(QDir(m_dir->path()).mkpath(name + "/inner") &&
+                    writeFile(path(name + "/inner/deep.txt"), plaintext));
         else if (name.endsWith(QLatin1String(".crypt")))
             QVERIFY(writeEncrypted(path(name), QStringLiteral("secret")));
         else

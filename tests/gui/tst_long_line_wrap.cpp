@@ -83,6 +83,43 @@ private slots:
         QCOMPARE(m_view->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
     }
 
+    // Only the neighbourhood of a change is read, yet a run that the change
+    // joins or lengthens is seen, however long the rest of the line is.
+    void runsMadeByAChange_data()
+    {
+        const int limit = LongLineWrapGuard::longestWrappedRun;
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("inserted");
+        QTest::addColumn<bool>("anywhere");
+        QTest::newRow("two halves joined")
+            << run(limit / 2 + 1) + QStringLiteral("|") + run(limit / 2 + 1) << QString() << true;
+        QTest::newRow("short run after a long line of words")
+            << QStringLiteral("word ").repeated(20 * limit) << run(limit) << false;
+        QTest::newRow("run lengthened at the end of a long line")
+            << QStringLiteral("word ").repeated(20 * limit) + run(limit) << QStringLiteral("x")
+            << true;
+    }
+
+    void runsMadeByAChange()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, inserted);
+        QFETCH(bool, anywhere);
+        m_view->setPlainText(before);
+        QCOMPARE(m_view->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+        QTextCursor cursor(m_view->document());
+        if (inserted.isEmpty()) {
+            // Deleting the bar between the two halves joins them.
+            cursor.setPosition(int(before.indexOf(QLatin1Char('|'))));
+            cursor.deleteChar();
+        } else {
+            cursor.movePosition(QTextCursor::End);
+            cursor.insertText(inserted);
+        }
+        QCOMPARE(m_view->wordWrapMode(),
+                 anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    }
+
     // Over a run, wrapping anywhere breaks where word-boundary wrapping would:
     // the user sees the same lines.
     void aRunWrapsAsBefore()

@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <unistd.h>
 
 using vornik::app::ApplicationController;
 using vornik::cipher::CipherFailure;
@@ -102,6 +103,7 @@ private slots:
     void aRunWithoutResultLeavesTheDestinationAndSaysWhy();
     void theShowButtonRevealsThePassword();
     void aRunShowsInTheWindowWithoutADialog();
+    void aWarningOfTheToolShowsWithTheResult();
     void aSlowRunShowsTheDialogOnceAndCancelIsNoFailure_data();
     void aSlowRunShowsTheDialogOnceAndCancelIsNoFailure();
 
@@ -492,7 +494,9 @@ void PasswordPanelTest::aRunShowsInTheWindowWithoutADialog()
         QVERIFY(release.open(QIODevice::WriteOnly));
     });
     watcher.start(10);
-    perform(QStringLiteral("pw"), QStringLiteral("Grüße, 93 € — ok"), QStringLiteral("Encrypt"));
+    // Characters, not UTF-16 units, are counted: the emoji is one.
+    perform(QStringLiteral("pw"), QStringLiteral("Grüße, 93 € — ok \U0001F600"),
+            QStringLiteral("Encrypt"));
     watcher.stop();
 
     QVERIFY(looked);
@@ -500,9 +504,9 @@ void PasswordPanelTest::aRunShowsInTheWindowWithoutADialog()
     QVERIFY(runs.open(QIODevice::ReadOnly));
     QCOMPARE(runs.readAll(), QByteArray("run\n"));
     QCOMPARE(dialogs.shown(), 0);
-    QCOMPARE(statusBar->currentMessage(), QStringLiteral("Encrypted 16 characters"));
+    QCOMPARE(statusBar->currentMessage(), QStringLiteral("Encrypted 18 characters"));
     QCOMPARE(vornik::panels::plainTextOf(m_controller->destinationTextView()),
-             QStringLiteral("Grüße, 93 € — ok"));
+             QStringLiteral("Grüße, 93 € — ok \U0001F600"));
     QVERIFY(performButton->isEnabled());
     QVERIFY(popUp->isEnabled());
     QVERIFY(method->isEnabled());
@@ -561,6 +565,39 @@ void PasswordPanelTest::aSlowRunShowsTheDialogOnceAndCancelIsNoFailure()
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
     QCOMPARE(vornik::panels::plainTextOf(m_controller->destinationTextView()), earlierResult);
     QVERIFY(m_panel->performEncryptDecryptPasswordButton()->isEnabled());
+}
+
+void PasswordPanelTest::aWarningOfTheToolShowsWithTheResult()
+{
+    // The real CRYPT where memory cannot be locked: it warns and succeeds.
+    QTemporaryDir tools;
+    QVERIFY(tools.isValid());
+    const QByteArray withoutLockedMemory =
+        ::geteuid() == 0 ? "/usr/bin/setpriv --bounding-set=-ipc_lock /usr/bin/prlimit --memlock=0"
+                         : "/usr/bin/prlimit --memlock=0";
+    for (const char* name : {"CRYPT", "SHRED"}) {
+        QFile script(tools.filePath(QLatin1String(name)));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nexec " + withoutLockedMemory + " " + QFile::encodeName(testTools) +
+                     "/" + name + " \"$@\"\n");
+        script.close();
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    }
+    QProcess probe;
+    probe.start(tools.filePath(QStringLiteral("CRYPT")), {QStringLiteral("--help")});
+    QVERIFY(probe.waitForFinished(30000));
+    if (!probe.readAllStandardError().contains("CRYPT: warning: cannot lock memory"))
+        QSKIP("memory can be locked here whatever the limit");
+
+    m_controller.reset();
+    build(tools.path());
+    perform(QStringLiteral("pw"), QStringLiteral("a letter"), QStringLiteral("Encrypt"));
+    QTRY_VERIFY(vornik::cipher::hasSaltedPrefix(
+        vornik::panels::plainTextOf(m_controller->destinationTextView())));
+    const QString said = m_controller->mainWindow()->statusBar()->currentMessage();
+    QVERIFY2(said.startsWith(QStringLiteral("Encrypted 8 characters; warning: cannot lock memory")),
+             qPrintable(said));
+    QVERIFY(!sheet(SheetTag::Failure)->isVisible());
 }
 
 QTEST_MAIN(PasswordPanelTest)

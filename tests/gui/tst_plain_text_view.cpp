@@ -12,6 +12,7 @@
 
 using vornik::panels::plainTextOf;
 using vornik::panels::PlainTextView;
+using vornik::panels::replaceWholeText;
 
 class TestPlainTextView : public QObject
 {
@@ -29,6 +30,16 @@ private slots:
                                            QStringLiteral("c");
         QTest::newRow("no-break space, tab, euro")
             << QStringLiteral("a") + QChar(0x00A0) + QStringLiteral("\tb ") + QChar(0x20AC);
+        // Large texts go in slices: none may split a CR LF pair or a
+        // surrogate pair, or lose a line break at a slice's end.
+        const QString filler(65535, QLatin1Char('a'));
+        QTest::newRow("large: CR LF across a slice's end")
+            << (filler + QStringLiteral("\r\n")).repeated(4);
+        QTest::newRow("large: surrogate pair across a slice's end")
+            << (filler + QStringLiteral("\U0001F600")).repeated(4);
+        QTest::newRow("large: one line") << QString(300000, QLatin1Char('b'));
+        QTest::newRow("large: short lines")
+            << QStringLiteral("line of words\n\r\n\r").repeated(30000);
     }
 
     void pastesAsQtDoes()
@@ -51,6 +62,25 @@ private slots:
 
         view.undo();
         QCOMPARE(plainTextOf(&view), QStringLiteral("before SELECTED after"));
+    }
+
+    // A large whole text goes in as one step of the undo history, as a small
+    // one does, and only when whole does the view tell of the change.
+    void replacesALargeTextInOneStep()
+    {
+        PlainTextView view;
+        view.setPlainText(QStringLiteral("before"));
+        int changes = 0;
+        connect(view.document(), &QTextDocument::contentsChange, this, [&] { ++changes; });
+        const QString large = QStringLiteral("a line of the large text\n").repeated(20000);
+        replaceWholeText(&view, large);
+        QCOMPARE(plainTextOf(&view), large);
+        QCOMPARE(changes, 1);
+        QCOMPARE(view.textCursor().position(), 0);
+        view.undo();
+        QCOMPARE(plainTextOf(&view), QStringLiteral("before"));
+        view.redo();
+        QCOMPARE(plainTextOf(&view), large);
     }
 
     void leavesOtherDataAndReadOnlyViewsToQt()

@@ -1,11 +1,11 @@
-#include "cipher/MacRoman.h"
+#include "text/MacRoman.h"
 
 #include <algorithm>
 #include <bitset>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
-namespace vornik::cipher {
+namespace vornik::text {
 
 namespace {
 
@@ -40,10 +40,37 @@ bool isRepresentable(const QString& text)
     });
 }
 
+// True when the set gives bytes 0x00..0x7F the ASCII characters, checked
+// once against the codec itself, so that ASCII texts (every encrypted text)
+// can take Qt's fast Latin-1 conversion instead of the codec's.
+bool asciiIsUnchanged()
+{
+    static const bool unchanged = [] {
+        QByteArray ascii(128, '\0');
+        for (int value = 0; value < 128; ++value)
+            ascii[value] = char(value);
+        QStringDecoder decoder(codecName);
+        return QString(decoder.decode(ascii)) == QString::fromLatin1(ascii);
+    }();
+    return unchanged;
+}
+
+bool isAscii(const QString& text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+bool isAscii(const QByteArray& bytes)
+{
+    return std::all_of(bytes.cbegin(), bytes.cend(), [](char byte) { return uchar(byte) < 0x80; });
+}
+
 } // namespace
 
 std::optional<QByteArray> MacRoman::encode(const QString& text)
 {
+    if (asciiIsUnchanged() && isAscii(text))
+        return text.toLatin1();
     if (!isRepresentable(text))
         return std::nullopt;
 
@@ -56,8 +83,10 @@ std::optional<QByteArray> MacRoman::encode(const QString& text)
 
 QString MacRoman::decode(const QByteArray& bytes)
 {
+    if (asciiIsUnchanged() && isAscii(bytes))
+        return QString::fromLatin1(bytes);
     QStringDecoder decoder(codecName);
     return decoder.decode(bytes);
 }
 
-} // namespace vornik::cipher
+} // namespace vornik::text

@@ -1,9 +1,9 @@
-#include "cipher/MacRoman.h"
+#include "text/MacRoman.h"
 
 #include <QSet>
 #include <QtTest>
 
-using vornik::cipher::MacRoman;
+using vornik::text::MacRoman;
 
 class TestMacRoman : public QObject
 {

@@ -4,7 +4,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace vornik::cipher {
+namespace vornik::text {
 
 // Mac OS Roman maps each of the 256 byte values to exactly one character and
 // back. Qt has the mapping through ICU under the name "macintosh".
@@ -19,4 +19,4 @@ public:
     static QString decode(const QByteArray& bytes);
 };
 
-} // namespace vornik::cipher
+} // namespace vornik::text
