@@ -24,6 +24,19 @@ struct Messages
 
 } // namespace
 
+// The licence, and the homepage the application's domain names.
+QString licenceAndHomepage()
+{
+    QString text = Messages::tr("<p>Vornik is free software under the GNU General Public "
+                                "License, version 3 or later (GPL-3.0-or-later).</p>");
+    const QString domain = QCoreApplication::organizationDomain();
+    if (!domain.isEmpty()) {
+        const QString homepage = QStringLiteral("https://%1/").arg(domain);
+        text += Messages::tr("<p>Homepage: <a href=\"%1\">%2</a></p>").arg(homepage, domain);
+    }
+    return text;
+}
+
 QString aboutText()
 {
     return Messages::tr(
@@ -39,11 +52,12 @@ QString aboutText()
                "<li>libsodium %3, ISC licence (in the cipher program)</li>"
                "<li>OpenSSL libcrypto %4, Apache License 2.0 (in the cipher program)</li>"
                "</ul>")
-        .arg(QStringLiteral(VORNIK_VERSION), QString::fromLatin1(qVersion()),
-             QStringLiteral(VORNIK_SODIUM_VERSION), QStringLiteral(VORNIK_OPENSSL_VERSION),
-             QLocale().toString(std::chrono::duration_cast<std::chrono::seconds>(
-                                    SecretClipboard::defaultClearDelay)
-                                    .count()));
+               .arg(QStringLiteral(VORNIK_VERSION), QString::fromLatin1(qVersion()),
+                    QStringLiteral(VORNIK_SODIUM_VERSION), QStringLiteral(VORNIK_OPENSSL_VERSION),
+                    QLocale().toString(std::chrono::duration_cast<std::chrono::seconds>(
+                                           SecretClipboard::defaultClearDelay)
+                                           .count())) +
+           licenceAndHomepage();
 }
 
 void showAboutDialog(QWidget* window)
@@ -55,6 +69,7 @@ void showAboutDialog(QWidget* window)
     box->setWindowTitle(Messages::tr("About Vornik"));
     box->setTextFormat(Qt::RichText);
     box->setText(aboutText());
+    box->setTextInteractionFlags(Qt::TextBrowserInteraction);
     box->setIconPixmap(window->windowIcon().pixmap(64, 64));
     box->setStandardButtons(QMessageBox::Close);
     box->setEscapeButton(QMessageBox::Close);

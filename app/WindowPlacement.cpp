@@ -3,14 +3,79 @@
 #include <algorithm>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QMainWindow>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
 namespace vornik::app {
+
+namespace {
+
+// The window's contents at the size of the window, scrolling only below
+// their minimum. QScrollArea's own resizing gives contents whose height
+// depends on their width (a wrapped label, as in the file strip) their
+// preferred height rather than the window's, and scrolls long before the
+// contents run out of room.
+class ContentsScrollArea : public QScrollArea
+{
+public:
+    ContentsScrollArea() { setWidgetResizable(false); }
+
+    void adopt(QWidget* contents)
+    {
+        setWidget(contents);
+        contents->installEventFilter(this);
+        fit();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QScrollArea::resizeEvent(event);
+        fit();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // A part shown or hidden, or a text that needs other lines.
+        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+            QTimer::singleShot(0, this, [this] { fit(); });
+        return QScrollArea::eventFilter(watched, event);
+    }
+
+private:
+    int minimumHeightAt(int width) const
+    {
+        const QWidget* contents = widget();
+        const QLayout* layout = contents->layout();
+        if (layout && layout->hasHeightForWidth())
+            return layout->totalMinimumHeightForWidth(width);
+        return contents->minimumSizeHint().height();
+    }
+
+    void fit()
+    {
+        QWidget* contents = widget();
+        if (!contents)
+            return;
+        const QSize area = maximumViewportSize();
+        const int minimumWidth = contents->minimumSizeHint().width();
+        int width = std::max(area.width(), minimumWidth);
+        if (minimumHeightAt(width) > area.height()) {
+            // The vertical scroll bar takes its width from the contents.
+            width = std::max(area.width() - verticalScrollBar()->sizeHint().width(), minimumWidth);
+        }
+        contents->resize(width, std::max(area.height(), minimumHeightAt(width)));
+    }
+};
+
+} // namespace
 
 WindowPlacement::WindowPlacement(QWidget* window) : QObject(window), m_window(window) {}
 
@@ -64,12 +129,11 @@ void WindowPlacement::scrollContentsWhenTooSmall(QMainWindow* window)
     QWidget* contents = window->takeCentralWidget();
     if (!contents)
         return;
-    auto* scroller = new QScrollArea;
+    auto* scroller = new ContentsScrollArea;
     scroller->setObjectName(QStringLiteral("contentsScrollArea"));
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setFocusPolicy(Qt::NoFocus);
-    scroller->setWidgetResizable(true);
-    scroller->setWidget(contents);
+    scroller->adopt(contents);
     window->setCentralWidget(scroller);
 }
 

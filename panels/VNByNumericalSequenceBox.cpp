@@ -167,11 +167,6 @@ void VNByNumericalSequenceBox::replaceNumericalSequence(const sequence::Numerica
     updateRemoveButton();
 }
 
-void VNByNumericalSequenceBox::reloadMathematicalOperationTable()
-{
-    m_tableModel->reload();
-}
-
 QComboBox* VNByNumericalSequenceBox::operationPopUp() const
 {
     return m_ui->encryptionDecryptionNumericalSequencePopUpButton;
@@ -304,18 +299,6 @@ bool VNByNumericalSequenceBox::loadXMLData(const QString& path)
     updateRemoveButton();
     sequence::logSequenceList(m_tableModel->list());
     return true;
-}
-
-const sequence::XmlNode* VNByNumericalSequenceBox::diveIntoTree(const sequence::XmlNode& node,
-                                                                QStringView name)
-{
-    return sequence::diveIntoTree(node, name);
-}
-
-sequence::ElementDictionary
-VNByNumericalSequenceBox::buildDictFromTree(const sequence::XmlNode& node)
-{
-    return sequence::buildDictFromTree(node);
 }
 
 void VNByNumericalSequenceBox::perform()

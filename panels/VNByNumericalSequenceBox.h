@@ -4,7 +4,6 @@
 #include "panels/MethodPanel.h"
 #include "sequence/MathematicalOperation.h"
 #include "sequence/SequenceFileFailure.h"
-#include "sequence/XmlNodeTree.h"
 
 #include <memory>
 #include <optional>
@@ -58,8 +57,6 @@ public:
     // Replaces the whole list (as reading a sequence file does). No row is
     // selected afterwards, so Remove is disabled; Insert keeps its state.
     void replaceNumericalSequence(const sequence::NumericalSequence& list);
-    // Has the table read every row again.
-    void reloadMathematicalOperationTable();
 
     QTableView* mathematicalOperationTableView() const;
     QLineEdit* startingNumberTextField() const;
@@ -79,9 +76,6 @@ public:
     bool saveXMLData(const QString& path);
     bool savePlainTextData(const QString& path);
     bool loadXMLData(const QString& path);
-    // The reader's two steps over a parsed tree.
-    static const sequence::XmlNode* diveIntoTree(const sequence::XmlNode& node, QStringView name);
-    static sequence::ElementDictionary buildDictFromTree(const sequence::XmlNode& node);
 
 public slots:
     void incrementDecrementStartingNumber();

@@ -111,10 +111,4 @@ void MathematicalOperationTableModel::rowColoursChanged()
                          {Qt::ForegroundRole});
 }
 
-void MathematicalOperationTableModel::reload()
-{
-    beginResetModel();
-    endResetModel();
-}
-
 } // namespace vornik::sequence

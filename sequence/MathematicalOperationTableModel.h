@@ -41,9 +41,6 @@ public:
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-    // Tells the views to read every row again.
-    void reload();
-
     // The colour the rows are drawn on; the row colours keep their hues and
     // get a lightness that reads on it.
     void setBaseColour(const QColor& base);

@@ -7,6 +7,7 @@
 #include "panels/MessageSheets.h"
 #include "panels/PendingFileBanner.h"
 #include "panels/TextPipeline.h"
+#include "panels/VNByNumericalSequenceBox.h"
 #include "panels/VNByPasswordBox.h"
 #include "ToolRun.h"
 
@@ -21,6 +22,8 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -56,6 +59,7 @@ private slots:
     void anExistingResultIsAskedAboutFirst();
     void aMissingFileIsNamedAndNothingRuns();
     void dismissedReturnEncryptsTheTextAgain();
+    void theStripFitsASmallScreenWithoutScrolling();
     void theProgramOffersTheFileItIsGiven();
     void severalFilesAreOfferedAsOneBatch();
     void theProgramOffersSeveralFiles();
@@ -264,6 +268,32 @@ void FileOnLaunchTest::dismissedReturnEncryptsTheTextAgain()
     QVERIFY(m_ended->isEmpty());
     QVERIFY(vornik::cipher::hasSaltedPrefix(destinationText()));
     QVERIFY(!QFile::exists(path("letter.txt.crypt")));
+}
+
+// A netbook's 1024x600 screen, less the window manager's title bar: the
+// strip takes height that the panels do not need, and the text views keep
+// room for a few lines.
+void FileOnLaunchTest::theStripFitsASmallScreenWithoutScrolling()
+{
+    QMainWindow* window = m_controller->mainWindow();
+    m_controller->offerFile(path("letter.txt"));
+    QVERIFY(banner()->isVisible());
+    window->resize(1024, 600 - 30);
+    auto* scroller = window->findChild<QScrollArea*>(QStringLiteral("contentsScrollArea"));
+    QVERIFY(scroller);
+    QTRY_COMPARE_WITH_TIMEOUT(window->size(), QSize(1024, 570), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(scroller->widget()->height() <= scroller->viewport()->height(), 5000);
+    QVERIFY(!scroller->verticalScrollBar()->isVisible());
+    QVERIFY(!scroller->horizontalScrollBar()->isVisible());
+    const int lineHeight = m_controller->sourceTextView()->fontMetrics().lineSpacing();
+    QVERIFY2(m_controller->sourceTextView()->height() >= 6 * lineHeight,
+             qPrintable(QString::number(m_controller->sourceTextView()->height())));
+
+    // On a smaller screen still, the contents keep what they need and scroll.
+    window->resize(700, 400);
+    QTRY_VERIFY_WITH_TIMEOUT(scroller->verticalScrollBar()->isVisible(), 5000);
+    QVERIFY(scroller->widget()->height() > scroller->viewport()->height());
+    QVERIFY(scroller->widget()->width() >= scroller->widget()->minimumSizeHint().width());
 }
 
 // The application as main() starts it, with FILE on its command line.

@@ -1,4 +1,5 @@
 #include "app/ApplicationController.h"
+#include "app/CommandLine.h"
 #include "app/EditMenu.h"
 #include "app/PrintCommand.h"
 #include "panels/MessageSheets.h"
@@ -615,6 +616,7 @@ void MainWindowTest::altOPerformsWithTheChosenPanel()
 
 void MainWindowTest::aboutNamesTheVersionAndTheLibraries()
 {
+    vornik::app::setApplicationIdentity();
     QMenu* help = m_window->menuBar()->findChild<QMenu*>(QStringLiteral("helpMenu"));
     QVERIFY(help);
     QAction* about = nullptr;
@@ -628,8 +630,11 @@ void MainWindowTest::aboutNamesTheVersionAndTheLibraries()
     QVERIFY(QTest::qWaitForWindowExposed(box));
     QCOMPARE(box->windowModality(), Qt::WindowModal);
     const QString text = box->text();
-    for (const char* part : {"1.0.0", "Qt 6", "LGPL", "libsodium", "ISC", "OpenSSL", "Apache"})
+    for (const char* part :
+         {"1.0.0", "Qt 6", "LGPL", "libsodium", "ISC", "OpenSSL", "Apache", "GPL-3.0-or-later"})
         QVERIFY2(text.contains(QLatin1String(part)), part);
+    // The homepage comes from the application's domain, as the program sets it.
+    QVERIFY2(text.contains(QStringLiteral("https://vornik.app/")), qPrintable(text));
     QTest::keyClick(box->windowHandle(), Qt::Key_Escape);
     QTRY_VERIFY(!m_window->findChild<QMessageBox*>(QStringLiteral("aboutDialog")));
 }

@@ -115,9 +115,7 @@ int main(int argc, char* argv[])
     vornik::panels::VNByPasswordBox* panel = controller.encryptionByPasswordBox();
     panel->encryptionDecryptionPasswordField()->setText(german ? QStringLiteral("blauer Blumentopf")
                                                                : QStringLiteral("blue flower pot"));
-    // The items carry their English titles, whatever language they show.
-    QComboBox* operation = panel->encryptionDecryptionPasswordPopUpButton();
-    operation->setCurrentIndex(operation->findData(QStringLiteral("Encrypt")));
+    panel->chooseOperation(vornik::panels::PanelOperation::Encrypt);
     panel->performEncryptDecryptPasswordButton()->click();
     if (!vornik::cipher::hasSaltedPrefix(
             vornik::panels::plainTextOf(controller.destinationTextView()))) {

@@ -82,6 +82,7 @@ private slots:
     void threeFilesRoundTrip();
     void identicalPlaintextsDiffer();
     void versionsMixedInOneRun();
+    void oneDerivationPerSalt();
     void failingFileLeavesOthersDone_data();
     void failingFileLeavesOthersDone();
     void longListThroughDescriptor();
@@ -193,6 +194,43 @@ void TestCryptBatch::versionsMixedInOneRun()
              QByteArray("The quick brown fox jumps over the lazy dog."));
     QCOMPARE(readFile(other), QByteArray("other run"));
     QCOMPARE(readFile(recent), QByteArray("recent run"));
+}
+
+void TestCryptBatch::oneDerivationPerSalt()
+{
+    // Three files written in one run need one Argon2id run; read back with
+    // a version 1 file and a file of another run among them, three (one per
+    // salt), however many files share a salt.
+    QTemporaryDir dir;
+    QStringList batch;
+    for (const char* name : {"a", "b", "c"}) {
+        batch << dir.filePath(QString::fromLatin1(name));
+        QVERIFY(writeFile(batch.last(), name));
+    }
+    const QString other = dir.filePath(QStringLiteral("other"));
+    QVERIFY(writeFile(other, "other"));
+    const QString password = QStringLiteral("correct horse battery staple");
+    QProcessEnvironment counting = shredOnlyEnvironment();
+    counting.insert(QStringLiteral("VORNIK_CRYPT_TEST_SHOW_DERIVATIONS"), QStringLiteral("1"));
+    const QByteArray derivation = "CRYPT: test: Argon2id derivation\n";
+
+    ToolRun run =
+        ToolRun::run(testCrypt(), QStringList{QStringLiteral("-e"), password} + batch, counting);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.standardError, derivation);
+    QCOMPARE(runCrypt({QStringLiteral("-e"), password, other}).exitCode, 0);
+
+    const QString old = dir.filePath(QStringLiteral("old.crypt"));
+    QVERIFY(writeFile(old, vectorBytes(QStringLiteral("native-binary-short.txt"))));
+    QStringList encrypted = {batch[0] + ".crypt", old, batch[1] + ".crypt", other + ".crypt",
+                             batch[2] + ".crypt"};
+    for (const QString& path : batch + QStringList{other})
+        QVERIFY(QFile::remove(path));
+    run = ToolRun::run(testCrypt(), QStringList{QStringLiteral("-d"), password} + encrypted,
+                       counting);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.standardError, derivation.repeated(3));
+    QCOMPARE(readFile(batch[2]), QByteArray("c"));
 }
 
 void TestCryptBatch::failingFileLeavesOthersDone_data()

@@ -6,12 +6,31 @@
 #include <cstring>
 #include <openssl/evp.h>
 #include <sodium.h>
+#include <unistd.h>
 
 namespace vornik::crypt {
+
+namespace {
+
+// Test build only: VORNIK_CRYPT_TEST_SHOW_DERIVATIONS=1 says every Argon2id
+// run on standard error, so that tests can count them.
+void noteDerivation()
+{
+#ifdef VORNIK_CRYPT_TEST_BUILD
+    const char* value = std::getenv("VORNIK_CRYPT_TEST_SHOW_DERIVATIONS");
+    if (value != nullptr && std::strcmp(value, "1") == 0) {
+        static const char line[] = "CRYPT: test: Argon2id derivation\n";
+        [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, line, sizeof line - 1);
+    }
+#endif
+}
+
+} // namespace
 
 bool deriveNativeKey(std::string_view password, const NativeHeader& header, std::uint8_t* key,
                      std::size_t keySize)
 {
+    noteDerivation();
     return crypto_pwhash(key, keySize, password.data(), password.size(), header.salt.data(),
                          header.cost.passes, std::size_t{header.cost.memoryKiB} * 1024,
                          crypto_pwhash_ALG_ARGON2ID13) == 0;

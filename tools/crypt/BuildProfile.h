@@ -34,8 +34,10 @@ Status newFileSalt(std::uint8_t* fileSalt, std::size_t size);
 // a named temporary file, as on a file system without O_TMPFILE.
 bool forceNamedTemporaryOutput();
 
-// The native format's key: Argon2id of the password with the header's salt
-// and cost. False when it fails (out of memory).
+// The native format's password key: Argon2id of the password with the
+// header's salt and cost. False when it fails (out of memory). Test build
+// only: VORNIK_CRYPT_TEST_SHOW_DERIVATIONS=1 writes a line on standard error
+// for every run, for tests that count them.
 bool deriveNativeKey(std::string_view password, const NativeHeader& header, std::uint8_t* key,
                      std::size_t keySize);
 
