@@ -1,8 +1,8 @@
 // Saves a picture of the main window, with a sample text encrypted through
 // the password panel, for the documentation:
 //   window_screenshot FILE.png [--dark] [--sequence] [--sheet] [--file] [--screen]
-// --dark  draws the window with a dark palette (Fusion style), as a dark
-//         desktop theme would;
+// --dark  draws the window with a dark palette in the platform's own style,
+//         as a dark desktop theme would;
 // --sequence chooses the numerical-sequence method;
 // --sheet presents the failure sheet (use with --screen to see it);
 // --file  offers a file, as vornik FILE does;
@@ -30,7 +30,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QWindow>
@@ -42,7 +41,8 @@ QPalette darkPalette()
     const QColor window(0x2d, 0x2d, 0x30);
     const QColor base(0x1e, 0x1e, 0x1e);
     const QColor text(0xe6, 0xe6, 0xe6);
-    const QColor dimText(0x8a, 0x8a, 0x8a);
+    // Disabled captions at 5:1 against the window, readable while dimmed.
+    const QColor dimText(0x9a, 0x9a, 0x9a);
     QPalette palette;
     palette.setColor(QPalette::Window, window);
     palette.setColor(QPalette::WindowText, text);
@@ -93,10 +93,9 @@ int main(int argc, char* argv[])
                                "[--file] [--screen]\n";
         return 2;
     }
-    if (dark) {
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // The style stays the platform's: a dark desktop changes the palette.
+    if (dark)
         QApplication::setPalette(darkPalette());
-    }
 
     const bool german = vornik::app::installTranslations(QLocale::system()).application &&
                         QLocale::system().language() == QLocale::German;
