@@ -66,13 +66,18 @@ void FileProgressDialog::setProgress(qint64 done, qint64 total)
     // the first second or so; the counting starts with the first bytes.
     if (!m_counting && done == 0 && total > 0)
         return;
+    startCounting();
+}
+
+void FileProgressDialog::startCounting()
+{
     if (!m_counting) {
         m_counting = true;
         m_form->progressBar->setRange(0, barMaximum);
     }
     if (!m_stopping)
         showCounts();
-    const int value = total > 0 ? int(double(done) / double(total) * barMaximum) : barMaximum;
+    const int value = m_total > 0 ? int(double(m_done) / double(m_total) * barMaximum) : barMaximum;
     m_form->progressBar->setValue(qBound(0, value, barMaximum));
 }
 
@@ -86,6 +91,10 @@ void FileProgressDialog::setCurrentFile(const QString& description, int place, i
         m_form->cancelButton->setAccessibleDescription(
             tr("Stops the cipher program; the files done stay, the current one is not written"));
     }
+    // A later file of a batch: the key is there, whatever the tool has
+    // reported of the bytes so far.
+    if (place > 1 && !m_counting && m_total > 0)
+        startCounting();
 }
 
 void FileProgressDialog::showCounts()

@@ -28,11 +28,11 @@ void FileProgressWaiter::waitFor(cipher::CipherToolRun& run, const QString& desc
 
     // The window may go while the loop runs; the dialog goes with it then.
     m_dialog = new FileProgressDialog(description, m_dialogParent);
+    if (m_latest)
+        m_dialog->setProgress(m_latest->done, m_latest->total);
     if (m_currentFile)
         m_dialog->setCurrentFile(m_currentFile->description, m_currentFile->place,
                                  m_currentFile->count);
-    if (m_latest)
-        m_dialog->setProgress(m_latest->done, m_latest->total);
     connect(m_dialog, &FileProgressDialog::stopRequested, &run, &cipher::CipherToolRun::cancel);
     m_dialog->open();
     run.waitForExit();

@@ -29,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 using vornik::app::ApplicationController;
 using vornik::cipher::ToolPaths;
@@ -321,6 +322,8 @@ void FileBatchesTest::existingResultsAreAskedAboutOnce()
                                  commands()->existingResultsQuestion()->isVisible(),
                              10000);
     QMessageBox* question = commands()->existingResultsQuestion();
+    // A click before the window system shows it goes nowhere.
+    QVERIFY(QTest::qWaitForWindowExposed(question));
     QCOMPARE(question->text(), "2 of the 5 files to be written exist already.");
     QCOMPARE(question->windowModality(), Qt::WindowModal);
     auto* skip = question->findChild<QPushButton*>("skipExistingButton");
@@ -366,15 +369,20 @@ void FileBatchesTest::cancelInTheMiddleKeepsWhatIsDone()
 
     QString countShown;
     QString fileShown;
+    QString bytesShown;
+    int barMaximum = -1;
     QTimer presser;
     presser.setInterval(1);
     connect(&presser, &QTimer::timeout, this, [&] {
         FileProgressDialog* dialog = visibleProgressDialog();
-        if (!dialog || !dialog->countLabel()->isVisible() ||
-            dialog->countLabel()->text() != "3 of 5")
+        // Clicked once the window system shows it, or the click goes nowhere.
+        if (!dialog || !dialog->windowHandle() || !dialog->windowHandle()->isExposed() ||
+            !dialog->countLabel()->isVisible() || dialog->countLabel()->text() != "3 of 5")
             return;
         countShown = dialog->countLabel()->text();
         fileShown = dialog->fileLabel()->text();
+        bytesShown = dialog->statusLabel()->text();
+        barMaximum = dialog->progressBar()->maximum();
         presser.stop();
         QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
     });
@@ -383,6 +391,9 @@ void FileBatchesTest::cancelInTheMiddleKeepsWhatIsDone()
     QVERIFY2(waitForEnd(), qPrintable(whatIsUp()));
     QCOMPARE(countShown, "3 of 5");
     QCOMPARE(fileShown, QStringLiteral("Encrypting “c”…"));
+    // Past the first file the bar counts the batch's bytes.
+    QCOMPARE(barMaximum, FileProgressDialog::barMaximum);
+    QVERIFY2(bytesShown.endsWith(QStringLiteral(" of 1.0 GiB")), qPrintable(bytesShown));
 
     // The two done stay and decrypt; the current one and the rest left nothing.
     QCOMPARE(entriesOf(path("big")), (QStringList{"a", "a.crypt", "b", "b.crypt", "c", "d", "e"}));
