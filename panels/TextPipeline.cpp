@@ -14,21 +14,34 @@ TextPipeline::TextPipeline(cipher::ToolPaths tools, QPlainTextEdit* sourceTextVi
 {
 }
 
+cipher::PipelineResult TextPipeline::encryptUsingPassword(const QString& password,
+                                                          const QString& sourceText)
+{
+    return run(cipher::CipherDirection::Encrypt, password, sourceText);
+}
+
+cipher::PipelineResult TextPipeline::decryptUsingPassword(const QString& password,
+                                                          const QString& sourceText)
+{
+    return run(cipher::CipherDirection::Decrypt, password, sourceText);
+}
+
 cipher::PipelineResult TextPipeline::encryptUsingPassword(const QString& password)
 {
-    return run(cipher::CipherDirection::Encrypt, password);
+    return encryptUsingPassword(password, plainTextOf(m_sourceTextView));
 }
 
 cipher::PipelineResult TextPipeline::decryptUsingPassword(const QString& password)
 {
-    return run(cipher::CipherDirection::Decrypt, password);
+    return decryptUsingPassword(password, plainTextOf(m_sourceTextView));
 }
 
-cipher::PipelineResult TextPipeline::run(cipher::CipherDirection direction, const QString& password)
+cipher::PipelineResult TextPipeline::run(cipher::CipherDirection direction, const QString& password,
+                                         const QString& sourceText)
 {
     BusyDialogWaiter waiter(m_dialogParent, m_busyDialogDelay);
     const cipher::TextCipherJob job(m_tools, &waiter);
-    return job.run(direction, password, plainTextOf(m_sourceTextView));
+    return job.run(direction, password, sourceText);
 }
 
 } // namespace vornik::panels

@@ -345,8 +345,8 @@ void VNByNumericalSequenceBox::performEncryptDecryptByNumericalSequence()
                  m_ui->mathematicalOperationPopUpButton},
                 sourceText, [&] {
                     return operation == PanelOperation::Encrypt
-                               ? cipher->encryptUsingPassword(sequencePassword)
-                               : cipher->decryptUsingPassword(sequencePassword);
+                               ? cipher->encryptUsingPassword(sequencePassword, sourceText)
+                               : cipher->decryptUsingPassword(sequencePassword, sourceText);
                 });
 }
 

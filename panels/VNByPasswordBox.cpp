@@ -108,8 +108,8 @@ void VNByPasswordBox::performEncryptDecryptByPassword()
                  m_form->encryptionDecryptionPasswordPopUpButton},
                 sourceText, [&] {
                     return operation == PanelOperation::Encrypt
-                               ? cipher->encryptUsingPassword(password)
-                               : cipher->decryptUsingPassword(password);
+                               ? cipher->encryptUsingPassword(password, sourceText)
+                               : cipher->decryptUsingPassword(password, sourceText);
                 });
 }
 

@@ -65,7 +65,9 @@ void insertTextInSlices(QPlainTextEdit* view, QTextCursor& cursor, const QString
 {
     if (!view || cursor.isNull())
         return;
-    if (text.size() <= sliceLength) {
+    const int selectionStart = cursor.selectionStart();
+    const int selectionEnd = cursor.selectionEnd();
+    if (text.size() <= sliceLength && selectionEnd - selectionStart <= sliceLength) {
         cursor.insertText(text);
         return;
     }
@@ -74,18 +76,32 @@ void insertTextInSlices(QPlainTextEdit* view, QTextCursor& cursor, const QString
     const QPointer<QPlainTextEdit> guarded(view);
     const bool updatesWereEnabled = view->updatesEnabled();
     view->setUpdatesEnabled(false);
-    cursor.beginEditBlock();
-    cursor.removeSelectedText();
     QElapsedTimer sinceTurn;
     sinceTurn.start();
+    const auto turnWhenDue = [&] {
+        if (sinceTurn.elapsed() >= millisecondsBetweenTurns) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            sinceTurn.restart();
+        }
+    };
+    cursor.beginEditBlock();
+    // The old text goes from the end backwards, so that the positions still
+    // to remove stay where they were.
+    for (int end = selectionEnd; end > selectionStart && !cursor.isNull();) {
+        const int start = std::max(selectionStart, end - int(sliceLength));
+        cursor.setPosition(start);
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        end = start;
+        if (end > selectionStart)
+            turnWhenDue();
+    }
     for (qsizetype start = 0; start < text.size() && !cursor.isNull();) {
         const qsizetype end = sliceEnd(text, start);
         cursor.insertText(text.sliced(start, end - start));
         start = end;
-        if (start < text.size() && sinceTurn.elapsed() >= millisecondsBetweenTurns) {
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            sinceTurn.restart();
-        }
+        if (start < text.size())
+            turnWhenDue();
     }
     cursor.endEditBlock();
     if (guarded)

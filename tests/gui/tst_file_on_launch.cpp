@@ -81,7 +81,8 @@ private:
         return vornik::panels::plainTextOf(m_controller->destinationTextView());
     }
     void typePasswordAndPressReturn();
-    bool waitForEnd() { return !m_ended->isEmpty() || m_ended->wait(60000); }
+    // A bound far beyond any run of the test tool: a fault costs seconds, not minutes.
+    bool waitForEnd() { return !m_ended->isEmpty() || m_ended->wait(20000); }
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<ApplicationController> m_controller;

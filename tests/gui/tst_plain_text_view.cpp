@@ -69,7 +69,8 @@ private slots:
     void replacesALargeTextInOneStep()
     {
         PlainTextView view;
-        view.setPlainText(QStringLiteral("before"));
+        const QString before = QStringLiteral("what the view held before\n").repeated(10000);
+        view.setPlainText(before);
         int changes = 0;
         connect(view.document(), &QTextDocument::contentsChange, this, [&] { ++changes; });
         const QString large = QStringLiteral("a line of the large text\n").repeated(20000);
@@ -78,7 +79,7 @@ private slots:
         QCOMPARE(changes, 1);
         QCOMPARE(view.textCursor().position(), 0);
         view.undo();
-        QCOMPARE(plainTextOf(&view), QStringLiteral("before"));
+        QCOMPARE(plainTextOf(&view), before);
         view.redo();
         QCOMPARE(plainTextOf(&view), large);
     }
