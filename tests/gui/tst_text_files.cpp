@@ -88,6 +88,7 @@ private slots:
     void whatCannotBeATextIsRefusedAndChangesNothing_data();
     void whatCannotBeATextIsRefusedAndChangesNothing();
     void aFailedSaveSaysWhyAndWritesNothing();
+    void aReplacedFileIsTheOwnersAloneToo();
 
 private:
     QString path(const QString& name) const { return m_home.filePath(name); }
@@ -276,6 +277,18 @@ void TextFilesTest::aFailedSaveSaysWhyAndWritesNothing()
                              5000);
     QVERIFY2(failureReason().contains(QStringLiteral("result.txt")), qPrintable(failureReason()));
     QVERIFY(!QFile::exists(target));
+}
+
+void TextFilesTest::aReplacedFileIsTheOwnersAloneToo()
+{
+    const QString target = path(QStringLiteral("shared.txt"));
+    QVERIFY(writeBytes(target, "an older text that others could read\n"));
+    QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                              QFile::ReadOther));
+    m_controller->destinationTextView()->setPlainText(QStringLiteral("a decrypted result\n"));
+    QVERIFY(m_controller->textFileCommands()->saveResultTo(target));
+    QCOMPARE(bytesOf(target), QByteArray("a decrypted result\n"));
+    QCOMPARE(modeOf(target), mode_t(0600));
 }
 
 QTEST_MAIN(TextFilesTest)
