@@ -1049,6 +1049,10 @@ void TestCrypt::commandLine_data()
     QTest::newRow("switch in capitals") << QStringList{"-E", "pw", "FILE"} << 2;
     QTest::newRow("option in the wrong place")
         << QStringList{"-er", "--openssl-format", "pw", "FILE"} << 2;
+    QTest::newRow("option after a batch switch")
+        << QStringList{"-e", "--openssl-format", "pw", "FILE"} << 2;
+    QTest::newRow("descriptor option after the switch")
+        << QStringList{"-d", "pw", "--paths-from", "0"} << 2;
     QTest::newRow("openssl format for decrypting")
         << QStringList{"--openssl-format", "-d", "pw", "FILE.crypt"} << 2;
     QTest::newRow("empty password") << QStringList{"-e", "", "FILE"} << 2;

@@ -37,6 +37,12 @@ bool parseDescriptor(std::string_view text, int& fd)
     return true;
 }
 
+bool isOptionName(std::string_view argument)
+{
+    return argument == kOpenSslOption || argument == kPathsFromOption ||
+           argument == kPasswordFromOption;
+}
+
 // The options before the switch. Stops at the first argument that is not a
 // known option; `index` is then the switch's index.
 struct Options
@@ -80,6 +86,10 @@ std::size_t passwordArgumentIndex(int argc, char** argv)
 {
     const Options options = scanOptions(argc, argv);
     if (options.passwordFrom >= 0 || options.index + 1 >= static_cast<std::size_t>(argc))
+        return 0;
+    // An option's name where the password belongs is no password: it is left
+    // in place for parseCommandLine to refuse.
+    if (isOptionName(argv[options.index + 1]))
         return 0;
     return options.index + 1;
 }
@@ -140,6 +150,18 @@ ParsedCommandLine parseCommandLine(int argc, char** argv)
         parsed.failure = usage("--openssl-format is for encrypting; decrypting reads every "
                                "format by itself");
         return parsed;
+    }
+    // Options go before the switch. One of their names after it is refused
+    // rather than taken as the password or a path: "-e --openssl-format pw
+    // FILE" would otherwise encrypt two files under the password
+    // "--openssl-format".
+    for (std::size_t i = options.index + 1; i < count; ++i) {
+        const std::string_view argument = argv[i];
+        if (isOptionName(argument)) {
+            parsed.failure = usage(std::string(argument) + " must come before the switch " +
+                                   std::string(switchText));
+            return parsed;
+        }
     }
     const std::size_t firstPath = options.index + (options.passwordFrom >= 0 ? 1 : 2);
     if (firstPath > count) {
