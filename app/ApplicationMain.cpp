@@ -2,6 +2,7 @@
 
 #include "app/ApplicationController.h"
 #include "app/CommandLine.h"
+#include "app/FirstPaintReport.h"
 #include "app/ProcessHardening.h"
 #include "app/SettingsStore.h"
 #include "app/TerminationSignals.h"
@@ -76,6 +77,7 @@ int runApplication(int argc, char* argv[], const LaunchOptions& options)
         QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(VORNIK_APPLICATION_ID),
                                                      controller.mainWindow()->windowIcon()));
         controller.mainWindow()->setWindowIcon(QApplication::windowIcon());
+        FirstPaintReport::attachIfRequested(controller.mainWindow());
         SettingsStore settings;
         settings.attach(&controller);
         controller.applicationDidFinishLaunching();

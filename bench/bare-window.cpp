@@ -1,8 +1,12 @@
 // The yardstick for the window's start: a bare Qt main window with two text
 // views, nothing else. Prints "painted" at its first paint and its resident
-// memory (MiB) half a second later, then quits. See README.md.
+// memory (MiB) half a second later, then quits. With --stay it prints
+// "painted <nanoseconds>" (the monotonic clock) instead and stays open until
+// it is ended, as the application does with VORNIK_REPORT_FIRST_PAINT; the
+// startup benchmark reads its memory itself. See README.md.
 
 #include <cstdio>
+#include <ctime>
 #include <QApplication>
 #include <QFile>
 #include <QMainWindow>
@@ -27,10 +31,20 @@ double residentMemoryMiB()
 class FirstPaint : public QObject
 {
 public:
+    explicit FirstPaint(bool stay) : m_stay(stay) {}
+
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::Paint && !m_painted) {
             m_painted = true;
+            if (m_stay) {
+                timespec now{};
+                clock_gettime(CLOCK_MONOTONIC, &now);
+                std::printf("painted %lld\n",
+                            static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+                std::fflush(stdout);
+                return false;
+            }
             std::printf("painted\n");
             std::fflush(stdout);
             QTimer::singleShot(500, [] {
@@ -43,6 +57,7 @@ public:
     }
 
 private:
+    const bool m_stay;
     bool m_painted = false;
 };
 
@@ -57,7 +72,7 @@ int main(int argc, char* argv[])
     layout->addWidget(new QPlainTextEdit);
     layout->addWidget(new QPlainTextEdit);
     window.setCentralWidget(central);
-    FirstPaint firstPaint;
+    FirstPaint firstPaint(QCoreApplication::arguments().contains(QStringLiteral("--stay")));
     window.installEventFilter(&firstPaint);
     window.resize(640, 480);
     window.show();

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QObject>
+
+class QWidget;
+
+namespace vornik::app {
+
+// For measuring the start: when the environment variable
+// VORNIK_REPORT_FIRST_PAINT is set, prints "painted <nanoseconds>" (the
+// monotonic clock) to standard output at the window's first paint. Without
+// the variable nothing is installed and the window pays nothing.
+class FirstPaintReport : public QObject
+{
+public:
+    // Watches the window when the variable is set; otherwise does nothing.
+    static void attachIfRequested(QWidget* window);
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    explicit FirstPaintReport(QObject* parent);
+};
+
+} // namespace vornik::app
