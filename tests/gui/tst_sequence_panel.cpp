@@ -165,7 +165,10 @@ void tst_VNByNumericalSequenceBox::init()
         {m_sheets.get(), m_source, m_destination, m_pipeline.get(), m_guard.get()});
     m_panel->awakeFromNib();
     m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    // Keys go through the shortcut map, which serves the active window only:
+    // on a real X server the window is active a moment after it is exposed.
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
 }
 
 void tst_VNByNumericalSequenceBox::cleanup()
@@ -644,6 +647,7 @@ void tst_VNByNumericalSequenceBox::removeNeedsASelectedRowAndDeleteRemovesIt()
     selectRow(0);
     QVERIFY(removeButton()->isEnabled());
     table()->setFocus();
+    QTRY_VERIFY(table()->hasFocus());
     QTest::keyClick(table(), Qt::Key_Delete);
     QCOMPARE(m_panel->numericalSequenceMutableArray(), NumericalSequence({{"*", "2"}, {"-", "3"}}));
     // The next row is selected, so Delete goes on down the list.
