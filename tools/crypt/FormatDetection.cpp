@@ -19,18 +19,20 @@ bool isTextCharacter(std::uint8_t c)
     return base64::isAlphabet(c) || base64::isSpace(c) || c == '=';
 }
 
-// True when at least three in four of the bytes `data` still holds, with
-// `textSeen` bytes of text already read before them, are base64 characters,
-// '=' or white space. Stops reading as soon as the answer is certain.
-Status mostlyText(ByteSource& data, std::uint64_t textSeen, bool& mostly)
+// True when at least three in four of the bytes after the magic are base64
+// characters, '=' or white space: the ones already read (`seen`) and the ones
+// `data` still holds. Stops reading as soon as the answer is certain.
+Status mostlyText(ByteSource& data, const std::uint8_t* seen, std::size_t seenCount, bool& mostly)
 {
+    std::uint64_t text = 0;
+    std::uint64_t other = 0;
+    for (std::size_t i = 0; i < seenCount; ++i)
+        ++(isTextCharacter(seen[i]) ? text : other);
     const std::optional<std::uint64_t> remaining = data.remainingAtMost();
-    const std::uint64_t totalAtMost = remaining ? textSeen + *remaining : UINT64_MAX;
+    const std::uint64_t totalAtMost = remaining ? seenCount + *remaining : UINT64_MAX;
     constexpr std::size_t kBlock = 1 << 20;
     std::vector<std::uint8_t> block(
         remaining && *remaining < kBlock ? static_cast<std::size_t>(*remaining) + 1 : kBlock);
-    std::uint64_t text = textSeen;
-    std::uint64_t other = 0;
     for (;;) {
         std::size_t got = 0;
         if (Status s = data.read(block.data(), block.size(), got); !s.ok())
@@ -79,7 +81,8 @@ Status detectFormat(ByteSource& data, const std::string& name, DetectedFormat& d
     const bool lineEnds = got > kMagicSize && base64::isSpace(start[kMagicSize]);
     bool text = lineEnds;
     if (lineEnds && detected.format == Format::OpenSsl) {
-        if (Status s = mostlyText(data, 1, text); !s.ok())
+        // Every byte read after the magic counts, not only the ninth.
+        if (Status s = mostlyText(data, start + kMagicSize, got - kMagicSize, text); !s.ok())
             return s;
     }
     detected.form = text ? Form::Text : Form::Binary;
