@@ -7,6 +7,7 @@
 #include "app/HelpCommands.h"
 #include "app/MenuShortcutPriority.h"
 #include "app/PrintCommand.h"
+#include "app/ReadableIndicatorStyle.h"
 #include "app/SecretClipboard.h"
 #include "app/SequenceFileCommands.h"
 #include "app/TextFileCommands.h"
@@ -56,6 +57,7 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
       m_form(std::make_unique<Ui::MainWindow>())
 {
     registerVornikResources();
+    ReadableIndicatorStyle::install();
     m_form->setupUi(m_mainWindow.get());
     WindowPlacement::scrollContentsWhenTooSmall(m_mainWindow.get());
     m_mainWindow->setWindowIcon(QIcon(iconPath));

@@ -1,5 +1,6 @@
 #include "cipher/FileCipherJob.h"
 
+#include "cipher/BatchOutputLine.h"
 #include "cipher/CipherToolRun.h"
 #include "cipher/NativeFileNames.h"
 #include "cipher/ToolRunWaiter.h"
@@ -18,20 +19,6 @@ struct Messages
     Q_DECLARE_TR_FUNCTIONS(vornik::cipher::FileCipherJob)
 };
 
-// A non-negative decimal number of at most 18 digits (it fits in 64 bits).
-std::optional<qint64> decimal(QByteArrayView digits)
-{
-    if (digits.isEmpty() || digits.size() > 18)
-        return std::nullopt;
-    qint64 value = 0;
-    for (const char c : digits) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
-
 } // namespace
 
 QString FileCipherResult::failureReason() const
@@ -46,18 +33,11 @@ FileCipherJob::FileCipherJob(ToolPaths tools, QObject* parent)
 
 std::optional<FileProgress> FileCipherJob::parseProgressLine(QByteArrayView line)
 {
-    const QByteArrayView keyword("progress ");
-    if (!line.startsWith(keyword))
+    // One file's progress line is the same line a run of several files writes.
+    const auto parsed = BatchOutputLine::parse(line);
+    if (!parsed || parsed->kind != BatchOutputLine::Kind::Progress)
         return std::nullopt;
-    const QByteArrayView numbers = line.sliced(keyword.size());
-    const qsizetype space = numbers.indexOf(' ');
-    if (space < 0)
-        return std::nullopt;
-    const auto done = decimal(numbers.first(space));
-    const auto total = decimal(numbers.sliced(space + 1));
-    if (!done || !total || *done > *total)
-        return std::nullopt;
-    return FileProgress{*done, *total};
+    return FileProgress{parsed->first, parsed->second};
 }
 
 QString FileCipherJob::description(const FileRun& file)

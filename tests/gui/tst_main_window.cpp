@@ -6,6 +6,7 @@
 #include "panels/TextPipeline.h"
 #include "panels/VNByNumericalSequenceBox.h"
 #include "panels/VNByPasswordBox.h"
+#include "sequence/ReadableColour.h"
 
 #include <memory>
 #include <QAbstractButton>
@@ -33,6 +34,8 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QSoundEffect>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
 
@@ -122,6 +125,8 @@ private slots:
     void menuShortcutsWorkFromEveryField_data();
     void menuShortcutsWorkFromEveryField();
     void altOPerformsWithTheChosenPanel();
+    void theChosenMethodReadsInEveryPalette_data();
+    void theChosenMethodReadsInEveryPalette();
     void aboutNamesTheVersionAndTheLibraries();
     void quitEndsTheEventLoop(); // last: it runs and ends the application's loop
 
@@ -612,6 +617,70 @@ void MainWindowTest::altOPerformsWithTheChosenPanel()
         QTest::keyClick(sheet->windowHandle(), Qt::Key_Escape);
         QVERIFY(!sheet->isVisible());
     }
+}
+
+// The chosen method's radio button must stand out from the other one, also on
+// a dark palette and while the buttons are disabled during a run: the centre
+// of its indicator is measured against the centre of the other's. The mark is
+// small, so it needs the contrast of small text (7:1) while enabled, and that
+// of any other control (3:1) while disabled.
+void MainWindowTest::theChosenMethodReadsInEveryPalette_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<double>("minimumContrast");
+    QTest::newRow("light") << false << true << 7.0;
+    QTest::newRow("dark") << true << true << 7.0;
+    QTest::newRow("dark, disabled") << true << false << 3.0;
+}
+
+void MainWindowTest::theChosenMethodReadsInEveryPalette()
+{
+    QFETCH(bool, dark);
+    QFETCH(bool, enabled);
+    QFETCH(double, minimumContrast);
+    QPalette palette = QApplication::style()->standardPalette();
+    if (dark) {
+        const QColor window(0x2d, 0x2d, 0x30), base(0x1e, 0x1e, 0x1e), text(0xe6, 0xe6, 0xe6);
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            palette.setColor(group, QPalette::Window, window);
+            palette.setColor(group, QPalette::Base, base);
+            palette.setColor(group, QPalette::Button, window);
+            for (const QPalette::ColorRole role :
+                 {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+                palette.setColor(group, role, text);
+        }
+        palette.setColor(QPalette::Disabled, QPalette::Window, window);
+        palette.setColor(QPalette::Disabled, QPalette::Base, window);
+        for (const QPalette::ColorRole role :
+             {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            palette.setColor(QPalette::Disabled, role, QColor(0x9a, 0x9a, 0x9a));
+    }
+    QMainWindow* window = m_controller->mainWindow();
+    auto* chosen = window->findChild<QRadioButton*>(QStringLiteral("byPasswordRadioButton"));
+    auto* other =
+        window->findChild<QRadioButton*>(QStringLiteral("byNumericalSequenceRadioButton"));
+    QVERIFY(chosen && other);
+    QVERIFY(chosen->isChecked() && !other->isChecked());
+    window->setPalette(palette);
+    chosen->setEnabled(enabled);
+    other->setEnabled(enabled);
+
+    const auto indicatorCentre = [](QRadioButton* button) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const QRect indicator =
+            button->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, button);
+        const QImage image = button->grab().toImage();
+        const qreal scale = image.devicePixelRatio();
+        return image.pixelColor((QPointF(indicator.center()) * scale).toPoint());
+    };
+    const double contrast =
+        vornik::sequence::contrastRatio(indicatorCentre(chosen), indicatorCentre(other));
+    window->setPalette(QPalette());
+    chosen->setEnabled(true);
+    other->setEnabled(true);
+    QVERIFY2(contrast >= minimumContrast, qPrintable(QString::number(contrast)));
 }
 
 void MainWindowTest::aboutNamesTheVersionAndTheLibraries()
