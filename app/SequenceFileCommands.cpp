@@ -1,9 +1,9 @@
 #include "app/SequenceFileCommands.h"
 
+#include "panels/FileDialogs.h"
 #include "panels/MessageSheets.h"
 #include "panels/VNByNumericalSequenceBox.h"
 
-#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMainWindow>
@@ -66,7 +66,7 @@ void SequenceFileCommands::beginSavePanel(const PanelKind& kind)
 
 void SequenceFileCommands::beginPanel(const PanelKind& kind)
 {
-    auto* panel = new QFileDialog(m_mainWindow, kind.title, QDir::homePath());
+    auto* panel = panels::newFileDialog(m_mainWindow, kind.title);
     panel->setObjectName(QString::fromLatin1(kind.objectName));
     panel->setAttribute(Qt::WA_DeleteOnClose);
     panel->setWindowModality(Qt::WindowModal);

@@ -2,6 +2,7 @@
 
 #include "app/TextFile.h"
 #include "cipher/PipelineResult.h"
+#include "panels/FileDialogs.h"
 #include "panels/MessageSheets.h"
 #include "panels/RunFeedback.h"
 #include "panels/ViewText.h"
@@ -58,7 +59,7 @@ void TextFileCommands::updateSaveResultAs()
 
 void TextFileCommands::openText()
 {
-    auto* panel = new QFileDialog(m_wiring.window, tr("Open text..."), QDir::homePath());
+    auto* panel = panels::newFileDialog(m_wiring.window, tr("Open text..."));
     panel->setObjectName(QStringLiteral("openTextPanel"));
     panel->setAttribute(Qt::WA_DeleteOnClose);
     panel->setWindowModality(Qt::WindowModal);
@@ -74,7 +75,7 @@ void TextFileCommands::saveResultAs()
 {
     if (m_wiring.destinationTextView->document()->isEmpty())
         return;
-    auto* panel = new QFileDialog(m_wiring.window, tr("Save result as..."), QDir::homePath());
+    auto* panel = panels::newFileDialog(m_wiring.window, tr("Save result as..."));
     panel->setObjectName(QStringLiteral("saveResultAsPanel"));
     panel->setAttribute(Qt::WA_DeleteOnClose);
     panel->setWindowModality(Qt::WindowModal);

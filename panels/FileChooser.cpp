@@ -1,6 +1,7 @@
 #include "panels/FileChooser.h"
 
-#include <QDir>
+#include "panels/FileDialogs.h"
+
 #include <QFileDialog>
 #include <QTimer>
 
@@ -33,7 +34,7 @@ QString OpenPanelFileChooser::folderTitleFor(FilePurpose purpose)
 void OpenPanelFileChooser::chooseFiles(FilePurpose purpose, Done done)
 {
     delete m_dialog.data();
-    auto* dialog = new QFileDialog(m_window, titleFor(purpose), QDir::homePath());
+    auto* dialog = newFileDialog(m_window, titleFor(purpose));
     dialog->setObjectName(purpose == FilePurpose::Encrypt ? QStringLiteral("encryptFilePanel")
                                                           : QStringLiteral("decryptFilePanel"));
     dialog->setFileMode(QFileDialog::ExistingFiles);
@@ -44,7 +45,7 @@ void OpenPanelFileChooser::chooseFiles(FilePurpose purpose, Done done)
 void OpenPanelFileChooser::chooseFolder(FilePurpose purpose, Done done)
 {
     delete m_dialog.data();
-    auto* dialog = new QFileDialog(m_window, folderTitleFor(purpose), QDir::homePath());
+    auto* dialog = newFileDialog(m_window, folderTitleFor(purpose));
     dialog->setObjectName(purpose == FilePurpose::Encrypt ? QStringLiteral("encryptFolderPanel")
                                                           : QStringLiteral("decryptFolderPanel"));
     dialog->setFileMode(QFileDialog::Directory);

@@ -21,7 +21,9 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -89,6 +91,7 @@ private slots:
     void whatCannotBeATextIsRefusedAndChangesNothing();
     void aFailedSaveSaysWhyAndWritesNothing();
     void aReplacedFileIsTheOwnersAloneToo();
+    void theFoldersVisitedStayOffTheDisk();
 
 private:
     QString path(const QString& name) const { return m_home.filePath(name); }
@@ -289,6 +292,26 @@ void TextFilesTest::aReplacedFileIsTheOwnersAloneToo()
     QVERIFY(m_controller->textFileCommands()->saveResultTo(target));
     QCOMPARE(bytesOf(target), QByteArray("a decrypted result\n"));
     QCOMPARE(modeOf(target), mode_t(0600));
+}
+
+// Qt's file dialog keeps the folders it visited in its own settings file; a
+// folder a text was opened from must not stay on disk after the dialog.
+void TextFilesTest::theFoldersVisitedStayOffTheDisk()
+{
+    const QString folder = path(QStringLiteral("folder-name-to-forget"));
+    QVERIFY(QDir().mkpath(folder));
+    m_controller->textFileCommands()->openTextAction()->trigger();
+    QPointer<QFileDialog> open = panel("openTextPanel");
+    QVERIFY(open);
+    open->setDirectory(folder);
+    open->reject();
+    QTRY_VERIFY(open.isNull());
+
+    const QString settingsFile =
+        QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName();
+    QFile stored(settingsFile);
+    if (stored.open(QIODevice::ReadOnly))
+        QVERIFY2(!stored.readAll().contains("folder-name-to-forget"), qPrintable(settingsFile));
 }
 
 QTEST_MAIN(TextFilesTest)
