@@ -232,6 +232,14 @@ void MessageSheets::presentFailure(FailedAction action, const QString& reason)
     failure->open();
 }
 
+QString MessageSheets::failureReason() const
+{
+    const QDialog* failure = sheet(SheetTag::Failure);
+    const auto* label =
+        failure ? failure->findChild<QLabel*>(QStringLiteral("reasonLabel")) : nullptr;
+    return label ? label->text() : QString();
+}
+
 void MessageSheets::sheetDidEnd()
 {
     const QObject* button = sender();

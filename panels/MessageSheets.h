@@ -57,6 +57,8 @@ public:
     // decrypted.").
     void presentFailure(FailedAction action, const QString& reason);
     static QString headlineOf(FailedAction action);
+    // The reason the failure sheet shows now (empty before the first failure).
+    QString failureReason() const;
 
     QDialog* sheet(SheetTag tag) const;
 

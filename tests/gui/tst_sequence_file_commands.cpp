@@ -102,13 +102,7 @@ private:
     }
     // What the status bar says the command did.
     QString said() const { return m_controller->mainWindow()->statusBar()->currentMessage(); }
-    QString failureReason() const
-    {
-        return m_controller->messageSheets()
-            ->sheet(SheetTag::Failure)
-            ->findChild<QLabel*>(QStringLiteral("reasonLabel"))
-            ->text();
-    }
+    QString failureReason() const { return m_controller->messageSheets()->failureReason(); }
 
     QTemporaryDir m_home;
     std::unique_ptr<ApplicationController> m_controller;

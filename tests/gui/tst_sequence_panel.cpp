@@ -234,9 +234,7 @@ tst_VNByNumericalSequenceBox::decryptedApart(const QString& encrypted,
 
 QString tst_VNByNumericalSequenceBox::failureReason() const
 {
-    return m_sheets->sheet(SheetTag::Failure)
-        ->findChild<QLabel*>(QStringLiteral("reasonLabel"))
-        ->text();
+    return m_sheets->failureReason();
 }
 
 QString tst_VNByNumericalSequenceBox::failureHeadline() const

@@ -100,13 +100,7 @@ private:
         return m_controller->mainWindow()->findChild<QFileDialog*>(QString::fromLatin1(name));
     }
     void perform(const QString& operation);
-    QString failureReason() const
-    {
-        return m_controller->messageSheets()
-            ->sheet(SheetTag::Failure)
-            ->findChild<QLabel*>(QStringLiteral("reasonLabel"))
-            ->text();
-    }
+    QString failureReason() const { return m_controller->messageSheets()->failureReason(); }
 
     QTemporaryDir m_home;
     std::unique_ptr<ApplicationController> m_controller;
