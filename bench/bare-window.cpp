@@ -5,6 +5,8 @@
 // it is ended, as the application does with VORNIK_REPORT_FIRST_PAINT; the
 // startup benchmark reads its memory itself. See README.md.
 
+#include "ResidentMemory.h"
+
 #include <cstdio>
 #include <ctime>
 #include <QApplication>
@@ -15,18 +17,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-double residentMemoryMiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return 0;
-}
 
 class FirstPaint : public QObject
 {

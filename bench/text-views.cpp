@@ -7,6 +7,7 @@
 #include "app/ApplicationController.h"
 #include "panels/TextPipeline.h"
 #include "panels/VNByPasswordBox.h"
+#include "ResidentMemory.h"
 
 #include <algorithm>
 #include <chrono>
@@ -95,19 +96,6 @@ double peakMemoryMiB()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / 1024.0;
-}
-
-// The resident memory now, from /proc (the idle figure, not the peak).
-double residentMemoryMiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return 0;
 }
 
 // The freeze as the user feels it: the longest time the event loop went
