@@ -166,7 +166,7 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
 
 ApplicationController::~ApplicationController() = default;
 
-QSoundEffect* ApplicationController::encyrptionMethodMatrixSound() const
+QObject* ApplicationController::encyrptionMethodMatrixSound() const
 {
     return m_encyrptionMethodMatrixSound->effect();
 }

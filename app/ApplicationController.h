@@ -13,7 +13,6 @@ class QButtonGroup;
 class QLabel;
 class QMainWindow;
 class QPlainTextEdit;
-class QSoundEffect;
 
 namespace Ui {
 class MainWindow;
@@ -66,10 +65,11 @@ public:
     panels::FileCommands* fileCommands() const { return m_fileCommands.get(); }
     // The strip that offers a file named on the command line.
     panels::PendingFileBanner* pendingFileBanner() const { return m_pendingFileBanner; }
-    // The method matrix's click, loaded at the first click (null until
-    // then). The name keeps its established spelling, which other code
+    // The method matrix's click, a QSoundEffect made by the sound module at
+    // the first click (null until then, and when the module cannot be
+    // loaded). The name keeps its established spelling, which other code
     // refers to.
-    QSoundEffect* encyrptionMethodMatrixSound() const;
+    QObject* encyrptionMethodMatrixSound() const;
 
     EditMenu* editMenu() const { return m_editMenu.get(); }
     // Help > Vornik Help and Keyboard Shortcuts.

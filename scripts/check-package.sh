@@ -104,7 +104,9 @@ if [ "$mode" = package ]; then
     pass "cpack builds vornik_${version}_${arch}.deb"
 
     depends=$(dpkg-deb --field "$deb" Depends)
-    for library in libc6 libqt6core6 libqt6widgets6 libsodium23 libssl3 qt6-qpa-plugins; do
+    # libqt6multimedia6 comes from the click sound's module.
+    for library in libc6 libqt6core6 libqt6widgets6 libqt6multimedia6 libsodium23 libssl3 \
+        qt6-qpa-plugins; do
         case " $depends," in
             *" $library "* | *" $library,"*) pass "the package depends on $library" ;;
             *) fail "the package depends on $library: Depends: $depends" ;;
@@ -136,6 +138,7 @@ mime=$share/mime/packages/$id.xml
 # --- Files ----------------------------------------------------------------
 expected=(
     "$usr/bin/vornik" "$usr/libexec/vornik/CRYPT" "$usr/libexec/vornik/SHRED"
+    "$usr/lib/vornik/modules/libvornik_sound.so"
     "$desktop" "$metainfo" "$mime"
     "$share/icons/hicolor/scalable/apps/$id.svg"
     "$share/man/man1/vornik.1.gz" "$share/man/man1/CRYPT.1.gz" "$share/man/man1/SHRED.1.gz"
@@ -171,6 +174,19 @@ same "vornik --version" \
     "Vornik $version"
 crypt=$usr/libexec/vornik/CRYPT
 shred=$usr/libexec/vornik/SHRED
+# Qt Multimedia comes with the click sound's module, loaded at the first
+# click; the program itself does not link it, nor does it start with it.
+needed_by_vornik=$(LC_ALL=C readelf -d "$usr/bin/vornik" 2>&1)
+case $needed_by_vornik in
+    *libQt6Multimedia*) fail "vornik does not link Qt Multimedia" ;;
+    *"(NEEDED)"*) pass "vornik does not link Qt Multimedia" ;;
+    *) fail "readelf -d reads vornik: $needed_by_vornik" ;;
+esac
+needed_by_module=$(LC_ALL=C readelf -d "$usr/lib/vornik/modules/libvornik_sound.so" 2>&1)
+case $needed_by_module in
+    *libQt6Multimedia*) pass "the sound module links Qt Multimedia" ;;
+    *) fail "the sound module links Qt Multimedia: $needed_by_module" ;;
+esac
 same "CRYPT --version" "$("$crypt" --version 2>&1)" "CRYPT $version"
 
 # A round trip at the installed cost, in both forms; the r forms remove

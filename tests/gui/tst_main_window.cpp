@@ -247,7 +247,8 @@ void MainWindowTest::iconAndClickSoundComeFromTheResources()
     QTest::failOnWarning(QRegularExpression(QStringLiteral("audio|PulseAudio"),
                                             QRegularExpression::CaseInsensitiveOption));
     QTest::mouseClick(m_controller->encryptionMethodMatrix()->button(1), Qt::LeftButton);
-    QSoundEffect* click = m_controller->encyrptionMethodMatrixSound();
+    // The player comes from the sound module, loaded now.
+    auto* click = qobject_cast<QSoundEffect*>(m_controller->encyrptionMethodMatrixSound());
     QVERIFY(click);
     QTRY_VERIFY_WITH_TIMEOUT(click->status() != QSoundEffect::Loading, 5000);
     QCOMPARE(click->source(), QUrl(QStringLiteral("qrc:/sounds/CLICK01.WAV")));

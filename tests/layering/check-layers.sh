@@ -2,7 +2,8 @@
 # Reads every include of the libraries' sources and fails on one that points
 # against the layers: app -> panels -> cipher, sequence -> text; cipher may
 # include CRYPT's exit statuses (tools/crypt/ExitCode.h) and nothing else of
-# tools/; no widget below panels/.
+# tools/; sound/ (a module app/ loads at run time) includes nothing of ours;
+# no widget below panels/.
 set -u
 root=${1:?usage: check-layers.sh SOURCE_ROOT}
 cd "$root" || exit 2
@@ -15,11 +16,12 @@ may() {
     sequence) echo "sequence text" ;;
     panels) echo "panels cipher sequence text" ;;
     app) echo "app panels cipher sequence text" ;;
+    sound) echo "sound" ;;
   esac
 }
 
 failed=0
-for folder in text cipher sequence panels app; do
+for folder in text cipher sequence panels app sound; do
   allowed=$(may "$folder")
   while IFS= read -r hit; do
     file=${hit%%:*}
@@ -31,7 +33,7 @@ for folder in text cipher sequence panels app; do
     ok=0
     for one in $allowed; do [ "$target" = "$one" ] && ok=1; done
     [ "$folder" = cipher ] && [ "$included" = tools/crypt/ExitCode.h ] && ok=1
-    case $target in app | panels | cipher | sequence | text | tools) ;; *) ok=1 ;; esac
+    case $target in app | panels | cipher | sequence | text | tools | sound) ;; *) ok=1 ;; esac
     if [ $ok = 0 ]; then
       echo "$file:$line: $folder/ must not include \"$included\""
       failed=1
@@ -40,11 +42,11 @@ for folder in text cipher sequence panels app; do
 done
 
 widgets=$(grep -rl -E '\bQ(Widget|Dialog|ProgressDialog|PlainTextEdit|MainWindow|MessageBox)\b' \
-  text cipher sequence tools --include='*.h' --include='*.cpp')
+  text cipher sequence tools sound --include='*.h' --include='*.cpp')
 if [ -n "$widgets" ]; then
   echo "A widget below panels/:" $widgets
   failed=1
 fi
 
-[ $failed = 0 ] && echo "The layers hold: app -> panels -> cipher, sequence -> text; tools/ only through its exit statuses."
+[ $failed = 0 ] && echo "The layers hold: app -> panels -> cipher, sequence -> text; tools/ only through its exit statuses; sound/ on its own."
 exit $failed
