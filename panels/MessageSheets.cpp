@@ -149,19 +149,13 @@ const SheetKind sheetKinds[] = {
 
 } // namespace
 
-MessageSheets::MessageSheets(QWidget* mainWindow)
+MessageSheets::MessageSheets(QWidget* mainWindow) : m_mainWindow(mainWindow)
 {
     static const bool accessibilityInstalled = [] {
         QAccessible::installFactory(sheetAccessibility);
         return true;
     }();
     Q_UNUSED(accessibilityInstalled);
-
-    for (const SheetKind& kind : sheetKinds) {
-        QDialog* sheet = kind.build(mainWindow);
-        dressSheet(sheet, kind.icon);
-        adopt(kind.tag, sheet);
-    }
 }
 
 MessageSheets::~MessageSheets() = default;
@@ -177,10 +171,27 @@ void MessageSheets::adopt(SheetTag tag, QDialog* sheet)
     }
 }
 
-QDialog* MessageSheets::sheet(SheetTag tag) const
+QDialog* MessageSheets::builtSheet(SheetTag tag) const
 {
     const auto found = m_sheets.find(tag);
     return found == m_sheets.end() ? nullptr : found->second.data();
+}
+
+QDialog* MessageSheets::sheet(SheetTag tag)
+{
+    if (QDialog* built = builtSheet(tag))
+        return built;
+    if (!m_mainWindow)
+        return nullptr;
+    for (const SheetKind& kind : sheetKinds) {
+        if (kind.tag != tag)
+            continue;
+        QDialog* made = kind.build(m_mainWindow);
+        dressSheet(made, kind.icon);
+        adopt(kind.tag, made);
+        return made;
+    }
+    return nullptr;
 }
 
 void MessageSheets::present(SheetTag tag)
@@ -234,7 +245,7 @@ void MessageSheets::presentFailure(FailedAction action, const QString& reason)
 
 QString MessageSheets::failureReason() const
 {
-    const QDialog* failure = sheet(SheetTag::Failure);
+    const QDialog* failure = builtSheet(SheetTag::Failure);
     const auto* label =
         failure ? failure->findChild<QLabel*>(QStringLiteral("reasonLabel")) : nullptr;
     return label ? label->text() : QString();

@@ -37,8 +37,10 @@ enum class FailedAction
     SaveResult,
 };
 
-// The message sheets of the main window: one instance of each, built once
-// from their interface files, presented window-modal on the main window
+// The message sheets of the main window: one instance of each, built from
+// its interface file when it is first presented or asked for (building all
+// of them at start would cost the window's start more than its own
+// controls), presented window-modal on the main window
 // without blocking (open(), never exec()). Each has one button, whose "tag"
 // property names the sheet; Escape and the window's close button press it.
 // A sheet shows the style's information or warning icon, keeps the size its
@@ -60,7 +62,9 @@ public:
     // The reason the failure sheet shows now (empty before the first failure).
     QString failureReason() const;
 
-    QDialog* sheet(SheetTag tag) const;
+    // The sheet of the tag, built now if it has not been yet; null for a
+    // tag of no sheet.
+    QDialog* sheet(SheetTag tag);
 
 public slots:
     // The action of every sheet's button: reads the sender's "tag" property,
@@ -68,9 +72,12 @@ public slots:
     void sheetDidEnd();
 
 private:
+    // The sheet of the tag if it has been built, else null.
+    QDialog* builtSheet(SheetTag tag) const;
     void adopt(SheetTag tag, QDialog* sheet);
 
-    // The main window owns the dialogs.
+    QPointer<QWidget> m_mainWindow;
+    // The sheets built so far. The main window owns the dialogs.
     std::map<SheetTag, QPointer<QDialog>> m_sheets;
 };
 

@@ -37,6 +37,7 @@ private slots:
     void aTagOfNoSheetIsIgnored();
     void theFailureSheetShowsTheReasonAsPlainText();
     void theFailureSheetSaysWhatFailed();
+    void eachSheetIsBuiltOnceWhenFirstNeeded();
 
 private:
     static QPushButton* buttonOf(QDialog* sheet)
@@ -248,6 +249,36 @@ void MessageSheetsTest::theFailureSheetSaysWhatFailed()
     QCOMPARE(headlines.size(), qsizetype(std::size(actions)));
     QCOMPARE(MessageSheets::headlineOf(FailedAction::ReadSequenceFile),
              QStringLiteral("The sequence file could not be read."));
+}
+
+void MessageSheetsTest::eachSheetIsBuiltOnceWhenFirstNeeded()
+{
+    // Nothing is built with the window; the failure sheet's reason is empty
+    // then, and asking for it builds nothing.
+    QVERIFY(m_window->findChildren<QDialog*>().isEmpty());
+    QVERIFY(m_sheets->failureReason().isEmpty());
+    QVERIFY(m_window->findChildren<QDialog*>().isEmpty());
+
+    m_sheets->present(SheetTag::EmptyPassword);
+    QDialog* emptyPassword = m_sheets->sheet(SheetTag::EmptyPassword);
+    QVERIFY(QTest::qWaitForWindowExposed(emptyPassword));
+    QCOMPARE(m_window->findChildren<QDialog*>().size(), 1);
+    QTest::mouseClick(buttonOf(emptyPassword), Qt::LeftButton);
+
+    // The same instance every time, and one of each.
+    m_sheets->present(SheetTag::EmptyPassword);
+    QCOMPARE(m_sheets->sheet(SheetTag::EmptyPassword), emptyPassword);
+    QTest::mouseClick(buttonOf(emptyPassword), Qt::LeftButton);
+    m_sheets->presentFailure(FailedAction::Print, QStringLiteral("first"));
+    QDialog* failure = m_sheets->sheet(SheetTag::Failure);
+    QTest::mouseClick(buttonOf(failure), Qt::LeftButton);
+    m_sheets->presentFailure(FailedAction::Print, QStringLiteral("second"));
+    QCOMPARE(m_sheets->sheet(SheetTag::Failure), failure);
+    QCOMPARE(m_sheets->failureReason(), QStringLiteral("second"));
+    QTest::mouseClick(buttonOf(failure), Qt::LeftButton);
+    QCOMPARE(m_window->findChildren<QDialog*>().size(), 2);
+    QVERIFY(!m_sheets->sheet(SheetTag(70)));
+    QCOMPARE(m_window->findChildren<QDialog*>().size(), 2);
 }
 
 QTEST_MAIN(MessageSheetsTest)
