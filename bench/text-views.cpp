@@ -16,6 +16,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QCommandLineParser>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -174,10 +175,17 @@ struct Window
     ApplicationController controller;
 };
 
+QByteArray digestOf(const QString& text)
+{
+    return QCryptographicHash::hash(QByteArrayView(reinterpret_cast<const char*>(text.constData()),
+                                                   text.size() * qsizetype(sizeof(QChar))),
+                                    QCryptographicHash::Sha256);
+}
+
 // One case; prints "milliseconds peak-MiB [extra]" on standard output.
 int runCase(const QString& name, qsizetype size, Shape shape, const QString& toolsDir)
 {
-    const QString text = makeText(size, shape);
+    QString text = makeText(size, shape);
     Window window(toolsDir);
     QPlainTextEdit* source = window.controller.sourceTextView();
     QWidget* mainWindow = window.controller.mainWindow();
@@ -212,8 +220,15 @@ int runCase(const QString& name, qsizetype size, Shape shape, const QString& too
         if (read != text)
             check = QStringLiteral("DIFFERS");
     } else if (name == QStringLiteral("encrypt") || name == QStringLiteral("decrypt")) {
-        source->setPlainText(text);
+        // The source goes in as a user's paste does. Then the benchmark lets
+        // go of its own copies (the one it made and the clipboard's, which a
+        // user's other program would hold), so that the peak is the window's.
+        QGuiApplication::clipboard()->setText(text);
+        source->paste();
         settle(mainWindow);
+        QGuiApplication::clipboard()->clear();
+        const QByteArray expectedDigest = digestOf(text);
+        text = QString();
         double encryptFreeze = 0;
         const double encrypting = measured([&] { window.perform(QStringLiteral("Encrypt")); });
         encryptFreeze = freeze;
@@ -236,7 +251,7 @@ int runCase(const QString& name, qsizetype size, Shape shape, const QString& too
                         qlonglong(encrypted.size()), pasting, pasteFreeze, encryptFreeze);
         }
         const QString result = vornik::panels::plainTextOf(window.controller.destinationTextView());
-        if (name == QStringLiteral("decrypt") ? result != text
+        if (name == QStringLiteral("decrypt") ? digestOf(result) != expectedDigest
                                               : !result.startsWith(QStringLiteral("Salted")))
             check = QStringLiteral("WRONG RESULT");
     } else {

@@ -39,8 +39,8 @@ void MethodPanel::chooseOperation(PanelOperation operation)
 }
 
 void MethodPanel::runPipeline(PanelOperation operation, const QList<QWidget*>& held,
-                              const QString& sourceText,
-                              const std::function<cipher::PipelineResult()>& call)
+                              QString sourceText,
+                              const std::function<cipher::PipelineResult(const QString&)>& call)
 {
     // The event loop runs while the tool works; nothing else may start a
     // run meanwhile, and this one does not start while another lives.
@@ -49,8 +49,12 @@ void MethodPanel::runPipeline(PanelOperation operation, const QList<QWidget*>& h
         const RunClaim claim(m_wiring.guard);
         if (!claim.holds())
             return;
-        result =
-            m_wiring.feedback ? m_wiring.feedback->run(operation, held, sourceText, call) : call();
+        const auto callWithSource = [&] { return call(sourceText); };
+        result = m_wiring.feedback
+                     ? m_wiring.feedback->run(operation, held, sourceText, callWithSource)
+                     : callWithSource();
+        // The view keeps the source; this copy of it is done with.
+        sourceText = QString();
 
         // This is the one place a text run writes the destination view. A
         // large result goes in with turns of the event loop; the run stays

@@ -88,10 +88,11 @@ protected:
     // replaced (by the result, or else by the tool's standard output worth
     // showing), and the failure sheet for a failure. A user's Cancel is no
     // failure: the window stays as it was and only the status bar says so.
-    // Nothing runs while another run lives.
-    void runPipeline(PanelOperation operation, const QList<QWidget*>& held,
-                     const QString& sourceText,
-                     const std::function<cipher::PipelineResult()>& call);
+    // Nothing runs while another run lives. The panel hands over the source
+    // text, which call() is given; it is let go before the result goes in,
+    // so that a large source and a large result are not held twice over.
+    void runPipeline(PanelOperation operation, const QList<QWidget*>& held, QString sourceText,
+                     const std::function<cipher::PipelineResult(const QString&)>& call);
 
     // True while any run lives, the file commands' included: a perform then
     // does nothing.

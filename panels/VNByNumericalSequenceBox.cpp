@@ -320,7 +320,7 @@ void VNByNumericalSequenceBox::performEncryptDecryptByNumericalSequence()
         return;
     }
     const PanelOperation operation = chosenOperation();
-    const QString sourceText = plainTextOf(window.sourceTextView);
+    QString sourceText = plainTextOf(window.sourceTextView);
     if (const auto refusal = sourceTextRefusal(operation, sourceText)) {
         window.sheets->present(*refusal);
         return;
@@ -343,10 +343,10 @@ void VNByNumericalSequenceBox::performEncryptDecryptByNumericalSequence()
                 {m_ui->performEncryptDecryptNumericalSequenceButton,
                  m_ui->encryptionDecryptionNumericalSequencePopUpButton,
                  m_ui->mathematicalOperationPopUpButton},
-                sourceText, [&] {
+                std::move(sourceText), [&](const QString& text) {
                     return operation == PanelOperation::Encrypt
-                               ? cipher->encryptUsingPassword(sequencePassword, sourceText)
-                               : cipher->decryptUsingPassword(sequencePassword, sourceText);
+                               ? cipher->encryptUsingPassword(sequencePassword, text)
+                               : cipher->decryptUsingPassword(sequencePassword, text);
                 });
 }
 

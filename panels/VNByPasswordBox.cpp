@@ -94,7 +94,7 @@ void VNByPasswordBox::performEncryptDecryptByPassword()
         return;
     }
     const PanelOperation operation = chosenOperation();
-    const QString sourceText = plainTextOf(window.sourceTextView);
+    QString sourceText = plainTextOf(window.sourceTextView);
     if (const auto refusal = sourceTextRefusal(operation, sourceText)) {
         window.sheets->present(*refusal);
         return;
@@ -106,10 +106,10 @@ void VNByPasswordBox::performEncryptDecryptByPassword()
     runPipeline(operation,
                 {m_form->performEncryptDecryptPasswordButton,
                  m_form->encryptionDecryptionPasswordPopUpButton},
-                sourceText, [&] {
+                std::move(sourceText), [&](const QString& text) {
                     return operation == PanelOperation::Encrypt
-                               ? cipher->encryptUsingPassword(password, sourceText)
-                               : cipher->decryptUsingPassword(password, sourceText);
+                               ? cipher->encryptUsingPassword(password, text)
+                               : cipher->decryptUsingPassword(password, text);
                 });
 }
 

@@ -15,6 +15,8 @@ namespace {
 // About 5 ms of inserting each; the event loop turns when 25 ms have gone.
 constexpr qsizetype sliceLength = 64 * 1024;
 constexpr qint64 millisecondsBetweenTurns = 25;
+// A large text keeps a paragraph break about this often; see groupLines.
+constexpr qsizetype groupedParagraphLength = 4 * 1024;
 
 // Where the slice from `start` ends: just after a line feed in its second
 // half, else at its length, but never inside a CR LF pair (which makes one
@@ -30,6 +32,35 @@ qsizetype sliceEnd(const QString& text, qsizetype start)
     }
     const QChar last = text.at(end - 1);
     return last.isHighSurrogate() || last == QLatin1Char('\r') ? end - 1 : end;
+}
+
+// Qt gives every paragraph of a document its own block: bookkeeping that
+// makes inserting a text of many short lines slow (a third of a second for
+// the 218,000 lines of a 14 MB encrypted text), and a text layout of about
+// 270 bytes each that the view makes for every paragraph whenever its width
+// changes (the scroll bar coming up is enough: 57 MiB for that text). A
+// large text therefore goes in with most of its line feeds as line
+// separators (U+2028), which break the line just as a paragraph break does,
+// and a paragraph break at the first line feed after every
+// groupedParagraphLength characters. The view shows the same lines, and
+// reading it (plainTextOf, a copy) gives line feeds again. CR LF and a lone
+// CR stay as they are: Qt makes each one paragraph break.
+// `sinceBreak` carries the count of characters from one slice to the next.
+void groupLines(QString& slice, qsizetype& sinceBreak)
+{
+    QChar* const characters = slice.data();
+    for (qsizetype i = 0; i < slice.size(); ++i, ++sinceBreak) {
+        const char16_t c = characters[i].unicode();
+        if (c == u'\r' || c == QChar::ParagraphSeparator) {
+            sinceBreak = 0;
+        } else if (c == u'\n') {
+            const bool afterCarriageReturn = i > 0 && characters[i - 1] == u'\r';
+            if (afterCarriageReturn || sinceBreak >= groupedParagraphLength)
+                sinceBreak = 0;
+            else
+                characters[i] = QChar(QChar::LineSeparator);
+        }
+    }
 }
 
 } // namespace
@@ -96,9 +127,12 @@ void insertTextInSlices(QPlainTextEdit* view, QTextCursor& cursor, const QString
         if (end > selectionStart)
             turnWhenDue();
     }
+    qsizetype sinceBreak = 0;
     for (qsizetype start = 0; start < text.size() && !cursor.isNull();) {
         const qsizetype end = sliceEnd(text, start);
-        cursor.insertText(text.sliced(start, end - start));
+        QString slice = text.sliced(start, end - start);
+        groupLines(slice, sinceBreak);
+        cursor.insertText(slice);
         start = end;
         if (start < text.size())
             turnWhenDue();

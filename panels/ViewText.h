@@ -23,7 +23,10 @@ void replaceWholeText(QPlainTextEdit* view, const QString& text);
 // painting (a 14 MB text takes the best part of a second to insert); user
 // input waits until the text is in, so nothing can edit the view or start a
 // command half way, and the view shows its new text only when it is whole.
-// The cursor ends after the inserted text, as after QTextCursor::insertText.
+// Most line feeds of a large text become line separators, which the view
+// shows as the same line breaks at a fraction of the memory; plainTextOf
+// gives line feeds again. The cursor ends after the inserted text, as after
+// QTextCursor::insertText.
 void insertTextInSlices(QPlainTextEdit* view, QTextCursor& cursor, const QString& text);
 
 } // namespace vornik::panels

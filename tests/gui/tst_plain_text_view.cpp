@@ -8,6 +8,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QtTest>
 
 using vornik::panels::plainTextOf;
@@ -58,7 +60,9 @@ private slots:
         }
         QCOMPARE(plainTextOf(&view), plainTextOf(&reference));
         QCOMPARE(view.textCursor().position(), reference.textCursor().position());
-        QCOMPARE(view.document()->blockCount(), reference.document()->blockCount());
+        // A large text keeps fewer paragraphs (see groupsTheLinesOfALargeText).
+        if (pasted.size() <= 64 * 1024)
+            QCOMPARE(view.document()->blockCount(), reference.document()->blockCount());
 
         view.undo();
         QCOMPARE(plainTextOf(&view), QStringLiteral("before SELECTED after"));
@@ -82,6 +86,40 @@ private slots:
         QCOMPARE(plainTextOf(&view), before);
         view.redo();
         QCOMPARE(plainTextOf(&view), large);
+    }
+
+    // A large text of short lines goes in as few paragraphs, its line feeds
+    // as line separators, and the view shows the same lines.
+    void groupsTheLinesOfALargeText()
+    {
+        PlainTextView view;
+        view.setLineWrapMode(QPlainTextEdit::NoWrap);
+        const QString line = QStringLiteral("a line of the large text");
+        const QString large = (line + QLatin1Char('\n')).repeated(20000);
+        replaceWholeText(&view, large);
+        QCOMPARE(plainTextOf(&view), large);
+        QVERIFY2(view.document()->blockCount() <= large.size() / 4096 + 2,
+                 qPrintable(QString::number(view.document()->blockCount())));
+
+        const QTextBlock block = view.document()->findBlock(large.size() / 2);
+        view.document()->documentLayout()->blockBoundingRect(block); // lays it out
+        const QString blockText = block.text();
+        QVERIFY(block.layout()->lineCount() > 100);
+        QCOMPARE(block.layout()->lineCount(), blockText.count(QChar::LineSeparator) + 1);
+        for (int i = 0; i < block.layout()->lineCount(); ++i) {
+            const QTextLine shown = block.layout()->lineAt(i);
+            QCOMPARE(
+                blockText.mid(shown.textStart(), shown.textLength()).remove(QChar::LineSeparator),
+                line);
+        }
+
+        // Copying gives line feeds too.
+        QTextCursor cursor(block);
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        view.setTextCursor(cursor);
+        view.copy();
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QString(blockText).replace(QChar::LineSeparator, QLatin1Char('\n')));
     }
 
     void leavesOtherDataAndReadOnlyViewsToQt()
