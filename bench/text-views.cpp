@@ -236,19 +236,22 @@ int runCase(const QString& name, qsizetype size, Shape shape, const QString& too
             milliseconds = encrypting;
         } else {
             // The encrypted text pasted back into the source view, then decrypted.
-            const QString encrypted =
+            QString encrypted =
                 vornik::panels::plainTextOf(window.controller.destinationTextView());
+            const qsizetype encryptedLength = encrypted.size();
             QGuiApplication::clipboard()->setText(encrypted);
+            encrypted = QString();
             source->selectAll();
             const double pasting = measured([&] {
                 source->paste();
                 settle(mainWindow);
             });
             const double pasteFreeze = freeze;
+            QGuiApplication::clipboard()->clear();
             milliseconds = measured([&] { window.perform(QStringLiteral("Decrypt")); });
             std::printf("# paste of the encrypted text (%lld characters): %.1f ms, longest "
                         "freeze %.0f ms; its encryption's longest freeze %.0f ms\n",
-                        qlonglong(encrypted.size()), pasting, pasteFreeze, encryptFreeze);
+                        qlonglong(encryptedLength), pasting, pasteFreeze, encryptFreeze);
         }
         const QString result = vornik::panels::plainTextOf(window.controller.destinationTextView());
         if (name == QStringLiteral("decrypt") ? digestOf(result) != expectedDigest
