@@ -21,9 +21,9 @@ PendingFileBanner::PendingFileBanner(QWidget* parent) : QFrame(parent)
     setBackgroundRole(QPalette::AlternateBase);
     setForegroundRole(QPalette::Text);
 
-    auto* icon = new QLabel(this);
-    const int iconSize = style()->pixelMetric(QStyle::PM_SmallIconSize);
-    icon->setPixmap(style()->standardIcon(QStyle::SP_FileIcon).pixmap(iconSize, iconSize));
+    // Its picture comes when the strip is first shown (showEvent).
+    m_icon = new QLabel(this);
+    m_icon->setObjectName(QStringLiteral("pendingFileIcon"));
 
     m_message = new QLabel(this);
     m_message->setObjectName(QStringLiteral("pendingFileMessage"));
@@ -43,7 +43,7 @@ PendingFileBanner::PendingFileBanner(QWidget* parent) : QFrame(parent)
     m_dismiss->setToolTip(tr("Leaves the file as it is and hides this message"));
 
     auto* layout = new QHBoxLayout(this);
-    layout->addWidget(icon);
+    layout->addWidget(m_icon);
     layout->addWidget(m_message, 1);
     layout->addWidget(m_confirm);
     layout->addWidget(m_dismiss);
@@ -51,6 +51,20 @@ PendingFileBanner::PendingFileBanner(QWidget* parent) : QFrame(parent)
     connect(m_confirm, &QPushButton::clicked, this, &PendingFileBanner::confirm);
     connect(m_dismiss, &QToolButton::clicked, this, &PendingFileBanner::withdraw);
     hide();
+}
+
+void PendingFileBanner::showEvent(QShowEvent* event)
+{
+    // The style's file icon is looked up in the icon theme, whose first
+    // reading costs the window's start more than the strip itself; most
+    // starts never show the strip.
+    if (m_icon->pixmap().isNull()) {
+        const int iconSize = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
+        m_icon->setPixmap(style()
+                              ->standardIcon(QStyle::SP_FileIcon, nullptr, this)
+                              .pixmap(QSize(iconSize, iconSize), devicePixelRatioF()));
+    }
+    QFrame::showEvent(event);
 }
 
 void PendingFileBanner::offer(const cipher::FileRun& file, QLineEdit* passwordField)

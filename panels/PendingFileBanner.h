@@ -58,11 +58,13 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void confirm();
     void watchPasswordField(QLineEdit* field);
 
+    QLabel* m_icon = nullptr;
     QLabel* m_message = nullptr;
     QPushButton* m_confirm = nullptr;
     QToolButton* m_dismiss = nullptr;

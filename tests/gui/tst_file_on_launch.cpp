@@ -149,6 +149,8 @@ void FileOnLaunchTest::theWindowSaysWhichFileAndWhatWillHappen()
     m_controller->offerFile(path(file));
 
     QVERIFY(banner()->isVisible());
+    const auto* icon = banner()->findChild<QLabel*>(QStringLiteral("pendingFileIcon"));
+    QVERIFY(icon && !icon->pixmap().isNull());
     const QString message = banner()->messageLabel()->text();
     QVERIFY2(message.contains(u'“' + path(file) + u'”'), qPrintable(message));
     QVERIFY2(message.contains(u'“' + path(destination) + u'”'), qPrintable(message));
