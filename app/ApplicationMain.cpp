@@ -6,13 +6,13 @@
 #include "app/ProcessHardening.h"
 #include "app/SettingsStore.h"
 #include "app/TerminationSignals.h"
+#include "app/ThemeWindowIcon.h"
 #include "app/Translations.h"
 #include "cipher/NativeFileNames.h"
 #include "cipher/PrivateWorkFolder.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QIcon>
 #include <QLoggingCategory>
 #include <QMainWindow>
 
@@ -73,10 +73,9 @@ int runApplication(int argc, char* argv[], const LaunchOptions& options)
 
         ApplicationController controller(tools);
         // Every window of the application, the sheets included, shows the icon:
-        // the theme's by the application id, else the bundled one.
-        QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(VORNIK_APPLICATION_ID),
-                                                     controller.mainWindow()->windowIcon()));
-        controller.mainWindow()->setWindowIcon(QApplication::windowIcon());
+        // the bundled one, replaced by the theme's by the application id once
+        // the window has been painted.
+        ThemeWindowIcon::install(controller.mainWindow());
         FirstPaintReport::attachIfRequested(controller.mainWindow());
         SettingsStore settings;
         settings.attach(&controller);
