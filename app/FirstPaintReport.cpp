@@ -21,8 +21,10 @@ bool FirstPaintReport::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::Paint) {
         timespec now{};
         clock_gettime(CLOCK_MONOTONIC, &now);
-        std::printf("painted %lld\n",
-                    static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+        const QSize size = static_cast<QWidget*>(watched)->size();
+        std::printf("painted %lld %dx%d\n",
+                    static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec, size.width(),
+                    size.height());
         std::fflush(stdout);
         watched->removeEventFilter(this);
         deleteLater();

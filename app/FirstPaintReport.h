@@ -7,9 +7,11 @@ class QWidget;
 namespace vornik::app {
 
 // For measuring the start: when the environment variable
-// VORNIK_REPORT_FIRST_PAINT is set, prints "painted <nanoseconds>" (the
-// monotonic clock) to standard output at the window's first paint. Without
-// the variable nothing is installed and the window pays nothing.
+// VORNIK_REPORT_FIRST_PAINT is set, prints "painted <nanoseconds> <W>x<H>"
+// (the monotonic clock, and the window's size without its frame) to
+// standard output at the window's first paint, so that a yardstick window
+// can be given the same size. Without the variable nothing is installed and
+// the window pays nothing.
 class FirstPaintReport : public QObject
 {
 public:
