@@ -27,6 +27,8 @@
 #include <QButtonGroup>
 #include <QDialog>
 #include <QFontDatabase>
+#include <QIcon>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPlainTextEdit>
@@ -45,7 +47,19 @@ namespace vornik::app {
 namespace {
 
 const QString clickSoundUrl = QStringLiteral("qrc:/sounds/CLICK01.WAV");
-const QString iconPath = QStringLiteral(":/icons/vornik.png");
+
+// The bundled icon, in the sizes it is shown at (resources/icons/), so that
+// nothing is scaled: the window icon's usual sizes, and the 64 px label at
+// device pixel ratios 1 and 2. Each file is decoded here, and on X11 every
+// size is sent to the window manager when the window is shown, so there is
+// no larger one.
+QIcon bundledIcon()
+{
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64, 128})
+        icon.addFile(QStringLiteral(":/icons/vornik-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
 
 constexpr int byPasswordRow = 0;
 constexpr int byNumericalSequenceRow = 1;
@@ -60,7 +74,11 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
     ReadableIndicatorStyle::install();
     m_form->setupUi(m_mainWindow.get());
     WindowPlacement::scrollContentsWhenTooSmall(m_mainWindow.get());
-    m_mainWindow->setWindowIcon(QIcon(iconPath));
+    const QIcon icon = bundledIcon();
+    m_mainWindow->setWindowIcon(icon);
+    // The label is as large as the interface file fixes it.
+    QLabel* iconView = m_form->iconImageView;
+    iconView->setPixmap(icon.pixmap(iconView->minimumSize(), iconView->devicePixelRatioF()));
 
     m_sheets = std::make_unique<panels::MessageSheets>(m_mainWindow.get());
     m_pipeline =

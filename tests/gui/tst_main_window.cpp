@@ -238,6 +238,13 @@ void MainWindowTest::iconAndClickSoundComeFromTheResources()
     QVERIFY(!icon->pixmap().isNull());
     QVERIFY(icon->isVisible());
     QVERIFY(!m_window->windowIcon().isNull());
+    // The icon comes in the sizes it is shown at, so nothing is scaled at
+    // start: the label's pixmap fills it at the screen's pixel ratio.
+    QCOMPARE(icon->pixmap().size(), icon->size() * icon->devicePixelRatio());
+    QCOMPARE(icon->pixmap().devicePixelRatio(), icon->devicePixelRatio());
+    const QList<QSize> sizes = m_window->windowIcon().availableSizes();
+    for (const int side : {16, 32, 48, 64, 128})
+        QVERIFY2(sizes.contains(QSize(side, side)), qPrintable(QString::number(side)));
 
     // Nothing of the sound system is touched at start; the first click
     // loads the sound, and where there is no audio device Qt's warnings
