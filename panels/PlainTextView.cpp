@@ -3,7 +3,10 @@
 #include "cipher/PipelineResult.h"
 #include "panels/ViewText.h"
 
+#include <QGuiApplication>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QStyleHints>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -70,6 +73,53 @@ void PlainTextView::insertFromMimeData(const QMimeData* source)
     QTextCursor cursor = textCursor();
     insertTextInSlices(this, cursor, text);
     ensureCursorVisible();
+}
+
+void PlainTextView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QPlainTextEdit::mouseDoubleClickEvent(event);
+    m_sinceDoubleClick.start();
+    m_doubleClickPosition = event->position().toPoint();
+}
+
+void PlainTextView::mousePressEvent(QMouseEvent* event)
+{
+    // The same test Qt makes for its own triple click.
+    const QPoint position = event->position().toPoint();
+    const bool tripleClick =
+        event->button() == Qt::LeftButton && m_sinceDoubleClick.isValid() &&
+        m_sinceDoubleClick.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval() &&
+        (position - m_doubleClickPosition).manhattanLength() <
+            QGuiApplication::styleHints()->startDragDistance();
+    m_sinceDoubleClick.invalidate();
+    // Where the click went, before Qt's selection can scroll the view.
+    const int clicked = tripleClick ? cursorForPosition(position).position() : -1;
+    QPlainTextEdit::mousePressEvent(event);
+    if (tripleClick)
+        selectOnlyTheClickedLine(clicked);
+}
+
+void PlainTextView::selectOnlyTheClickedLine(int clicked)
+{
+    const QTextCursor selected = textCursor();
+    const QTextBlock block = document()->findBlock(clicked);
+    // Only Qt's own paragraph selection is narrowed, and only where a line
+    // separator breaks the paragraph.
+    if (!block.isValid() || !selected.hasSelection() ||
+        selected.selectionStart() != block.position())
+        return;
+    const QString text = block.text();
+    const int offset = clicked - block.position();
+    const int start = offset > 0 ? int(text.lastIndexOf(QChar::LineSeparator, offset - 1)) + 1 : 0;
+    const qsizetype separator = text.indexOf(QChar::LineSeparator, offset);
+    if (start == 0 && separator < 0)
+        return;
+    // Like Qt's, the selection takes the line's break with it.
+    const int end = separator < 0 ? selected.selectionEnd() : block.position() + int(separator) + 1;
+    QTextCursor line(document());
+    line.setPosition(block.position() + start);
+    line.setPosition(end, QTextCursor::KeepAnchor);
+    setTextCursor(line);
 }
 
 } // namespace vornik::panels

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
 
 class QMimeData;
@@ -38,6 +39,18 @@ public:
 protected:
     QMimeData* createMimeDataFromSelection() const override;
     void insertFromMimeData(const QMimeData* source) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    // A triple click selects the line under the pointer, as the user sees
+    // it: Qt selects the paragraph, which in a large text holds many lines
+    // (see insertTextInSlices), and in any text the lines that line
+    // separators break.
+    void selectOnlyTheClickedLine(int clicked);
+
+    QElapsedTimer m_sinceDoubleClick;
+    QPoint m_doubleClickPosition;
 };
 
 } // namespace vornik::panels

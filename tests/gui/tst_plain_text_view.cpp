@@ -122,6 +122,49 @@ private slots:
                  QString(blockText).replace(QChar::LineSeparator, QLatin1Char('\n')));
     }
 
+    // A triple click selects the clicked line with its line break, as Qt's
+    // does in a text of short paragraphs, also where a paragraph holds many
+    // lines: a large text's, or lines that a line separator breaks.
+    void tripleClickSelectsTheLine_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("paragraphs") << QStringLiteral("one\ntwo\nthree") << QStringLiteral("two\n");
+        QTest::newRow("line separators")
+            << QStringLiteral("one") + QChar(QChar::LineSeparator) + QStringLiteral("two") +
+                   QChar(QChar::LineSeparator) + QStringLiteral("three")
+            << QStringLiteral("two\n");
+        QTest::newRow("the last line of a paragraph")
+            << QStringLiteral("one") + QChar(QChar::LineSeparator) + QStringLiteral("two\nthree")
+            << QStringLiteral("two\n");
+        QString large;
+        for (int i = 0; i < 20000; ++i)
+            large += QStringLiteral("line %1 of a large text\n").arg(i);
+        QTest::newRow("large text") << large << QStringLiteral("line 10001 of a large text\n");
+    }
+
+    void tripleClickSelectsTheLine()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, line);
+        PlainTextView view;
+        view.resize(400, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        replaceWholeText(&view, text);
+        QTextCursor cursor(view.document());
+        cursor.setPosition(int(plainTextOf(&view).indexOf(line)) + 2);
+        view.setTextCursor(cursor);
+        view.centerCursor();
+        const QPoint point = view.cursorRect(cursor).center();
+        QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, point);
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, point);
+        QString selected = view.textCursor().selectedText();
+        selected.replace(QChar::ParagraphSeparator, QLatin1Char('\n'))
+            .replace(QChar::LineSeparator, QLatin1Char('\n'));
+        QCOMPARE(selected, line);
+    }
+
     void leavesOtherDataAndReadOnlyViewsToQt()
     {
         PlainTextView view;
