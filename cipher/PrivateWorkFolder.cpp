@@ -15,7 +15,6 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QProcess>
-#include <QRegularExpression>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
@@ -29,6 +28,23 @@ Q_LOGGING_CATEGORY(workFolderLog, "vornik.cipher.workfolder")
 
 const QString folderPrefix = QStringLiteral("vornik-");
 const QString lockName = QStringLiteral(".lock");
+// QTemporaryDir puts six ASCII letters and digits for the template's XXXXXX.
+constexpr qsizetype randomNameLength = 6;
+
+// The name a work folder is made with: the prefix and the random part. A
+// plain test, not a regular expression (nor a name filter, which becomes
+// one): it runs at every start, and compiling a pattern would load and warm
+// up the expression engine for it.
+bool isWorkFolderName(const QString& name)
+{
+    if (name.size() != folderPrefix.size() + randomNameLength || !name.startsWith(folderPrefix))
+        return false;
+    return std::all_of(name.cbegin() + folderPrefix.size(), name.cend(), [](QChar character) {
+        const char16_t unit = character.unicode();
+        return (unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z') ||
+               (unit >= u'0' && unit <= u'9');
+    });
+}
 
 // A folder without a lock file is still being set up by its run, or a run
 // that ended before locks existed left it. Only the latter is this old.
@@ -211,15 +227,15 @@ QStringList PrivateWorkFolder::defaultParents()
 QStringList PrivateWorkFolder::removeStaleFolders(const QString& shredProgram,
                                                   const QStringList& parents)
 {
-    static const QRegularExpression folderName(
-        QRegularExpression::anchoredPattern(folderPrefix + QStringLiteral("[A-Za-z0-9]{6}")));
     QStringList removed;
     for (const QString& parent : parents) {
-        const QStringList names = QDir(parent).entryList(
-            {folderPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+        // Every folder, told apart by its name here: a name filter would be
+        // compiled into a regular expression.
+        const QStringList names =
+            QDir(parent).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
         for (const QString& name : names) {
             const QString path = QDir(parent).absoluteFilePath(name);
-            if (!folderName.match(name).hasMatch() || !looksLikeOwnWorkFolder(path))
+            if (!isWorkFolderName(name) || !looksLikeOwnWorkFolder(path))
                 continue;
             const int fd = ::open(QFile::encodeName(QDir(path).filePath(lockName)).constData(),
                                   O_RDWR | O_NOFOLLOW | O_CLOEXEC);

@@ -244,6 +244,12 @@ private slots:
             makeLeftFolder(parent.path(), QStringLiteral("vornik-New001"), false);
         // Not the application's: another name, open to others, a link.
         const QString otherName = makeLeftFolder(parent.path(), QStringLiteral("vornik-notours"));
+        QStringList otherNames;
+        for (const QString& name :
+             {QStringLiteral("vornik-Ab_123"), QStringLiteral("vornik-Ab12\u00e94"),
+              QStringLiteral("vornik-x.Ab12Cd34"), QStringLiteral("vornik-Ab12C"),
+              QStringLiteral("Vornik-Ab12Cd")})
+            otherNames << makeLeftFolder(parent.path(), name);
         const QString open = makeLeftFolder(parent.path(), QStringLiteral("vornik-Open01"));
         QCOMPARE(::chmod(QFile::encodeName(open).constData(), 0755), 0);
         QVERIFY(QFile::link(other.path(), parent.filePath(QStringLiteral("vornik-Link01"))));
@@ -266,7 +272,8 @@ private slots:
         if (!isMemoryFileSystem(parent.path()))
             QVERIFY(!left.contains("plain text"));
 
-        for (const QString& kept : {settingUp, otherName, open, live.path()})
+        for (const QString& kept :
+             QStringList{settingUp, otherName, open, live.path()} + otherNames)
             QVERIFY2(QFileInfo(kept).isDir(), qPrintable(kept));
         QVERIFY(QFileInfo(parent.filePath(QStringLiteral("vornik-Link01"))).isSymLink());
         QCOMPARE(entriesOf(other.path()), QStringList());
