@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QObject>
-
 class QWidget;
 
-namespace vornik::app {
+namespace vornik::app::FirstPaintReport {
 
 // For measuring the start: when the environment variable
 // VORNIK_REPORT_FIRST_PAINT is set, prints "painted <nanoseconds> <W>x<H>"
@@ -12,16 +10,6 @@ namespace vornik::app {
 // standard output at the window's first paint, so that a yardstick window
 // can be given the same size. Without the variable nothing is installed and
 // the window pays nothing.
-class FirstPaintReport : public QObject
-{
-public:
-    // Watches the window when the variable is set; otherwise does nothing.
-    static void attachIfRequested(QWidget* window);
+void attachIfRequested(QWidget* window);
 
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    explicit FirstPaintReport(QObject* parent);
-};
-
-} // namespace vornik::app
+} // namespace vornik::app::FirstPaintReport
