@@ -22,8 +22,7 @@ namespace vornik::panels {
 class FileCommands;
 class PendingFileBanner;
 class MessageSheets;
-class RunFeedback;
-class RunGuard;
+class RunSession;
 class MethodPanel;
 class TextPipeline;
 class VNByNumericalSequenceBox;
@@ -76,9 +75,8 @@ public:
     HelpCommands* helpCommands() const { return m_helpCommands.get(); }
     // Clears copies of plaintext from the clipboard after a while and at the end.
     SecretClipboard* secretClipboard() const { return m_secretClipboard.get(); }
-    panels::RunFeedback* runFeedback() const { return m_runFeedback.get(); }
-    // One run at a time, for every command that starts one.
-    panels::RunGuard* runGuard() const { return m_runGuard.get(); }
+    // One run at a time, for every command that starts one, shown in the window.
+    panels::RunSession* runSession() const { return m_runSession.get(); }
     // The text pipeline both method panels run their texts through.
     panels::TextPipeline* textPipeline() const { return m_pipeline.get(); }
 
@@ -149,8 +147,7 @@ private:
     std::unique_ptr<MenuShortcutPriority> m_menuShortcuts;
     std::unique_ptr<SecretClipboard> m_secretClipboard;
     std::unique_ptr<HelpCommands> m_helpCommands;
-    std::unique_ptr<panels::RunGuard> m_runGuard;
-    std::unique_ptr<panels::RunFeedback> m_runFeedback;
+    std::unique_ptr<panels::RunSession> m_runSession;
     std::unique_ptr<panels::TextPipeline> m_pipeline;
     std::unique_ptr<SequenceFileCommands> m_sequenceFiles;
     std::unique_ptr<PrintCommand> m_printing;

@@ -8,7 +8,7 @@
 #include "panels/FileDropTarget.h"
 #include "panels/FileProgressWaiter.h"
 #include "panels/MessageSheets.h"
-#include "panels/RunGuard.h"
+#include "panels/RunSession.h"
 #include "panels/ViewText.h"
 
 #include <QApplication>
@@ -52,12 +52,12 @@ FileCommands::FileCommands(cipher::ToolPaths tools, const Wiring& wiring, QObjec
       m_dialogDelay(FileProgressWaiter::defaultDialogDelay)
 {
     Q_ASSERT(wiring.window && wiring.passwordField && wiring.sourceTextView &&
-             wiring.destinationTextView && wiring.sheets && wiring.guard);
+             wiring.destinationTextView && wiring.sheets && wiring.session);
     m_dropTarget = new FileDropTarget(wiring.window);
     connect(m_dropTarget, &FileDropTarget::pathsDropped, this, &FileCommands::openNativePaths);
     // A file dropped while any run lives is not taken: the window is not
     // ready for it, and the drag goes on as if the window took no files.
-    connect(wiring.guard, &RunGuard::runningChanged, m_dropTarget,
+    connect(wiring.session, &RunSession::runningChanged, m_dropTarget,
             [this](bool running) { m_dropTarget->setEnabled(!running); });
 }
 
@@ -102,7 +102,7 @@ void FileCommands::decryptFolderMenuItemClicked()
 bool FileCommands::begin(std::optional<CipherDirection> direction)
 {
     // One run at a time, whatever started the one that lives.
-    if (m_busy || !m_wiring.guard->tryClaim())
+    if (m_busy || m_wiring.session->isRunning())
         return false;
     if (passwordIsEmpty()) {
         if (!direction)
@@ -111,10 +111,13 @@ bool FileCommands::begin(std::optional<CipherDirection> direction)
             say(*direction == CipherDirection::Encrypt
                     ? tr("No file was encrypted: no password has been typed")
                     : tr("No file was decrypted: no password has been typed"));
-        m_wiring.guard->release();
         emit commandEnded();
         return false;
     }
+    if (!m_wiring.session->begin(QString()))
+        return false;
+    // The run's own wait shows the busy cursor; panels and questions come first.
+    m_wiring.session->setWaitingForUser(true);
     m_busy = true;
     return true;
 }
@@ -495,7 +498,7 @@ void FileCommands::say(const QString& line)
 void FileCommands::end()
 {
     m_busy = false;
-    m_wiring.guard->release();
+    m_wiring.session->end(QString());
     emit commandEnded();
 }
 

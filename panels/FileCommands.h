@@ -27,7 +27,7 @@ class DesktopNotifier;
 class FileChooser;
 class FileDropTarget;
 class MessageSheets;
-class RunGuard;
+class RunSession;
 
 // The File menu's two commands, which encrypt a whole file to a sibling
 // NAME.crypt and decrypt NAME.crypt back to NAME with the password typed in
@@ -57,7 +57,7 @@ public:
         QPlainTextEdit* sourceTextView = nullptr;
         QPlainTextEdit* destinationTextView = nullptr;
         MessageSheets* sheets = nullptr;
-        RunGuard* guard = nullptr;       // one run at a time, whatever starts it
+        RunSession* session = nullptr;   // one run at a time, whatever starts it
         QStatusBar* statusBar = nullptr; // a batch says there how it ended
     };
 
