@@ -12,6 +12,7 @@
 #include "app/SequenceFileCommands.h"
 #include "app/TextFileCommands.h"
 #include "app/WindowPlacement.h"
+#include "cipher/NativeFileNames.h"
 #include "panels/FileCommands.h"
 #include "panels/LongLineWrapGuard.h"
 #include "panels/MessageSheets.h"
@@ -245,7 +246,10 @@ void ApplicationController::offerFiles(const QStringList& paths)
     // to typing even when the sequence method was chosen at the last end.
     if (encryptionMethod() != panels::EncryptionMethod::ByPassword)
         chooseEncryptionMethod(panels::EncryptionMethod::ByPassword);
-    m_fileOnLaunch->offer(paths);
+    QByteArrayList native;
+    for (const QString& path : paths)
+        native << cipher::nativeFileName(path);
+    m_fileOnLaunch->offer(native);
 }
 
 void ApplicationController::offerNativeFile(const QByteArray& nativePath)
@@ -254,7 +258,7 @@ void ApplicationController::offerNativeFile(const QByteArray& nativePath)
     // to typing even when the sequence method was chosen at the last end.
     if (encryptionMethod() != panels::EncryptionMethod::ByPassword)
         chooseEncryptionMethod(panels::EncryptionMethod::ByPassword);
-    m_fileOnLaunch->offerNative(nativePath);
+    m_fileOnLaunch->offer({nativePath});
 }
 
 void ApplicationController::placeWindow()

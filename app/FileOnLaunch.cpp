@@ -1,11 +1,11 @@
 #include "app/FileOnLaunch.h"
 
 #include "cipher/BatchPlan.h"
+#include "cipher/FileRun.h"
 #include "cipher/NativeFileNames.h"
 #include "panels/FileCommands.h"
 #include "panels/PendingFileBanner.h"
 
-#include <QFileInfo>
 #include <QLineEdit>
 
 namespace vornik::app {
@@ -15,57 +15,49 @@ FileOnLaunch::FileOnLaunch(panels::PendingFileBanner* banner, panels::FileComman
     : QObject(parent), m_banner(banner), m_commands(commands), m_passwordField(passwordField)
 {
     connect(banner, &panels::PendingFileBanner::confirmed, this, &FileOnLaunch::run);
-    connect(banner, &panels::PendingFileBanner::confirmedSeveral, this, &FileOnLaunch::runSeveral);
 }
 
-void FileOnLaunch::offer(const QStringList& paths)
+void FileOnLaunch::offer(const QByteArrayList& paths)
 {
-    const cipher::FileRun file = cipher::FileRun::forName(paths.value(0));
-    if (paths.size() > 1 || QFileInfo(file.source).isDir()) {
-        QStringList absolute;
-        for (const QString& path : paths)
-            absolute << QFileInfo(path).absoluteFilePath();
-        const cipher::BatchPlan plan = cipher::BatchPlan::byNames(absolute);
-        m_banner->offerSeveral(absolute, plan.direction(), plan.size(), m_passwordField);
-        if (m_passwordField)
-            m_passwordField->setFocus(Qt::OtherFocusReason);
+    if (paths.isEmpty())
         return;
+    QByteArrayList absolute;
+    for (const QByteArray& path : paths)
+        absolute << cipher::absoluteNativePath(path);
+    const cipher::NativeFileStatus first = cipher::statusOf(absolute.first());
+    if (absolute.size() == 1 && !first.isDirectory) {
+        if (!first.exists) {
+            m_banner->offerMissing(cipher::shownFileName(absolute.first()));
+        } else {
+            const cipher::FileRun file = cipher::FileRun::forNativeName(absolute.first());
+            m_banner->offer(file.direction, file.sourceBytes(), file.destinationBytes(),
+                            m_passwordField);
+        }
+    } else {
+        QStringList shown;
+        for (const QByteArray& path : std::as_const(absolute))
+            shown << cipher::shownFileName(path);
+        const cipher::BatchPlan plan = cipher::BatchPlan::byNames(shown);
+        m_banner->offerSeveral(absolute, plan.direction(), plan.size(), m_passwordField);
     }
-    offerNative(file.sourceBytes());
-}
-
-void FileOnLaunch::offerNative(const QByteArray& nativePath)
-{
-    const cipher::FileRun file = cipher::FileRun::forNativeName(nativePath);
-    if (!cipher::statusOf(file.sourceBytes()).exists)
-        m_banner->offerMissing(file.source);
-    else
-        m_banner->offer(file, m_passwordField);
     if (m_passwordField)
         m_passwordField->setFocus(Qt::OtherFocusReason);
 }
 
-// The run by value: withdrawing the offer clears the banner's own.
-void FileOnLaunch::run(cipher::FileRun file)
+// The paths by value: withdrawing the offer clears the banner's own.
+void FileOnLaunch::run(const QByteArrayList& paths)
 {
-    if (!cipher::statusOf(file.sourceBytes()).exists) {
+    const QByteArrayList offered = paths;
+    if (offered.size() == 1 && !cipher::statusOf(offered.first()).exists) {
         // Gone since the window opened: say so rather than do nothing.
-        m_banner->offerMissing(file.source);
+        m_banner->offerMissing(cipher::shownFileName(offered.first()));
         return;
     }
     // Without a password the commands present their sheet; the offer stays
     // for the next try. With one, the command takes over from here.
     if (m_passwordField && !m_passwordField->text().isEmpty())
         m_banner->withdraw();
-    m_commands->openFile(file);
-}
-
-// The paths by value, as for one file.
-void FileOnLaunch::runSeveral(QStringList paths)
-{
-    if (m_passwordField && !m_passwordField->text().isEmpty())
-        m_banner->withdraw();
-    m_commands->openFiles(paths);
+    m_commands->openPaths(offered);
 }
 
 } // namespace vornik::app

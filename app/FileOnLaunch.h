@@ -1,7 +1,6 @@
 #pragma once
 
-#include "cipher/FileRun.h"
-
+#include <QByteArrayList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -29,17 +28,15 @@ public:
     FileOnLaunch(panels::PendingFileBanner* banner, panels::FileCommands* commands,
                  QLineEdit* passwordField, QObject* parent = nullptr);
 
-    // A name ending in ".crypt" is offered for decryption, any other for
-    // encryption; a relative path counts from the current folder. Several,
-    // or a folder, are offered as a batch (BatchPlan::byNames says which way).
-    void offer(const QStringList& paths);
-    // One file, by the bytes the file system holds (a command-line
-    // argument, which need not be UTF-8).
-    void offerNative(const QByteArray& nativePath);
+    // Paths as the file system's bytes (command-line arguments need not be
+    // UTF-8); a relative path counts from the current folder. One file
+    // named *.crypt is offered for decryption, any other for encryption;
+    // several, or a folder, are offered as a batch (BatchPlan::byNames says
+    // which way).
+    void offer(const QByteArrayList& paths);
 
 private:
-    void run(cipher::FileRun file);
-    void runSeveral(QStringList paths);
+    void run(const QByteArrayList& paths);
 
     QPointer<panels::PendingFileBanner> m_banner;
     panels::FileCommands* m_commands;

@@ -56,7 +56,7 @@ std::optional<BatchOutputLine> twoNumbers(BatchOutputLine::Kind kind, QByteArray
     const auto second = decimal(parts.at(1));
     if (!first || !second)
         return std::nullopt;
-    return BatchOutputLine{kind, *first, *second, {}};
+    return BatchOutputLine{kind, *first, *second, {}, {}};
 }
 
 } // namespace
@@ -84,11 +84,20 @@ std::optional<BatchOutputLine> BatchOutputLine::parse(QByteArrayView line)
         return started;
     }
     if (keyword == "ok") {
-        const QList<QByteArrayView> parts = fields(rest, 1);
-        const auto place = parts.size() == 2 ? decimal(parts.at(0)) : std::nullopt;
-        if (!place || *place == 0)
+        // Names are escaped: no space within them.
+        const QList<QByteArrayView> parts = fields(rest, 2);
+        const auto place = parts.size() == 3 ? decimal(parts.at(0)) : std::nullopt;
+        if (!place || *place == 0 || parts.at(2).isEmpty() || parts.at(2).contains(' '))
             return std::nullopt;
-        return BatchOutputLine{Kind::Done, *place, 0, {}};
+        return BatchOutputLine{Kind::Done, *place, 0, {}, unescape(parts.at(2))};
+    }
+    if (keyword == "untried") {
+        const QList<QByteArrayView> parts = fields(rest, 2);
+        const auto place = parts.size() == 3 ? decimal(parts.at(0)) : std::nullopt;
+        const auto failed = parts.size() == 3 ? decimal(parts.at(2)) : std::nullopt;
+        if (!place || *place == 0 || !failed || *failed == 0)
+            return std::nullopt;
+        return BatchOutputLine{Kind::Untried, *place, *failed, {}, {}};
     }
     if (keyword == "failed") {
         // The reason may be missing; the name never is.
@@ -99,9 +108,12 @@ std::optional<BatchOutputLine> BatchOutputLine::parse(QByteArrayView line)
         const auto code = decimal(parts.at(1));
         if (!place || *place == 0 || !code)
             return std::nullopt;
-        return BatchOutputLine{Kind::Failed, *place, *code,
+        return BatchOutputLine{Kind::Failed,
+                               *place,
+                               *code,
                                parts.size() == 4 ? QString::fromUtf8(unescape(parts.at(3)))
-                                                 : QString()};
+                                                 : QString(),
+                               {}};
     }
     return std::nullopt;
 }

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "cipher/ExistingResults.h"
+
+#include <functional>
 #include <map>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
 class QDialog;
+class QMessageBox;
 class QWidget;
 
 namespace vornik::panels {
@@ -66,6 +70,18 @@ public:
     // tag of no sheet.
     QDialog* sheet(SheetTag tag);
 
+    // The questions before a file run would replace files. Each answer
+    // comes once the question has closed, from the event loop. The safe
+    // answer is the default, and Escape gives it.
+    // One file's result, destination (its path as shown) being there already.
+    void askToReplace(const QString& destination, std::function<void(bool replace)> answer);
+    // A batch, `existing` of whose `planned` results are there already.
+    void askAboutExistingResults(qsizetype existing, qsizetype planned,
+                                 std::function<void(cipher::ExistingResults)> answer);
+    // The question while it is open, else null.
+    QMessageBox* replaceQuestion() const;
+    QMessageBox* existingResultsQuestion() const;
+
 public slots:
     // The action of every sheet's button: reads the sender's "tag" property,
     // closes the sheet of that tag and ignores any other tag.
@@ -79,6 +95,8 @@ private:
     QPointer<QWidget> m_mainWindow;
     // The sheets built so far. The main window owns the dialogs.
     std::map<SheetTag, QPointer<QDialog>> m_sheets;
+    QPointer<QMessageBox> m_replaceQuestion;
+    QPointer<QMessageBox> m_existingResultsQuestion;
 };
 
 } // namespace vornik::panels

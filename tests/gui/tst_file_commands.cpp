@@ -4,7 +4,6 @@
 // tools where a run must last or misbehave.
 
 #include "app/ApplicationController.h"
-#include "cipher/FileCipherJob.h"
 #include "panels/FileChooser.h"
 #include "panels/FileCommands.h"
 #include "panels/FileProgressDialog.h"
@@ -62,14 +61,30 @@ const QByteArray plaintext = "Dear diary,\nnothing happened today.\n";
 
 // A stand-in CRYPT that records its switch and waits until the test lets it
 // go (the file "release" appears beside it), then copies its input to the
-// output that CRYPT names.
+// output that CRYPT names, and says so as CRYPT does. A text run names its
+// file after the switch; a file run reads the password (its length given)
+// and then the paths on standard input.
 const QByteArray heldTool = R"(#!/bin/sh
 dir=${0%/*}
-echo "$1" >> "$dir/runs"
+length=0
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --password-length) length=$2; shift 2 ;;
+    --password-from|--paths-from) shift 2 ;;
+    -*) op=$1; shift; break ;;
+    *) shift ;;
+  esac
+done
+echo "$op" >> "$dir/runs"
 while [ ! -e "$dir/release" ]; do /bin/sleep 0.02; done
-case "$1" in
-  -e|-er) /bin/cat "$3" > "$3.crypt" ;;
-  -d|-dr) /bin/cat "$3" > "${3%.crypt}" ;;
+case "$op" in
+  -er) /bin/cat "$1" > "$1.crypt" ;;
+  -dr) /bin/cat "$1" > "${1%.crypt}" ;;
+  -e)
+    file=$(/usr/bin/tail -c +$((length + 1)) | /usr/bin/tr -d '\0')
+    echo "batch 1 1"
+    /bin/cat "$file" > "$file.crypt"
+    echo "ok 1 $file $file.crypt" ;;
 esac
 )";
 
@@ -1065,7 +1080,7 @@ void FileCommandsTest::noFileCommandStartsDuringATextRun()
         strip->confirmButton()->click();
         QTest::keyClick(passwordField(), Qt::Key_Return);
         m_controller->fileCommands()->encryptFileMenuItemClicked();
-        m_controller->fileCommands()->openFile(vornik::cipher::FileRun::forName(file));
+        m_controller->fileCommands()->openPaths({QFile::encodeName(file)});
         releaseHeldTool();
     });
     watcher.start(10);
