@@ -318,11 +318,16 @@ password is stretched once for all of them, and each file is done on its own:
 one that fails leaves no output and the others go on. Standard output then has
   batch <files> <bytes in all>
   file <n> <size> <name>               file n (counting from 1) begins
-  ok <n> <name>                        its output is in place
+  ok <n> <name> <written>              its output is in place, as <written>
   failed <n> <status> <name> <reason>  it failed; nothing was written for it
-and progress lines over all the bytes. <name> is the path with every byte
-outside ! to ~ and every \ written as \xHH or \\. The exit status is 0 when
-every file succeeded, else the status of the first that failed.
+  untried <n> <name> <m>               not tried (no file line): file m failed
+                                       to authenticate with the same key
+and progress lines over all the bytes. Decrypting, once a file's first chunk
+fails to authenticate under a salt and cost that opened no chunk yet, the
+files after it with that salt and cost are not tried. <name> and <written>
+are paths with every byte outside ! to ~ and every \ written as \xHH or \\.
+The exit status is 0 when every file succeeded, else the status of the first
+that failed (3 for a file not tried).
 
 The output is written under a temporary name and appears only when the whole
 run succeeded; an existing file of the same name is then replaced.
