@@ -8,6 +8,7 @@
 #include "ExitCode.h"
 #include "Runner.h"
 #include "SecretBuffer.h"
+#include "StandardDescriptors.h"
 
 #include <csignal>
 #include <cstdio>
@@ -43,6 +44,8 @@ void preventCoreDumps()
 int main(int argc, char** argv)
 {
     preventCoreDumps();
+    if (!openMissingStandardDescriptors())
+        return InternalError;
     if (sodium_init() < 0)
         return fail({InternalError, "cannot initialise libsodium"});
 
