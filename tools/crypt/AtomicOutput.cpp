@@ -49,7 +49,7 @@ public:
         outputs.erase(std::remove(outputs.begin(), outputs.end(), output), outputs.end());
     }
 
-    // Waits for SIGINT and SIGTERM for the rest of the process.
+    // Waits for the interruption signals for the rest of the process.
     [[noreturn]] static void watch(sigset_t signals)
     {
         PendingOutputs& pending = instance();
@@ -78,12 +78,23 @@ public:
 
 namespace {
 
+// SIGTERM, and the signals of a terminal that goes away or is told to stop
+// the program (SIGHUP, SIGINT, SIGQUIT): each would otherwise end the process
+// without the discard. One of the three that the process was started with
+// ignored (nohup, a background job of a script) stays ignored.
 sigset_t interruptionSignals()
 {
     sigset_t set;
     sigemptyset(&set);
-    sigaddset(&set, SIGINT);
     sigaddset(&set, SIGTERM);
+    for (const int signal : {SIGHUP, SIGINT, SIGQUIT}) {
+        struct sigaction current
+        {
+        };
+        if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN)
+            continue;
+        sigaddset(&set, signal);
+    }
     return set;
 }
 

@@ -8,10 +8,11 @@
 
 namespace vornik::crypt {
 
-// Makes SIGINT and SIGTERM end the run cleanly: a thread of its own waits for
-// them, discards the output being written (see AtomicOutput::discard()),
+// Makes SIGTERM, SIGHUP, SIGINT and SIGQUIT end the run cleanly (of the last
+// three, those not ignored when the process started): a thread of its own
+// waits for them, discards the output being written (see discardLocked()),
 // says so on standard error and exits with Interrupted. Call it before any
-// other thread is started; it holds both signals off in the calling thread,
+// other thread is started; it holds the signals off in the calling thread,
 // and threads started later inherit that.
 void installInterruptionHandlers();
 
@@ -20,7 +21,8 @@ void installInterruptionHandlers();
 // it finished.
 void reportInterruptionsAsSeveralFiles();
 
-// Holds SIGINT and SIGTERM off for its lifetime; they take effect when it ends.
+// Holds the interruption signals off for its lifetime; they take effect when
+// it ends.
 class InterruptionsHeld
 {
 public:
@@ -54,7 +56,7 @@ enum class OutputContent
 // temporary file in the same folder stands in; it is removed on failure and
 // on interruption.
 //
-// A plaintext output that is discarded (a failure, SIGINT or SIGTERM) on a
+// A plaintext output that is discarded (a failure or an interruption) on a
 // file system that is not memory-backed (anything but tmpfs and ramfs) is
 // overwritten with zeros and flushed to disk before it is let go, so that its
 // blocks do not keep the plaintext once they are free. SIGKILL leaves no such
