@@ -86,6 +86,8 @@ private slots:
     void longDestinationNamesReplaced();
     void folderSwappedDuringRun_data();
     void folderSwappedDuringRun();
+    void namesEscapedInErrorLines_data();
+    void namesEscapedInErrorLines();
 };
 
 void TestCryptSeams::closedStandardDescriptors_data()
@@ -245,6 +247,47 @@ void TestCryptSeams::folderSwappedDuringRun()
     QCOMPARE(entriesOf(dir.filePath(QStringLiteral("elsewhere"))), QStringList());
     QCOMPARE(entriesOf(dir.filePath(QStringLiteral("moved"))),
              QStringList({QStringLiteral("f"), QStringLiteral("f.crypt")}));
+}
+
+void TestCryptSeams::namesEscapedInErrorLines_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("made"); // what is at the path before the run
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("missing input") << "-e"
+                                   << "nothing" << 5;
+    QTest::newRow("decrypting a name without .crypt") << "-d"
+                                                      << "file" << 2;
+    QTest::newRow("not a regular file") << "-e"
+                                        << "folder" << 5;
+    QTest::newRow("input of -er a symbolic link") << "-er"
+                                                  << "link" << 2;
+}
+
+void TestCryptSeams::namesEscapedInErrorLines()
+{
+    // A name is bytes that anyone who can make a file chooses: escape
+    // sequences in it must not reach the terminal that shows the line.
+    QFETCH(QString, option);
+    QFETCH(QString, made);
+    QFETCH(int, exitCode);
+    QTemporaryDir dir;
+    const QString path =
+        dir.filePath(QString::fromLatin1("\x1b]0;owned\x07\x1b[31mred\rline\nbreak"));
+    if (made == QLatin1String("folder"))
+        QVERIFY(QDir().mkdir(path));
+    else if (made == QLatin1String("file"))
+        QVERIFY(writeFile(path, "x"));
+    else if (made == QLatin1String("link"))
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("target")), "x") &&
+                QFile::link(dir.filePath(QStringLiteral("target")), path));
+    const ToolRun run = crypt({option, QStringLiteral("pw"), path});
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY(run.standardError.endsWith('\n'));
+    const QByteArray line = run.standardError.chopped(1);
+    for (const char c : line)
+        QVERIFY2(static_cast<unsigned char>(c) >= 0x20 && c != 0x7f, line.constData());
+    QVERIFY2(line.contains("\\x1b]0;owned\\x07\\x1b[31mred\\x0dline\\x0abreak"), line.constData());
 }
 
 QTEST_GUILESS_MAIN(TestCryptSeams)

@@ -2,6 +2,7 @@
 // docs/FORMAT.md.
 
 #include "AtomicOutput.h"
+#include "BatchReport.h"
 #include "BatchRunner.h"
 #include "CommandLine.h"
 #include "DescriptorInput.h"
@@ -21,9 +22,11 @@ using namespace vornik::crypt;
 
 namespace {
 
+// The line names files as they were given: their control characters are
+// escaped, as in every line CRYPT writes, so that none reaches a terminal.
 int fail(const Status& status)
 {
-    std::fprintf(stderr, "CRYPT: %s\n", status.message().c_str());
+    std::fprintf(stderr, "CRYPT: %s\n", escapedReason(status.message()).c_str());
     return status.code();
 }
 
