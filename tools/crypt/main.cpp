@@ -2,12 +2,14 @@
 // docs/FORMAT.md.
 
 #include "AtomicOutput.h"
+#include "BatchReport.h"
 #include "BatchRunner.h"
 #include "CommandLine.h"
 #include "DescriptorInput.h"
 #include "ExitCode.h"
 #include "Runner.h"
 #include "SecretBuffer.h"
+#include "StandardDescriptors.h"
 
 #include <csignal>
 #include <cstdio>
@@ -21,9 +23,11 @@ using namespace vornik::crypt;
 
 namespace {
 
+// The line names files as they were given: their control characters are
+// escaped, as in every line CRYPT writes, so that none reaches a terminal.
 int fail(const Status& status)
 {
-    std::fprintf(stderr, "CRYPT: %s\n", status.message().c_str());
+    std::fprintf(stderr, "CRYPT: %s\n", escapedReason(status.message()).c_str());
     return status.code();
 }
 
@@ -44,6 +48,8 @@ void preventCoreDumps()
 int main(int argc, char** argv)
 {
     preventCoreDumps();
+    if (!openMissingStandardDescriptors())
+        return InternalError;
     if (sodium_init() < 0)
         return fail({InternalError, "cannot initialise libsodium"});
 
