@@ -1,5 +1,7 @@
 #include "cipher/BatchOutputLine.h"
 
+#include "tools/crypt/LineProtocol.h"
+
 #include <QList>
 
 namespace vornik::cipher {
@@ -59,6 +61,21 @@ std::optional<BatchOutputLine> twoNumbers(BatchOutputLine::Kind kind, QByteArray
     return BatchOutputLine{kind, *first, *second, {}, {}};
 }
 
+bool is(QByteArrayView keyword, std::string_view expected)
+{
+    return keyword == QByteArrayView(expected.data(), qsizetype(expected.size()));
+}
+
+// An escaped name exactly as CRYPT writes it, and its bytes.
+std::optional<QByteArray> name(QByteArrayView escaped)
+{
+    const auto bytes =
+        crypt::protocol::unescapeName(std::string_view(escaped.data(), size_t(escaped.size())));
+    if (!bytes || bytes->empty())
+        return std::nullopt;
+    return QByteArray(bytes->data(), qsizetype(bytes->size()));
+}
+
 } // namespace
 
 std::optional<BatchOutputLine> BatchOutputLine::parse(QByteArrayView line)
@@ -69,29 +86,30 @@ std::optional<BatchOutputLine> BatchOutputLine::parse(QByteArrayView line)
     const QByteArrayView keyword = line.first(space);
     const QByteArrayView rest = line.sliced(space + 1);
 
-    if (keyword == "batch")
+    if (is(keyword, crypt::protocol::kBatchLine))
         return twoNumbers(Kind::Batch, rest, false);
-    if (keyword == "progress") {
+    if (is(keyword, crypt::protocol::kProgressLine)) {
         auto progress = twoNumbers(Kind::Progress, rest, false);
         if (progress && progress->first > progress->second)
             return std::nullopt;
         return progress;
     }
-    if (keyword == "file") {
+    if (is(keyword, crypt::protocol::kFileLine)) {
         auto started = twoNumbers(Kind::Started, rest, true);
         if (started && started->first == 0)
             return std::nullopt;
         return started;
     }
-    if (keyword == "ok") {
+    if (is(keyword, crypt::protocol::kOkLine)) {
         // Names are escaped: no space within them.
         const QList<QByteArrayView> parts = fields(rest, 2);
         const auto place = parts.size() == 3 ? decimal(parts.at(0)) : std::nullopt;
-        if (!place || *place == 0 || parts.at(2).isEmpty() || parts.at(2).contains(' '))
+        const auto written = parts.size() == 3 ? name(parts.at(2)) : std::nullopt;
+        if (!place || *place == 0 || !written)
             return std::nullopt;
-        return BatchOutputLine{Kind::Done, *place, 0, {}, unescape(parts.at(2))};
+        return BatchOutputLine{Kind::Done, *place, 0, {}, *written};
     }
-    if (keyword == "untried") {
+    if (is(keyword, crypt::protocol::kUntriedLine)) {
         const QList<QByteArrayView> parts = fields(rest, 2);
         const auto place = parts.size() == 3 ? decimal(parts.at(0)) : std::nullopt;
         const auto failed = parts.size() == 3 ? decimal(parts.at(2)) : std::nullopt;
@@ -99,7 +117,7 @@ std::optional<BatchOutputLine> BatchOutputLine::parse(QByteArrayView line)
             return std::nullopt;
         return BatchOutputLine{Kind::Untried, *place, *failed, {}, {}};
     }
-    if (keyword == "failed") {
+    if (is(keyword, crypt::protocol::kFailedLine)) {
         // The reason may be missing; the name never is.
         const QList<QByteArrayView> parts = fields(rest, 3);
         if (parts.size() < 3)

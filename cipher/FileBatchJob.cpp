@@ -4,11 +4,21 @@
 #include "cipher/CipherFailure.h"
 #include "cipher/CipherToolRun.h"
 #include "cipher/NativeFileNames.h"
+#include "tools/crypt/LineProtocol.h"
 
 #include <QProcessEnvironment>
 #include <QTimer>
 
 namespace vornik::cipher {
+
+namespace {
+
+QString option(std::string_view name)
+{
+    return QString::fromLatin1(name.data(), qsizetype(name.size()));
+}
+
+} // namespace
 
 FileBatchJob::FileBatchJob(ToolPaths tools, QObject* parent)
     : QObject(parent), m_tools(std::move(tools))
