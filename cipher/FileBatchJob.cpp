@@ -32,12 +32,14 @@ QStringList FileBatchJob::arguments(CipherDirection direction, qsizetype passwor
 {
     const QString operation =
         direction == CipherDirection::Encrypt ? QStringLiteral("-e") : QStringLiteral("-d");
-    return {QStringLiteral("--password-from"),
-            QStringLiteral("0"),
-            QStringLiteral("--password-length"),
+    using namespace crypt::protocol;
+    const QString standardInput = QStringLiteral("0");
+    return {option(kPasswordFromOption),
+            standardInput,
+            option(kPasswordLengthOption),
             QString::number(passwordLength),
-            QStringLiteral("--paths-from"),
-            QStringLiteral("0"),
+            option(kPathsFromOption),
+            standardInput,
             operation};
 }
 

@@ -447,8 +447,9 @@ void TestFileBatchJob::everyPasswordTheFieldCanHoldReachesCrypt()
     const BatchReport report = ran(job, planOf(CipherDirection::Encrypt, sources), password);
     QVERIFY2(report.succeeded(), qPrintable(FileOutcomeText::viewLines(report).destinationLine));
 
-    // CRYPT given the same password as an argument reads what the job wrote.
-    for (int i = 0; i < files; ++i) {
+    // CRYPT given the same password as an argument reads what the job wrote
+    // (where an argument can carry it: an option's name reads as the option).
+    for (int i = 0; i < files && !password.startsWith(QLatin1String("--")); ++i) {
         QVERIFY(QFile::remove(sources.at(i)));
         QCOMPARE(ToolRun::run(testCrypt(), {"-d", password, sources.at(i) + ".crypt"},
                               shredOnlyEnvironment())
@@ -458,11 +459,13 @@ void TestFileBatchJob::everyPasswordTheFieldCanHoldReachesCrypt()
     }
     // And back through the job.
     for (const QString& source : std::as_const(sources))
-        QVERIFY(QFile::remove(source));
+        QFile::remove(source);
     QStringList encrypted;
     for (const QString& source : std::as_const(sources))
         encrypted << source + ".crypt";
     QVERIFY(ran(job, planOf(CipherDirection::Decrypt, encrypted), password).succeeded());
+    for (int i = 0; i < files; ++i)
+        QCOMPARE(readFile(sources.at(i)), patternBytes(100 + i));
 }
 
 void TestFileBatchJob::noPasswordOnTheCommandLineOfALiveRun()

@@ -75,11 +75,12 @@ while [ $# -gt 0 ]; do
     *) shift ;;
   esac
 done
+for last; do :; done
 echo "$op" >> "$dir/runs"
 while [ ! -e "$dir/release" ]; do /bin/sleep 0.02; done
 case "$op" in
-  -er) /bin/cat "$1" > "$1.crypt" ;;
-  -dr) /bin/cat "$1" > "${1%.crypt}" ;;
+  -er) /bin/cat "$last" > "$last.crypt" ;;
+  -dr) /bin/cat "$last" > "${last%.crypt}" ;;
   -e)
     file=$(/usr/bin/tail -c +$((length + 1)) | /usr/bin/tr -d '\0')
     echo "batch 1 1"

@@ -229,8 +229,9 @@ void FileOnLaunchTest::anExistingResultIsAskedAboutFirst()
     m_controller->offerFile(path("letter.txt"));
     typePasswordAndPressReturn();
 
+    // The run is planned first, from the event loop; then the question.
+    QTRY_VERIFY(m_controller->fileCommands()->replaceQuestion());
     QMessageBox* question = m_controller->fileCommands()->replaceQuestion();
-    QVERIFY(question);
     QVERIFY(question->isVisible());
     question->button(QMessageBox::No)->click();
     QVERIFY(waitForEnd());
