@@ -3,6 +3,7 @@
 
 #include "AtomicOutput.h"
 #include "BatchReport.h"
+#include "BatchPlanner.h"
 #include "BatchRunner.h"
 #include "CommandLine.h"
 #include "DescriptorInput.h"
@@ -81,6 +82,13 @@ int main(int argc, char** argv)
         return fail(parsed.failure);
     case Action::Run:
         break;
+    }
+
+    if (parsed.plan) {
+        std::vector<std::string> paths;
+        if (Status s = readPaths(parsed.pathsFrom, paths); !s.ok())
+            return fail(s);
+        return planBatch(parsed.request, paths);
     }
 
     if (parsed.passwordFrom >= 0) {
