@@ -60,7 +60,8 @@ ExitCode runBatch(const Request& common, const std::vector<std::string>& paths,
 
         Request request = common;
         request.path = path;
-        Status status = destinationFor(request.direction, path, request.destination);
+        Status status =
+            destinationFor(request.direction, path, request.destination, request.ageFormat);
         if (status.ok()) {
             FileRunContext context{keys, workers, progress,
                                    [&] { BatchReport::fileDone(number, path); }};

@@ -12,7 +12,9 @@ namespace {
 constexpr std::string_view kOpenSslOption = "--openssl-format";
 constexpr std::string_view kPathsFromOption = "--paths-from";
 constexpr std::string_view kPasswordFromOption = "--password-from";
+constexpr std::string_view kFormatOption = "--format";
 constexpr std::string_view kEncryptedSuffix = ".crypt";
+constexpr std::string_view kAgeSuffix = ".age";
 
 Status usage(const std::string& why)
 {
@@ -40,7 +42,7 @@ bool parseDescriptor(std::string_view text, int& fd)
 bool isOptionName(std::string_view argument)
 {
     return argument == kOpenSslOption || argument == kPathsFromOption ||
-           argument == kPasswordFromOption;
+           argument == kPasswordFromOption || argument == kFormatOption;
 }
 
 // The options before the switch. Stops at the first argument that is not a
@@ -48,6 +50,7 @@ bool isOptionName(std::string_view argument)
 struct Options
 {
     bool openSslFormat = false;
+    bool ageFormat = false;
     int pathsFrom = -1;
     int passwordFrom = -1;
     std::size_t index = 1;
@@ -63,6 +66,17 @@ Options scanOptions(int argc, char** argv)
         if (argument == kOpenSslOption) {
             options.openSslFormat = true;
             ++options.index;
+            continue;
+        }
+        if (argument == kFormatOption) {
+            // "native" is the default, "age" the one other choice.
+            const std::string_view value =
+                options.index + 1 < count ? argv[options.index + 1] : std::string_view();
+            if (value == "age" || value == "native")
+                options.ageFormat = value == "age";
+            else if (options.failure.empty())
+                options.failure = "--format needs \"native\" or \"age\"";
+            options.index += 2;
             continue;
         }
         int* target = argument == kPathsFromOption      ? &options.pathsFrom
@@ -94,21 +108,25 @@ std::size_t passwordArgumentIndex(int argc, char** argv)
     return options.index + 1;
 }
 
-Status destinationFor(Direction direction, const std::string& path, std::string& destination)
+Status destinationFor(Direction direction, const std::string& path, std::string& destination,
+                      bool ageFormat)
 {
     if (path.empty())
         return {UsageError, "the path is empty"};
     if (direction == Direction::Encrypt) {
-        destination = path + std::string(kEncryptedSuffix);
+        destination = path + std::string(ageFormat ? kAgeSuffix : kEncryptedSuffix);
         return Status::success();
     }
     const auto slash = path.rfind('/');
     const std::string_view name =
         std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1);
-    if (!endsWith(name, kEncryptedSuffix) || name.size() == kEncryptedSuffix.size())
-        return {UsageError, "the file to decrypt must be named NAME.crypt: " + path};
-    destination = path.substr(0, path.size() - kEncryptedSuffix.size());
-    return Status::success();
+    for (const std::string_view suffix : {kEncryptedSuffix, kAgeSuffix}) {
+        if (endsWith(name, suffix) && name.size() > suffix.size()) {
+            destination = path.substr(0, path.size() - suffix.size());
+            return Status::success();
+        }
+    }
+    return {UsageError, "the file to decrypt must be named NAME.crypt or NAME.age: " + path};
 }
 
 ParsedCommandLine parseCommandLine(int argc, char** argv)
@@ -134,6 +152,7 @@ ParsedCommandLine parseCommandLine(int argc, char** argv)
     }
     Request& request = parsed.request;
     request.openSslFormat = options.openSslFormat;
+    request.ageFormat = options.ageFormat;
     parsed.pathsFrom = options.pathsFrom;
     parsed.passwordFrom = options.passwordFrom;
     const std::string_view switchText = argv[options.index];
@@ -146,6 +165,10 @@ ParsedCommandLine parseCommandLine(int argc, char** argv)
         return parsed;
     }
     request.quietAndRemove = switchText.size() == 3;
+    if (request.openSslFormat && request.ageFormat) {
+        parsed.failure = usage("--openssl-format and --format age exclude each other");
+        return parsed;
+    }
     if (request.openSslFormat && request.direction == Direction::Decrypt) {
         parsed.failure = usage("--openssl-format is for encrypting; decrypting reads every "
                                "format by itself");
@@ -199,7 +222,9 @@ ParsedCommandLine parseCommandLine(int argc, char** argv)
     }
 
     request.path = parsed.paths.front();
-    if (Status s = destinationFor(request.direction, request.path, request.destination); !s.ok()) {
+    if (Status s =
+            destinationFor(request.direction, request.path, request.destination, request.ageFormat);
+        !s.ok()) {
         parsed.failure = usage(s.message());
         return parsed;
     }

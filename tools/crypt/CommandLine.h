@@ -24,6 +24,8 @@ struct Request
     // removed afterwards, nothing on standard output.
     bool quietAndRemove = false;
     bool openSslFormat = false;
+    // --format age: new files in the age format (binary, or armored for -er).
+    bool ageFormat = false;
     std::string path;
     std::string destination;
 };
@@ -59,9 +61,11 @@ std::size_t passwordArgumentIndex(int argc, char** argv);
 
 ParsedCommandLine parseCommandLine(int argc, char** argv);
 
-// Where the output of `path` goes: PATH.crypt when encrypting, NAME for
-// NAME.crypt when decrypting (any other name is a usage error).
-Status destinationFor(Direction direction, const std::string& path, std::string& destination);
+// Where the output of `path` goes: PATH.crypt (PATH.age in the age format)
+// when encrypting, NAME for NAME.crypt or NAME.age when decrypting, whatever
+// the format inside (any other name is a usage error).
+Status destinationFor(Direction direction, const std::string& path, std::string& destination,
+                      bool ageFormat = false);
 
 const char* helpText();
 
