@@ -42,7 +42,7 @@ std::optional<std::uint64_t> ArmorSource::remainingAtMost() const
     const std::optional<std::uint64_t> raw = raw_.remainingAtMost();
     if (!raw)
         return std::nullopt;
-    const std::uint64_t buffered = raw_buffer_.size() - rawStart_;
+    const std::uint64_t buffered = rawBuffer_.size() - rawStart_;
     return (*raw + buffered) / 4 * 3 + 3 + (decoded_.size() - decodedStart_);
 }
 
@@ -55,15 +55,15 @@ Status ArmorSource::damaged(const std::string& why) const
 Status ArmorSource::fillRaw()
 {
     if (rawStart_ > 0) {
-        raw_buffer_.erase(raw_buffer_.begin(),
-                          raw_buffer_.begin() + static_cast<std::ptrdiff_t>(rawStart_));
+        rawBuffer_.erase(rawBuffer_.begin(),
+                         rawBuffer_.begin() + static_cast<std::ptrdiff_t>(rawStart_));
         rawStart_ = 0;
     }
-    const std::size_t at = raw_buffer_.size();
-    raw_buffer_.resize(at + kRawBlock);
+    const std::size_t at = rawBuffer_.size();
+    rawBuffer_.resize(at + kRawBlock);
     std::size_t got = 0;
-    Status s = raw_.read(raw_buffer_.data() + at, kRawBlock, got);
-    raw_buffer_.resize(at + got);
+    Status s = raw_.read(rawBuffer_.data() + at, kRawBlock, got);
+    rawBuffer_.resize(at + got);
     if (got < kRawBlock)
         rawFinished_ = true;
     return s;
@@ -75,13 +75,13 @@ Status ArmorSource::nextLine(std::string& line, bool& ended, bool& atEnd, std::s
     ended = false;
     atEnd = false;
     for (;;) {
-        const auto begin = raw_buffer_.begin() + static_cast<std::ptrdiff_t>(rawStart_);
-        const auto feed = std::find(begin, raw_buffer_.end(), '\n');
+        const auto begin = rawBuffer_.begin() + static_cast<std::ptrdiff_t>(rawStart_);
+        const auto feed = std::find(begin, rawBuffer_.end(), '\n');
         const std::size_t available = static_cast<std::size_t>(feed - begin);
-        if (feed != raw_buffer_.end() || available > limit + 1 || rawFinished_) {
+        if (feed != rawBuffer_.end() || available > limit + 1 || rawFinished_) {
             std::size_t length = std::min(available, limit + 2);
             line.assign(begin, begin + static_cast<std::ptrdiff_t>(length));
-            ended = feed != raw_buffer_.end() && length == available;
+            ended = feed != rawBuffer_.end() && length == available;
             rawStart_ += length + (ended ? 1 : 0);
             ++line_;
             if (ended && !line.empty() && line.back() == '\r')
@@ -103,12 +103,12 @@ Status ArmorSource::decodeNext()
     case State::Before: {
         // White space, then the first line.
         for (;;) {
-            while (rawStart_ < raw_buffer_.size() && isArmorSpace(raw_buffer_[rawStart_])) {
-                if (raw_buffer_[rawStart_] == '\n')
+            while (rawStart_ < rawBuffer_.size() && isArmorSpace(rawBuffer_[rawStart_])) {
+                if (rawBuffer_[rawStart_] == '\n')
                     ++line_;
                 ++rawStart_;
             }
-            if (rawStart_ < raw_buffer_.size() || rawFinished_)
+            if (rawStart_ < rawBuffer_.size() || rawFinished_)
                 break;
             if (Status s = fillRaw(); !s.ok())
                 return s;
@@ -179,11 +179,11 @@ Status ArmorSource::decodeNext()
     case State::After: {
         // White space only, to the end.
         for (;;) {
-            const auto begin = raw_buffer_.begin() + static_cast<std::ptrdiff_t>(rawStart_);
-            const auto other = std::find_if_not(begin, raw_buffer_.end(), isArmorSpace);
-            if (other != raw_buffer_.end())
+            const auto begin = rawBuffer_.begin() + static_cast<std::ptrdiff_t>(rawStart_);
+            const auto other = std::find_if_not(begin, rawBuffer_.end(), isArmorSpace);
+            if (other != rawBuffer_.end())
                 return damaged("ends the armor, but other data follows it");
-            rawStart_ = raw_buffer_.size();
+            rawStart_ = rawBuffer_.size();
             if (rawFinished_)
                 break;
             if (Status s = fillRaw(); !s.ok())

@@ -50,10 +50,9 @@ private:
 
     ByteSource& raw_;
     const std::string name_;
-    std::vector<std::uint8_t> raw_buffer_;
+    std::vector<std::uint8_t> rawBuffer_;
     std::size_t rawStart_ = 0;
     bool rawFinished_ = false;
-    std::uint64_t rawConsumed_ = 0;
     State state_ = State::Before;
     bool lastLineSeen_ = false; // a short or padded line: only the end line may follow
     std::uint64_t line_ = 0;

@@ -12,7 +12,6 @@ namespace vornik::crypt::age {
 namespace {
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-constexpr std::size_t kNonceSize = 12;
 
 int valueOf(char c)
 {
