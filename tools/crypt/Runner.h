@@ -1,10 +1,12 @@
 #pragma once
 
 #include "CommandLine.h"
+#include "NativeHeader.h"
 #include "SecretBuffer.h"
 #include "Status.h"
 
 #include <functional>
+#include <optional>
 
 namespace vornik::crypt {
 
@@ -24,6 +26,10 @@ struct FileRunContext
     // interruptions stay held.
     std::function<void()> committed;
 };
+
+// The native header of the file that `request` decrypts; nothing for a file
+// in another format or one that cannot be read that far (its run says why).
+std::optional<NativeHeader> nativeHeaderOf(const Request& request);
 
 // One file, as the request says, with the run's keys.
 Status runFile(const Request& request, const SecretBuffer& password, FileRunContext& context);
