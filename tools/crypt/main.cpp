@@ -2,8 +2,8 @@
 // docs/FORMAT.md.
 
 #include "AtomicOutput.h"
-#include "BatchReport.h"
 #include "BatchPlanner.h"
+#include "BatchReport.h"
 #include "BatchRunner.h"
 #include "CommandLine.h"
 #include "DescriptorInput.h"
