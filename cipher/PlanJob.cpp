@@ -46,14 +46,13 @@ void PlanJob::start(const QByteArrayList& chosen, std::optional<CipherDirection>
     m_work = work;
     const ToolPaths tools = m_tools;
     m_thread = QThread::create([this, work, tools, chosen, direction] {
-        QElapsedTimer sinceProgress;
-        sinceProgress.start();
+        QElapsedTimer sinceProgress; // invalid until the first report, which comes at once
         BatchPlan::Progress progress;
         progress.cancelled = &work->cancelled;
         progress.found = [this, &sinceProgress](int filesFound) {
-            if (sinceProgress.elapsed() < progressIntervalMilliseconds)
+            if (sinceProgress.isValid() && sinceProgress.elapsed() < progressIntervalMilliseconds)
                 return;
-            sinceProgress.restart();
+            sinceProgress.start();
             // Queued to the job's thread; dropped should the job be gone.
             QMetaObject::invokeMethod(
                 this, [this, filesFound] { emit progressed(filesFound); }, Qt::QueuedConnection);

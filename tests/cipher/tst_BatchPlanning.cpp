@@ -148,6 +148,7 @@ private slots:
     void cancellingAPlanningLeavesNothingRunning();
     void cancellingTheWalkEndsIt();
     void aMissingCryptFailsThePlanning();
+    void theEventLoopTurnsWhileALargeTreeIsPlanned();
 
 private:
     QByteArray at(const QByteArray& name) const { return m_root + '/' + name; }
@@ -487,6 +488,32 @@ void TestBatchPlanning::aMissingCryptFailsThePlanning()
     QVERIFY(failed.wait());
     QCOMPARE(failed.at(0).at(0).toString(),
              "the cipher program could not be started: " + missing + " is missing");
+}
+
+void TestBatchPlanning::theEventLoopTurnsWhileALargeTreeIsPlanned()
+{
+    QVERIFY(makeTree(m_root, 20, 500));
+    PlanJob job(testTools());
+    int turns = 0;
+    int progressBefore = 0;
+    bool ended = false;
+    QTimer turn;
+    turn.setInterval(0);
+    connect(&turn, &QTimer::timeout, this, [&] { ++turns; });
+    connect(&job, &PlanJob::progressed, this, [&](int) { progressBefore += ended ? 0 : 1; });
+    const auto end = [&] {
+        ended = true;
+        turn.stop();
+    };
+    connect(&job, &PlanJob::finished, this, end);
+    connect(&job, &PlanJob::failed, this, end);
+    turn.start();
+    job.start({m_root});
+    QTRY_VERIFY_WITH_TIMEOUT(ended, 60000);
+    // The walk of 10,000 files went on while the loop kept going round:
+    // timers fired and the job's own signals came through it.
+    QVERIFY2(turns > 100, qPrintable(QString::number(turns)));
+    QVERIFY(progressBefore > 0);
 }
 
 QTEST_GUILESS_MAIN(TestBatchPlanning)
