@@ -217,18 +217,23 @@ void BatchPlan::take(const QByteArray& path, qint64 size)
     if (m_taken.contains(path))
         return;
     m_taken.insert(path);
-    m_files << PlannedFile{path, size, {}, DestinationState::Unknown, 0, {}};
+    m_files << PlannedFile{path, {}, size, DestinationState::Unknown, 0, {}};
     m_totalBytes += size;
+}
+
+BatchPlan BatchPlan::ofPaths(const QByteArrayList& chosen, std::optional<CipherDirection> direction)
+{
+    return withLocalDestinations(select(chosen, direction));
 }
 
 BatchPlan BatchPlan::of(CipherDirection direction, const QStringList& chosen)
 {
-    return withLocalDestinations(select(bytesOfShown(chosen), direction));
+    return ofPaths(bytesOfShown(chosen), direction);
 }
 
 BatchPlan BatchPlan::byNames(const QStringList& chosen)
 {
-    return withLocalDestinations(select(bytesOfShown(chosen), std::nullopt));
+    return ofPaths(bytesOfShown(chosen), std::nullopt);
 }
 
 QStringList BatchPlan::chosen() const

@@ -77,9 +77,9 @@ enum class DestinationState
 struct PlannedFile
 {
     QByteArray source; // absolute, the file system's bytes
-    qint64 size = 0;   // when it was planned
     // The file the run would write, as CRYPT named it; empty while unknown.
     QByteArray destination;
+    qint64 size = 0; // when it was planned
     DestinationState state = DestinationState::Unknown;
     // Refused only: CRYPT's exit status for the file and its own reason.
     int refusalStatus = 0;
@@ -124,8 +124,13 @@ public:
     static BatchPlan select(const QByteArrayList& chosen, std::optional<CipherDirection> direction,
                             const Progress& progress = {});
 
-    // The plan for names given as text, destinations looked at here rather
-    // than asked of CRYPT. Kept for callers not yet on PlanJob.
+    // The same, with the destinations named and looked at here rather than
+    // asked of CRYPT, on the calling thread. Kept for callers not yet on
+    // PlanJob; of() and byNames() take names as Qt's panels give them (a
+    // byte that is not UTF-8 as U+FFFD, found again by findShownPath), not
+    // names as shownFileName() shows them.
+    static BatchPlan ofPaths(const QByteArrayList& chosen,
+                             std::optional<CipherDirection> direction);
     static BatchPlan of(CipherDirection direction, const QStringList& chosen);
     static BatchPlan byNames(const QStringList& chosen);
 
