@@ -1043,8 +1043,29 @@ void TestCrypt::commandLine_data()
     QTest::newRow("paths from a descriptor and a path")
         << QStringList{"--paths-from", "0", "-e", "pw", "FILE"} << 2;
     QTest::newRow("paths from no number") << QStringList{"--paths-from", "x", "-e", "pw"} << 2;
-    QTest::newRow("password from a descriptor in an r form")
-        << QStringList{"--password-from", "0", "-er", "FILE"} << 2;
+    QTest::newRow("paths from a descriptor in an r form")
+        << QStringList{"--paths-from", "0", "-er", "pw"} << 2;
+    QTest::newRow("password from a descriptor and an r form's two paths")
+        << QStringList{"--password-from", "0", "-er", "FILE", "more"} << 2;
+    QTest::newRow("password length without its descriptor")
+        << QStringList{"--password-length", "2", "-e", "pw", "FILE"} << 2;
+    QTest::newRow("password length over 1 MiB")
+        << QStringList{"--password-from", "0", "--password-length", "1048577", "-e", "FILE"} << 2;
+    QTest::newRow("password length past 64 bits")
+        << QStringList{"--password-from",         "0",  "--password-length",
+                       "99999999999999999999999", "-e", "FILE"}
+        << 2;
+    QTest::newRow("password length negative")
+        << QStringList{"--password-from", "0", "--password-length", "-1", "-e", "FILE"} << 2;
+    QTest::newRow("password length missing") << QStringList{"--password-length"} << 2;
+    QTest::newRow("password length after the switch")
+        << QStringList{"--password-from", "0", "-e", "--password-length", "2", "FILE"} << 2;
+    QTest::newRow("plan without paths from a descriptor") << QStringList{"--plan", "-e"} << 2;
+    QTest::newRow("plan with a password")
+        << QStringList{"--plan", "--password-from", "0", "--paths-from", "0", "-e"} << 2;
+    QTest::newRow("plan with a path argument")
+        << QStringList{"--plan", "--paths-from", "0", "-e", "FILE"} << 2;
+    QTest::newRow("plan of an r form") << QStringList{"--plan", "--paths-from", "0", "-er"} << 2;
     QTest::newRow("unknown switch") << QStringList{"-x", "pw", "FILE"} << 2;
     QTest::newRow("switch in capitals") << QStringList{"-E", "pw", "FILE"} << 2;
     QTest::newRow("option in the wrong place")

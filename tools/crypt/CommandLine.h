@@ -17,11 +17,12 @@ enum class Direction
 // One file's run:
 //   CRYPT -e|-d|-er|-dr PASSWORD PATH
 //   CRYPT --openssl-format -e|-er PASSWORD PATH
+//   CRYPT --password-from FD [--password-length N] -e|-d|-er|-dr PATH
 struct Request
 {
     Direction direction = Direction::Encrypt;
-    // The r forms: text form out, quotes around the password removed, input
-    // removed afterwards, nothing on standard output.
+    // The r forms: text form out, quotes around a password argument removed,
+    // input removed afterwards, nothing on standard output.
     bool quietAndRemove = false;
     bool openSslFormat = false;
     std::string path;
@@ -49,6 +50,12 @@ struct ParsedCommandLine
     bool batch = false;
     int pathsFrom = -1;    // --paths-from FD
     int passwordFrom = -1; // --password-from FD
+    // --password-length N: exactly N bytes of the --password-from descriptor
+    // are the password; -1 without it.
+    long passwordLength = -1;
+    // --plan: say for each path of --paths-from what a run would write and
+    // whether something is in the way; no password, nothing written.
+    bool plan = false;
     Status failure;
 };
 

@@ -2,6 +2,7 @@
 
 #include "AtomicOutput.h"
 #include "Base64.h"
+#include "BatchReport.h"
 #include "ChunkWorkers.h"
 #include "FileStreams.h"
 #include "FormatDetection.h"
@@ -107,6 +108,25 @@ Status decrypt(const Request& request, const SecretBuffer& password, const Input
 
 } // namespace
 
+std::optional<NativeHeader> nativeHeaderOf(const Request& request)
+{
+    Input input;
+    DetectedFormat detected;
+    if (!openInput(request, input).ok())
+        return std::nullopt;
+    FileSource whole(input.fd, 0, input.size);
+    if (!detectFormat(whole, request.path, detected).ok() || detected.format != Format::Native)
+        return std::nullopt;
+    FileSource source(input.fd, kMagicSize, input.size);
+    Base64Source decoded(source);
+    ByteSource& in = detected.form == Form::Binary ? static_cast<ByteSource&>(source) : decoded;
+    NativeHeader header;
+    NativeHeader::Bytes headerBytes;
+    if (!readNativeHeader(in, header, headerBytes).ok())
+        return std::nullopt;
+    return header;
+}
+
 Status runFile(const Request& request, const SecretBuffer& password, FileRunContext& context)
 {
     Input input;
@@ -147,7 +167,7 @@ Status runFile(const Request& request, const SecretBuffer& password, FileRunCont
         // The output is in place: a failure to remove the input is worth a
         // warning, not a failed run.
         if (Status s = removeInput(request.path); !s.ok())
-            std::fprintf(stderr, "CRYPT: warning: %s\n", s.message().c_str());
+            std::fprintf(stderr, "CRYPT: warning: %s\n", escapedReason(s.message()).c_str());
     }
     return Status::success();
 }
