@@ -4,6 +4,7 @@
 #include "cipher/ChildProcessGuard.h"
 #include "cipher/CipherFailure.h"
 #include "cipher/CipherToolRun.h"
+#include "tools/crypt/LineProtocol.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -20,14 +21,7 @@ struct Messages
     Q_DECLARE_TR_FUNCTIONS(vornik::cipher::CryptPlanCall)
 };
 
-// The line's keywords and states, as CRYPT writes them.
-constexpr QByteArrayView planKeyword = "plan";
-constexpr QByteArrayView failedKeyword = "failed";
-constexpr QByteArrayView absentState = "absent";
-constexpr QByteArrayView existsState = "exists";
-constexpr QByteArrayView blockedState = "blocked";
-constexpr char planOption[] = "--plan";
-constexpr char pathsFromOption[] = "--paths-from";
+namespace protocol = crypt::protocol;
 
 // How long one wait for CRYPT's output lasts before Cancel is looked at.
 constexpr int pollMilliseconds = 50;
@@ -60,15 +54,30 @@ QList<QByteArrayView> fields(QByteArrayView line, int count)
     return parts;
 }
 
+std::string_view viewOf(QByteArrayView bytes)
+{
+    return {bytes.data(), size_t(bytes.size())};
+}
+
 std::optional<DestinationState> stateOf(QByteArrayView word)
 {
-    if (word == absentState)
+    const std::string_view state = viewOf(word);
+    if (state == protocol::kDestinationAbsent)
         return DestinationState::Absent;
-    if (word == existsState)
+    if (state == protocol::kDestinationExists)
         return DestinationState::Exists;
-    if (word == blockedState)
+    if (state == protocol::kDestinationBlocked)
         return DestinationState::Blocked;
     return std::nullopt;
+}
+
+// A name as CRYPT escapes it; nothing for a form it never writes.
+std::optional<QByteArray> nameOf(QByteArrayView escaped)
+{
+    const std::optional<std::string> bytes = protocol::unescapeName(viewOf(escaped));
+    if (!bytes || bytes->empty())
+        return std::nullopt;
+    return QByteArray(bytes->data(), qsizetype(bytes->size()));
 }
 
 QString reasonOf(const CipherRunFailure& failure)
@@ -83,47 +92,44 @@ std::optional<PlanLine> PlanLine::parse(QByteArrayView line)
     const qsizetype space = line.indexOf(' ');
     if (space < 0)
         return std::nullopt;
-    const QByteArrayView keyword = line.first(space);
+    const std::string_view keyword = viewOf(line.first(space));
     const QByteArrayView rest = line.sliced(space + 1);
-    if (keyword == planKeyword) {
+    if (keyword == protocol::kPlanLine) {
         const QList<QByteArrayView> parts = fields(rest, 3);
-        if (parts.size() != 4 || parts.at(1).isEmpty() || parts.at(2).isEmpty() ||
-            parts.at(3).contains(' '))
+        if (parts.size() != 4)
             return std::nullopt;
         const auto place = decimal(parts.at(0));
+        const auto name = nameOf(parts.at(1));
+        const auto destination = nameOf(parts.at(2));
         const auto state = stateOf(parts.at(3));
-        if (!place || *place == 0 || !state)
+        if (!place || *place == 0 || !name || !destination || !state)
             return std::nullopt;
-        return PlanLine{*place,
-                        BatchOutputLine::unescape(parts.at(1)),
-                        BatchOutputLine::unescape(parts.at(2)),
-                        *state,
-                        0,
-                        {}};
+        return PlanLine{*place, *name, *destination, *state, 0, {}};
     }
-    if (keyword == failedKeyword) {
+    if (keyword == protocol::kFailedLine) {
         const QList<QByteArrayView> parts = fields(rest, 3);
-        if (parts.size() < 3 || parts.at(2).isEmpty())
+        if (parts.size() < 3)
             return std::nullopt;
         const auto place = decimal(parts.at(0));
         const auto status = decimal(parts.at(1));
-        if (!place || *place == 0 || !status || *status == 0 || *status > 255)
+        const auto name = nameOf(parts.at(2));
+        if (!place || *place == 0 || !status || *status == 0 || *status > 255 || !name)
             return std::nullopt;
-        return PlanLine{*place,
-                        BatchOutputLine::unescape(parts.at(2)),
-                        {},
-                        DestinationState::Refused,
-                        int(*status),
-                        parts.size() == 4
-                            ? QString::fromUtf8(BatchOutputLine::unescape(parts.at(3)))
-                            : QString()};
+        // The reason keeps its spaces and UTF-8; anything else is escaped.
+        const QString reason = parts.size() == 4
+                                   ? QString::fromUtf8(BatchOutputLine::unescape(parts.at(3)))
+                                   : QString();
+        return PlanLine{*place, *name, {}, DestinationState::Refused, int(*status), reason};
     }
     return std::nullopt;
 }
 
 QStringList CryptPlanCall::arguments(CipherDirection direction)
 {
-    return {QLatin1String(planOption), QLatin1String(pathsFromOption), QStringLiteral("0"),
+    const auto option = [](std::string_view name) {
+        return QString::fromLatin1(name.data(), qsizetype(name.size()));
+    };
+    return {option(protocol::kPlanOption), option(protocol::kPathsFromOption), QStringLiteral("0"),
             direction == CipherDirection::Encrypt ? QStringLiteral("-e") : QStringLiteral("-d")};
 }
 

@@ -389,6 +389,10 @@ void TestBatchPlanning::planLines_data()
     QTest::newRow("a field too many") << QByteArray("plan 1 /a /a.crypt absent x") << none;
     QTest::newRow("no destination") << QByteArray("plan 1 /a absent") << none;
     QTest::newRow("empty name") << QByteArray("plan 1  /a.crypt absent") << none;
+    QTest::newRow("a lone backslash in a name")
+        << QByteArray("plan 1 /a\\ /a\\.crypt absent") << none;
+    QTest::newRow("a raw byte CRYPT would escape")
+        << QByteArray("plan 1 /caf\xe9 /caf\xe9.crypt absent") << none;
     QTest::newRow("place 0") << QByteArray("plan 0 /a /a.crypt absent") << none;
     QTest::newRow("status 0") << QByteArray("failed 1 0 /a why") << none;
     QTest::newRow("a batch line") << QByteArray("batch 1 10") << none;
