@@ -165,7 +165,7 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
     connect(m_runSession.get(), &panels::RunSession::runningChanged, m_pendingFileBanner,
             &panels::PendingFileBanner::holdWhileRunning);
     m_fileOnLaunch = new FileOnLaunch(
-        m_pendingFileBanner, m_fileCommands.get(),
+        m_tools, m_pendingFileBanner, m_fileCommands.get(),
         m_form->encryptionByPasswordBox->encryptionDecryptionPasswordField(), this);
 
     // A new method panel is one more entry here; all run through one pipeline.

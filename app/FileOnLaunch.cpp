@@ -1,8 +1,8 @@
 #include "app/FileOnLaunch.h"
 
-#include "cipher/BatchPlan.h"
 #include "cipher/FileRun.h"
 #include "cipher/NativeFileNames.h"
+#include "cipher/PlanJob.h"
 #include "panels/FileCommands.h"
 #include "panels/PendingFileBanner.h"
 
@@ -10,38 +10,63 @@
 
 namespace vornik::app {
 
-FileOnLaunch::FileOnLaunch(panels::PendingFileBanner* banner, panels::FileCommands* commands,
-                           QLineEdit* passwordField, QObject* parent)
-    : QObject(parent), m_banner(banner), m_commands(commands), m_passwordField(passwordField)
+FileOnLaunch::FileOnLaunch(cipher::ToolPaths tools, panels::PendingFileBanner* banner,
+                           panels::FileCommands* commands, QLineEdit* passwordField,
+                           QObject* parent)
+    : QObject(parent), m_banner(banner), m_commands(commands), m_passwordField(passwordField),
+      m_planning(new cipher::PlanJob(std::move(tools), this))
 {
     connect(banner, &panels::PendingFileBanner::confirmed, this, &FileOnLaunch::run);
+    connect(m_planning, &cipher::PlanJob::finished, this, &FileOnLaunch::planned);
+    connect(m_planning, &cipher::PlanJob::failed, this, &FileOnLaunch::notPlanned);
 }
+
+FileOnLaunch::~FileOnLaunch() = default;
 
 void FileOnLaunch::offer(const QByteArrayList& paths)
 {
-    if (paths.isEmpty())
+    if (paths.isEmpty() || m_planning->isRunning())
         return;
-    QByteArrayList absolute;
+    m_offered.clear();
     for (const QByteArray& path : paths)
-        absolute << cipher::absoluteNativePath(path);
-    const cipher::NativeFileStatus first = cipher::statusOf(absolute.first());
-    if (absolute.size() == 1 && !first.isDirectory) {
-        if (!first.exists) {
-            m_banner->offerMissing(cipher::shownFileName(absolute.first()));
-        } else {
-            const cipher::FileRun file = cipher::FileRun::forNativeName(absolute.first());
-            m_banner->offer(file.direction, file.sourceBytes(), file.destinationBytes(),
-                            m_passwordField);
-        }
-    } else {
-        QStringList shown;
-        for (const QByteArray& path : std::as_const(absolute))
-            shown << cipher::shownFileName(path);
-        const cipher::BatchPlan plan = cipher::BatchPlan::byNames(shown);
-        m_banner->offerSeveral(absolute, plan.direction(), plan.size(), m_passwordField);
-    }
+        m_offered << cipher::absoluteNativePath(path);
+    m_oneFile = m_offered.size() == 1 && !cipher::statusOf(m_offered.first()).isDirectory;
     if (m_passwordField)
         m_passwordField->setFocus(Qt::OtherFocusReason);
+    if (m_oneFile && !cipher::statusOf(m_offered.first()).exists) {
+        m_banner->offerMissing(cipher::shownFileName(m_offered.first()));
+        emit offered();
+        return;
+    }
+    m_planning->start(m_offered);
+}
+
+void FileOnLaunch::planned(const cipher::BatchPlan& plan)
+{
+    if (m_oneFile && plan.size() == 1)
+        m_banner->offer(plan.direction(), plan.files().first().source,
+                        plan.files().first().destination, m_passwordField);
+    else if (m_oneFile && plan.skips().missing > 0)
+        m_banner->offerMissing(cipher::shownFileName(m_offered.first()));
+    else
+        m_banner->offerSeveral(m_offered, plan.direction(), plan.size(), m_passwordField);
+    emit offered();
+}
+
+void FileOnLaunch::notPlanned(const QString& reason)
+{
+    Q_UNUSED(reason);
+    // CRYPT could not say what it would write; the command, once confirmed,
+    // says why nothing can be done.
+    const bool encrypted =
+        m_oneFile && cipher::hasCryptExtension(cipher::shownFileName(m_offered.first()));
+    if (m_oneFile)
+        m_banner->offer(encrypted ? cipher::CipherDirection::Decrypt
+                                  : cipher::CipherDirection::Encrypt,
+                        m_offered.first(), {}, m_passwordField);
+    else
+        m_banner->offerSeveral(m_offered, cipher::CipherDirection::Encrypt, 0, m_passwordField);
+    emit offered();
 }
 
 // The paths by value: withdrawing the offer clears the banner's own.

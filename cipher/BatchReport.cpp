@@ -1,5 +1,7 @@
 #include "cipher/BatchReport.h"
 
+#include "cipher/NativeFileNames.h"
+
 namespace vornik::cipher {
 
 BatchReport BatchReport::of(const BatchPlan& plan)
@@ -8,9 +10,19 @@ BatchReport BatchReport::of(const BatchPlan& plan)
     report.direction = plan.direction();
     report.chosen = plan.chosen();
     report.skips = plan.skips();
-    report.planned.reserve(plan.size());
-    for (const FileRun& file : plan.runs())
-        report.planned << PlannedFile{file.sourceBytes(), file.destinationBytes()};
+    report.planned = plan.files();
+    return report;
+}
+
+BatchReport BatchReport::unplanned(std::optional<CipherDirection> direction,
+                                   const QByteArrayList& chosen, const QString& reason)
+{
+    BatchReport report;
+    report.direction = direction.value_or(CipherDirection::Encrypt);
+    for (const QByteArray& path : chosen)
+        report.chosen << shownFileName(absoluteNativePath(path));
+    report.notPlanned = reason;
+    report.directionUnknown = !direction.has_value();
     return report;
 }
 

@@ -5,22 +5,14 @@
 #include "cipher/CipherFailure.h"
 #include "cipher/FileFailure.h"
 
+#include <optional>
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 namespace vornik::cipher {
-
-// A file of a run and the file it is to be written to, both as the file
-// system's bytes; the destination is the name CRYPT gives it.
-struct PlannedFile
-{
-    QByteArray source;
-    QByteArray destination;
-
-    bool operator==(const PlannedFile&) const = default;
-};
 
 // A file the run wrote: its input, and the file CRYPT says it wrote.
 struct WrittenFile
@@ -53,19 +45,28 @@ struct BatchReport
     // Why the run as a whole could not start (the cipher program missing);
     // every planned file is then untouched.
     CipherRunFailure wholeFailure;
+    // Why CRYPT could not plan the run (in words for a person, in lower
+    // case), else empty; nothing was planned, nothing ran.
+    QString notPlanned;
+    // The direction was to come from the names, which were never read.
+    bool directionUnknown = false;
     // What the tool warned of (memory that could not be locked), in its words.
     QStringList warnings;
 
     bool operator==(const BatchReport&) const = default;
 
-    // A report for a plan before anything ran.
+    // A report for a plan before anything ran: its files (their destinations
+    // as CRYPT named them), what was chosen and what was left out.
     static BatchReport of(const BatchPlan& plan);
+    // Nothing could be planned, for this reason.
+    static BatchReport unplanned(std::optional<CipherDirection> direction,
+                                 const QByteArrayList& chosen, const QString& reason);
 
     int plannedCount() const { return int(planned.size()); }
     bool succeeded() const
     {
-        return !wholeFailure.failed() && !cancelled && failures.isEmpty() && untried == 0 &&
-               done.size() == planned.size();
+        return notPlanned.isEmpty() && !wholeFailure.failed() && !cancelled && failures.isEmpty() &&
+               untried == 0 && done.size() == planned.size();
     }
 };
 

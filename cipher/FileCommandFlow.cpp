@@ -4,10 +4,23 @@
 #include "cipher/FileOutcomeText.h"
 #include "cipher/FileRun.h"
 #include "cipher/NativeFileNames.h"
+#include "cipher/PlanJob.h"
 
 #include <QTimer>
 
 namespace vornik::cipher {
+
+namespace {
+
+// Why a file chosen on its own was left out of the plan, if it was.
+std::optional<SkipReason> skipOf(const BatchPlan& plan)
+{
+    if (plan.skips().named.isEmpty())
+        return std::nullopt;
+    return plan.skips().named.first().reason;
+}
+
+} // namespace
 
 FileCommandFlow::FileCommandFlow(ToolPaths tools, Host* host, QObject* parent)
     : QObject(parent), m_tools(std::move(tools)), m_host(host)
@@ -23,77 +36,114 @@ void FileCommandFlow::start(const FileRequest& request, std::function<QString()>
     m_active = true;
     m_request = request;
     m_password = std::move(password);
-    QTimer::singleShot(0, this, [this] {
-        // One file chosen on its own is reported with its own lines.
-        m_oneFile = m_request.paths.size() == 1 && !statusOf(m_request.paths.first()).isDirectory;
-        if (m_oneFile) {
-            planOneFile();
-            return;
-        }
-        QStringList shown;
-        for (const QByteArray& path : std::as_const(m_request.paths))
-            shown << shownFileName(absoluteNativePath(path));
-        const BatchPlan plan = m_request.direction ? BatchPlan::of(*m_request.direction, shown)
-                                                   : BatchPlan::byNames(shown);
-        askAndRun(BatchReport::of(plan));
-    });
+    // One file chosen on its own is reported with its own lines.
+    m_oneFile = request.paths.size() == 1 && !statusOf(request.paths.first()).isDirectory;
+
+    m_planning = new PlanJob(m_tools, this);
+    connect(m_planning, &PlanJob::progressed, this, &FileCommandFlow::planningProgressed);
+    connect(m_planning, &PlanJob::finished, this, &FileCommandFlow::planned);
+    connect(m_planning, &PlanJob::failed, this, &FileCommandFlow::notPlanned);
+    connect(m_planning, &PlanJob::cancelled, this, &FileCommandFlow::planningCancelled);
+    m_host->planningStarts(FileOutcomeText::planning());
+    m_planning->start(request.paths, request.direction);
 }
 
 void FileCommandFlow::cancel()
 {
+    if (m_planning)
+        m_planning->cancel();
     if (m_job)
         m_job->cancel();
 }
 
-void FileCommandFlow::planOneFile()
+void FileCommandFlow::planned(const BatchPlan& plan)
 {
-    const QByteArray source = absoluteNativePath(m_request.paths.first());
-    const bool named = hasCryptExtension(shownFileName(source));
-    const CipherDirection direction =
-        m_request.direction.value_or(named ? CipherDirection::Decrypt : CipherDirection::Encrypt);
-    const NativeFileStatus status = statusOf(source);
-    // A file gone meanwhile: nothing happens.
-    if (!status.exists) {
-        m_host->say(FileOutcomeText::notThere(direction, source));
+    m_planning->deleteLater();
+    m_planning = nullptr;
+    if (m_oneFile && refusedOneFile(plan)) {
         end();
         return;
     }
-    // By the name alone, case included: the content is never looked at.
-    if (direction == CipherDirection::Encrypt && named) {
-        m_host->show(FileOutcomeText::alreadyEncryptedLines(source));
-        m_host->say(FileOutcomeText::alreadyEncrypted(source));
-        end();
-        return;
-    }
-    if (direction == CipherDirection::Decrypt && !named) {
-        m_host->say(FileOutcomeText::notNamedCrypt(source));
-        end();
-        return;
-    }
+    BatchReport report = BatchReport::of(plan);
+    report.oneFile = m_oneFile;
+    askAndRun(report);
+}
 
-    BatchReport plan;
-    plan.direction = direction;
-    plan.oneFile = true;
-    plan.chosen = QStringList{shownFileName(source)};
-    plan.planned = {PlannedFile{source, FileRun::ofNative(direction, source).destinationBytes()}};
-    // Before any question: what the run would only fail on.
-    if (!status.isRegularFile || !status.isReadable) {
-        plan.failures << FileFailure{
-            source, plan.planned.first().destination, CipherFailure::InputOutput,
-            status.isRegularFile ? FileOutcomeText::cannotBeRead(source)
-                                 : FileOutcomeText::notRegularFile(source)};
-        report(plan);
-        end();
-        return;
+void FileCommandFlow::notPlanned(const QString& reason)
+{
+    m_planning->deleteLater();
+    m_planning = nullptr;
+    std::optional<CipherDirection> direction = m_request.direction;
+    // One file's name says which way it was to go.
+    if (m_oneFile && !direction)
+        direction = hasCryptExtension(shownFileName(m_request.paths.first()))
+                        ? CipherDirection::Decrypt
+                        : CipherDirection::Encrypt;
+    BatchReport report = BatchReport::unplanned(direction, m_request.paths, reason);
+    report.oneFile = m_oneFile;
+    this->report(report);
+    end();
+}
+
+void FileCommandFlow::planningCancelled()
+{
+    m_planning->deleteLater();
+    m_planning = nullptr;
+    m_host->say(FileOutcomeText::planningCancelled());
+    end();
+}
+
+bool FileCommandFlow::refusedOneFile(const BatchPlan& plan)
+{
+    const CipherDirection direction = plan.direction();
+    if (plan.isEmpty()) {
+        const QByteArray source = absoluteNativePath(m_request.paths.first());
+        switch (skipOf(plan).value_or(SkipReason::Missing)) {
+        case SkipReason::Missing:
+            // A file gone meanwhile: nothing happens.
+            m_host->say(FileOutcomeText::notThere(direction, source));
+            return true;
+        case SkipReason::WrongName:
+            // By the name alone, case included: the content is never looked at.
+            if (direction == CipherDirection::Encrypt) {
+                m_host->show(FileOutcomeText::alreadyEncryptedLines(source));
+                m_host->say(FileOutcomeText::alreadyEncrypted(source));
+            } else {
+                m_host->say(FileOutcomeText::notNamedCrypt(source));
+            }
+            return true;
+        default: {
+            // What the run would only fail on: no question first.
+            BatchReport report = BatchReport::of(plan);
+            report.oneFile = true;
+            PlannedFile refused;
+            refused.source = source;
+            refused.state = DestinationState::Refused;
+            report.planned = {refused};
+            report.failures << FileFailure{
+                source, {}, CipherFailure::InputOutput, FileOutcomeText::notRegularFile(source)};
+            this->report(report);
+            return true;
+        }
+        }
     }
-    askAndRun(plan);
+    const PlannedFile& file = plan.files().first();
+    if (file.state != DestinationState::Refused)
+        return false;
+    // CRYPT would refuse it at once (unreadable, say): it says why.
+    BatchReport report = BatchReport::of(plan);
+    report.oneFile = true;
+    report.failures << FileFailure::ofStatus(file.source, file.destination, file.refusalStatus,
+                                             file.refusal);
+    this->report(report);
+    return true;
 }
 
 void FileCommandFlow::askAndRun(const BatchReport& plan)
 {
     QList<qsizetype> existing;
     for (qsizetype i = 0; i < plan.planned.size(); ++i) {
-        if (wouldReplace(plan.planned.at(i).destination))
+        if (plan.planned.at(i).state == DestinationState::Exists)
             existing << i;
     }
     if (existing.isEmpty()) {
@@ -147,10 +197,9 @@ void FileCommandFlow::run(const BatchReport& plan)
                     emit fileStarted(place, count, FileOutcomeText::runningFile(direction, source));
             });
     connect(m_job, &FileBatchJob::finished, this, &FileCommandFlow::finished);
-    if (!plan.planned.isEmpty())
-        m_host->runStarts(m_oneFile
-                              ? FileOutcomeText::runningFile(direction, plan.planned.first().source)
-                              : FileOutcomeText::runningFiles(direction, plan.planned.size()));
+    m_host->runStarts(m_oneFile && !plan.planned.isEmpty()
+                          ? FileOutcomeText::runningFile(direction, plan.planned.first().source)
+                          : FileOutcomeText::runningFiles(direction, plan.planned.size()));
     m_clock.start();
     // The field is read again now, and its text goes to the tool as it is.
     m_job->start(plan, m_password ? m_password() : QString());
@@ -161,17 +210,16 @@ void FileCommandFlow::finished(const BatchReport& ran)
     const auto elapsed = std::chrono::milliseconds(m_clock.elapsed());
     m_job->deleteLater();
     m_job = nullptr;
-    BatchReport outcome = ran;
-    outcome.oneFile = m_oneFile;
-    report(outcome);
-    emit runFinished(outcome, elapsed);
+    report(ran);
+    emit runFinished(ran, elapsed);
     end();
 }
 
 void FileCommandFlow::report(const BatchReport& outcome)
 {
     // Each line replaces the whole text of its view, the source view first.
-    m_host->show(FileOutcomeText::viewLines(outcome));
+    if (const auto lines = FileOutcomeText::viewLines(outcome))
+        m_host->show(*lines);
     m_host->say(FileOutcomeText::statusLine(outcome));
     const QString failure = FileOutcomeText::failureSheetText(outcome);
     if (!failure.isEmpty())

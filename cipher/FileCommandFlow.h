@@ -20,6 +20,7 @@
 namespace vornik::cipher {
 
 class FileBatchJob;
+class PlanJob;
 
 // What a file command was asked to work on: files and folders as the file
 // system holds their paths, and the direction, unless the names are to
@@ -31,11 +32,13 @@ struct FileRequest
 };
 
 // The decisions of a file command, from what was chosen to what is
-// reported, without a widget of its own: it plans the run, finds what would
-// be replaced and has it asked about, runs CRYPT (one file as a batch of
-// one), and has the outcome shown, said, and (for one file that failed)
-// presented on the failure sheet. The window supplies the questions and the
-// places to report through Host.
+// reported, without a widget of its own: it has the run planned off the GUI
+// thread (PlanJob: the files, and from CRYPT their destinations and what is
+// there), has what would be replaced asked about, runs CRYPT (one file as a
+// batch of one: the same call, the same lines), and has the outcome shown,
+// said, and (for one file that failed) presented on the failure sheet. One
+// file chosen on its own keeps its own lines. The window supplies the
+// questions and the places to report through Host.
 class FileCommandFlow : public QObject
 {
     Q_OBJECT
@@ -51,6 +54,8 @@ public:
                                   std::function<void(bool replace)> answer) = 0;
         virtual void askAboutExistingResults(qsizetype existing, qsizetype planned,
                                              std::function<void(ExistingResults)> answer) = 0;
+        // The planning starts now; its progress comes as planningProgressed().
+        virtual void planningStarts(const QString& description) = 0;
         // The run starts now; description says what it does.
         virtual void runStarts(const QString& description) = 0;
         virtual void show(const FileStatusLines& lines) = 0;
@@ -65,11 +70,13 @@ public:
     // happened (never from inside start()). password: read when the run
     // starts, after any question, so that it is the field's text then.
     void start(const FileRequest& request, std::function<QString()> password);
-    // Stops the run: the files done stay, the one under way is not written.
+    // Stops the planning, or the run: the files done stay, the one under
+    // way is not written.
     void cancel();
     bool isActive() const { return m_active; }
 
 signals:
+    void planningProgressed(int filesFound);
     void fileStarted(int place, int count, const QString& description);
     void progressed(qint64 done, qint64 total);
     // A run of CRYPT ended, and took this long.
@@ -77,10 +84,12 @@ signals:
     void ended();
 
 private:
-    // The cheap checks of one file chosen on its own, in this order: it is
-    // there, its name asks for the command, it is a regular file that can
-    // be read. Only then the question about an existing result.
-    void planOneFile();
+    void planned(const BatchPlan& plan);
+    void notPlanned(const QString& reason);
+    void planningCancelled();
+    // One file chosen on its own that the plan left out, or that CRYPT would
+    // refuse at once: says why, before any question. Says whether it did.
+    bool refusedOneFile(const BatchPlan& plan);
     void askAndRun(const BatchReport& plan);
     void run(const BatchReport& plan);
     void finished(const BatchReport& ran);
@@ -93,6 +102,7 @@ private:
     FileRequest m_request;
     bool m_oneFile = false;
     bool m_active = false;
+    PlanJob* m_planning = nullptr;
     FileBatchJob* m_job = nullptr;
     QElapsedTimer m_clock;
 };

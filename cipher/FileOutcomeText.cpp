@@ -57,9 +57,16 @@ public:
     }
 
     // The line that names a file not written, and why.
-    static QString notWrittenLine(CipherDirection direction, const QByteArray& destination,
-                                  const QString& reason)
+    static QString notWrittenLine(CipherDirection direction, const QByteArray& source,
+                                  const QByteArray& destination, const QString& reason)
     {
+        // CRYPT named no destination (it would refuse the file at once): the
+        // line names the file that was not worked on.
+        if (destination.isEmpty())
+            return (direction == CipherDirection::Encrypt ? tr("Not encrypted: %1 (%2)")
+                                                          : tr("Not decrypted: %1 (%2)"))
+                       .arg(shown(source), reason) +
+                   QLatin1Char('\n');
         return (direction == CipherDirection::Encrypt
                     ? tr("Not encrypted, file not written: %1 (%2)")
                     : tr("Not decrypted, file not written: %1 (%2)"))
@@ -136,6 +143,11 @@ public:
         const bool encrypting = encrypts(report);
         const qsizetype planned = report.planned.size();
         QString line;
+        if (!report.notPlanned.isEmpty()) {
+            return FileOutcomeText::notPlanned(
+                report.directionUnknown ? std::nullopt : std::optional(report.direction),
+                report.notPlanned);
+        }
         if (report.wholeFailure.failed()) {
             line = (encrypting ? tr("Nothing encrypted: %1") : tr("Nothing decrypted: %1"))
                        .arg(failureReason(report.wholeFailure.kind, CipherSubject::File,
@@ -165,8 +177,14 @@ public:
 
     static QString oneFileStatusLine(const BatchReport& report)
     {
-        const OneFile one = oneFileOf(report);
         const bool encrypting = encrypts(report);
+        if (!report.notPlanned.isEmpty()) {
+            const QString name = report.chosen.value(0).section(QLatin1Char('/'), -1);
+            return (encrypting ? tr("“%1” was not encrypted: %2")
+                               : tr("“%1” was not decrypted: %2"))
+                .arg(name, report.notPlanned);
+        }
+        const OneFile one = oneFileOf(report);
         if (one.written) {
             const QString from = nameOf(one.written->source);
             const QString to = nameOf(one.written->written);
@@ -187,17 +205,19 @@ public:
 
 } // namespace
 
-FileStatusLines FileOutcomeText::viewLines(const BatchReport& report)
+std::optional<FileStatusLines> FileOutcomeText::viewLines(const BatchReport& report)
 {
     using S = FileOutcomeSentences;
+    if (report.oneFile && !report.notPlanned.isEmpty())
+        return std::nullopt;
     if (report.oneFile && !report.planned.isEmpty()) {
         const S::OneFile one = S::oneFileOf(report);
         if (one.written)
             return succeededLines(report.direction, one.written->source, one.written->written);
         FileStatusLines lines =
             succeededLines(report.direction, one.file->source, one.file->destination);
-        lines.destinationLine =
-            S::notWrittenLine(report.direction, one.file->destination, one.failure->reason());
+        lines.destinationLine = S::notWrittenLine(report.direction, one.file->source,
+                                                  one.file->destination, one.failure->reason());
         return lines;
     }
 
@@ -211,8 +231,11 @@ FileStatusLines FileOutcomeText::viewLines(const BatchReport& report)
 
     QString& text = lines.destinationLine;
     text = S::batchStatusLine(report) + QLatin1Char('\n');
+    if (!report.notPlanned.isEmpty())
+        return lines;
     for (const FileFailure& failure : report.failures)
-        text += S::notWrittenLine(report.direction, failure.destination, failure.reason());
+        text += S::notWrittenLine(report.direction, failure.source, failure.destination,
+                                  failure.reason());
     if (report.untried > 0)
         text += S::untriedLine(report.untried);
     if (report.cancelled && report.untouched > 0)
@@ -226,13 +249,20 @@ FileStatusLines FileOutcomeText::viewLines(const BatchReport& report)
 
 QString FileOutcomeText::statusLine(const BatchReport& report)
 {
-    if (report.oneFile && !report.planned.isEmpty())
+    if (report.oneFile && (!report.planned.isEmpty() || !report.notPlanned.isEmpty()))
         return FileOutcomeSentences::oneFileStatusLine(report);
     return FileOutcomeSentences::batchStatusLine(report);
 }
 
 QString FileOutcomeText::failureSheetText(const BatchReport& report)
 {
+    if (report.oneFile && !report.notPlanned.isEmpty()) {
+        QString sentence = report.notPlanned;
+        sentence[0] = sentence[0].toUpper();
+        if (!sentence.endsWith(QLatin1Char('.')))
+            sentence += QLatin1Char('.');
+        return tr("%1\nFile: %2").arg(sentence, report.chosen.value(0));
+    }
     if (!report.oneFile || report.planned.isEmpty())
         return {};
     const FileOutcomeSentences::OneFile one = FileOutcomeSentences::oneFileOf(report);
@@ -259,6 +289,21 @@ QString FileOutcomeText::runningFiles(CipherDirection direction, qsizetype count
 {
     return direction == CipherDirection::Encrypt ? tr("Encrypting %1 files…").arg(count)
                                                  : tr("Decrypting %1 files…").arg(count);
+}
+
+QString FileOutcomeText::planning()
+{
+    return tr("Looking for the files…");
+}
+
+QString FileOutcomeText::filesFound(int count)
+{
+    return count == 1 ? tr("1 file found so far") : tr("%1 files found so far").arg(count);
+}
+
+QString FileOutcomeText::planningCancelled()
+{
+    return tr("Cancelled: nothing was encrypted or decrypted");
 }
 
 QString FileOutcomeText::noPassword(std::optional<CipherDirection> direction)

@@ -22,8 +22,9 @@ class FileOutcomeText
     Q_DECLARE_TR_FUNCTIONS(vornik::cipher::FileOutcomeText)
 
 public:
-    // How a run ended, as the two views' texts.
-    static FileStatusLines viewLines(const BatchReport& report);
+    // How a run ended, as the two views' texts; none when the views are to
+    // stay as they are (one file that could not even be planned).
+    static std::optional<FileStatusLines> viewLines(const BatchReport& report);
     // The same in the status bar's one line.
     static QString statusLine(const BatchReport& report);
     // What the failure sheet says for a file that was not written; empty
@@ -35,11 +36,15 @@ public:
     // “notes.txt”…"), or a batch's number of files.
     static QString runningFile(CipherDirection direction, const QByteArray& source);
     static QString runningFiles(CipherDirection direction, qsizetype count);
+    // What the progress dialog says while the files are looked for.
+    static QString planning();
+    static QString filesFound(int count);
 
     // What is said when nothing ran. direction: none for a command that
     // takes its direction from the names (a drop, the strip).
     static QString noPassword(std::optional<CipherDirection> direction);
     static QString noneChosen(CipherDirection direction);
+    static QString planningCancelled();
     static QString notThere(CipherDirection direction, const QByteArray& source);
     static QString alreadyEncrypted(const QByteArray& source);
     static FileStatusLines alreadyEncryptedLines(const QByteArray& source);

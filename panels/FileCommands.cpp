@@ -53,6 +53,10 @@ FileCommands::FileCommands(cipher::ToolPaths tools, const Wiring& wiring, QObjec
         if (m_dialog)
             m_dialog->setProgress(done, total);
     });
+    connect(m_flow, &cipher::FileCommandFlow::planningProgressed, this, [this](int found) {
+        if (m_dialog)
+            m_dialog->setStatus(FileOutcomeText::filesFound(found));
+    });
     connect(m_flow, &cipher::FileCommandFlow::fileStarted, this,
             [this](int place, int count, const QString& description) {
                 if (m_dialog)
@@ -195,6 +199,7 @@ void FileCommands::run(const cipher::FileRequest& request)
 void FileCommands::askToReplace(const QByteArray& destination,
                                 std::function<void(bool replace)> answer)
 {
+    removeProgressDialog();
     m_wiring.session->setWaitingForUser(true);
     m_wiring.sheets->askToReplace(cipher::shownFileName(destination),
                                   [this, answer = std::move(answer)](bool replace) {
@@ -206,6 +211,7 @@ void FileCommands::askToReplace(const QByteArray& destination,
 void FileCommands::askAboutExistingResults(qsizetype existing, qsizetype planned,
                                            std::function<void(cipher::ExistingResults)> answer)
 {
+    removeProgressDialog();
     m_wiring.session->setWaitingForUser(true);
     m_wiring.sheets->askAboutExistingResults(
         existing, planned, [this, answer = std::move(answer)](cipher::ExistingResults said) {
@@ -214,14 +220,37 @@ void FileCommands::askAboutExistingResults(qsizetype existing, qsizetype planned
         });
 }
 
+void FileCommands::planningStarts(const QString& description)
+{
+    m_wiring.session->setWaitingForUser(false);
+    m_wiring.session->setCancel([this] { m_flow->cancel(); });
+    showProgressDialog(description);
+}
+
 void FileCommands::runStarts(const QString& description)
 {
     m_wiring.session->setWaitingForUser(false);
+    showProgressDialog(description);
+    m_dialog->setStatus(FileProgressDialog::derivingKey());
+}
+
+void FileCommands::showProgressDialog(const QString& description)
+{
+    // One dialog from the planning to the end of the run, unless a question
+    // came between: no second dialog flashes up.
+    if (m_dialog) {
+        m_dialog->setDescription(description);
+        return;
+    }
     auto* dialog = new FileProgressDialog(description, m_wiring.window);
     m_dialog = dialog;
-    // Owned by the session from now on; its Cancel cancels the run.
+    // Owned by the session from now on; its Cancel cancels the planning or the run.
     m_wiring.session->setDelayedDialog(dialog, m_dialogDelay);
-    m_wiring.session->setCancel([this] { m_flow->cancel(); });
+}
+
+void FileCommands::removeProgressDialog()
+{
+    m_wiring.session->setDelayedDialog(nullptr, m_dialogDelay);
 }
 
 void FileCommands::show(const cipher::FileStatusLines& lines)
@@ -252,6 +281,7 @@ void FileCommands::runFinished(const cipher::BatchReport& report, std::chrono::m
 
 void FileCommands::end()
 {
+    m_dialog.clear();
     m_wiring.session->end(QString());
     emit commandEnded();
 }

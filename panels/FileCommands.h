@@ -101,7 +101,13 @@ private:
                       std::function<void(bool replace)> answer) override;
     void askAboutExistingResults(qsizetype existing, qsizetype planned,
                                  std::function<void(cipher::ExistingResults)> answer) override;
+    void planningStarts(const QString& description) override;
     void runStarts(const QString& description) override;
+    // The run's progress dialog, shown by the session after the delay; the
+    // one there already if it is.
+    void showProgressDialog(const QString& description);
+    // A question comes: the dialog goes, so as not to stand over it.
+    void removeProgressDialog();
     void show(const cipher::FileStatusLines& lines) override;
     void say(const QString& statusLine) override;
     void presentFailure(cipher::CipherDirection direction, const QString& text) override;

@@ -26,7 +26,7 @@ FileProgressDialog::FileProgressDialog(const QString& description, QWidget* pare
                    Qt::WindowCloseButtonHint);
     m_form->fileLabel->setText(description);
     m_form->progressBar->setRange(0, 0);
-    m_form->statusLabel->setText(tr("Deriving the key from the password…"));
+    m_form->statusLabel->setText(derivingKey());
     setAccessibleDescription(description);
     connect(m_form->cancelButton, &QPushButton::clicked, this, &FileProgressDialog::requestStop);
     m_fileTimer.setSingleShot(true);
@@ -34,6 +34,23 @@ FileProgressDialog::FileProgressDialog(const QString& description, QWidget* pare
 }
 
 FileProgressDialog::~FileProgressDialog() = default;
+
+QString FileProgressDialog::derivingKey()
+{
+    return tr("Deriving the key from the password…");
+}
+
+void FileProgressDialog::setDescription(const QString& description)
+{
+    m_form->fileLabel->setText(description);
+    setAccessibleDescription(description);
+}
+
+void FileProgressDialog::setStatus(const QString& status)
+{
+    if (!m_counting && !m_stopping)
+        m_form->statusLabel->setText(status);
+}
 
 QLabel* FileProgressDialog::fileLabel() const
 {

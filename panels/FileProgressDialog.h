@@ -43,6 +43,12 @@ public:
     FileProgressDialog(const QString& description, QWidget* parent);
     ~FileProgressDialog() override;
 
+    // What the dialog says it is doing (the file's name), and the line
+    // below the bar until bytes are counted.
+    void setDescription(const QString& description);
+    void setStatus(const QString& status);
+    static QString derivingKey();
+
     void setProgress(qint64 done, qint64 total);
     // A batch: the file now under way, and its place among them ("3 of 120").
     // The bar then counts the bytes of the whole batch. The labels follow at

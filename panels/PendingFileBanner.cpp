@@ -81,17 +81,24 @@ void PendingFileBanner::offer(cipher::CipherDirection direction, const QByteArra
     m_several = false;
     const QString shown = QDir::toNativeSeparators(cipher::shownFileName(source));
     const QString written = QDir::toNativeSeparators(cipher::shownFileName(destination));
+    const bool named = !destination.isEmpty();
     if (direction == cipher::CipherDirection::Encrypt) {
-        m_message->setText(tr("“%1” will be encrypted to “%2”. Type the password, then press "
-                              "Return or “Encrypt File”.")
-                               .arg(shown, written));
+        m_message->setText(named ? tr("“%1” will be encrypted to “%2”. Type the password, then "
+                                      "press Return or “Encrypt File”.")
+                                       .arg(shown, written)
+                                 : tr("“%1” will be encrypted. Type the password, then press "
+                                      "Return or “Encrypt File”.")
+                                       .arg(shown));
         m_confirm->setText(tr("Encrypt File"));
         m_confirm->setToolTip(
             tr("Encrypts the file with the password typed in the password field"));
     } else {
-        m_message->setText(tr("“%1” will be decrypted to “%2”. Type the password, then press "
-                              "Return or “Decrypt File”.")
-                               .arg(shown, written));
+        m_message->setText(named ? tr("“%1” will be decrypted to “%2”. Type the password, then "
+                                      "press Return or “Decrypt File”.")
+                                       .arg(shown, written)
+                                 : tr("“%1” will be decrypted. Type the password, then press "
+                                      "Return or “Decrypt File”.")
+                                       .arg(shown));
         m_confirm->setText(tr("Decrypt File"));
         m_confirm->setToolTip(
             tr("Decrypts the file with the password typed in the password field"));

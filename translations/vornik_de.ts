@@ -907,6 +907,13 @@
     </message>
 </context>
 <context>
+    <name>vornik::cipher::CryptPlanCall</name>
+    <message>
+        <source>the cipher program did not say which files it would write</source>
+        <translation>das Verschlüsselungsprogramm hat nicht gesagt, welche Dateien es schreiben würde</translation>
+    </message>
+</context>
+<context>
     <name>vornik::cipher::FileOutcomeText</name>
     <message>
         <source>1 file</source>
@@ -1157,6 +1164,30 @@ Datei: %2</translation>
     <message>
         <source>Nothing was encrypted or decrypted: %1</source>
         <translation>Nichts wurde verschlüsselt oder entschlüsselt: %1</translation>
+    </message>
+    <message>
+        <source>Not encrypted: %1 (%2)</source>
+        <translation>Nicht verschlüsselt: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Not decrypted: %1 (%2)</source>
+        <translation>Nicht entschlüsselt: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Looking for the files…</source>
+        <translation>Die Dateien werden gesucht…</translation>
+    </message>
+    <message>
+        <source>1 file found so far</source>
+        <translation>bisher 1 Datei gefunden</translation>
+    </message>
+    <message>
+        <source>%1 files found so far</source>
+        <translation>bisher %1 Dateien gefunden</translation>
+    </message>
+    <message>
+        <source>Cancelled: nothing was encrypted or decrypted</source>
+        <translation>Abgebrochen: nichts wurde verschlüsselt oder entschlüsselt</translation>
     </message>
 </context>
 <context>

@@ -49,8 +49,11 @@ BatchReport planOf(CipherDirection direction, const QStringList& sources)
     plan.chosen = sources;
     for (const QString& source : sources) {
         const QByteArray bytes = bytesOf(source);
-        plan.planned << PlannedFile{
-            bytes, direction == CipherDirection::Encrypt ? bytes + ".crypt" : bytes.chopped(6)};
+        PlannedFile file;
+        file.source = bytes;
+        file.destination =
+            direction == CipherDirection::Encrypt ? bytes + ".crypt" : bytes.chopped(6);
+        plan.planned << file;
     }
     return plan;
 }
@@ -305,8 +308,8 @@ void TestFileBatchJob::outcomeSentences_data()
     BatchReport untried = planOf(CipherDirection::Decrypt, {});
     untried.chosen = QStringList{"/p/f"};
     for (int i = 1; i <= 15; ++i)
-        untried.planned << PlannedFile{QByteArray("/p/f/") + QByteArray::number(i) + ".crypt",
-                                       QByteArray("/p/f/") + QByteArray::number(i)};
+        untried.planned
+            << planOf(CipherDirection::Decrypt, {QStringLiteral("/p/f/%1.crypt").arg(i)}).planned;
     untried.done = {{"/p/f/1.crypt", "/p/f/1"}, {"/p/f/2.crypt", "/p/f/2"}};
     untried.failures = {{"/p/f/3.crypt", "/p/f/3", CipherFailure::WrongPasswordOrDamaged, {}}};
     untried.untried = 12;
@@ -363,7 +366,7 @@ void TestFileBatchJob::outcomeSentences()
     QFETCH(QString, sheet);
     QCOMPARE(FileOutcomeText::statusLine(report), status);
     QVERIFY(!FileOutcomeText::statusLine(report).contains(QLatin1Char('\n')));
-    const FileStatusLines lines = FileOutcomeText::viewLines(report);
+    const FileStatusLines lines = FileOutcomeText::viewLines(report).value();
     QCOMPARE(lines.sourceLine, source);
     QCOMPARE(lines.destinationLine, destination);
     QCOMPARE(FileOutcomeText::failureSheetText(report), sheet);
@@ -445,7 +448,7 @@ void TestFileBatchJob::everyPasswordTheFieldCanHoldReachesCrypt()
     }
     FileBatchJob job(m_crypt);
     const BatchReport report = ran(job, planOf(CipherDirection::Encrypt, sources), password);
-    QVERIFY2(report.succeeded(), qPrintable(FileOutcomeText::viewLines(report).destinationLine));
+    QVERIFY2(report.succeeded(), qPrintable(FileOutcomeText::viewLines(report)->destinationLine));
 
     // CRYPT given the same password as an argument reads what the job wrote
     // (where an argument can carry it: an option's name reads as the option).
@@ -651,7 +654,7 @@ void TestFileBatchJob::filesNotTriedAreCountedWithTheirReason()
     QCOMPARE(report.untried, 2);
     QVERIFY(report.done.isEmpty());
     QCOMPARE(entriesOf(m_dir->path()), before);
-    QVERIFY(FileOutcomeText::viewLines(report).destinationLine.contains(
+    QVERIFY(FileOutcomeText::viewLines(report)->destinationLine.contains(
         "2 files were not tried: the password was wrong for a file encrypted with the same key"));
     QCOMPARE(FileOutcomeText::statusLine(report), "Decrypted 0 of 3 files, 1 failed, 2 not tried");
 }

@@ -38,6 +38,7 @@ public:
         asked << QByteArray::number(existing) + " of " + QByteArray::number(planned);
         QTimer::singleShot(0, [answer, said = existingAnswer] { answer(said); });
     }
+    void planningStarts(const QString& description) override { planning << description; }
     void runStarts(const QString& description) override { runs << description; }
     void show(const FileStatusLines& lines) override { shown = lines; }
     void say(const QString& statusLine) override { said = statusLine; }
@@ -46,6 +47,7 @@ public:
     bool replace = false;
     ExistingResults existingAnswer = ExistingResults::Skip;
     QByteArrayList asked;
+    QStringList planning;
     QStringList runs;
     std::optional<FileStatusLines> shown;
     QString said;
@@ -221,8 +223,8 @@ void TestFileCommandFlow::theCheapChecksComeBeforeAnyQuestion_data()
         << "fifo"
         << "“notes.txt” was not encrypted: a file could not be read or written: @/notes.txt is "
            "not a regular file"
-        << "Not encrypted, file not written: @/notes.txt.crypt (a file could not be read or "
-           "written: @/notes.txt is not a regular file)\n";
+        << "Not encrypted: @/notes.txt (a file could not be read or written: @/notes.txt is not a "
+           "regular file)\n";
 }
 
 void TestFileCommandFlow::theCheapChecksComeBeforeAnyQuestion()

@@ -168,6 +168,7 @@ public:
         qint64 done;
         qint64 total;
         QString status;
+        QString fileLabel;
     };
 
     ProgressRecorder() { qApp->installEventFilter(this); }
@@ -191,9 +192,12 @@ protected:
             parent = dialog->parentWidget();
             fileLabel = dialog->fileLabel()->text();
             connect(dialog->progressBar(), &QProgressBar::valueChanged, this, [this, dialog] {
-                steps << Step{dialog->progressBar()->value(), dialog->progressBar()->maximum(),
-                              dialog->bytesDone(), dialog->bytesTotal(),
-                              dialog->statusLabel()->text()};
+                steps << Step{dialog->progressBar()->value(),
+                              dialog->progressBar()->maximum(),
+                              dialog->bytesDone(),
+                              dialog->bytesTotal(),
+                              dialog->statusLabel()->text(),
+                              dialog->fileLabel()->text()};
             });
         }
         return false;
@@ -353,7 +357,13 @@ bool FileCommandsTest::runCommand(const QString& command)
 ToolPaths FileCommandsTest::writeTool(const QByteArray& script)
 {
     const QString tool = m_toolDir->filePath(QStringLiteral("CRYPT"));
-    if (!writeFile(tool, script))
+    // A stand-in misbehaves in its runs; what a run would write it leaves
+    // to the real CRYPT to say (the plan-only call, which reads no password).
+    QByteArray text = script;
+    const qsizetype firstLine = text.indexOf('\n') + 1;
+    text.insert(firstLine, "case \" $* \" in *\" --plan \"*) exec " +
+                               QFile::encodeName(testCrypt()) + " \"$@\" ;; esac\n");
+    if (!writeFile(tool, text))
         qFatal("cannot write the stand-in tool");
     QFile::setPermissions(tool,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -737,21 +747,35 @@ void FileCommandsTest::failuresSayWhyAndWriteNothing()
     m_ended->clear();
     m_chooser->answer = chosen;
     menuItem(decrypting ? "decryptFileMenuItem" : "encryptFileMenuItem")->trigger();
-    if (existing) {
+    // Without CRYPT nothing can say what a run would write: no question.
+    if (existing && kind != "missing") {
         QTRY_VERIFY(m_controller->fileCommands()->replaceQuestion());
         QTest::mouseClick(m_controller->fileCommands()->replaceQuestion()->button(QMessageBox::Yes),
                           Qt::LeftButton);
     }
     QVERIFY(waitForEnd());
 
-    QCOMPARE(sourceText(),
-             QString((decrypting ? "Decrypting file: " : "Encrypting file: ") + chosen + "\n"));
-    const QString expectedStart = QString(decrypting ? "Not decrypted, file not written: "
-                                                     : "Not encrypted, file not written: ") +
-                                  destination + " (" + reason;
-    QVERIFY2(destinationText().startsWith(expectedStart), qPrintable(destinationText()));
-    QVERIFY(destinationText().endsWith(QLatin1String(")\n")));
-    QCOMPARE(destinationText().count(QLatin1Char('\n')), 1);
+    if (kind == "missing") {
+        // Nothing was planned: the views stay, the status bar and the
+        // failure sheet say why.
+        QVERIFY(!m_controller->fileCommands()->replaceQuestion());
+        QCOMPARE(sourceText(), earlierSource);
+        QCOMPARE(destinationText(), earlierDestination);
+        const QString said = m_controller->mainWindow()->statusBar()->currentMessage();
+        QCOMPARE(said + ")", "“notes.txt” was not encrypted: " + reason);
+        QVERIFY(m_controller->messageSheets()->sheet(SheetTag::Failure)->isVisible());
+        QVERIFY2(m_controller->messageSheets()->failureReason().contains(chosen),
+                 qPrintable(m_controller->messageSheets()->failureReason()));
+    } else {
+        QCOMPARE(sourceText(),
+                 QString((decrypting ? "Decrypting file: " : "Encrypting file: ") + chosen + "\n"));
+        const QString expectedStart = QString(decrypting ? "Not decrypted, file not written: "
+                                                         : "Not encrypted, file not written: ") +
+                                      destination + " (" + reason;
+        QVERIFY2(destinationText().startsWith(expectedStart), qPrintable(destinationText()));
+        QVERIFY(destinationText().endsWith(QLatin1String(")\n")));
+        QCOMPARE(destinationText().count(QLatin1Char('\n')), 1);
+    }
     // Nothing was written, nothing was replaced, the input is as it was.
     QCOMPARE(entriesOf(m_dir->path()), before);
     QCOMPARE(readFile(chosen), chosenContent);
@@ -945,10 +969,9 @@ void FileCommandsTest::progressReachesTheTotal()
     QVERIFY(recorder.startedWithoutAnEnd);
     QCOMPARE(recorder.modality, Qt::WindowModal);
     QCOMPARE(recorder.parent, m_controller->mainWindow());
-    QVERIFY2(recorder.fileLabel.contains(QFileInfo(chosen).fileName()),
-             qPrintable(recorder.fileLabel));
     QVERIFY(!recorder.steps.isEmpty());
     const ProgressRecorder::Step last = recorder.steps.last();
+    QVERIFY2(last.fileLabel.contains(QFileInfo(chosen).fileName()), qPrintable(last.fileLabel));
     QCOMPARE(last.maximum, FileProgressDialog::barMaximum);
     QCOMPARE(last.value, last.maximum);
     QCOMPARE(last.done, inputSize);
@@ -1063,7 +1086,7 @@ void FileCommandsTest::noFileCommandStartsDuringATextRun()
     QVERIFY(writeFile(file, plaintext));
     m_controller->offerFile(file);
     vornik::panels::PendingFileBanner* strip = m_controller->pendingFileBanner();
-    QVERIFY(strip->isOffered());
+    QTRY_VERIFY(strip->isOffered());
     m_controller->sourceTextView()->setPlainText(QStringLiteral("a text"));
     m_chooser->answer = file;
 
@@ -1362,8 +1385,9 @@ void FileCommandsTest::namesThatAreNotUtf8KeepTheirBytes()
         QCOMPARE(sourceText(), earlierSource);
         return;
     }
-    // Shown with U+FFFD; the bytes are what CRYPT got, and decrypt back.
-    QCOMPARE(destinationText(), "Encrypted to file: " + shown + ".crypt\n");
+    // Shown with the byte escaped; the bytes are what CRYPT got, and decrypt back.
+    QCOMPARE(destinationText(),
+             "Encrypted to file: " + m_dir->path() + QStringLiteral("/lat\\xe9n.crypt\n"));
     QTemporaryDir elsewhere;
     const QString copy = elsewhere.filePath(QStringLiteral("copy.crypt"));
     QFile encrypted;
