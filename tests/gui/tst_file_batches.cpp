@@ -4,10 +4,12 @@
 // notifications by a recorder.
 
 #include "app/ApplicationController.h"
+#include "app/FileOnLaunch.h"
 #include "panels/DesktopNotifier.h"
 #include "panels/FileChooser.h"
 #include "panels/FileCommands.h"
 #include "panels/FileProgressDialog.h"
+#include "panels/PendingFileBanner.h"
 #include "panels/TextPipeline.h"
 #include "panels/VNByPasswordBox.h"
 #include "ToolRun.h"
@@ -17,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -104,6 +107,8 @@ private slots:
     void existingResultsAreAskedAboutOnce_data();
     void existingResultsAreAskedAboutOnce();
     void cancelInTheMiddleKeepsWhatIsDone();
+    void theCountChangesAtMostTenTimesASecond();
+    void aFolderNamedAloneIsEncryptedAsABatch();
     void aLongBatchIsAnnouncedWhenTheWindowIsNotActive_data();
     void aLongBatchIsAnnouncedWhenTheWindowIsNotActive();
 
@@ -406,6 +411,50 @@ void FileBatchesTest::cancelInTheMiddleKeepsWhatIsDone()
             .exitCode,
         0);
     QCOMPARE(readFile(path("big/a")), contentOf("a"));
+}
+
+void FileBatchesTest::theCountChangesAtMostTenTimesASecond()
+{
+    // Files that go by faster than anyone reads: the label keeps its pace,
+    // and shows the latest in the end.
+    FileProgressDialog dialog(QStringLiteral("Encrypting 400 files…"), m_controller->mainWindow());
+    dialog.show();
+    QStringList shown;
+    QElapsedTimer clock;
+    clock.start();
+    for (int place = 1; place <= 400; ++place) {
+        dialog.setCurrentFile(QStringLiteral("Encrypting “%1”…").arg(place), place, 400);
+        if (shown.isEmpty() || shown.last() != dialog.countLabel()->text())
+            shown << dialog.countLabel()->text();
+        QTest::qWait(1);
+    }
+    QTRY_COMPARE(dialog.countLabel()->text(), QStringLiteral("400 of 400"));
+    QCOMPARE(dialog.fileLabel()->text(), QStringLiteral("Encrypting “400”…"));
+    const qint64 lasted = clock.elapsed();
+    QVERIFY2(shown.size() >= 2, qPrintable(shown.join(u',')));
+    QVERIFY2(shown.size() <= lasted / FileProgressDialog::countInterval.count() + 2,
+             qPrintable(QStringLiteral("%1 changes in %2 ms").arg(shown.size()).arg(lasted)));
+}
+
+void FileBatchesTest::aFolderNamedAloneIsEncryptedAsABatch()
+{
+    // vornik FOLDER: the strip offers the folder's files, not FOLDER.crypt.
+    write("folder/a.txt", contentOf("a"));
+    write("folder/inner/b.txt", contentOf("b"));
+    QSignalSpy offered(m_controller->fileOnLaunch(), &vornik::app::FileOnLaunch::offered);
+    m_controller->offerFile(path("folder"));
+    QVERIFY(offered.wait(10000));
+    vornik::panels::PendingFileBanner* strip = m_controller->pendingFileBanner();
+    QVERIFY2(strip->messageLabel()->text().startsWith(
+                 QStringLiteral("2 files from what was given will be encrypted")),
+             qPrintable(strip->messageLabel()->text()));
+    m_ended->clear();
+    strip->confirmButton()->click();
+    QVERIFY2(waitForEnd(), qPrintable(whatIsUp()));
+    QCOMPARE(statusLine(), QStringLiteral("Encrypted 2 files"));
+    QCOMPARE(entriesOf(path("folder")), (QStringList{"a.txt", "a.txt.crypt", "inner"}));
+    QVERIFY(QFileInfo::exists(path("folder/inner/b.txt.crypt")));
+    QVERIFY(!QFileInfo::exists(path("folder.crypt")));
 }
 
 void FileBatchesTest::aLongBatchIsAnnouncedWhenTheWindowIsNotActive_data()
