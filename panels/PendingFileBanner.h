@@ -30,8 +30,8 @@ public:
     explicit PendingFileBanner(QWidget* parent = nullptr);
 
     // Shows the strip for one file's run: source, written to destination
-    // (as CRYPT names it; empty when CRYPT could not say). Return in passwordField confirms from now on,
-    // until the strip is withdrawn.
+    // (as CRYPT names it; empty when CRYPT could not say). Return in passwordField confirms from
+    // now on, until the strip is withdrawn.
     void offer(cipher::CipherDirection direction, const QByteArray& source,
                const QByteArray& destination, QLineEdit* passwordField);
     // Shows the strip for several files and folders, which hold `files` files
