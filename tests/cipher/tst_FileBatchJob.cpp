@@ -389,7 +389,7 @@ void TestFileBatchJob::aRunThroughCryptRoundTrips()
     write("in/a", 5000);
     write("in/b/c", 70000);
     write("in/b/empty", 0);
-    const BatchPlan plan = BatchPlan::of(CipherDirection::Encrypt, {path("in")});
+    const BatchPlan plan = BatchPlan::select({bytesOf(path("in"))}, CipherDirection::Encrypt);
     QCOMPARE(plan.size(), 3);
 
     FileBatchJob job(m_crypt);
@@ -412,7 +412,7 @@ void TestFileBatchJob::aRunThroughCryptRoundTrips()
 
     QVERIFY(QFile::remove(path("in/a")) && QFile::remove(path("in/b/c")) &&
             QFile::remove(path("in/b/empty")));
-    const BatchPlan back = BatchPlan::of(CipherDirection::Decrypt, {path("in")});
+    const BatchPlan back = BatchPlan::select({bytesOf(path("in"))}, CipherDirection::Decrypt);
     const BatchReport right = ran(job, BatchReport::of(back), QStringLiteral("pass word"));
     QVERIFY(right.succeeded());
     QCOMPARE(readFile(path("in/b/c")), patternBytes(70000));
