@@ -246,6 +246,7 @@ private slots:
     void aWarningOfTheToolShowsWithTheSuccess();
     void namesThatAreNotUtf8KeepTheirBytes_data();
     void namesThatAreNotUtf8KeepTheirBytes();
+    void aFolderDroppedKeepsTheBytesOfItsNames();
 
 private:
     void build(const ToolPaths& tools);
@@ -1400,6 +1401,38 @@ void FileCommandsTest::namesThatAreNotUtf8KeepTheirBytes()
             .exitCode,
         0);
     QCOMPARE(readFile(elsewhere.filePath(QStringLiteral("copy"))), plaintext);
+}
+
+void FileCommandsTest::aFolderDroppedKeepsTheBytesOfItsNames()
+{
+    // A folder whose file's name is Latin-1 "café.txt", which is not UTF-8.
+    const QByteArray folder = QFile::encodeName(m_dir->path()) + "/f";
+    QVERIFY(::mkdir(folder.constData(), 0700) == 0);
+    const QByteArray latin1 = folder + "/caf\xe9.txt";
+    const int fd = ::open(latin1.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, plaintext.constData(), size_t(plaintext.size())),
+             ssize_t(plaintext.size()));
+    QCOMPARE(::close(fd), 0);
+    QVERIFY(writeFile(path("f/plain.txt"), plaintext));
+
+    m_ended->clear();
+    QVERIFY(dropOntoWindow(path("f")));
+    QVERIFY(waitForEnd());
+    // Neither left out nor counted as done without being done.
+    QCOMPARE(m_controller->mainWindow()->statusBar()->currentMessage(),
+             QStringLiteral("Encrypted 2 files"));
+    struct stat encrypted
+    {
+    };
+    QCOMPARE(::stat((latin1 + ".crypt").constData(), &encrypted), 0);
+    QVERIFY(::rename((latin1 + ".crypt").constData(),
+                     QFile::encodeName(path("copy.crypt")).constData()) == 0);
+    QCOMPARE(ToolRun::run(testCrypt(), {"-d", passwordField()->text(), path("copy.crypt")},
+                          shredOnlyEnvironment())
+                 .exitCode,
+             0);
+    QCOMPARE(readFile(path("copy")), plaintext);
 }
 
 QTEST_MAIN(FileCommandsTest)
