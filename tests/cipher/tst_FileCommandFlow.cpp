@@ -94,6 +94,7 @@ private slots:
     void aBatchAsksOnceAboutExistingResults_data();
     void aBatchAsksOnceAboutExistingResults();
     void aFolderNamedAloneIsABatch();
+    void cancelWhilePlanningRunsNothing();
     void namesThatAreNotUtf8GoToCryptAsBytes_data();
     void namesThatAreNotUtf8GoToCryptAsBytes();
 
@@ -320,6 +321,25 @@ void TestFileCommandFlow::aFolderNamedAloneIsABatch()
             QFileInfo::exists(path("f/inner/b.txt.crypt")));
     QVERIFY(!QFileInfo::exists(path("f.crypt")));
     QVERIFY(m_host.sheet.isEmpty());
+}
+
+void TestFileCommandFlow::cancelWhilePlanningRunsNothing()
+{
+    QVERIFY(QDir().mkpath(path("f")));
+    for (int i = 0; i < 50; ++i)
+        QVERIFY(writeFile(path(QStringLiteral("f/%1").arg(i)), "words"));
+    const QStringList before = entriesOf(path("f"));
+
+    FileCommandFlow flow(m_crypt, &m_host);
+    QSignalSpy ended(&flow, &FileCommandFlow::ended);
+    flow.start({{bytesOf(path("f"))}, CipherDirection::Encrypt},
+               [] { return QStringLiteral("pw"); });
+    flow.cancel();
+    QVERIFY(ended.wait(10000));
+    QCOMPARE(m_host.planning.size(), 1);
+    QVERIFY(m_host.runs.isEmpty());
+    QCOMPARE(m_host.said, QStringLiteral("Cancelled: nothing was encrypted or decrypted"));
+    QCOMPARE(entriesOf(path("f")), before);
 }
 
 void TestFileCommandFlow::namesThatAreNotUtf8GoToCryptAsBytes_data()
