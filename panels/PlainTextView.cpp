@@ -61,15 +61,21 @@ QMimeData* PlainTextView::createMimeDataFromSelection() const
     return copy;
 }
 
+bool PlainTextView::canInsertFromMimeData(const QMimeData* source) const
+{
+    return source && !isReadOnly() && source->hasText();
+}
+
 void PlainTextView::insertFromMimeData(const QMimeData* source)
 {
-    if (isReadOnly() || !source || !source->hasText()) {
-        QPlainTextEdit::insertFromMimeData(source);
+    // Nothing of the data reaches Qt's insertion, whatever it holds.
+    if (isReadOnly() || !source)
         return;
-    }
-    // The text is taken first: the clipboard may change while a large text
-    // goes in.
+    // The text is taken once, first: the clipboard may change, or its owner
+    // go, while a large text goes in.
     const QString text = source->text();
+    if (text.isEmpty())
+        return;
     QTextCursor cursor = textCursor();
     insertTextInSlices(this, cursor, text);
     ensureCursorVisible();

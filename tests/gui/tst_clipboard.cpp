@@ -1,7 +1,7 @@
 // Copies of plaintext carry the hint that keeps them out of clipboard
 // managers' histories, offer nothing but plain text, and are cleared after
 // a while and when the application ends; copies of encrypted texts are
-// ordinary and stay.
+// ordinary and stay. A paste survives whatever the clipboard's owner does.
 
 #include "app/ApplicationController.h"
 #include "app/EditMenu.h"
@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -70,6 +71,8 @@ private slots:
     void whatReplacedTheCopyStays();
     void theEndClearsOnlyPlaintext_data();
     void theEndClearsOnlyPlaintext();
+    void aPasteSurvivesAnOwnerThatQuits_data();
+    void aPasteSurvivesAnOwnerThatQuits();
 
 private:
     QPlainTextEdit* view(const QString& name) const;
@@ -236,6 +239,82 @@ void ClipboardTest::theEndClearsOnlyPlaintext()
     QCOMPARE(clipboard()->text(), text);
     m_controller.reset();
     QCOMPARE(clipboard()->text(), cleared ? QString() : text);
+}
+
+void ClipboardTest::aPasteSurvivesAnOwnerThatQuits_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QClipboard::Mode>("mode");
+    QTest::addColumn<bool>("quitBefore");
+    for (const bool quitBefore : {false, true}) {
+        const char* when = quitBefore ? "owner gone before" : "owner serves once";
+        QTest::addRow("source view, Ctrl+V, %s", when)
+            << "source" << QClipboard::Clipboard << quitBefore;
+        QTest::addRow("source view, middle button, %s", when)
+            << "source" << QClipboard::Selection << quitBefore;
+        QTest::addRow("password field, Ctrl+V, %s", when)
+            << "password" << QClipboard::Clipboard << quitBefore;
+    }
+}
+
+// Another program owns the clipboard, serves one request, and quits; the
+// data Qt holds for it then has no formats at all, which Qt 6.4's own
+// insertion into a text view does not survive.
+void ClipboardTest::aPasteSurvivesAnOwnerThatQuits()
+{
+    QFETCH(QString, target);
+    QFETCH(QClipboard::Mode, mode);
+    QFETCH(bool, quitBefore);
+    const QString selection =
+        mode == QClipboard::Selection ? QStringLiteral("primary") : QStringLiteral("clipboard");
+    QSignalSpy taken(clipboard(), &QClipboard::changed);
+    QProcess owner;
+    owner.start(QStringLiteral("xclip"),
+                {QStringLiteral("-quiet"), QStringLiteral("-loops"), QStringLiteral("1"),
+                 QStringLiteral("-selection"), selection});
+    QVERIFY2(owner.waitForStarted(), "xclip is missing (scripts/install-deps.sh installs it)");
+    owner.write("pasted");
+    owner.closeWriteChannel();
+    QTRY_VERIFY_WITH_TIMEOUT(!taken.isEmpty(), 5000);
+    if (quitBefore) {
+        // Its one request served elsewhere, the owner has gone.
+        QProcess reader;
+        reader.start(QStringLiteral("xclip"),
+                     {QStringLiteral("-o"), QStringLiteral("-selection"), selection});
+        QVERIFY(reader.waitForFinished(5000));
+        QCOMPARE(reader.readAllStandardOutput(), QByteArray("pasted"));
+        QVERIFY(owner.waitForFinished(5000));
+    }
+
+    QWidget* field =
+        target == QLatin1String("password")
+            ? static_cast<QWidget*>(
+                  m_controller->encryptionByPasswordBox()->encryptionDecryptionPasswordField())
+            : m_controller->sourceTextView();
+    const auto fieldText = [&] {
+        if (auto* line = qobject_cast<QLineEdit*>(field))
+            return line->text();
+        return vornik::panels::plainTextOf(static_cast<QPlainTextEdit*>(field));
+    };
+    field->activateWindow();
+    field->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY_WITH_TIMEOUT(field->hasFocus(), 2000);
+    const auto paste = [&] {
+        if (mode == QClipboard::Selection) {
+            QWidget* area = static_cast<QPlainTextEdit*>(field)->viewport();
+            QTest::mouseClick(area, Qt::MiddleButton, {}, QPoint(10, 10));
+        } else {
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        }
+    };
+    paste();
+    QCOMPARE(fieldText(), quitBefore ? QString() : QStringLiteral("pasted"));
+    if (!quitBefore)
+        QVERIFY(owner.waitForFinished(5000));
+    // The second paste finds no owner at all.
+    paste();
+    QCOMPARE(fieldText(), quitBefore ? QString() : QStringLiteral("pasted"));
+    QVERIFY(m_controller->mainWindow()->isVisible());
 }
 
 QTEST_MAIN(ClipboardTest)
