@@ -12,6 +12,7 @@
 #include "app/SequenceFileCommands.h"
 #include "app/TextFileCommands.h"
 #include "app/WindowPlacement.h"
+#include "cipher/EncryptedText.h"
 #include "panels/FileCommands.h"
 #include "panels/LongLineWrapGuard.h"
 #include "panels/MessageSheets.h"
@@ -298,7 +299,7 @@ void ApplicationController::performWithActivePanel()
 
 void ApplicationController::chooseOperationFor(const QString& sourceText)
 {
-    const panels::PanelOperation operation = cipher::hasSaltedPrefix(sourceText)
+    const panels::PanelOperation operation = cipher::isEncryptedText(sourceText)
                                                  ? panels::PanelOperation::Decrypt
                                                  : panels::PanelOperation::Encrypt;
     const panels::EncryptionMethod chosen = encryptionMethod();

@@ -1,6 +1,6 @@
 #include "panels/PlainTextView.h"
 
-#include "cipher/PipelineResult.h"
+#include "cipher/EncryptedText.h"
 #include "panels/ViewText.h"
 
 #include <QGuiApplication>
@@ -42,8 +42,7 @@ bool PlainTextView::isSecretCopy(const QMimeData* data)
 
 bool PlainTextView::holdsPlaintext() const
 {
-    // The first line is enough to tell: an encrypted text begins with "Salted".
-    return !cipher::hasSaltedPrefix(document()->firstBlock().text());
+    return !cipher::isEncryptedText(plainTextOf(this));
 }
 
 QMimeData* PlainTextView::createMimeDataFromSelection() const

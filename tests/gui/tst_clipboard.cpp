@@ -35,8 +35,14 @@ namespace {
 
 const QString plaintext =
     QStringLiteral("Dear Anna,\nthe key is under the mat\u00a0\u20ac 5.\n\u041f\u0440\u0438");
+// An encrypted text as CRYPT writes it (tests/data/vectors/native-v2-text-short.txt).
 const QString ciphertext =
-    QStringLiteral("Salted_1\nU2FsdGVkX19hYmNkZWZnaGlqa2xtbm9wcXJzdHV2d3h5ejAxMjM0NTY3\n");
+    QStringLiteral("Salted-V\nAgAAAAEAAAEAAAECAwQFBgcICQoLDA0ODyAhIiMkJSYnKCkqKywtLi8wMTIzNDU2\n"
+                   "Nzg5Ojs8PT4/BI8y7dwhO6wd4pAoKhh75Te1ZWCc3nKgQGWYjGiHkjvHU5l4SuLl\n"
+                   "9d5Tj9sVEiXZMn4GpMvknkG4Wa0x\n");
+// What `openssl enc -a` writes: encrypted too.
+const QString openSslBase64 =
+    QStringLiteral("U2FsdGVkX1+Imaq7zN3u/6PeLctMuaCDZvJB1fwXiw+nJxCbU7sQQXmv5lSrcImk\n");
 
 QClipboard* clipboard()
 {
@@ -131,6 +137,11 @@ void ClipboardTest::aCopyIsPlainTextMarkedSecretUnlessEncrypted_data()
     QTest::newRow("source plaintext, Ctrl+C") << "source" << plaintext << "keys" << true;
     QTest::newRow("source plaintext, Cut") << "source" << plaintext << "cut" << true;
     QTest::newRow("source ciphertext, Edit > Copy") << "source" << ciphertext << "menu" << false;
+    QTest::newRow("source openssl enc -a text, Ctrl+C")
+        << "source" << openSslBase64 << "keys" << false;
+    // Only a whole encrypted text counts, not the word it begins with.
+    QTest::newRow("source beginning with Salted, Ctrl+C")
+        << "source" << QStringLiteral("Salted caramel; my PIN is 4711") << "keys" << true;
     QTest::newRow("destination plaintext, Edit > Copy")
         << "destination" << plaintext << "menu" << true;
     QTest::newRow("destination ciphertext, Ctrl+C")
