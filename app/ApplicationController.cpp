@@ -35,6 +35,7 @@
 #include <QPlainTextEdit>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QTableView>
 
 // The resources live in a static library; nothing there would pull them into
 // the executable, so they are registered by hand.
@@ -117,6 +118,15 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
     // would take them for moving or deleting.
     m_menuShortcuts = std::make_unique<MenuShortcutPriority>(m_mainWindow.get());
     m_secretClipboard = std::make_unique<SecretClipboard>();
+    // A password shown, the numbers of the sequence: their copies are secret.
+    m_secretClipboard->treatCopiesAsSecret(
+        m_form->encryptionByPasswordBox->encryptionDecryptionPasswordField());
+    m_secretClipboard->treatCopiesAsSecret(
+        m_form->encryptionByNumericalSequenceBox->startingNumberTextField());
+    m_secretClipboard->treatCopiesAsSecret(
+        m_form->encryptionByNumericalSequenceBox->mathematicalOperationTextField());
+    m_secretClipboard->treatCopiesAsSecret(
+        m_form->encryptionByNumericalSequenceBox->mathematicalOperationTableView());
     connect(qApp, &QCoreApplication::aboutToQuit, m_secretClipboard.get(),
             &SecretClipboard::clearSecrets);
 

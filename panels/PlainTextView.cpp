@@ -1,6 +1,7 @@
 #include "panels/PlainTextView.h"
 
 #include "cipher/EncryptedText.h"
+#include "panels/SecretCopy.h"
 #include "panels/ViewText.h"
 
 #include <QGuiApplication>
@@ -12,33 +13,7 @@
 
 namespace vornik::panels {
 
-namespace {
-
-// A copy of plaintext; the class is how the application knows its own
-// secret copies from whatever else the clipboard holds.
-class SecretTextMimeData : public QMimeData
-{
-    Q_OBJECT
-};
-
-} // namespace
-
 PlainTextView::PlainTextView(QWidget* parent) : QPlainTextEdit(parent) {}
-
-QString PlainTextView::passwordManagerHintFormat()
-{
-    return QStringLiteral("x-kde-passwordManagerHint");
-}
-
-QByteArray PlainTextView::secretHint()
-{
-    return QByteArrayLiteral("secret");
-}
-
-bool PlainTextView::isSecretCopy(const QMimeData* data)
-{
-    return qobject_cast<const SecretTextMimeData*>(data) != nullptr;
-}
 
 bool PlainTextView::holdsPlaintext() const
 {
@@ -52,11 +27,10 @@ QMimeData* PlainTextView::createMimeDataFromSelection() const
     QString text = textCursor().selectedText();
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     text.replace(QChar::LineSeparator, QLatin1Char('\n'));
-    // The text first: a program that takes the first format takes the text.
-    QMimeData* copy = holdsPlaintext() ? new SecretTextMimeData : new QMimeData;
+    if (holdsPlaintext())
+        return makeSecretCopy(text);
+    auto* copy = new QMimeData;
     copy->setText(text);
-    if (isSecretCopy(copy))
-        copy->setData(passwordManagerHintFormat(), secretHint());
     return copy;
 }
 
@@ -128,5 +102,3 @@ void PlainTextView::selectOnlyTheClickedLine(int clicked)
 }
 
 } // namespace vornik::panels
-
-#include "PlainTextView.moc"

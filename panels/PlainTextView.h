@@ -18,23 +18,13 @@ namespace vornik::panels {
 //
 // A copy, a cut or a drag offers the selection as plain text only: no HTML,
 // Markdown or office document of the same words. Unless the view holds an
-// encrypted text, the copy is plaintext, and it carries the hint that tells
-// clipboard managers to keep it out of their history (see isSecretCopy).
+// encrypted text, the copy is plaintext: a secret copy (panels/SecretCopy.h).
 class PlainTextView : public QPlainTextEdit
 {
     Q_OBJECT
 
 public:
     explicit PlainTextView(QWidget* parent = nullptr);
-
-    // The MIME type and value that KDE's Klipper, CopyQ and GNOME's clipboard
-    // managers honour by not keeping the entry.
-    static QString passwordManagerHintFormat();
-    static QByteArray secretHint();
-
-    // True when the data is a copy of plaintext made by one of these views,
-    // in this process: data from any other program never is.
-    static bool isSecretCopy(const QMimeData* data);
 
     // True while the view's text is not an encrypted text.
     bool holdsPlaintext() const;

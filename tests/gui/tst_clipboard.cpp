@@ -7,7 +7,9 @@
 #include "app/EditMenu.h"
 #include "app/SecretClipboard.h"
 #include "panels/PlainTextView.h"
+#include "panels/SecretCopy.h"
 #include "panels/TextPipeline.h"
+#include "panels/VNByNumericalSequenceBox.h"
 #include "panels/VNByPasswordBox.h"
 
 #include <memory>
@@ -22,8 +24,11 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
+#include <QToolButton>
 
 using namespace std::chrono_literals;
 using vornik::app::ApplicationController;
@@ -56,7 +61,7 @@ QStringList formatsOnTheClipboard()
 }
 
 const QStringList secretFormats{QStringLiteral("text/plain"),
-                                PlainTextView::passwordManagerHintFormat()};
+                                vornik::panels::passwordManagerHintFormat()};
 const QStringList ordinaryFormats{QStringLiteral("text/plain")};
 
 } // namespace
@@ -77,6 +82,9 @@ private slots:
     void whatReplacedTheCopyStays();
     void theEndClearsOnlyPlaintext_data();
     void theEndClearsOnlyPlaintext();
+    void aCopyOfAShownPasswordOrASequenceIsSecret_data();
+    void aCopyOfAShownPasswordOrASequenceIsSecret();
+    void aHiddenPasswordIsNotCopied();
     void aPasteSurvivesAnOwnerThatQuits_data();
     void aPasteSurvivesAnOwnerThatQuits();
 
@@ -91,6 +99,7 @@ private:
 void ClipboardTest::init()
 {
     clipboard()->clear();
+    clipboard()->clear(QClipboard::Selection);
     m_controller = std::make_unique<ApplicationController>(
         ToolPaths::inDirectory(QStringLiteral(VORNIK_TEST_TOOLS_DIR)));
     m_controller->applicationDidFinishLaunching();
@@ -101,6 +110,7 @@ void ClipboardTest::cleanup()
 {
     m_controller.reset();
     clipboard()->clear();
+    clipboard()->clear(QClipboard::Selection);
 }
 
 QPlainTextEdit* ClipboardTest::view(const QString& name) const
@@ -162,7 +172,7 @@ void ClipboardTest::aCopyIsPlainTextMarkedSecretUnlessEncrypted()
     QCOMPARE(formatsOnTheClipboard(), secret ? secretFormats : ordinaryFormats);
     QCOMPARE(clipboard()->text(), text);
     if (secret) {
-        QCOMPARE(clipboard()->mimeData()->data(PlainTextView::passwordManagerHintFormat()),
+        QCOMPARE(clipboard()->mimeData()->data(vornik::panels::passwordManagerHintFormat()),
                  QByteArray("secret"));
     }
 }
@@ -250,6 +260,101 @@ void ClipboardTest::theEndClearsOnlyPlaintext()
     QCOMPARE(clipboard()->text(), text);
     m_controller.reset();
     QCOMPARE(clipboard()->text(), cleared ? QString() : text);
+}
+
+void ClipboardTest::aCopyOfAShownPasswordOrASequenceIsSecret_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QClipboard::Mode>("mode");
+    QTest::newRow("shown password, Ctrl+C") << "password"
+                                            << "copy" << QClipboard::Clipboard;
+    QTest::newRow("shown password, Ctrl+X") << "password"
+                                            << "cut" << QClipboard::Clipboard;
+    QTest::newRow("shown password, selected") << "password"
+                                              << "select" << QClipboard::Selection;
+    QTest::newRow("starting number, Ctrl+C") << "start"
+                                             << "copy" << QClipboard::Clipboard;
+    QTest::newRow("value, selected") << "value"
+                                     << "select" << QClipboard::Selection;
+    QTest::newRow("sequence table, Ctrl+C") << "table"
+                                            << "copy" << QClipboard::Clipboard;
+}
+
+void ClipboardTest::aCopyOfAShownPasswordOrASequenceIsSecret()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, how);
+    QFETCH(QClipboard::Mode, mode);
+    m_controller->secretClipboard()->setClearDelay(200ms);
+    QSignalSpy due(m_controller->secretClipboard(), &SecretClipboard::clearDue);
+    auto* passwordPanel = m_controller->encryptionByPasswordBox();
+    auto* sequencePanel = m_controller->encryptionByNumericalSequenceBox();
+    if (source != QLatin1String("password")) {
+        m_controller->mainWindow()
+            ->findChild<QRadioButton*>(QStringLiteral("byNumericalSequenceRadioButton"))
+            ->click();
+    }
+    QWidget* widget = nullptr;
+    QString secret;
+    if (source == QLatin1String("password")) {
+        secret = QStringLiteral("hunter2");
+        passwordPanel->encryptionDecryptionPasswordField()->setText(secret);
+        passwordPanel->findChild<QToolButton*>(QStringLiteral("showPasswordButton"))->click();
+        widget = passwordPanel->encryptionDecryptionPasswordField();
+    } else if (source == QLatin1String("table")) {
+        secret = QStringLiteral("4711");
+        sequencePanel->replaceNumericalSequence({{QStringLiteral("+"), secret}});
+        QTableView* table = sequencePanel->mathematicalOperationTableView();
+        table->setCurrentIndex(table->model()->index(0, 1));
+        widget = table;
+    } else {
+        secret = QStringLiteral("4711");
+        QLineEdit* field = source == QLatin1String("start")
+                               ? sequencePanel->startingNumberTextField()
+                               : sequencePanel->mathematicalOperationTextField();
+        field->setText(secret);
+        widget = field;
+    }
+    widget->activateWindow();
+    widget->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY_WITH_TIMEOUT(widget->hasFocus(), 2000);
+    if (how == QLatin1String("select")) {
+        // A double click selects the word, which X11 makes the selection.
+        QTest::mouseDClick(widget, Qt::LeftButton, {}, QPoint(10, widget->height() / 2));
+        // The word is the selection once the button is up.
+        QTest::mouseRelease(widget, Qt::LeftButton, {}, QPoint(10, widget->height() / 2));
+    } else {
+        if (auto* field = qobject_cast<QLineEdit*>(widget))
+            field->selectAll();
+        QTest::keyClick(widget, how == QLatin1String("cut") ? Qt::Key_X : Qt::Key_C,
+                        Qt::ControlModifier);
+    }
+
+    const QMimeData* data = clipboard()->mimeData(mode);
+    QVERIFY(data);
+    QCOMPARE(data->formats(), secretFormats);
+    QCOMPARE(data->text(), secret);
+    QTRY_VERIFY_WITH_TIMEOUT(!due.isEmpty(), 5000);
+    QCOMPARE(due.first().at(0).value<QClipboard::Mode>(), mode);
+    QCOMPARE(due.first().at(1).toBool(), true);
+    QCOMPARE(clipboard()->text(mode), QString());
+}
+
+// Hidden, the password cannot be copied at all: Qt's field refuses.
+void ClipboardTest::aHiddenPasswordIsNotCopied()
+{
+    QLineEdit* field = m_controller->encryptionByPasswordBox()->encryptionDecryptionPasswordField();
+    field->setText(QStringLiteral("hunter2"));
+    field->activateWindow();
+    field->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY_WITH_TIMEOUT(field->hasFocus(), 2000);
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
+    QTest::mouseDClick(field, Qt::LeftButton, {}, QPoint(10, field->height() / 2));
+    QTest::mouseRelease(field, Qt::LeftButton, {}, QPoint(10, field->height() / 2));
+    QCOMPARE(clipboard()->text(QClipboard::Clipboard), QString());
+    QCOMPARE(clipboard()->text(QClipboard::Selection), QString());
 }
 
 void ClipboardTest::aPasteSurvivesAnOwnerThatQuits_data()
