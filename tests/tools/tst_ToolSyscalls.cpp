@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -72,11 +73,20 @@ qsizetype lastIndexBefore(const QList<QByteArray>& lines, qsizetype before,
 // that before the link or rename that names it.
 void checkFlushedBeforePlaced(const QList<QByteArray>& lines, const QString& destination)
 {
-    const QByteArray quoted = '"' + QFile::encodeName(destination) + '"';
+    // The destination named by its absolute path, or relative to a descriptor
+    // of its folder ("4</folder>, \"name\"").
+    const QFileInfo info(destination);
+    const QByteArray absolute = '"' + QFile::encodeName(destination) + '"';
+    const QByteArray relative = '<' + QFile::encodeName(info.absolutePath()) + ">, \"" +
+                                QFile::encodeName(info.fileName()) + '"';
+    const auto namesDestination = [&](const QByteArray& line) {
+        return line.contains(absolute) || line.contains(relative);
+    };
     qsizetype placed = -1;
     for (qsizetype i = 0; i < lines.size() && placed < 0; ++i)
-        if ((lines[i].startsWith("linkat(") || lines[i].startsWith("rename(")) &&
-            lines[i].contains(quoted))
+        if ((lines[i].startsWith("linkat(") || lines[i].startsWith("rename(") ||
+             lines[i].startsWith("renameat(") || lines[i].startsWith("renameat2(")) &&
+            namesDestination(lines[i]))
             placed = i;
     QVERIFY2(placed >= 0, qPrintable("no link or rename to " + destination));
 
@@ -86,6 +96,14 @@ void checkFlushedBeforePlaced(const QList<QByteArray>& lines, const QString& des
     const QByteArray& place = lines[placed];
     if (place.startsWith("rename(")) {
         marker = '<' + place.mid(8, place.indexOf('"', 8) - 8) + '>';
+    } else if (place.startsWith("renameat")) {
+        // renameat(4</folder>, "temporary", ...): the temporary file's path.
+        const qsizetype folderFrom = place.indexOf('<') + 1;
+        const qsizetype folderTo = place.indexOf('>', folderFrom);
+        const qsizetype nameFrom = place.indexOf('"', folderTo) + 1;
+        const qsizetype nameTo = place.indexOf('"', nameFrom);
+        marker = '<' + place.mid(folderFrom, folderTo - folderFrom) + '/' +
+                 place.mid(nameFrom, nameTo - nameFrom) + '>';
     } else {
         static const QRegularExpression procFd(QStringLiteral("/proc/self/fd/(\\d+)"));
         const QString fd = procFd.match(QString::fromUtf8(place)).captured(1);
