@@ -38,7 +38,11 @@ Traced traced(const QString& folder, const QString& program, const QStringList& 
         return result;
     const QString log = folder + QStringLiteral("/../trace.log");
     QProcess process;
-    process.setProcessEnvironment(environment);
+    // LeakSanitizer cannot run under ptrace and fails the traced program at its
+    // end; the sanitizer build checks these programs for leaks in its other tests.
+    QProcessEnvironment tracedEnvironment = environment;
+    tracedEnvironment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    process.setProcessEnvironment(tracedEnvironment);
     process.start(strace,
                   QStringList{QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-y"),
                               QStringLiteral("-s"), QStringLiteral("256"), QStringLiteral("-o"),
