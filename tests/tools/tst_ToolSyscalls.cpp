@@ -72,11 +72,16 @@ qsizetype lastIndexBefore(const QList<QByteArray>& lines, qsizetype before,
 // that before the link or rename that names it.
 void checkFlushedBeforePlaced(const QList<QByteArray>& lines, const QString& destination)
 {
-    const QByteArray quoted = '"' + QFile::encodeName(destination) + '"';
+    // Named by its path, or by its folder's descriptor and its name there.
+    const QByteArray path = QFile::encodeName(destination);
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray folder = path.left(slash);
+    const QByteArray byPath = '"' + path + '"';
+    const QByteArray byFolder = '<' + folder + ">, \"" + path.mid(slash + 1) + '"';
     qsizetype placed = -1;
     for (qsizetype i = 0; i < lines.size() && placed < 0; ++i)
-        if ((lines[i].startsWith("linkat(") || lines[i].startsWith("rename(")) &&
-            lines[i].contains(quoted))
+        if ((lines[i].startsWith("linkat(") || lines[i].startsWith("rename")) &&
+            (lines[i].contains(byPath) || lines[i].contains(byFolder)))
             placed = i;
     QVERIFY2(placed >= 0, qPrintable("no link or rename to " + destination));
 
@@ -84,8 +89,10 @@ void checkFlushedBeforePlaced(const QList<QByteArray>& lines, const QString& des
     // the open that made it, or "<the temporary name>".
     QByteArray marker;
     const QByteArray& place = lines[placed];
-    if (place.startsWith("rename(")) {
-        marker = '<' + place.mid(8, place.indexOf('"', 8) - 8) + '>';
+    if (place.startsWith("rename")) {
+        const qsizetype from = place.indexOf('"') + 1;
+        const QByteArray source = place.mid(from, place.indexOf('"', from) - from);
+        marker = '<' + (source.startsWith('/') ? source : folder + '/' + source) + '>';
     } else {
         static const QRegularExpression procFd(QStringLiteral("/proc/self/fd/(\\d+)"));
         const QString fd = procFd.match(QString::fromUtf8(place)).captured(1);

@@ -2,6 +2,7 @@
 
 #include "AtomicOutput.h"
 #include "Base64.h"
+#include "BatchReport.h"
 #include "ChunkWorkers.h"
 #include "FileStreams.h"
 #include "FormatDetection.h"
@@ -166,7 +167,7 @@ Status runFile(const Request& request, const SecretBuffer& password, FileRunCont
         // The output is in place: a failure to remove the input is worth a
         // warning, not a failed run.
         if (Status s = removeInput(request.path); !s.ok())
-            std::fprintf(stderr, "CRYPT: warning: %s\n", s.message().c_str());
+            std::fprintf(stderr, "CRYPT: warning: %s\n", escapedReason(s.message()).c_str());
     }
     return Status::success();
 }

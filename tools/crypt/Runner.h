@@ -21,7 +21,7 @@ struct FileRunContext
     ChunkWorkers& workers;
     Progress& progress;
     // Set for a file of several: called once its output is in place, with
-    // SIGINT and SIGTERM held, which are allowed again afterwards. Unset for
+    // interruptions held, which are allowed again afterwards. Unset for
     // a single file, whose progress covers it alone and after whose output
     // interruptions stay held.
     std::function<void()> committed;

@@ -3,12 +3,14 @@
 
 #include "AtomicOutput.h"
 #include "BatchPlanner.h"
+#include "BatchReport.h"
 #include "BatchRunner.h"
 #include "CommandLine.h"
 #include "DescriptorInput.h"
 #include "ExitCode.h"
 #include "Runner.h"
 #include "SecretBuffer.h"
+#include "StandardDescriptors.h"
 
 #include <csignal>
 #include <cstdio>
@@ -22,9 +24,11 @@ using namespace vornik::crypt;
 
 namespace {
 
+// The line names files as they were given: their control characters are
+// escaped, as in every line CRYPT writes, so that none reaches a terminal.
 int fail(const Status& status)
 {
-    std::fprintf(stderr, "CRYPT: %s\n", status.message().c_str());
+    std::fprintf(stderr, "CRYPT: %s\n", escapedReason(status.message()).c_str());
     return status.code();
 }
 
@@ -45,6 +49,8 @@ void preventCoreDumps()
 int main(int argc, char** argv)
 {
     preventCoreDumps();
+    if (!openMissingStandardDescriptors())
+        return InternalError;
     if (sodium_init() < 0)
         return fail({InternalError, "cannot initialise libsodium"});
 
@@ -97,6 +103,8 @@ int main(int argc, char** argv)
                                         : readPassword(parsed.passwordFrom, *password);
         if (!read.ok())
             return fail(read);
+    } else if (!password) {
+        return fail({InternalError, "no password"});
     } else if (parsed.request.quietAndRemove && password->size() >= 2 &&
                password->data()[0] == '"' && password->data()[password->size() - 1] == '"') {
         // The r forms get a password argument as "PASSWORD": one enclosing
@@ -106,8 +114,6 @@ int main(int argc, char** argv)
         password->setSize(password->size() - 2);
     }
 
-    if (!password)
-        return fail({InternalError, "no password"});
     if (!parsed.batch) {
         const Status status = runRequest(parsed.request, *password);
         if (!status.ok())
