@@ -77,20 +77,16 @@ qsizetype lastIndexBefore(const QList<QByteArray>& lines, qsizetype before,
 // that before the link or rename that names it.
 void checkFlushedBeforePlaced(const QList<QByteArray>& lines, const QString& destination)
 {
-    // The destination named by its absolute path, or relative to a descriptor
-    // of its folder ("4</folder>, \"name\"").
-    const QFileInfo info(destination);
-    const QByteArray absolute = '"' + QFile::encodeName(destination) + '"';
-    const QByteArray relative = '<' + QFile::encodeName(info.absolutePath()) + ">, \"" +
-                                QFile::encodeName(info.fileName()) + '"';
-    const auto namesDestination = [&](const QByteArray& line) {
-        return line.contains(absolute) || line.contains(relative);
-    };
+    // Named by its path, or by its folder's descriptor and its name there.
+    const QByteArray path = QFile::encodeName(destination);
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray folder = path.left(slash);
+    const QByteArray byPath = '"' + path + '"';
+    const QByteArray byFolder = '<' + folder + ">, \"" + path.mid(slash + 1) + '"';
     qsizetype placed = -1;
     for (qsizetype i = 0; i < lines.size() && placed < 0; ++i)
-        if ((lines[i].startsWith("linkat(") || lines[i].startsWith("rename(") ||
-             lines[i].startsWith("renameat(") || lines[i].startsWith("renameat2(")) &&
-            namesDestination(lines[i]))
+        if ((lines[i].startsWith("linkat(") || lines[i].startsWith("rename")) &&
+            (lines[i].contains(byPath) || lines[i].contains(byFolder)))
             placed = i;
     QVERIFY2(placed >= 0, qPrintable("no link or rename to " + destination));
 
@@ -98,16 +94,10 @@ void checkFlushedBeforePlaced(const QList<QByteArray>& lines, const QString& des
     // the open that made it, or "<the temporary name>".
     QByteArray marker;
     const QByteArray& place = lines[placed];
-    if (place.startsWith("rename(")) {
-        marker = '<' + place.mid(8, place.indexOf('"', 8) - 8) + '>';
-    } else if (place.startsWith("renameat")) {
-        // renameat(4</folder>, "temporary", ...): the temporary file's path.
-        const qsizetype folderFrom = place.indexOf('<') + 1;
-        const qsizetype folderTo = place.indexOf('>', folderFrom);
-        const qsizetype nameFrom = place.indexOf('"', folderTo) + 1;
-        const qsizetype nameTo = place.indexOf('"', nameFrom);
-        marker = '<' + place.mid(folderFrom, folderTo - folderFrom) + '/' +
-                 place.mid(nameFrom, nameTo - nameFrom) + '>';
+    if (place.startsWith("rename")) {
+        const qsizetype from = place.indexOf('"') + 1;
+        const QByteArray source = place.mid(from, place.indexOf('"', from) - from);
+        marker = '<' + (source.startsWith('/') ? source : folder + '/' + source) + '>';
     } else {
         static const QRegularExpression procFd(QStringLiteral("/proc/self/fd/(\\d+)"));
         const QString fd = procFd.match(QString::fromUtf8(place)).captured(1);
