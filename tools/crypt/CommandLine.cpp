@@ -297,6 +297,7 @@ const char* helpText()
        CRYPT [OPTION...] --password-from FD -er|-dr PATH
        CRYPT --openssl-format -e|-er PASSWORD PATH
        CRYPT --format age -e|-er PASSWORD PATH
+       CRYPT --plan [--openssl-format|--format age] --paths-from FD -e|-d
        CRYPT --help | --version
 
 Encrypts PATH to PATH.crypt (PATH.age with --format age), or decrypts
@@ -366,6 +367,15 @@ files after it with that salt and cost are not tried. <name> and <written>
 are paths with every byte outside ! to ~ and every \ written as \xHH or \\.
 The exit status is 0 when every file succeeded, else the status of the first
 that failed (3 for a file not tried).
+
+--plan reads no password and writes nothing: for each path of --paths-from,
+in order, it says what a run would write and whether something is there:
+  plan <n> <name> <destination> <state>
+with state absent (nothing there), exists (a file or link the run would
+replace) or blocked (a folder, which it cannot replace), or a failed line for
+a path the run would refuse at once (a name to decrypt without .crypt, a
+missing, unreadable or not regular file). The exit status is 0 when every
+path got a plan line, else the status of the first failed line.
 
 The output is written under a temporary name and appears only when the whole
 run succeeded; an existing file of the same name is then replaced.

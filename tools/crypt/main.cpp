@@ -2,6 +2,7 @@
 // docs/FORMAT.md.
 
 #include "AtomicOutput.h"
+#include "BatchPlanner.h"
 #include "BatchReport.h"
 #include "BatchRunner.h"
 #include "CommandLine.h"
@@ -81,6 +82,13 @@ int main(int argc, char** argv)
         return fail(parsed.failure);
     case Action::Run:
         break;
+    }
+
+    if (parsed.plan) {
+        std::vector<std::string> paths;
+        if (Status s = readPaths(parsed.pathsFrom, paths); !s.ok())
+            return fail(s);
+        return planBatch(parsed.request, paths);
     }
 
     if (parsed.passwordFrom >= 0) {
