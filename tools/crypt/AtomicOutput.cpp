@@ -358,6 +358,9 @@ Status AtomicOutput::write(const std::uint8_t* data, std::size_t size)
 
 Status AtomicOutput::flush()
 {
+    // Nothing of a memory-backed file reaches a disk.
+    if (folder_->memoryBacked())
+        return Status::success();
     int fd = -1;
     {
         // An interruption may discard the output meanwhile, under the lock.

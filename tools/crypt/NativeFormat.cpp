@@ -219,10 +219,14 @@ Status encryptNative(ByteSource& plain, ByteSink& out, PasswordKeys& keys, Chunk
     ChunkCipher cipher(true, key, headerBytes, workers.count());
     if (!cipher.valid())
         return {InternalError, "cannot set up AES-256-GCM"};
-    if (Status s = out.write(headerBytes.data(), headerBytes.size()); !s.ok())
-        return s;
 
+    // A file of one batch is written in one go, its header with its chunks.
     const bool oneBatch = fitsOneBatch(plain, kChunkSize);
+    std::size_t headerInBuffer = oneBatch ? headerBytes.size() : 0;
+    if (!oneBatch) {
+        if (Status s = out.write(headerBytes.data(), headerBytes.size()); !s.ok())
+            return s;
+    }
     ChunkBatches batches(plain, kChunkSize, kChunksPerBatch, readAheadFor(oneBatch));
     PipelinedSink pipe(out, writeBuffersFor(oneBatch));
     std::uint64_t counter = 0;
@@ -238,7 +242,9 @@ Status encryptNative(ByteSource& plain, ByteSink& out, PasswordKeys& keys, Chunk
         }
 
         const std::uint8_t* const input = batches.data();
-        std::uint8_t* const sealed = pipe.buffer(layout.chunks * kSealedChunkSize);
+        std::uint8_t* const buffer = pipe.buffer(headerInBuffer + layout.chunks * kSealedChunkSize);
+        std::memcpy(buffer, headerBytes.data(), headerInBuffer);
+        std::uint8_t* const sealed = buffer + headerInBuffer;
         if (!forEachChunk(workers, layout, [&](std::size_t i, std::size_t worker) {
                 return cipher.seal(worker, counter + i, layout.isStreamEnd(i),
                                    input + i * kChunkSize, layout.length(i, kChunkSize),
@@ -247,8 +253,9 @@ Status encryptNative(ByteSource& plain, ByteSink& out, PasswordKeys& keys, Chunk
             return {InternalError, "AES-256-GCM encryption failed"};
         const std::size_t sealedBytes =
             (layout.chunks - 1) * kSealedChunkSize + layout.lastLength + kTagSize;
-        if (Status s = pipe.submit(sealedBytes); !s.ok())
+        if (Status s = pipe.submit(headerInBuffer + sealedBytes); !s.ok())
             return s;
+        headerInBuffer = 0;
         counter += layout.chunks;
         if (batchDone)
             batchDone();
