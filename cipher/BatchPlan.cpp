@@ -64,12 +64,28 @@ BatchPlan withLocalDestinations(BatchPlan plan)
     return plan;
 }
 
+bool isThere(const QByteArray& path)
+{
+    struct stat status
+    {
+    };
+    return !path.isEmpty() && ::lstat(path.constData(), &status) == 0;
+}
+
+// The bytes of names given as text: as Qt's panels give them (a byte that
+// is not UTF-8 read as U+FFFD), or as shownFileName() shows them. A text
+// that can be read both ways and finds a file both ways names neither.
 QByteArrayList bytesOfShown(const QStringList& chosen)
 {
     QByteArrayList paths;
     for (const QString& path : chosen) {
-        const QByteArray found = BatchPlan::fileSystemName(path);
-        paths << (found.isEmpty() ? nativeFileName(path) : found);
+        QByteArray found = BatchPlan::fileSystemName(path);
+        if (found.isEmpty())
+            found = nativeFileName(path);
+        if (const std::optional<QByteArray> escaped = bytesOfEscapedName(path);
+            escaped && isThere(*escaped))
+            found = isThere(found) ? QByteArray() : *escaped;
+        paths << found;
     }
     return paths;
 }
@@ -171,6 +187,11 @@ BatchPlan BatchPlan::select(const QByteArrayList& chosen, std::optional<CipherDi
 
 void BatchPlan::Selection::takeChosen(const QByteArray& chosenPath)
 {
+    // No name at all (one that could not be found) is not the current folder.
+    if (chosenPath.isEmpty()) {
+        plan.m_skips.add(SkipReason::Missing);
+        return;
+    }
     const QByteArray path = cleanAbsolutePath(chosenPath);
     plan.m_chosen << path;
     if (path.size() > NativeFolderWalk::maximumPathLength) {

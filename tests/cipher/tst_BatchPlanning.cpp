@@ -139,6 +139,7 @@ private slots:
     void everyNameIsTakenAsItsBytes();
     void linksAndSpecialFilesAreSkippedAndCounted();
     void unreadableFoldersAreCountedAndNamed();
+    void namesGivenAsTextAreFoundByTheirBytes();
     void theDecision_data();
     void theDecision();
     void aBatchThroughCryptTakesTheChosenBytes();
@@ -258,6 +259,24 @@ void TestBatchPlanning::unreadableFoldersAreCountedAndNamed()
     QCOMPARE(plan.skips().named,
              (QList<SkippedPath>{{at("top/listable"), SkipReason::UnreadableFolder},
                                  {at("top/locked"), SkipReason::UnreadableFolder}}));
+}
+
+void TestBatchPlanning::namesGivenAsTextAreFoundByTheirBytes()
+{
+    QCOMPARE(::mkdir(at("f").constData(), 0700), 0);
+    QVERIFY(createFile(at("f/" + latin1Name)));
+    const QString folder = m_dir->path() + QStringLiteral("/f/");
+    // As a panel reads the name, and as the window shows it.
+    for (const QString& name : {QStringLiteral("caf\uFFFD.txt"), QStringLiteral("caf\\xe9.txt")})
+        QCOMPARE(BatchPlan::of(CipherDirection::Encrypt, {folder + name}).sourcePaths(),
+                 QByteArrayList{at("f/" + latin1Name)});
+    // Beside a file whose UTF-8 name is that text, which of the two was meant
+    // cannot be told: neither is taken.
+    QVERIFY(createFile(at("f/caf\\xe9.txt")));
+    const BatchPlan both =
+        BatchPlan::of(CipherDirection::Encrypt, {folder + QStringLiteral("caf\\xe9.txt")});
+    QVERIFY(both.isEmpty());
+    QCOMPARE(both.skips().missing, 1);
 }
 
 void TestBatchPlanning::theDecision_data()
