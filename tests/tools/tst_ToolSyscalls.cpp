@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -54,11 +55,29 @@ Traced traced(const QString& folder, const QString& program, const QStringList& 
     process.closeWriteChannel();
     process.waitForFinished(-1);
     result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    // "PID call(arguments" begins a call; "PID <... call resumed>" ends one.
+    // "PID call(arguments" begins a call. A call that another thread's call
+    // interrupted ends in "<unfinished ...>" and goes on in a later line
+    // "PID <... call resumed>rest": the two are joined, in the place where
+    // the call began.
     static const QRegularExpression begins(QStringLiteral("^\\d+ +\\w+\\("));
-    for (const QByteArray& line : readFile(log).split('\n'))
-        if (begins.match(QString::fromUtf8(line)).hasMatch())
-            result.lines << line.mid(line.indexOf(' ')).trimmed();
+    static const QRegularExpression resumed(QStringLiteral("^(\\d+) +<\\.\\.\\. \\w+ resumed>"));
+    const QByteArray unfinished = " <unfinished ...>";
+    QHash<QByteArray, qsizetype> pending; // thread id -> its unfinished call
+    for (const QByteArray& line : readFile(log).split('\n')) {
+        const QString text = QString::fromUtf8(line);
+        const QByteArray thread = line.left(line.indexOf(' '));
+        if (begins.match(text).hasMatch()) {
+            QByteArray call = line.mid(line.indexOf(' ')).trimmed();
+            if (call.endsWith(unfinished)) {
+                call.chop(unfinished.size());
+                pending.insert(thread, result.lines.size());
+            }
+            result.lines << call;
+        } else if (const QRegularExpressionMatch match = resumed.match(text);
+                   match.hasMatch() && pending.contains(thread)) {
+            result.lines[pending.take(thread)] += line.mid(match.capturedLength());
+        }
+    }
     QFile::remove(log);
     return result;
 }
