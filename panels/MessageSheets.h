@@ -81,6 +81,9 @@ public:
     // The question while it is open, else null.
     QMessageBox* replaceQuestion() const;
     QMessageBox* existingResultsQuestion() const;
+    // Once the sheet of the tag has ended, however it was closed, the
+    // widget has the keyboard focus (the field the sheet asks to fill in).
+    void giveFocusAfter(SheetTag tag, QWidget* widget);
 
 public slots:
     // The action of every sheet's button: reads the sender's "tag" property,
@@ -97,6 +100,7 @@ private:
     std::map<SheetTag, QPointer<QDialog>> m_sheets;
     QPointer<QMessageBox> m_replaceQuestion;
     QPointer<QMessageBox> m_existingResultsQuestion;
+    std::map<SheetTag, QPointer<QWidget>> m_focusAfter;
 };
 
 } // namespace vornik::panels
