@@ -900,7 +900,10 @@ void FileCommandsTest::cancelStopsTheToolAndSaysSo()
     presser.setInterval(10);
     connect(&presser, &QTimer::timeout, this, [&] {
         FileProgressDialog* dialog = visibleProgressDialog();
-        if (pressed || !dialog || (waitForBytes && dialog->bytesDone() == 0))
+        // Pressed in the run, not while the files are looked for.
+        if (pressed || !dialog ||
+            !dialog->fileLabel()->text().contains(QLatin1String("large.bin")) ||
+            (waitForBytes && dialog->bytesDone() == 0))
             return;
         pressed = true;
         busyBar = dialog->progressBar()->maximum() == 0;
