@@ -104,6 +104,7 @@ private slots:
     void severalFilesFromTheOpenPanel();
     void aFolderWithSubFolders();
     void aFailingFileDoesNotStopTheOthers();
+    void aWrongPasswordLeavesTheFilesOfItsKeyUntried();
     void existingResultsAreAskedAboutOnce_data();
     void existingResultsAreAskedAboutOnce();
     void cancelInTheMiddleKeepsWhatIsDone();
@@ -290,6 +291,35 @@ void FileBatchesTest::aFailingFileDoesNotStopTheOthers()
                                 "Not decrypted, file not written: " +
                                     path("b") +
                                     " (the password is wrong, or the file is damaged)\n");
+}
+
+void FileBatchesTest::aWrongPasswordLeavesTheFilesOfItsKeyUntried()
+{
+    for (const char* name : {"f/a", "f/b", "f/c"})
+        write(name, contentOf(name));
+    m_chooser->folder = path("f");
+    trigger("encryptFolderMenuItem");
+    QVERIFY2(waitForEnd(), qPrintable(whatIsUp()));
+    QCOMPARE(statusLine(), "Encrypted 3 files");
+    for (const char* name : {"f/a", "f/b", "f/c"})
+        QVERIFY(QFile::remove(path(name)));
+    const QStringList before = entriesOf(path("f"));
+
+    // One run encrypted them, so they share its key: once the password
+    // fails for one, the others are not tried, and the report says why.
+    m_controller->encryptionByPasswordBox()->encryptionDecryptionPasswordField()->setText(
+        QStringLiteral("not the password"));
+    trigger("decryptFolderMenuItem");
+    QVERIFY2(waitForEnd(), qPrintable(whatIsUp()));
+    QCOMPARE(statusLine(), "Decrypted 0 of 3 files, 1 failed, 2 not tried");
+    QCOMPARE(destinationText(),
+             "Decrypted 0 of 3 files, 1 failed, 2 not tried\n"
+             "Not decrypted, file not written: " +
+                 path("f/a") +
+                 " (the password is wrong, or the file is damaged)\n"
+                 "2 files were not tried: the password was wrong for a file encrypted with the "
+                 "same key\n");
+    QCOMPARE(entriesOf(path("f")), before);
 }
 
 void FileBatchesTest::existingResultsAreAskedAboutOnce_data()
