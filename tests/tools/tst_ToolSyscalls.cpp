@@ -36,8 +36,12 @@ Traced traced(const QString& folder, const QString& program, const QStringList& 
     if (strace.isEmpty())
         return result;
     const QString log = folder + QStringLiteral("/../trace.log");
+    // LeakSanitizer cannot look at a traced process; in a sanitizer build the
+    // tools go without it here (the other tests run them untraced).
+    QProcessEnvironment tracedEnvironment = environment;
+    tracedEnvironment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
     QProcess process;
-    process.setProcessEnvironment(environment);
+    process.setProcessEnvironment(tracedEnvironment);
     process.start(strace,
                   QStringList{QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-y"),
                               QStringLiteral("-s"), QStringLiteral("256"), QStringLiteral("-o"),
