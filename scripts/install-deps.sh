@@ -13,7 +13,8 @@ packages=(
   librsvg2-bin gzip
   dpkg-dev lintian desktop-file-utils appstream mandoc groff-base
   shared-mime-info xdg-utils libfile-mimeinfo-perl
-  qt6-translations-l10n dbus-daemon
+  qt6-translations-l10n dbus-daemon dbus-x11 xclip
+  qt6-wayland sway wtype grim wl-clipboard
 )
 
 missing=()

@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -36,11 +38,11 @@ Traced traced(const QString& folder, const QString& program, const QStringList& 
     if (strace.isEmpty())
         return result;
     const QString log = folder + QStringLiteral("/../trace.log");
-    // LeakSanitizer cannot look at a traced process; in a sanitizer build the
-    // tools go without it here (the other tests run them untraced).
+    QProcess process;
+    // LeakSanitizer cannot run under ptrace and fails the traced program at its
+    // end; the sanitizer build checks these programs for leaks in its other tests.
     QProcessEnvironment tracedEnvironment = environment;
     tracedEnvironment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-    QProcess process;
     process.setProcessEnvironment(tracedEnvironment);
     process.start(strace,
                   QStringList{QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-y"),
@@ -53,11 +55,29 @@ Traced traced(const QString& folder, const QString& program, const QStringList& 
     process.closeWriteChannel();
     process.waitForFinished(-1);
     result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    // "PID call(arguments" begins a call; "PID <... call resumed>" ends one.
+    // "PID call(arguments" begins a call. A call that another thread's call
+    // interrupted ends in "<unfinished ...>" and goes on in a later line
+    // "PID <... call resumed>rest": the two are joined, in the place where
+    // the call began.
     static const QRegularExpression begins(QStringLiteral("^\\d+ +\\w+\\("));
-    for (const QByteArray& line : readFile(log).split('\n'))
-        if (begins.match(QString::fromUtf8(line)).hasMatch())
-            result.lines << line.mid(line.indexOf(' ')).trimmed();
+    static const QRegularExpression resumed(QStringLiteral("^(\\d+) +<\\.\\.\\. \\w+ resumed>"));
+    const QByteArray unfinished = " <unfinished ...>";
+    QHash<QByteArray, qsizetype> pending; // thread id -> its unfinished call
+    for (const QByteArray& line : readFile(log).split('\n')) {
+        const QString text = QString::fromUtf8(line);
+        const QByteArray thread = line.left(line.indexOf(' '));
+        if (begins.match(text).hasMatch()) {
+            QByteArray call = line.mid(line.indexOf(' ')).trimmed();
+            if (call.endsWith(unfinished)) {
+                call.chop(unfinished.size());
+                pending.insert(thread, result.lines.size());
+            }
+            result.lines << call;
+        } else if (const QRegularExpressionMatch match = resumed.match(text);
+                   match.hasMatch() && pending.contains(thread)) {
+            result.lines[pending.take(thread)] += line.mid(match.capturedLength());
+        }
+    }
     QFile::remove(log);
     return result;
 }

@@ -194,7 +194,8 @@ ExitCode planBatch(const Request& common, const std::vector<std::string>& paths)
     std::unordered_map<std::string, std::vector<std::size_t>> byFolder;
     std::vector<std::string> folderOrder;
     for (std::size_t i = 0; i < paths.size(); ++i) {
-        plans[i].refusal = destinationFor(common.direction, paths[i], plans[i].destination);
+        plans[i].refusal =
+            destinationFor(common.direction, paths[i], plans[i].destination, common.ageFormat);
         if (!plans[i].refusal.ok())
             continue;
         auto [found, added] = byFolder.try_emplace(placeOf(paths[i]).folder);

@@ -3,13 +3,17 @@
 #include "LineProtocol.h"
 
 #include <cstdio>
+#include <mutex>
 #include <unistd.h>
 
 namespace vornik::crypt {
 
-// One write for whole lines, so that a reader never sees half a line.
+// One write for whole lines, so that a reader never sees half a line, and one
+// writer at a time: outputs are placed and reported on several threads.
 void BatchReport::writeLines(const std::string& line)
 {
+    static std::mutex mutex;
+    const std::lock_guard lock(mutex);
     std::size_t done = 0;
     while (done < line.size()) {
         const ssize_t n = ::write(STDOUT_FILENO, line.data() + done, line.size() - done);
