@@ -1,5 +1,6 @@
 #include "cipher/BatchPlan.h"
 
+#include "cipher/FileRun.h"
 #include "cipher/NativeFileNames.h"
 #include "cipher/NativeFolderWalk.h"
 
@@ -11,13 +12,10 @@ namespace vornik::cipher {
 
 namespace {
 
-// True when the part of the path's last component after its last "." is
-// exactly "crypt" (case included), as hasCryptExtension says of a shown name.
-bool namedCrypt(QByteArrayView path)
+// True when the path names an encrypted file (FileRun.h), by its bytes.
+bool namedEncrypted(QByteArrayView path)
 {
-    const QByteArrayView name = path.sliced(path.lastIndexOf('/') + 1);
-    const qsizetype dot = name.lastIndexOf('.');
-    return dot >= 0 && name.sliced(dot + 1) == "crypt";
+    return encryptedExtensionLength(path) > 0;
 }
 
 // The path made absolute, without repeated or trailing slashes and without
@@ -41,7 +39,7 @@ QByteArray destinationGuess(CipherDirection direction, const QByteArray& source)
 {
     if (direction == CipherDirection::Encrypt)
         return source + ".crypt";
-    return namedCrypt(source) ? source.chopped(6) : source;
+    return source.chopped(encryptedExtensionLength(source));
 }
 
 DestinationState stateHere(const QByteArray& destination)
@@ -144,14 +142,14 @@ BatchPlan BatchPlan::select(const QByteArrayList& chosen, std::optional<CipherDi
             ? *direction == CipherDirection::Decrypt
             : !all.m_files.isEmpty() &&
                   std::all_of(all.m_files.cbegin(), all.m_files.cend(),
-                              [](const PlannedFile& file) { return namedCrypt(file.source); });
+                              [](const PlannedFile& file) { return namedEncrypted(file.source); });
     BatchPlan plan;
     plan.m_direction = decrypting ? CipherDirection::Decrypt : CipherDirection::Encrypt;
     plan.m_chosen = all.m_chosen;
     plan.m_skips = all.m_skips;
     const QSet<QByteArray> chosenFiles(all.m_chosen.cbegin(), all.m_chosen.cend());
     for (const PlannedFile& file : std::as_const(all.m_files)) {
-        if (namedCrypt(file.source) == decrypting) {
+        if (namedEncrypted(file.source) == decrypting) {
             plan.m_files << file;
             plan.m_totalBytes += file.size;
         } else if (chosenFiles.contains(file.source)) {
