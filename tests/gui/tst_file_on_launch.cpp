@@ -131,6 +131,10 @@ void FileOnLaunchTest::theWindowSaysWhichFileAndWhatWillHappen_data()
                                        << "letter.txt"
                                        << "decrypted"
                                        << "Decrypt File";
+    QTest::newRow("an age file, as a double click opens it") << "letter.txt.age"
+                                                             << "letter.txt"
+                                                             << "decrypted"
+                                                             << "Decrypt File";
     // The name decides, as for a dropped file: the content is not looked at.
     QTest::newRow("upper-case extension") << "LETTER.CRYPT"
                                           << "LETTER.CRYPT.crypt"
