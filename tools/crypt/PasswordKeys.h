@@ -33,8 +33,31 @@ public:
     // The AES-256-GCM key of a file with this header; `key` holds kKeySize bytes.
     Status fileKey(const NativeHeader& header, SecretBuffer& key);
 
+    // Locked memory for the key of the file in use (one file at a time), so
+    // that a run of many files does not map, lock and guard a buffer for
+    // each. FileKeyInUse wipes it when the file is done.
+    SecretBuffer& fileKeyBuffer() { return fileKey_; }
+
     // How many times Argon2id ran.
     std::size_t derivations() const { return derivations_; }
+
+    // The salt and cost that one Argon2id output is derived from.
+    struct KeyOrigin
+    {
+        Argon2Parameters cost;
+        std::array<std::uint8_t, native::kSaltSize> salt{};
+        bool operator==(const KeyOrigin&) const = default;
+        static KeyOrigin of(const NativeHeader& header) { return {header.cost, header.salt}; }
+    };
+
+    // What reading files tells of the password. A first chunk that opened
+    // proves it right for that salt and cost; a first chunk that did not,
+    // while none has opened with them, shows it wrong for them (or that
+    // chunk damaged), and is a refusal.
+    void noteOpened(const NativeHeader& header);
+    void noteRefused(const NativeHeader& header);
+    // The salt and cost refused since the last call, if any.
+    std::optional<KeyOrigin> takeRefusal();
 
 private:
     struct Derived
@@ -51,6 +74,24 @@ private:
     // Most recent last; a few are kept, as a run meets few distinct salts in a row.
     std::vector<std::unique_ptr<Derived>> derived_;
     std::size_t derivations_ = 0;
+    std::vector<KeyOrigin> opened_;
+    std::optional<KeyOrigin> refusal_;
+    SecretBuffer fileKey_{kKeySize};
+};
+
+// The run's file key buffer for one file, wiped when the file is done.
+class FileKeyInUse
+{
+public:
+    explicit FileKeyInUse(PasswordKeys& keys) : key_(keys.fileKeyBuffer()) {}
+    ~FileKeyInUse();
+    FileKeyInUse(const FileKeyInUse&) = delete;
+    FileKeyInUse& operator=(const FileKeyInUse&) = delete;
+
+    SecretBuffer& key() { return key_; }
+
+private:
+    SecretBuffer& key_;
 };
 
 // HKDF-SHA-256 (RFC 5869) through OpenSSL's EVP_KDF. False when it fails.

@@ -1,7 +1,10 @@
 #include "Runner.h"
 
+#include "AgeArmor.h"
+#include "AgeFormat.h"
 #include "AtomicOutput.h"
 #include "Base64.h"
+#include "BatchReport.h"
 #include "ChunkWorkers.h"
 #include "FileStreams.h"
 #include "FormatDetection.h"
@@ -59,11 +62,9 @@ Status openInput(const Request& request, Input& input)
     };
     if (::fstat(input.fd, &st) != 0)
         return systemError("cannot read " + path, errno);
+    // O_NONBLOCK stays: it changes nothing for a regular file.
     if (!S_ISREG(st.st_mode))
         return {InputOutputError, path + " is not a regular file"};
-    const int flags = ::fcntl(input.fd, F_GETFL);
-    if (flags < 0 || ::fcntl(input.fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
-        return systemError("cannot read " + path, errno);
     input.size = static_cast<std::uint64_t>(st.st_size);
     return Status::success();
 }
@@ -74,6 +75,12 @@ Status encrypt(const Request& request, const SecretBuffer& password, const Input
     Progress& progress = context.progress;
     FileSource source(input.fd, 0, input.size);
     const BatchDone batchDone = [&] { progress.update(source.offset()); };
+    if (request.ageFormat) {
+        // Texts are armored, files binary, as age writes them.
+        age::ArmorSink armor(file);
+        ByteSink& out = request.quietAndRemove ? static_cast<ByteSink&>(armor) : file;
+        return encryptAge(source, out, password.view(), context.workers, batchDone);
+    }
     TextFormSink text(file);
     ByteSink& out = request.quietAndRemove ? static_cast<ByteSink&>(text) : file;
     if (request.openSslFormat)
@@ -89,6 +96,15 @@ Status decrypt(const Request& request, const SecretBuffer& password, const Input
     FileSource start(input.fd, 0, input.size);
     if (Status s = detectFormat(start, request.path, detected); !s.ok())
         return s;
+
+    if (detected.format == Format::Age) {
+        // Read from the first byte: the header is part of what its MAC covers.
+        FileSource source(input.fd, 0, input.size);
+        age::ArmorSource armor(source, request.path);
+        ByteSource& in = detected.form == Form::Armor ? static_cast<ByteSource&>(armor) : source;
+        const BatchDone batchDone = [&] { progress.update(source.offset()); };
+        return decryptAge(in, out, password.view(), context.workers, batchDone, request.path);
+    }
 
     // The magic is read here, but decoded with the rest in the base64 form.
     const bool wholeBase64 = detected.form == Form::Base64File;
@@ -107,6 +123,25 @@ Status decrypt(const Request& request, const SecretBuffer& password, const Input
 
 } // namespace
 
+std::optional<NativeHeader> nativeHeaderOf(const Request& request)
+{
+    Input input;
+    DetectedFormat detected;
+    if (!openInput(request, input).ok())
+        return std::nullopt;
+    FileSource whole(input.fd, 0, input.size);
+    if (!detectFormat(whole, request.path, detected).ok() || detected.format != Format::Native)
+        return std::nullopt;
+    FileSource source(input.fd, kMagicSize, input.size);
+    Base64Source decoded(source);
+    ByteSource& in = detected.form == Form::Binary ? static_cast<ByteSource&>(source) : decoded;
+    NativeHeader header;
+    NativeHeader::Bytes headerBytes;
+    if (!readNativeHeader(in, header, headerBytes).ok())
+        return std::nullopt;
+    return header;
+}
+
 Status runFile(const Request& request, const SecretBuffer& password, FileRunContext& context)
 {
     Input input;
@@ -115,14 +150,17 @@ Status runFile(const Request& request, const SecretBuffer& password, FileRunCont
     if (request.direction == Direction::Encrypt && password.size() == 0)
         return {UsageError, "the password is empty"};
 
-    AtomicOutput output;
+    auto output = std::make_unique<AtomicOutput>();
     const OutputContent content = request.direction == Direction::Decrypt
                                       ? OutputContent::Plaintext
                                       : OutputContent::Ciphertext;
-    if (Status s = output.open(request.destination, content); !s.ok())
-        return s;
-    ByteSink& file = output;
-    const bool single = !context.committed;
+    const Status opened = context.folder ? output->open(context.folder, nameIn(request.destination),
+                                                        request.destination, content)
+                                         : output->open(request.destination, content);
+    if (!opened.ok())
+        return opened;
+    ByteSink& file = *output;
+    const bool single = !context.handOver;
     if (single) {
         context.progress.setTotal(input.size);
         context.progress.start();
@@ -133,13 +171,10 @@ Status runFile(const Request& request, const SecretBuffer& password, FileRunCont
     if (!done.ok())
         return done;
     if (!single) {
-        const InterruptionsHeld held;
-        if (Status s = output.commit(AfterCommit::AllowInterruptions); !s.ok())
-            return s;
-        context.committed();
+        context.handOver(std::move(output));
         return Status::success();
     }
-    if (Status s = output.commit(); !s.ok())
+    if (Status s = output->commit(); !s.ok())
         return s;
     context.progress.finish();
 
@@ -147,7 +182,7 @@ Status runFile(const Request& request, const SecretBuffer& password, FileRunCont
         // The output is in place: a failure to remove the input is worth a
         // warning, not a failed run.
         if (Status s = removeInput(request.path); !s.ok())
-            std::fprintf(stderr, "CRYPT: warning: %s\n", s.message().c_str());
+            std::fprintf(stderr, "CRYPT: warning: %s\n", escapedReason(s.message()).c_str());
     }
     return Status::success();
 }
@@ -158,7 +193,7 @@ Status runRequest(const Request& request, const SecretBuffer& password)
     // The OpenSSL format is sealed on one thread.
     ChunkWorkers workers(request.openSslFormat ? 1 : ChunkWorkers::suggestedCount());
     Progress progress(!request.quietAndRemove, 0);
-    FileRunContext context{keys, workers, progress, {}};
+    FileRunContext context{keys, workers, progress, {}, {}};
     return runFile(request, password, context);
 }
 
