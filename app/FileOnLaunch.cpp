@@ -59,7 +59,7 @@ void FileOnLaunch::notPlanned(const QString& reason)
     // CRYPT could not say what it would write; the command, once confirmed,
     // says why nothing can be done.
     const bool encrypted =
-        m_oneFile && cipher::hasCryptExtension(cipher::shownFileName(m_offered.first()));
+        m_oneFile && cipher::hasEncryptedExtension(cipher::shownFileName(m_offered.first()));
     if (m_oneFile)
         m_banner->offer(encrypted ? cipher::CipherDirection::Decrypt
                                   : cipher::CipherDirection::Encrypt,

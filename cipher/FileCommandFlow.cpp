@@ -76,7 +76,7 @@ void FileCommandFlow::notPlanned(const QString& reason)
     std::optional<CipherDirection> direction = m_request.direction;
     // One file's name says which way it was to go.
     if (m_oneFile && !direction)
-        direction = hasCryptExtension(shownFileName(m_request.paths.first()))
+        direction = hasEncryptedExtension(shownFileName(m_request.paths.first()))
                         ? CipherDirection::Decrypt
                         : CipherDirection::Encrypt;
     BatchReport report = BatchReport::unplanned(direction, m_request.paths, reason);

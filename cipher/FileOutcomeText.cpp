@@ -92,7 +92,7 @@ public:
             parts << counted(skips.existingDestinations, tr("1 whose result exists"),
                              tr("%1 whose results exist"));
         if (skips.wrongName > 0)
-            parts << (encrypts(report) ? tr("%1 already encrypted") : tr("%1 not named *.crypt"))
+            parts << (encrypts(report) ? tr("%1 already encrypted") : tr("%1 not named *.crypt or *.age"))
                          .arg(skips.wrongName);
         if (skips.symbolicLinks > 0)
             parts << counted(skips.symbolicLinks, tr("1 symbolic link"), tr("%1 symbolic links"));
@@ -342,7 +342,8 @@ FileStatusLines FileOutcomeText::alreadyEncryptedLines(const QByteArray& source)
 
 QString FileOutcomeText::notNamedCrypt(const QByteArray& source)
 {
-    return tr("“%1” was not decrypted: only a file whose name ends in “.crypt” is decrypted")
+    return tr("“%1” was not decrypted: only a file whose name ends in “.crypt” or “.age” is "
+              "decrypted")
         .arg(nameOf(source));
 }
 

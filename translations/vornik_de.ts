@@ -952,10 +952,6 @@
         <translation>%1 schon verschlüsselt</translation>
     </message>
     <message>
-        <source>%1 not named *.crypt</source>
-        <translation>%1 nicht auf .crypt endend</translation>
-    </message>
-    <message>
         <source>1 symbolic link</source>
         <translation>1 symbolischer Link</translation>
     </message>
@@ -1138,10 +1134,6 @@ Datei: %2</translation>
         <translation>„%1“ wurde nicht verschlüsselt: Der Name sagt, dass die Datei schon verschlüsselt ist</translation>
     </message>
     <message>
-        <source>“%1” was not decrypted: only a file whose name ends in “.crypt” is decrypted</source>
-        <translation>„%1“ wurde nicht entschlüsselt: Nur eine Datei, deren Name auf „.crypt“ endet, wird entschlüsselt</translation>
-    </message>
-    <message>
         <source>“%1” was kept; nothing was encrypted</source>
         <translation>„%1“ wurde behalten; es wurde nichts verschlüsselt</translation>
     </message>
@@ -1188,6 +1180,14 @@ Datei: %2</translation>
     <message>
         <source>Cancelled: nothing was encrypted or decrypted</source>
         <translation>Abgebrochen: nichts wurde verschlüsselt oder entschlüsselt</translation>
+    </message>
+    <message>
+        <source>%1 not named *.crypt or *.age</source>
+        <translation>%1 nicht auf .crypt oder .age endend</translation>
+    </message>
+    <message>
+        <source>“%1” was not decrypted: only a file whose name ends in “.crypt” or “.age” is decrypted</source>
+        <translation>„%1“ wurde nicht entschlüsselt: Nur eine Datei, deren Name auf „.crypt“ oder „.age“ endet, wird entschlüsselt</translation>
     </message>
 </context>
 <context>

@@ -7,6 +7,7 @@
 #include "cipher/BatchReport.h"
 #include "cipher/FileBatchJob.h"
 #include "cipher/FileOutcomeText.h"
+#include "cipher/FileRun.h"
 #include "cipher/ToolPaths.h"
 #include "ToolRun.h"
 
@@ -81,6 +82,8 @@ private slots:
     void init();
     void cleanup();
 
+    void encryptedNamesGoByTheNameAlone_data();
+    void encryptedNamesGoByTheNameAlone();
     void resultLines_data();
     void resultLines();
     void escapedBytes_data();
@@ -139,6 +142,32 @@ ToolPaths TestFileBatchJob::writeTool(const QByteArray& script)
         !QFile::setPermissions(tool, QFileDevice::ReadOwner | QFileDevice::ExeOwner))
         qFatal("cannot write the stand-in tool");
     return ToolPaths{tool, testShred()};
+}
+
+void TestFileBatchJob::encryptedNamesGoByTheNameAlone_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("encrypted");
+    QTest::newRow("notes.txt") << "/home/u/notes.txt" << false;
+    QTest::newRow("no extension") << "/home/u/data" << false;
+    QTest::newRow("archive.crypt") << "/home/u/archive.crypt" << true;
+    QTest::newRow("case counts") << "/home/u/archive.CRYPT" << false;
+    QTest::newRow("last extension only") << "/home/u/notes.crypt.txt" << false;
+    QTest::newRow("two extensions") << "/home/u/notes.txt.crypt" << true;
+    QTest::newRow("the folder's name is not the file's") << "/home/u.crypt/notes" << false;
+    QTest::newRow("the word without a dot") << "/home/u/crypt" << false;
+    QTest::newRow("a name that is only the extension") << "/home/u/.crypt" << true;
+    QTest::newRow("relative") << "archive.crypt" << true;
+    QTest::newRow("an age file") << "/home/u/notes.txt.age" << true;
+    QTest::newRow("age, case counts") << "/home/u/notes.AGE" << false;
+    QTest::newRow("a longer extension ending in age") << "/home/u/notes.page" << false;
+}
+
+void TestFileBatchJob::encryptedNamesGoByTheNameAlone()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, encrypted);
+    QCOMPARE(hasEncryptedExtension(path), encrypted);
 }
 
 void TestFileBatchJob::resultLines_data()
@@ -302,7 +331,7 @@ void TestFileBatchJob::outcomeSentences_data()
            "Not decrypted, file not written: /p/photos/2.jpg (the password is wrong, or the "
            "file is damaged)\n"
            "Not decrypted, file not written: /p/x (a file could not be read or written)\n"
-           "Skipped: 2 not named *.crypt, 1 symbolic link\n"
+           "Skipped: 2 not named *.crypt or *.age, 1 symbolic link\n"
         << "";
 
     BatchReport untried = planOf(CipherDirection::Decrypt, {});

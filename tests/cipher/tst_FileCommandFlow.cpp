@@ -218,7 +218,8 @@ void TestFileCommandFlow::theCheapChecksComeBeforeAnyQuestion_data()
         << "Encrypted (already encrypted) to file: @/notes.txt.crypt\n";
     QTest::newRow("not named .crypt")
         << "unnamed"
-        << "“notes.txt” was not decrypted: only a file whose name ends in “.crypt” is decrypted"
+        << "“notes.txt” was not decrypted: only a file whose name ends in “.crypt” or “.age” is "
+           "decrypted"
         << "";
     QTest::newRow("not a regular file")
         << "fifo"
