@@ -92,7 +92,8 @@ public:
             parts << counted(skips.existingDestinations, tr("1 whose result exists"),
                              tr("%1 whose results exist"));
         if (skips.wrongName > 0)
-            parts << (encrypts(report) ? tr("%1 already encrypted") : tr("%1 not named *.crypt or *.age"))
+            parts << (encrypts(report) ? tr("%1 already encrypted")
+                                       : tr("%1 not named *.crypt or *.age"))
                          .arg(skips.wrongName);
         if (skips.symbolicLinks > 0)
             parts << counted(skips.symbolicLinks, tr("1 symbolic link"), tr("%1 symbolic links"));
