@@ -1,6 +1,6 @@
 #include "app/FileOnLaunch.h"
 
-#include "cipher/FileRun.h"
+#include "cipher/EncryptedNames.h"
 #include "cipher/NativeFileNames.h"
 #include "cipher/PlanJob.h"
 #include "panels/FileCommands.h"

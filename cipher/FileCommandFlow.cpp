@@ -1,8 +1,8 @@
 #include "cipher/FileCommandFlow.h"
 
+#include "cipher/EncryptedNames.h"
 #include "cipher/FileBatchJob.h"
 #include "cipher/FileOutcomeText.h"
-#include "cipher/FileRun.h"
 #include "cipher/NativeFileNames.h"
 #include "cipher/PlanJob.h"
 

@@ -85,8 +85,6 @@ void TestFileBatch::aFolderYieldsEveryRegularFileInside()
     for (const QString& file : files)
         expected << path(file);
     QCOMPARE(plan.sources(), expected);
-    for (const FileRun& run : plan.runs())
-        QCOMPARE(run, FileRun::of(direction, run.source));
     QCOMPARE(plan.totalBytes(), 100 * files.size());
     QCOMPARE(plan.skips().wrongName, wrongName);
     QCOMPARE(plan.skips().total(), wrongName);

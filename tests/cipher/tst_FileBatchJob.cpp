@@ -5,9 +5,9 @@
 #include "cipher/BatchOutputLine.h"
 #include "cipher/BatchPlan.h"
 #include "cipher/BatchReport.h"
+#include "cipher/EncryptedNames.h"
 #include "cipher/FileBatchJob.h"
 #include "cipher/FileOutcomeText.h"
-#include "cipher/FileRun.h"
 #include "cipher/ToolPaths.h"
 #include "ToolRun.h"
 
