@@ -240,6 +240,7 @@ private slots:
     void droppingFilesRunsTheSameCommand();
     void noFileCommandStartsDuringATextRun();
     void noTextRunStartsBeforeTheProgressDialogOfAFileRun();
+    void thePasswordOfALiveFileRunIsOnNoCommandLine();
     void undoBringsBackWhatTheViewsHeld();
     void everyCommandSaysWhatItDid_data();
     void everyCommandSaysWhatItDid();
@@ -1183,6 +1184,40 @@ void FileCommandsTest::noTextRunStartsBeforeTheProgressDialogOfAFileRun()
     QCOMPARE(sourceText(), QStringLiteral("Encrypting file: %1\n").arg(file));
     QCOMPARE(destinationText(), QStringLiteral("Encrypted to file: %1\n").arg(crypted(file)));
     QVERIFY(!m_controller->messageSheets()->sheet(SheetTag::Failure)->isVisible());
+}
+
+void FileCommandsTest::thePasswordOfALiveFileRunIsOnNoCommandLine()
+{
+    build(writeTool(heldTool));
+    const QString password = QStringLiteral("correct horse\nbattery staple");
+    passwordField()->setText(password);
+    const QString file = path(QStringLiteral("notes.txt"));
+    QVERIFY(writeFile(file, plaintext));
+    m_chooser->answer = file;
+
+    // While the run lives, every process's command line, as any local user
+    // can read it.
+    bool looked = false;
+    QStringList holding;
+    QTimer watcher;
+    connect(&watcher, &QTimer::timeout, this, [&] {
+        if (looked || heldRuns().isEmpty())
+            return;
+        looked = true;
+        const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+        for (const QString& pid : pids) {
+            const QByteArray cmdline = readFile(QStringLiteral("/proc/%1/cmdline").arg(pid));
+            if (cmdline.contains("correct horse") || cmdline.contains("battery staple"))
+                holding << pid;
+        }
+        releaseHeldTool();
+    });
+    watcher.start(10);
+    QVERIFY(runCommand(QStringLiteral("encrypt")));
+    watcher.stop();
+    QVERIFY(looked);
+    QVERIFY2(holding.isEmpty(), qPrintable(holding.join(u' ')));
+    QCOMPARE(destinationText(), QStringLiteral("Encrypted to file: %1\n").arg(crypted(file)));
 }
 
 void FileCommandsTest::undoBringsBackWhatTheViewsHeld()
