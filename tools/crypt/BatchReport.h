@@ -38,8 +38,14 @@ public:
     // What a run would do with file `number`, for --plan.
     static void filePlanned(std::size_t number, std::string_view path, std::string_view destination,
                             std::string_view state);
-    // One line, written whole.
+    // One line, written whole (or held, see holdLines()).
     static void writeLine(const std::string& line);
+    // From here on, lines are gathered and written together, at the latest
+    // 50 ms after the last write: a batch of many small files would
+    // otherwise spend a system call on each line.
+    static void holdLines();
+    // Writes the lines held.
+    static void flushLines();
 };
 
 } // namespace vornik::crypt

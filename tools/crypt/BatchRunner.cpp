@@ -18,6 +18,10 @@ namespace vornik::crypt {
 
 namespace {
 
+// A file that takes long enough to do (some milliseconds) for its line to be
+// worth writing at once.
+constexpr std::uint64_t kLongFile = 1 << 20;
+
 // Size of a regular file as it is now; 0 for anything else, whose run fails.
 std::uint64_t sizeOf(const std::string& path)
 {
@@ -49,7 +53,12 @@ ExitCode runBatch(const Request& common, const std::vector<std::string>& paths,
     }
     BatchReport::batch(paths.size(), total);
 
+    // Many small files would spend a system call on each line: lines are
+    // written together, and at once before anything that takes long (a key
+    // derivation, a large file).
+    BatchReport::holdLines();
     PasswordKeys keys(password.view());
+    keys.setBeforeDerivation([] { BatchReport::flushLines(); });
     ChunkWorkers workers(common.openSslFormat ? 1 : ChunkWorkers::suggestedCount());
     Progress progress(true, total);
     progress.start();
@@ -104,6 +113,8 @@ ExitCode runBatch(const Request& common, const std::vector<std::string>& paths,
             status = {AuthenticationFailed, "not tried"};
         } else {
             BatchReport::fileStarts(number, sizes[i], path);
+            if (sizes[i] >= kLongFile)
+                BatchReport::flushLines();
             if (status.ok() && (!folder || folder->path() != folderOf(request.destination))) {
                 folder.reset();
                 status = OutputFolder::open(folderOf(request.destination), folder);
@@ -140,6 +151,7 @@ ExitCode runBatch(const Request& common, const std::vector<std::string>& paths,
     folder.reset();
     committer.drain();
     progress.finish();
+    BatchReport::flushLines();
     return firstFailure;
 }
 
