@@ -53,12 +53,19 @@ ExitCode runBatch(const Request& common, const std::vector<std::string>& paths,
     }
     BatchReport::batch(paths.size(), total);
 
-    // Many small files would spend a system call on each line: lines are
-    // written together, and at once before anything that takes long (a key
-    // derivation, a large file).
+    // Many small files would spend a system call on each line, and their
+    // outputs on a disk wait to be flushed together: before anything that
+    // takes long (a key derivation, a large file), the files before it are
+    // finished and their lines written, so that they are done, and shown
+    // done, while it lasts.
     BatchReport::holdLines();
+    OutputCommitter committer;
+    const auto beforeLongStep = [&committer] {
+        committer.drain();
+        BatchReport::flushLines();
+    };
     PasswordKeys keys(password.view());
-    keys.setBeforeDerivation([] { BatchReport::flushLines(); });
+    keys.setBeforeDerivation(beforeLongStep);
     ChunkWorkers workers(common.openSslFormat ? 1 : ChunkWorkers::suggestedCount());
     Progress progress(true, total);
     progress.start();
@@ -92,7 +99,6 @@ ExitCode runBatch(const Request& common, const std::vector<std::string>& paths,
             firstFailure = code;
         }
     };
-    OutputCommitter committer;
     // The folder of the file before, open: files of one folder share it.
     std::shared_ptr<OutputFolder> folder;
 
@@ -114,7 +120,7 @@ ExitCode runBatch(const Request& common, const std::vector<std::string>& paths,
         } else {
             BatchReport::fileStarts(number, sizes[i], path);
             if (sizes[i] >= kLongFile)
-                BatchReport::flushLines();
+                beforeLongStep();
             if (status.ok() && (!folder || folder->path() != folderOf(request.destination))) {
                 folder.reset();
                 status = OutputFolder::open(folderOf(request.destination), folder);
