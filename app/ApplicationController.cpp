@@ -12,6 +12,7 @@
 #include "app/SequenceFileCommands.h"
 #include "app/TextFileCommands.h"
 #include "app/WindowPlacement.h"
+#include "cipher/EncryptedText.h"
 #include "panels/FileCommands.h"
 #include "panels/LongLineWrapGuard.h"
 #include "panels/MessageSheets.h"
@@ -34,6 +35,7 @@
 #include <QPlainTextEdit>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QTableView>
 
 // The resources live in a static library; nothing there would pull them into
 // the executable, so they are registered by hand.
@@ -81,6 +83,10 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
     iconView->setPixmap(icon.pixmap(iconView->minimumSize(), iconView->devicePixelRatioF()));
 
     m_sheets = std::make_unique<panels::MessageSheets>(m_mainWindow.get());
+    // The sheet says to type the password: what is typed next goes there,
+    // never into the source text.
+    m_sheets->giveFocusAfter(panels::SheetTag::EmptyPassword,
+                             m_form->encryptionByPasswordBox->encryptionDecryptionPasswordField());
     m_pipeline =
         std::make_unique<panels::TextPipeline>(m_tools, m_form->sourceTextView, m_mainWindow.get());
 
@@ -116,6 +122,15 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
     // would take them for moving or deleting.
     m_menuShortcuts = std::make_unique<MenuShortcutPriority>(m_mainWindow.get());
     m_secretClipboard = std::make_unique<SecretClipboard>();
+    // A password shown, the numbers of the sequence: their copies are secret.
+    m_secretClipboard->treatCopiesAsSecret(
+        m_form->encryptionByPasswordBox->encryptionDecryptionPasswordField());
+    m_secretClipboard->treatCopiesAsSecret(
+        m_form->encryptionByNumericalSequenceBox->startingNumberTextField());
+    m_secretClipboard->treatCopiesAsSecret(
+        m_form->encryptionByNumericalSequenceBox->mathematicalOperationTextField());
+    m_secretClipboard->treatCopiesAsSecret(
+        m_form->encryptionByNumericalSequenceBox->mathematicalOperationTableView());
     connect(qApp, &QCoreApplication::aboutToQuit, m_secretClipboard.get(),
             &SecretClipboard::clearSecrets);
 
@@ -298,7 +313,7 @@ void ApplicationController::performWithActivePanel()
 
 void ApplicationController::chooseOperationFor(const QString& sourceText)
 {
-    const panels::PanelOperation operation = cipher::hasSaltedPrefix(sourceText)
+    const panels::PanelOperation operation = cipher::isEncryptedText(sourceText)
                                                  ? panels::PanelOperation::Decrypt
                                                  : panels::PanelOperation::Encrypt;
     const panels::EncryptionMethod chosen = encryptionMethod();

@@ -12,7 +12,7 @@ namespace vornik::crypt {
 namespace {
 
 // Lines not written yet, while they are held (see BatchReport::holdLines()).
-// One line at a time: outputs are placed and reported on several threads.
+// One writer at a time: outputs are placed and reported on several threads.
 struct HeldLines
 {
     std::mutex mutex;
@@ -32,7 +32,7 @@ HeldLines& heldLines()
 constexpr auto kHoldAtMost = std::chrono::milliseconds(50);
 constexpr std::size_t kHoldBytesAtMost = 64 * 1024;
 
-// Whole lines, in as few writes as the pipe takes.
+// One write for whole lines, so that a reader never sees half a line.
 void writeOut(const std::string& text)
 {
     std::size_t done = 0;
@@ -54,15 +54,15 @@ void flushLocked(HeldLines& lines)
 
 } // namespace
 
-void BatchReport::writeLine(const std::string& line)
+void BatchReport::writeLines(const std::string& text)
 {
     HeldLines& lines = heldLines();
     const std::lock_guard lock(lines.mutex);
     if (!lines.holding) {
-        writeOut(line);
+        writeOut(text);
         return;
     }
-    lines.text += line;
+    lines.text += text;
     if (lines.text.size() >= kHoldBytesAtMost ||
         std::chrono::steady_clock::now() - lines.written >= kHoldAtMost)
         flushLocked(lines);
@@ -104,44 +104,55 @@ std::string escapedReason(std::string_view reason)
 
 void BatchReport::batch(std::size_t files, std::uint64_t total)
 {
-    writeLine(std::string(protocol::kBatchLine) + " " + std::to_string(files) + " " +
-              std::to_string(total) + "\n");
+    writeLines(std::string(protocol::kBatchLine) + " " + std::to_string(files) + " " +
+               std::to_string(total) + "\n");
 }
 
 void BatchReport::fileStarts(std::size_t number, std::uint64_t size, std::string_view path)
 {
-    writeLine(std::string(protocol::kFileLine) + " " + std::to_string(number) + " " +
-              std::to_string(size) + " " + escapedName(path) + "\n");
+    writeLines(std::string(protocol::kFileLine) + " " + std::to_string(number) + " " +
+               std::to_string(size) + " " + escapedName(path) + "\n");
 }
 
 void BatchReport::fileDone(std::size_t number, std::string_view path, std::string_view written)
 {
-    writeLine(std::string(protocol::kOkLine) + " " + std::to_string(number) + " " +
-              escapedName(path) + " " + escapedName(written) + "\n");
+    writeLines(std::string(protocol::kOkLine) + " " + std::to_string(number) + " " +
+               escapedName(path) + " " + escapedName(written) + "\n");
 }
 
 void BatchReport::fileUntried(std::size_t number, std::string_view path, std::size_t refusedBy)
 {
-    writeLine(std::string(protocol::kUntriedLine) + " " + std::to_string(number) + " " +
-              escapedName(path) + " " + std::to_string(refusedBy) + "\n");
+    writeLines(std::string(protocol::kUntriedLine) + " " + std::to_string(number) + " " +
+               escapedName(path) + " " + std::to_string(refusedBy) + "\n");
     std::fprintf(stderr,
                  "CRYPT: %s: not tried: file %zu failed to authenticate with the same key\n",
                  escapedReason(path).c_str(), refusedBy);
 }
 
-void BatchReport::filePlanned(std::size_t number, std::string_view path,
-                              std::string_view destination, std::string_view state)
+std::string BatchReport::plannedLine(std::size_t number, std::string_view path,
+                                     std::string_view destination, std::string_view state)
 {
-    writeLine(std::string(protocol::kPlanLine) + " " + std::to_string(number) + " " +
-              escapedName(path) + " " + escapedName(destination) + " " + std::string(state) + "\n");
+    return std::string(protocol::kPlanLine) + " " + std::to_string(number) + " " +
+           escapedName(path) + " " + escapedName(destination) + " " + std::string(state) + "\n";
+}
+
+std::string BatchReport::failedLine(std::size_t number, std::string_view path, const Status& status)
+{
+    return std::string(protocol::kFailedLine) + " " + std::to_string(number) + " " +
+           std::to_string(status.code()) + " " + escapedName(path) + " " +
+           escapedReason(status.message()) + "\n";
+}
+
+void BatchReport::failureOnStandardError(std::string_view path, const Status& status)
+{
+    std::fprintf(stderr, "CRYPT: %s: %s\n", escapedReason(path).c_str(),
+                 escapedReason(status.message()).c_str());
 }
 
 void BatchReport::fileFailed(std::size_t number, std::string_view path, const Status& status)
 {
-    const std::string reason = escapedReason(status.message());
-    writeLine(std::string(protocol::kFailedLine) + " " + std::to_string(number) + " " +
-              std::to_string(status.code()) + " " + escapedName(path) + " " + reason + "\n");
-    std::fprintf(stderr, "CRYPT: %s: %s\n", escapedReason(path).c_str(), reason.c_str());
+    writeLines(failedLine(number, path, status));
+    failureOnStandardError(path, status);
 }
 
 } // namespace vornik::crypt

@@ -110,7 +110,8 @@ ExitCode runBatch(const Request& common, const std::vector<std::string>& paths,
 
         Request request = common;
         request.path = path;
-        Status status = destinationFor(request.direction, path, request.destination);
+        Status status =
+            destinationFor(request.direction, path, request.destination, request.ageFormat);
         const std::size_t refusedBy = status.ok() ? refusingFile(request) : 0;
         if (refusedBy != 0) {
             committer.report([number, &path, refusedBy](const Status&) {

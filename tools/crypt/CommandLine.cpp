@@ -11,6 +11,7 @@ namespace vornik::crypt {
 
 namespace {
 
+using protocol::kFormatOption;
 using protocol::kMaxPasswordLength;
 using protocol::kPasswordFromOption;
 using protocol::kPasswordLengthOption;
@@ -18,6 +19,7 @@ using protocol::kPathsFromOption;
 using protocol::kPlanOption;
 constexpr std::string_view kOpenSslOption = protocol::kOpenSslFormatOption;
 constexpr std::string_view kEncryptedSuffix = ".crypt";
+constexpr std::string_view kAgeSuffix = ".age";
 
 Status usage(const std::string& why)
 {
@@ -62,7 +64,7 @@ bool isOptionName(std::string_view argument)
 {
     return argument == kOpenSslOption || argument == kPathsFromOption ||
            argument == kPasswordFromOption || argument == kPasswordLengthOption ||
-           argument == kPlanOption;
+           argument == kPlanOption || argument == kFormatOption;
 }
 
 // The options before the switch. Stops at the first argument that is not a
@@ -70,6 +72,7 @@ bool isOptionName(std::string_view argument)
 struct Options
 {
     bool openSslFormat = false;
+    bool ageFormat = false;
     bool plan = false;
     int pathsFrom = -1;
     int passwordFrom = -1;
@@ -87,6 +90,17 @@ Options scanOptions(int argc, char** argv)
         if (argument == kOpenSslOption || argument == kPlanOption) {
             (argument == kPlanOption ? options.plan : options.openSslFormat) = true;
             ++options.index;
+            continue;
+        }
+        if (argument == kFormatOption) {
+            // "native" is the default, "age" the one other choice.
+            const std::string_view value =
+                options.index + 1 < count ? argv[options.index + 1] : std::string_view();
+            if (value == protocol::kAgeFormat || value == protocol::kNativeFormat)
+                options.ageFormat = value == protocol::kAgeFormat;
+            else if (options.failure.empty())
+                options.failure = "--format needs \"native\" or \"age\"";
+            options.index += 2;
             continue;
         }
         if (argument == kPasswordLengthOption) {
@@ -132,21 +146,25 @@ std::size_t passwordArgumentIndex(int argc, char** argv)
     return options.index + 1;
 }
 
-Status destinationFor(Direction direction, const std::string& path, std::string& destination)
+Status destinationFor(Direction direction, const std::string& path, std::string& destination,
+                      bool ageFormat)
 {
     if (path.empty())
         return {UsageError, "the path is empty"};
     if (direction == Direction::Encrypt) {
-        destination = path + std::string(kEncryptedSuffix);
+        destination = path + std::string(ageFormat ? kAgeSuffix : kEncryptedSuffix);
         return Status::success();
     }
     const auto slash = path.rfind('/');
     const std::string_view name =
         std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1);
-    if (!endsWith(name, kEncryptedSuffix) || name.size() == kEncryptedSuffix.size())
-        return {UsageError, "the file to decrypt must be named NAME.crypt: " + path};
-    destination = path.substr(0, path.size() - kEncryptedSuffix.size());
-    return Status::success();
+    for (const std::string_view suffix : {kEncryptedSuffix, kAgeSuffix}) {
+        if (endsWith(name, suffix) && name.size() > suffix.size()) {
+            destination = path.substr(0, path.size() - suffix.size());
+            return Status::success();
+        }
+    }
+    return {UsageError, "the file to decrypt must be named NAME.crypt or NAME.age: " + path};
 }
 
 ParsedCommandLine parseCommandLine(int argc, char** argv)
@@ -182,6 +200,7 @@ ParsedCommandLine parseCommandLine(int argc, char** argv)
     }
     Request& request = parsed.request;
     request.openSslFormat = options.openSslFormat;
+    request.ageFormat = options.ageFormat;
     parsed.pathsFrom = options.pathsFrom;
     parsed.passwordFrom = options.passwordFrom;
     parsed.passwordLength = options.passwordLength;
@@ -196,6 +215,10 @@ ParsedCommandLine parseCommandLine(int argc, char** argv)
         return parsed;
     }
     request.quietAndRemove = switchText.size() == 3;
+    if (request.openSslFormat && request.ageFormat) {
+        parsed.failure = usage("--openssl-format and --format age exclude each other");
+        return parsed;
+    }
     if (request.openSslFormat && request.direction == Direction::Decrypt) {
         parsed.failure = usage("--openssl-format is for encrypting; decrypting reads every "
                                "format by itself");
@@ -255,7 +278,9 @@ ParsedCommandLine parseCommandLine(int argc, char** argv)
     }
 
     request.path = parsed.paths.front();
-    if (Status s = destinationFor(request.direction, request.path, request.destination); !s.ok()) {
+    if (Status s =
+            destinationFor(request.direction, request.path, request.destination, request.ageFormat);
+        !s.ok()) {
         parsed.failure = usage(s.message());
         return parsed;
     }
@@ -271,9 +296,12 @@ const char* helpText()
        CRYPT [OPTION...] --password-from FD -e|-d PATH...
        CRYPT [OPTION...] --password-from FD -er|-dr PATH
        CRYPT --openssl-format -e|-er PASSWORD PATH
+       CRYPT --format age -e|-er PASSWORD PATH
+       CRYPT --plan [--openssl-format|--format age] --paths-from FD -e|-d
        CRYPT --help | --version
 
-Encrypts PATH to PATH.crypt, or decrypts NAME.crypt to NAME.
+Encrypts PATH to PATH.crypt (PATH.age with --format age), or decrypts
+NAME.crypt or NAME.age to NAME.
 
 Switches:
   -e    encrypt to the binary form; keep the input; progress on standard output
@@ -286,8 +314,9 @@ Switches:
         (PATH of -er and -dr must be the file itself, not a symbolic link; a
         password read with --password-from is taken as it is, quotes and all)
 
-Decrypting reads every format this program writes, binary or text, and files
-written by `openssl enc -aes-256-cbc -pbkdf2` with its defaults.
+Decrypting reads every format this program writes, binary or text, files
+written by `openssl enc -aes-256-cbc -pbkdf2` with its defaults, and age
+passphrase files, binary or armored (not files for X25519 or other recipients).
 
 Options, before the switch:
   --openssl-format
@@ -299,6 +328,16 @@ Options, before the switch:
         comes from 10 000 iterations of PBKDF2, which resist password
         guessing far less than the native format's Argon2id: use it with a
         long random password only.
+  --format native|age
+        the format of new files: native (the default), or age's passphrase
+        format (C2SP age.md, scrypt at age's work factor 2^18): -e writes
+        PATH.age in age's binary form, -er PATH.age in its armor. The format
+        has no key shared by a batch: each file costs a scrypt run of its own.
+        A round trip with age:
+          CRYPT --format age -e 'correct horse' report.pdf
+          age -d -o copy.pdf report.pdf.age
+          age -p -a -o note.txt.age note.txt
+          CRYPT -d 'correct horse' note.txt.age
   --paths-from FD
         (-e and -d) read the paths from descriptor FD (0: standard input),
         separated by NUL bytes, instead of PATH arguments
@@ -328,6 +367,15 @@ files after it with that salt and cost are not tried. <name> and <written>
 are paths with every byte outside ! to ~ and every \ written as \xHH or \\.
 The exit status is 0 when every file succeeded, else the status of the first
 that failed (3 for a file not tried).
+
+--plan reads no password and writes nothing: for each path of --paths-from,
+in order, it says what a run would write and whether something is there:
+  plan <n> <name> <destination> <state>
+with state absent (nothing there), exists (a file or link the run would
+replace) or blocked (a folder, which it cannot replace), or a failed line for
+a path the run would refuse at once (a name to decrypt without .crypt, a
+missing, unreadable or not regular file). The exit status is 0 when every
+path got a plan line, else the status of the first failed line.
 
 The output is written under a temporary name and appears only when the whole
 run succeeded; an existing file of the same name is then replaced.

@@ -25,6 +25,8 @@ struct Request
     // input removed afterwards, nothing on standard output.
     bool quietAndRemove = false;
     bool openSslFormat = false;
+    // --format age: new files in the age format (binary, or armored for -er).
+    bool ageFormat = false;
     std::string path;
     std::string destination;
 };
@@ -66,9 +68,11 @@ std::size_t passwordArgumentIndex(int argc, char** argv);
 
 ParsedCommandLine parseCommandLine(int argc, char** argv);
 
-// Where the output of `path` goes: PATH.crypt when encrypting, NAME for
-// NAME.crypt when decrypting (any other name is a usage error).
-Status destinationFor(Direction direction, const std::string& path, std::string& destination);
+// Where the output of `path` goes: PATH.crypt (PATH.age in the age format)
+// when encrypting, NAME for NAME.crypt or NAME.age when decrypting, whatever
+// the format inside (any other name is a usage error).
+Status destinationFor(Direction direction, const std::string& path, std::string& destination,
+                      bool ageFormat = false);
 
 const char* helpText();
 

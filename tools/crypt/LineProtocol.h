@@ -20,6 +20,11 @@ inline constexpr std::string_view kPasswordFromOption = "--password-from";
 inline constexpr std::string_view kPasswordLengthOption = "--password-length";
 // Plans a run of --paths-from: reads no password and writes nothing to disk.
 inline constexpr std::string_view kPlanOption = "--plan";
+// The format of new files: --format native (the default) or --format age
+// (NAME.age, binary; armored for -er). Decryption reads every format.
+inline constexpr std::string_view kFormatOption = "--format";
+inline constexpr std::string_view kNativeFormat = "native";
+inline constexpr std::string_view kAgeFormat = "age";
 
 // The longest password --password-length takes: 1 MiB.
 inline constexpr std::size_t kMaxPasswordLength = std::size_t{1} << 20;

@@ -53,7 +53,7 @@ void Progress::print(std::uint64_t done)
                                 static_cast<unsigned long long>(std::min(done, total_)),
                                 static_cast<unsigned long long>(total_));
     // Through the one writer of lines, which other threads share in a batch.
-    BatchReport::writeLine(std::string(line, static_cast<std::size_t>(n)));
+    BatchReport::writeLines(std::string(line, static_cast<std::size_t>(n)));
 }
 
 } // namespace vornik::crypt

@@ -1,5 +1,7 @@
 #include "Runner.h"
 
+#include "AgeArmor.h"
+#include "AgeFormat.h"
 #include "AtomicOutput.h"
 #include "Base64.h"
 #include "BatchReport.h"
@@ -75,6 +77,12 @@ Status encrypt(const Request& request, const SecretBuffer& password, const Input
     Progress& progress = context.progress;
     FileSource source(input.fd, 0, input.size);
     const BatchDone batchDone = [&] { progress.update(source.offset()); };
+    if (request.ageFormat) {
+        // Texts are armored, files binary, as age writes them.
+        age::ArmorSink armor(file);
+        ByteSink& out = request.quietAndRemove ? static_cast<ByteSink&>(armor) : file;
+        return encryptAge(source, out, password.view(), context.workers, batchDone);
+    }
     TextFormSink text(file);
     ByteSink& out = request.quietAndRemove ? static_cast<ByteSink&>(text) : file;
     if (request.openSslFormat)
@@ -95,6 +103,15 @@ Status decrypt(const Request& request, const SecretBuffer& password, const Input
     FileSource start(input.fd, 0, input.size, content);
     if (Status s = detectFormat(start, request.path, detected); !s.ok())
         return s;
+
+    if (detected.format == Format::Age) {
+        // Read from the first byte: the header is part of what its MAC covers.
+        FileSource source(input.fd, 0, input.size);
+        age::ArmorSource armor(source, request.path);
+        ByteSource& in = detected.form == Form::Armor ? static_cast<ByteSource&>(armor) : source;
+        const BatchDone batchDone = [&] { progress.update(source.offset()); };
+        return decryptAge(in, out, password.view(), context.workers, batchDone, request.path);
+    }
 
     // The magic is read here, but decoded with the rest in the base64 form.
     const bool wholeBase64 = detected.form == Form::Base64File;

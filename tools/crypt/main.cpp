@@ -2,6 +2,7 @@
 // docs/FORMAT.md.
 
 #include "AtomicOutput.h"
+#include "BatchPlanner.h"
 #include "BatchReport.h"
 #include "BatchRunner.h"
 #include "CommandLine.h"
@@ -83,6 +84,13 @@ int main(int argc, char** argv)
         break;
     }
 
+    if (parsed.plan) {
+        std::vector<std::string> paths;
+        if (Status s = readPaths(parsed.pathsFrom, paths); !s.ok())
+            return fail(s);
+        return planBatch(parsed.request, paths);
+    }
+
     if (parsed.passwordFrom >= 0) {
         // A password from a descriptor is taken as it is: no quote removal.
         const bool exactLength = parsed.passwordLength >= 0;
@@ -95,6 +103,8 @@ int main(int argc, char** argv)
                                         : readPassword(parsed.passwordFrom, *password);
         if (!read.ok())
             return fail(read);
+    } else if (!password) {
+        return fail({InternalError, "no password"});
     } else if (parsed.request.quietAndRemove && password->size() >= 2 &&
                password->data()[0] == '"' && password->data()[password->size() - 1] == '"') {
         // The r forms get a password argument as "PASSWORD": one enclosing
@@ -104,8 +114,6 @@ int main(int argc, char** argv)
         password->setSize(password->size() - 2);
     }
 
-    if (!password)
-        return fail({InternalError, "no password"});
     if (!parsed.batch) {
         const Status status = runRequest(parsed.request, *password);
         if (!status.ok())
