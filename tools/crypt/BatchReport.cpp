@@ -90,16 +90,7 @@ std::string escapedName(std::string_view path)
 
 std::string escapedReason(std::string_view reason)
 {
-    std::string out;
-    out.reserve(reason.size());
-    for (std::size_t i = 0; i < reason.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(reason[i]);
-        if (byte == ' ' || byte >= 0x80)
-            out += reason[i];
-        else
-            out += protocol::escapeName(reason.substr(i, 1));
-    }
-    return out;
+    return protocol::escapeText(reason);
 }
 
 void BatchReport::batch(std::size_t files, std::uint64_t total)
