@@ -13,6 +13,7 @@
 #include "panels/TextPipeline.h"
 #include "panels/VNByNumericalSequenceBox.h"
 #include "panels/VNByPasswordBox.h"
+#include "tests/support/WindowSystem.h"
 #include "ToolRun.h"
 
 #include <fcntl.h>
@@ -297,7 +298,7 @@ void FileCommandsTest::build(const ToolPaths& tools)
     m_ended =
         std::make_unique<QSignalSpy>(m_controller->fileCommands(), &FileCommands::commandEnded);
     m_controller->applicationDidFinishLaunching();
-    QVERIFY(QTest::qWaitForWindowActive(m_controller->mainWindow()));
+    QVERIFY(window_test::waitUntilActive(m_controller->mainWindow()));
     m_controller->sourceTextView()->setPlainText(earlierSource);
     m_controller->destinationTextView()->setPlainText(earlierDestination);
     passwordField()->setText(QStringLiteral("secret"));

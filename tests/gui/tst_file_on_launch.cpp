@@ -9,6 +9,7 @@
 #include "panels/TextPipeline.h"
 #include "panels/VNByNumericalSequenceBox.h"
 #include "panels/VNByPasswordBox.h"
+#include "tests/support/WindowSystem.h"
 #include "ToolRun.h"
 
 #include <fcntl.h>
@@ -98,7 +99,7 @@ void FileOnLaunchTest::init()
     m_ended =
         std::make_unique<QSignalSpy>(m_controller->fileCommands(), &FileCommands::commandEnded);
     m_controller->applicationDidFinishLaunching();
-    QVERIFY(QTest::qWaitForWindowActive(m_controller->mainWindow()));
+    QVERIFY(window_test::waitUntilActive(m_controller->mainWindow()));
     QVERIFY(banner()->isHidden());
     QVERIFY(writeFile(path("letter.txt"), plaintext));
 }
