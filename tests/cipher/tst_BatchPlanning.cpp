@@ -466,9 +466,6 @@ void TestBatchPlanning::cryptNamesTheDestinationsAndWhatIsThere()
     QCOMPARE(::symlink("nowhere", at("d/c.crypt").constData()), 0);
     QCOMPARE(::mkdir(at("d/e.crypt").constData(), 0700), 0);
 
-    // Until the plan-only call is in the test build of CRYPT.
-    if (ToolRun::run(testCrypt(), {"--plan", "--paths-from", "0", "-e"}).exitCode != 0)
-        QSKIP("this CRYPT has no plan-only call");
     PlanJob job(testTools());
     QSignalSpy finished(&job, &PlanJob::finished);
     QSignalSpy failed(&job, &PlanJob::failed);
@@ -571,24 +568,32 @@ void TestBatchPlanning::theEventLoopTurnsWhileALargeTreeIsPlanned()
     PlanJob job(testTools());
     int turns = 0;
     int progressBefore = 0;
-    bool ended = false;
+    std::optional<BatchPlan> plan;
     QTimer turn;
     turn.setInterval(0);
     connect(&turn, &QTimer::timeout, this, [&] { ++turns; });
-    connect(&job, &PlanJob::progressed, this, [&](int) { progressBefore += ended ? 0 : 1; });
-    const auto end = [&] {
-        ended = true;
+    connect(&job, &PlanJob::progressed, this, [&](int) { progressBefore += plan ? 0 : 1; });
+    connect(&job, &PlanJob::finished, this, [&](const BatchPlan& planned) {
+        plan = planned;
         turn.stop();
-    };
-    connect(&job, &PlanJob::finished, this, end);
-    connect(&job, &PlanJob::failed, this, end);
+    });
+    QSignalSpy failed(&job, &PlanJob::failed);
     turn.start();
-    job.start({m_root});
-    QTRY_VERIFY_WITH_TIMEOUT(ended, 60000);
-    // The walk of 10,000 files went on while the loop kept going round:
-    // timers fired and the job's own signals came through it.
+    job.start({m_root}, CipherDirection::Encrypt);
+    QTRY_VERIFY_WITH_TIMEOUT(plan || !failed.isEmpty(), 60000);
+    QVERIFY2(failed.isEmpty(), failed.isEmpty() ? "" : qPrintable(failed.at(0).at(0).toString()));
+    // The walk of 10,000 files and CRYPT's calls went on while the loop kept
+    // going round: timers fired and the job's own signals came through it.
     QVERIFY2(turns > 100, qPrintable(QString::number(turns)));
     QVERIFY(progressBefore > 0);
+    // Asked of CRYPT in several parts, put together in the walk's order.
+    QCOMPARE(plan->size(), 10000);
+    QByteArrayList sources = plan->sourcePaths();
+    QVERIFY(std::is_sorted(sources.cbegin(), sources.cend()));
+    for (const PlannedFile& file : plan->files()) {
+        QCOMPARE(file.destination, file.source + ".crypt");
+        QCOMPARE(file.state, DestinationState::Absent);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestBatchPlanning)
