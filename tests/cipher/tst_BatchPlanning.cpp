@@ -9,6 +9,7 @@
 #include "ToolRun.h"
 
 #include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <optional>
@@ -121,6 +122,41 @@ template <typename Work> auto withoutAccessOverrides(Work work)
     return result;
 }
 
+// Removes everything inside an open folder by descriptors, so that neither
+// a name that is not UTF-8 nor a path longer than the system opens stays.
+void removeInside(int folder)
+{
+    const int listing = ::dup(folder);
+    DIR* const directory = listing >= 0 ? ::fdopendir(listing) : nullptr;
+    if (!directory)
+        return;
+    QByteArrayList names;
+    while (const dirent* entry = ::readdir(directory)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names << name;
+    }
+    ::closedir(directory);
+    for (const QByteArray& name : std::as_const(names)) {
+        struct stat status
+        {
+        };
+        if (::fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISDIR(status.st_mode)) {
+            // Opened again if a test locked it; failing that, it stays.
+            [[maybe_unused]] const int opened = ::fchmodat(folder, name.constData(), 0700, 0);
+            const int inner = ::openat(folder, name.constData(), O_RDONLY | O_DIRECTORY);
+            if (inner >= 0) {
+                removeInside(inner);
+                ::close(inner);
+            }
+            ::unlinkat(folder, name.constData(), AT_REMOVEDIR);
+        } else {
+            ::unlinkat(folder, name.constData(), 0);
+        }
+    }
+}
+
 ToolPaths testTools()
 {
     return ToolPaths::inDirectory(QStringLiteral(VORNIK_TEST_TOOLS_DIR));
@@ -140,6 +176,7 @@ private slots:
     void linksAndSpecialFilesAreSkippedAndCounted();
     void unreadableFoldersAreCountedAndNamed();
     void namesGivenAsTextAreFoundByTheirBytes();
+    void foldersTooDeepOrTooLongToOpenAreCountedAndNamed();
     void theDecision_data();
     void theDecision();
     void aBatchThroughCryptTakesTheChosenBytes();
@@ -169,11 +206,10 @@ void TestBatchPlanning::init()
 void TestBatchPlanning::cleanup()
 {
     if (m_dir) {
-        // Folders made unreadable by a test are opened again to be removed.
-        ::chmod(at("locked").constData(), 0700);
-        ::chmod(at("top/locked").constData(), 0700);
-        ::chmod(at("top/listable").constData(), 0700);
-        removeEntriesByBytes(m_dir->path());
+        const int root = ::open(m_root.constData(), O_RDONLY | O_DIRECTORY);
+        QVERIFY(root >= 0);
+        removeInside(root);
+        ::close(root);
     }
     m_dir.reset();
 }
@@ -259,6 +295,46 @@ void TestBatchPlanning::unreadableFoldersAreCountedAndNamed()
     QCOMPARE(plan.skips().named,
              (QList<SkippedPath>{{at("top/listable"), SkipReason::UnreadableFolder},
                                  {at("top/locked"), SkipReason::UnreadableFolder}}));
+}
+
+void TestBatchPlanning::foldersTooDeepOrTooLongToOpenAreCountedAndNamed()
+{
+    // A chain of folders, each made inside the last by its descriptor, with a
+    // file at the bottom; returns the path of the first folder too far down.
+    const auto chain = [this](const QByteArray& top, const QByteArray& name, int depth,
+                              qsizetype beyond) {
+        QByteArray path = at(top);
+        QByteArray first;
+        int folder = ::open(m_root.constData(), O_RDONLY | O_DIRECTORY);
+        QByteArray part = top;
+        for (int level = 0; level <= depth && folder >= 0; ++level) {
+            ::mkdirat(folder, part.constData(), 0700);
+            const int next = ::openat(folder, part.constData(), O_RDONLY | O_DIRECTORY);
+            ::close(folder);
+            folder = next;
+            if (level > 0)
+                path += '/' + part;
+            if (first.isEmpty() && (level > beyond || path.size() > 4095))
+                first = path;
+            part = name;
+        }
+        if (folder >= 0) {
+            const int file = ::openat(folder, "bottom", O_WRONLY | O_CREAT, 0600);
+            ::close(file);
+            ::close(folder);
+        }
+        return first;
+    };
+    const QByteArray tooDeep = chain("deep", "d", 260, 256);
+    const QByteArray tooLong = chain("long", QByteArray(200, 'n'), 25, 1000);
+    QVERIFY(createFile(at("near")));
+
+    const BatchPlan plan =
+        BatchPlan::select({at("deep"), at("long"), at("near")}, CipherDirection::Encrypt);
+    QCOMPARE(plan.sourcePaths(), QByteArrayList{at("near")});
+    QCOMPARE(plan.skips().unreadableFolders, 2);
+    QCOMPARE(plan.skips().named, (QList<SkippedPath>{{tooDeep, SkipReason::TooDeep},
+                                                     {tooLong, SkipReason::NameTooLong}}));
 }
 
 void TestBatchPlanning::namesGivenAsTextAreFoundByTheirBytes()
