@@ -174,6 +174,7 @@ private slots:
 
     void everyNameIsTakenAsItsBytes();
     void linksAndSpecialFilesAreSkippedAndCounted();
+    void aChosenLinkIsFollowed();
     void unreadableFoldersAreCountedAndNamed();
     void namesGivenAsTextAreFoundByTheirBytes();
     void foldersTooDeepOrTooLongToOpenAreCountedAndNamed();
@@ -274,6 +275,23 @@ void TestBatchPlanning::linksAndSpecialFilesAreSkippedAndCounted()
     QCOMPARE(skips.named, (QList<SkippedPath>{{at("missing"), SkipReason::Missing},
                                               {at("chosen-dangling"), SkipReason::SymbolicLink},
                                               {at("top/pipe"), SkipReason::SpecialFile}}));
+}
+
+void TestBatchPlanning::aChosenLinkIsFollowed()
+{
+    for (const char* folder : {"elsewhere", "elsewhere/inner"})
+        QCOMPARE(::mkdir(at(folder).constData(), 0700), 0);
+    QVERIFY(createFile(at("elsewhere/outside.txt")));
+    QVERIFY(createFile(at("elsewhere/inner/deep.txt")));
+    QCOMPARE(::symlink(at("elsewhere/outside.txt").constData(), at("named-link").constData()), 0);
+    QCOMPARE(::symlink(at("elsewhere/inner").constData(), at("named-folder-link").constData()), 0);
+
+    // The user named them: taken where they lead, under the names chosen.
+    const BatchPlan plan =
+        BatchPlan::select({at("named-link"), at("named-folder-link")}, std::nullopt);
+    QCOMPARE(plan.sourcePaths(),
+             (QByteArrayList{at("named-link"), at("named-folder-link/deep.txt")}));
+    QCOMPARE(plan.skips().total(), 0);
 }
 
 void TestBatchPlanning::unreadableFoldersAreCountedAndNamed()
