@@ -185,6 +185,7 @@ private slots:
     void planLines();
     void linesAreAppliedOnlyWhenTheyMatchThePlan();
     void cryptNamesTheDestinationsAndWhatIsThere();
+    void aFileCryptWouldRefuseIsMarkedSo();
     void cancellingAPlanningLeavesNothingRunning();
     void cancellingTheWalkEndsIt();
     void aMissingCryptFailsThePlanning();
@@ -597,6 +598,27 @@ void TestBatchPlanning::cryptNamesTheDestinationsAndWhatIsThere()
     QCOMPARE(back.files().size(), 1);
     QCOMPARE(back.files().at(0).destination, at("d/b"));
     QCOMPARE(back.files().at(0).state, DestinationState::Exists);
+}
+
+void TestBatchPlanning::aFileCryptWouldRefuseIsMarkedSo()
+{
+    QCOMPARE(::mkdir(at("d").constData(), 0700), 0);
+    for (const char* file : {"d/a", "d/gone", "d/z"})
+        QVERIFY(createFile(at(file)));
+    BatchPlan plan = BatchPlan::select({at("d")}, CipherDirection::Encrypt);
+    // Gone between the walk and CRYPT's look.
+    QCOMPARE(::unlink(at("d/gone").constData()), 0);
+
+    const CryptPlanCall::Result result = CryptPlanCall::run(plan, testTools());
+    QCOMPARE(result.ending, CryptPlanCall::Ending::Planned);
+    const QList<PlannedFile> refused = plan.refusedFiles();
+    QCOMPARE(refused.size(), 1);
+    QCOMPARE(refused.at(0).source, at("d/gone"));
+    QCOMPARE(refused.at(0).refusalStatus, 5);
+    QVERIFY2(refused.at(0).refusal.contains(QStringLiteral("No such file")),
+             qPrintable(refused.at(0).refusal));
+    QCOMPARE(plan.files().at(2).state, DestinationState::Absent);
+    QVERIFY(plan.existingDestinations().isEmpty());
 }
 
 void TestBatchPlanning::cancellingAPlanningLeavesNothingRunning()
