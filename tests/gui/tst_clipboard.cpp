@@ -55,14 +55,18 @@ QClipboard* clipboard()
     return QGuiApplication::clipboard();
 }
 
-QStringList formatsOnTheClipboard()
+QStringList formatsOf(const QMimeData* data)
 {
-    const QMimeData* data = clipboard()->mimeData();
     QStringList formats = data ? data->formats() : QStringList();
     // Qt's Wayland clipboard offers the text under this name as well: the
     // same text, in UTF-8.
     formats.removeAll(QStringLiteral("text/plain;charset=utf-8"));
     return formats;
+}
+
+QStringList formatsOnTheClipboard()
+{
+    return formatsOf(clipboard()->mimeData());
 }
 
 const QStringList secretFormats{QStringLiteral("text/plain"),
@@ -338,7 +342,7 @@ void ClipboardTest::aCopyOfAShownPasswordOrASequenceIsSecret()
 
     const QMimeData* data = clipboard()->mimeData(mode);
     QVERIFY(data);
-    QCOMPARE(data->formats(), secretFormats);
+    QCOMPARE(formatsOf(data), secretFormats);
     QCOMPARE(data->text(), secret);
     QTRY_VERIFY_WITH_TIMEOUT(!due.isEmpty(), 5000);
     QCOMPARE(due.first().at(0).value<QClipboard::Mode>(), mode);
@@ -386,6 +390,9 @@ void ClipboardTest::aPasteSurvivesAnOwnerThatQuits()
     QFETCH(QString, target);
     QFETCH(QClipboard::Mode, mode);
     QFETCH(bool, quitBefore);
+    if (window_test::onWayland())
+        QSKIP("The owner is an X11 client (xclip), and a Wayland client never sees X11's "
+              "clipboard");
     const QString selection =
         mode == QClipboard::Selection ? QStringLiteral("primary") : QStringLiteral("clipboard");
     QSignalSpy taken(clipboard(), &QClipboard::changed);
