@@ -55,14 +55,18 @@ QClipboard* clipboard()
     return QGuiApplication::clipboard();
 }
 
-QStringList formatsOnTheClipboard(QClipboard::Mode mode = QClipboard::Clipboard)
+QStringList formatsOf(const QMimeData* data)
 {
-    const QMimeData* data = clipboard()->mimeData(mode);
     QStringList formats = data ? data->formats() : QStringList();
     // Qt's Wayland clipboard offers the text under this name as well: the
     // same text, in UTF-8.
     formats.removeAll(QStringLiteral("text/plain;charset=utf-8"));
     return formats;
+}
+
+QStringList formatsOnTheClipboard()
+{
+    return formatsOf(clipboard()->mimeData());
 }
 
 const QStringList secretFormats{QStringLiteral("text/plain"),
@@ -338,7 +342,7 @@ void ClipboardTest::aCopyOfAShownPasswordOrASequenceIsSecret()
 
     const QMimeData* data = clipboard()->mimeData(mode);
     QVERIFY(data);
-    QCOMPARE(formatsOnTheClipboard(mode), secretFormats);
+    QCOMPARE(formatsOf(data), secretFormats);
     QCOMPARE(data->text(), secret);
     QTRY_VERIFY_WITH_TIMEOUT(!due.isEmpty(), 5000);
     QCOMPARE(due.first().at(0).value<QClipboard::Mode>(), mode);
@@ -390,7 +394,7 @@ void ClipboardTest::aPasteSurvivesAnOwnerThatQuits()
         mode == QClipboard::Selection ? QStringLiteral("primary") : QStringLiteral("clipboard");
     // The owner and the other reader: xclip on X11, wl-copy and wl-paste on
     // Wayland, each serving one request and then quitting.
-    const bool wayland = QGuiApplication::platformName() == QLatin1String("wayland");
+    const bool wayland = window_test::onWayland();
     const QStringList primary =
         mode == QClipboard::Selection ? QStringList{QStringLiteral("--primary")} : QStringList();
     QSignalSpy taken(clipboard(), &QClipboard::changed);
