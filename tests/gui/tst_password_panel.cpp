@@ -5,6 +5,7 @@
 #include "panels/TextPipeline.h"
 #include "panels/VNByNumericalSequenceBox.h"
 #include "panels/VNByPasswordBox.h"
+#include "tests/support/WindowSystem.h"
 
 #include <memory>
 #include <QAccessible>
@@ -146,7 +147,7 @@ void PasswordPanelTest::build(const QString& toolsDirectory)
     m_controller = std::make_unique<ApplicationController>(ToolPaths::inDirectory(toolsDirectory));
     m_panel = m_controller->encryptionByPasswordBox();
     m_controller->applicationDidFinishLaunching();
-    QVERIFY(QTest::qWaitForWindowExposed(m_controller->mainWindow()));
+    QVERIFY(window_test::waitUntilActive(m_controller->mainWindow()));
     m_controller->destinationTextView()->setPlainText(earlierResult);
 }
 
