@@ -332,16 +332,8 @@
         <translation>Ändert den Wert des nächsten Eintrags schrittweise</translation>
     </message>
     <message>
-        <source>Insert operation</source>
-        <translation>Rechenschritt einfügen</translation>
-    </message>
-    <message>
         <source>Appends the operation and value to the sequence</source>
         <translation>Hängt Rechenart und Wert an die Zahlenfolge an</translation>
-    </message>
-    <message>
-        <source>Remove operation</source>
-        <translation>Rechenschritt entfernen</translation>
     </message>
     <message>
         <source>At most 10 operations</source>
@@ -374,10 +366,6 @@
     <message>
         <source>Decrypt</source>
         <translation>Entschlüsseln</translation>
-    </message>
-    <message>
-        <source>Perform</source>
-        <translation>Ausführen</translation>
     </message>
     <message>
         <source>Encrypts or decrypts the source text with the password of the sequence</source>
@@ -459,10 +447,6 @@
         <translation>Passwort zeigen oder verbergen</translation>
     </message>
     <message>
-        <source>Show password</source>
-        <translation>Passwort zeigen</translation>
-    </message>
-    <message>
         <source>Encrypt</source>
         <translation>Verschlüsseln</translation>
     </message>
@@ -473,10 +457,6 @@
     <message>
         <source>Encrypt or decrypt the source text with the password</source>
         <translation>Den Ausgangstext mit dem Passwort ver- oder entschlüsseln</translation>
-    </message>
-    <message>
-        <source>Perform with password</source>
-        <translation>Mit Passwort ausführen</translation>
     </message>
     <message>
         <source>Encrypts or decrypts the source text with the password into the destination text</source>
@@ -1037,6 +1017,13 @@
     </message>
 </context>
 <context>
+    <name>vornik::cipher::CryptPlanCall</name>
+    <message>
+        <source>the cipher program did not say which files it would write</source>
+        <translation>das Verschlüsselungsprogramm hat nicht gesagt, welche Dateien es schreiben würde</translation>
+    </message>
+</context>
+<context>
     <name>vornik::cipher::FileBatchJob</name>
     <message>
         <source>Encrypting %1 files…</source>
@@ -1045,13 +1032,6 @@
     <message>
         <source>Decrypting %1 files…</source>
         <translation>%1 Dateien werden entschlüsselt…</translation>
-    </message>
-</context>
-<context>
-    <name>vornik::cipher::CryptPlanCall</name>
-    <message>
-        <source>the cipher program did not say which files it would write</source>
-        <translation>das Verschlüsselungsprogramm hat nicht gesagt, welche Dateien es schreiben würde</translation>
     </message>
 </context>
 <context>
