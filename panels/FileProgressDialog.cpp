@@ -27,7 +27,7 @@ FileProgressDialog::FileProgressDialog(const QString& description, QWidget* pare
     m_form->fileLabel->setText(description);
     m_form->progressBar->setRange(0, 0);
     m_form->statusLabel->setText(derivingKey());
-    setAccessibleDescription(description);
+    describe();
     connect(m_form->cancelButton, &QPushButton::clicked, this, &FileProgressDialog::requestStop);
     m_fileTimer.setSingleShot(true);
     connect(&m_fileTimer, &QTimer::timeout, this, &FileProgressDialog::showCurrentFile);
@@ -43,7 +43,7 @@ QString FileProgressDialog::derivingKey()
 void FileProgressDialog::setDescription(const QString& description)
 {
     m_form->fileLabel->setText(description);
-    setAccessibleDescription(description);
+    describe();
 }
 
 void FileProgressDialog::setStatus(const QString& status)
@@ -130,6 +130,17 @@ void FileProgressDialog::showCurrentFile()
         m_form->cancelButton->setAccessibleDescription(
             tr("Stops the cipher program; the files done stay, the current one is not written"));
     }
+    describe();
+}
+
+void FileProgressDialog::describe()
+{
+    // A screen reader announces the dialog with its description: the file
+    // line, and the file's place in a batch, as the dialog shows them.
+    QString description = m_form->fileLabel->text();
+    if (!m_form->countLabel->isHidden())
+        description += QLatin1Char(' ') + m_form->countLabel->text();
+    setAccessibleDescription(description);
 }
 
 void FileProgressDialog::showCounts()

@@ -77,6 +77,7 @@ protected:
 private:
     void requestStop();
     void showCounts();
+    void describe();
     void startCounting();
     void showCurrentFile();
 
