@@ -201,11 +201,15 @@ void FileCommands::askToReplace(const QByteArray& destination,
 {
     removeProgressDialog();
     m_wiring.session->setWaitingForUser(true);
-    m_wiring.sheets->askToReplace(cipher::shownFileName(destination),
-                                  [this, answer = std::move(answer)](bool replace) {
-                                      m_wiring.session->setWaitingForUser(false);
-                                      answer(replace);
-                                  });
+    m_wiring.sheets->askToReplace(
+        cipher::shownFileName(destination),
+        [self = QPointer(this), answer = std::move(answer)](bool replace) {
+            // Nothing answers into a gone command.
+            if (!self)
+                return;
+            self->m_wiring.session->setWaitingForUser(false);
+            answer(replace);
+        });
 }
 
 void FileCommands::askAboutExistingResults(qsizetype existing, qsizetype planned,
@@ -214,8 +218,11 @@ void FileCommands::askAboutExistingResults(qsizetype existing, qsizetype planned
     removeProgressDialog();
     m_wiring.session->setWaitingForUser(true);
     m_wiring.sheets->askAboutExistingResults(
-        existing, planned, [this, answer = std::move(answer)](cipher::ExistingResults said) {
-            m_wiring.session->setWaitingForUser(false);
+        existing, planned,
+        [self = QPointer(this), answer = std::move(answer)](cipher::ExistingResults said) {
+            if (!self)
+                return;
+            self->m_wiring.session->setWaitingForUser(false);
             answer(said);
         });
 }
