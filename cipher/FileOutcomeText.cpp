@@ -209,7 +209,8 @@ public:
 std::optional<FileStatusLines> FileOutcomeText::viewLines(const BatchReport& report)
 {
     using S = FileOutcomeSentences;
-    if (report.oneFile && !report.notPlanned.isEmpty())
+    // Nothing was planned: the views keep what they held.
+    if (!report.notPlanned.isEmpty())
         return std::nullopt;
     if (report.oneFile && !report.planned.isEmpty()) {
         const S::OneFile one = S::oneFileOf(report);
@@ -232,8 +233,6 @@ std::optional<FileStatusLines> FileOutcomeText::viewLines(const BatchReport& rep
 
     QString& text = lines.destinationLine;
     text = S::batchStatusLine(report) + QLatin1Char('\n');
-    if (!report.notPlanned.isEmpty())
-        return lines;
     for (const FileFailure& failure : report.failures)
         text += S::notWrittenLine(report.direction, failure.source, failure.destination,
                                   failure.reason());
@@ -257,12 +256,12 @@ QString FileOutcomeText::statusLine(const BatchReport& report)
 
 QString FileOutcomeText::failureSheetText(const BatchReport& report)
 {
-    if (report.oneFile && !report.notPlanned.isEmpty()) {
+    if (!report.notPlanned.isEmpty()) {
         QString sentence = report.notPlanned;
         sentence[0] = sentence[0].toUpper();
         if (!sentence.endsWith(QLatin1Char('.')))
             sentence += QLatin1Char('.');
-        return tr("%1\nFile: %2").arg(sentence, report.chosen.value(0));
+        return report.oneFile ? tr("%1\nFile: %2").arg(sentence, report.chosen.value(0)) : sentence;
     }
     if (!report.oneFile || report.planned.isEmpty())
         return {};

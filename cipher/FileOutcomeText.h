@@ -23,12 +23,13 @@ class FileOutcomeText
 
 public:
     // How a run ended, as the two views' texts; none when the views are to
-    // stay as they are (one file that could not even be planned).
+    // stay as they are (nothing could even be planned).
     static std::optional<FileStatusLines> viewLines(const BatchReport& report);
     // The same in the status bar's one line.
     static QString statusLine(const BatchReport& report);
-    // What the failure sheet says for a file that was not written; empty
-    // when the run calls for no sheet (a batch, a success, a Cancel).
+    // What the failure sheet says for a file that was not written, or for
+    // a run that could not be planned; empty when the run calls for no
+    // sheet (a batch's own failures, a success, a Cancel).
     static QString failureSheetText(const BatchReport& report);
     // The desktop notification's summary after a long run.
     static QString finishedSummary(CipherDirection direction);

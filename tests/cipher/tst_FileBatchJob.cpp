@@ -374,6 +374,21 @@ void TestFileBatchJob::outcomeSentences_data()
                                       "Skipped: 4 already encrypted, 1 special file\n"
                                    << "";
 
+    const QString missingTool =
+        QStringLiteral("the cipher program could not be started: /x/CRYPT is missing");
+    BatchReport unplannedFile =
+        BatchReport::unplanned(CipherDirection::Decrypt, {"/p/a.crypt"}, missingTool);
+    unplannedFile.oneFile = true;
+    QTest::newRow("one file that could not be planned")
+        << unplannedFile << "“a.crypt” was not decrypted: " + missingTool << ""
+        << ""
+        << "The cipher program could not be started: /x/CRYPT is missing.\nFile: /p/a.crypt";
+    QTest::newRow("a drop that could not be planned")
+        << BatchReport::unplanned(std::nullopt, {"/p/a", "/p/b"}, missingTool)
+        << "Nothing was encrypted or decrypted: " + missingTool << ""
+        << ""
+        << "The cipher program could not be started: /x/CRYPT is missing.";
+
     BatchReport broken = all;
     broken.done.clear();
     broken.untouched = 3;
@@ -395,9 +410,13 @@ void TestFileBatchJob::outcomeSentences()
     QFETCH(QString, sheet);
     QCOMPARE(FileOutcomeText::statusLine(report), status);
     QVERIFY(!FileOutcomeText::statusLine(report).contains(QLatin1Char('\n')));
-    const FileStatusLines lines = FileOutcomeText::viewLines(report).value();
-    QCOMPARE(lines.sourceLine, source);
-    QCOMPARE(lines.destinationLine, destination);
+    // No lines: the views keep what they held.
+    const std::optional<FileStatusLines> lines = FileOutcomeText::viewLines(report);
+    QCOMPARE(lines.has_value(), !source.isEmpty());
+    if (lines) {
+        QCOMPARE(lines->sourceLine, source);
+        QCOMPARE(lines->destinationLine, destination);
+    }
     QCOMPARE(FileOutcomeText::failureSheetText(report), sheet);
 }
 
