@@ -11,6 +11,7 @@
 #include "panels/TextPipeline.h"
 #include "panels/VNByNumericalSequenceBox.h"
 #include "panels/VNByPasswordBox.h"
+#include "tests/support/WindowSystem.h"
 
 #include <memory>
 #include <QAction>
@@ -54,10 +55,18 @@ QClipboard* clipboard()
     return QGuiApplication::clipboard();
 }
 
+QStringList formatsOf(const QMimeData* data)
+{
+    QStringList formats = data ? data->formats() : QStringList();
+    // Qt's Wayland clipboard offers the text under this name as well: the
+    // same text, in UTF-8.
+    formats.removeAll(QStringLiteral("text/plain;charset=utf-8"));
+    return formats;
+}
+
 QStringList formatsOnTheClipboard()
 {
-    const QMimeData* data = clipboard()->mimeData();
-    return data ? data->formats() : QStringList();
+    return formatsOf(clipboard()->mimeData());
 }
 
 const QStringList secretFormats{QStringLiteral("text/plain"),
@@ -103,7 +112,7 @@ void ClipboardTest::init()
     m_controller = std::make_unique<ApplicationController>(
         ToolPaths::inDirectory(QStringLiteral(VORNIK_TEST_TOOLS_DIR)));
     m_controller->applicationDidFinishLaunching();
-    QVERIFY(QTest::qWaitForWindowExposed(m_controller->mainWindow()));
+    QVERIFY(window_test::waitUntilActive(m_controller->mainWindow()));
 }
 
 void ClipboardTest::cleanup()
@@ -333,7 +342,7 @@ void ClipboardTest::aCopyOfAShownPasswordOrASequenceIsSecret()
 
     const QMimeData* data = clipboard()->mimeData(mode);
     QVERIFY(data);
-    QCOMPARE(data->formats(), secretFormats);
+    QCOMPARE(formatsOf(data), secretFormats);
     QCOMPARE(data->text(), secret);
     QTRY_VERIFY_WITH_TIMEOUT(!due.isEmpty(), 5000);
     QCOMPARE(due.first().at(0).value<QClipboard::Mode>(), mode);
@@ -383,20 +392,35 @@ void ClipboardTest::aPasteSurvivesAnOwnerThatQuits()
     QFETCH(bool, quitBefore);
     const QString selection =
         mode == QClipboard::Selection ? QStringLiteral("primary") : QStringLiteral("clipboard");
+    // The owner and the other reader: xclip on X11, wl-copy and wl-paste on
+    // Wayland, each serving one request and then quitting.
+    const bool wayland = window_test::onWayland();
+    const QStringList primary =
+        mode == QClipboard::Selection ? QStringList{QStringLiteral("--primary")} : QStringList();
     QSignalSpy taken(clipboard(), &QClipboard::changed);
     QProcess owner;
-    owner.start(QStringLiteral("xclip"),
-                {QStringLiteral("-quiet"), QStringLiteral("-loops"), QStringLiteral("1"),
-                 QStringLiteral("-selection"), selection});
-    QVERIFY2(owner.waitForStarted(), "xclip is missing (scripts/install-deps.sh installs it)");
+    if (wayland)
+        owner.start(QStringLiteral("wl-copy"),
+                    QStringList{QStringLiteral("--foreground"), QStringLiteral("--paste-once")} +
+                        primary);
+    else
+        owner.start(QStringLiteral("xclip"),
+                    {QStringLiteral("-quiet"), QStringLiteral("-loops"), QStringLiteral("1"),
+                     QStringLiteral("-selection"), selection});
+    QVERIFY2(owner.waitForStarted(),
+             "xclip or wl-copy is missing (scripts/install-deps.sh installs them)");
     owner.write("pasted");
     owner.closeWriteChannel();
     QTRY_VERIFY_WITH_TIMEOUT(!taken.isEmpty(), 5000);
     if (quitBefore) {
         // Its one request served elsewhere, the owner has gone.
         QProcess reader;
-        reader.start(QStringLiteral("xclip"),
-                     {QStringLiteral("-o"), QStringLiteral("-selection"), selection});
+        if (wayland)
+            reader.start(QStringLiteral("wl-paste"),
+                         QStringList{QStringLiteral("--no-newline")} + primary);
+        else
+            reader.start(QStringLiteral("xclip"),
+                         {QStringLiteral("-o"), QStringLiteral("-selection"), selection});
         QVERIFY(reader.waitForFinished(5000));
         QCOMPARE(reader.readAllStandardOutput(), QByteArray("pasted"));
         QVERIFY(owner.waitForFinished(5000));
@@ -427,9 +451,12 @@ void ClipboardTest::aPasteSurvivesAnOwnerThatQuits()
     QCOMPARE(fieldText(), quitBefore ? QString() : QStringLiteral("pasted"));
     if (!quitBefore)
         QVERIFY(owner.waitForFinished(5000));
-    // The second paste finds no owner at all.
+    // The second paste finds no owner at all. Qt's Wayland clipboard keeps
+    // what it read once and may paste it again; on X11 nothing comes.
+    const QString before = fieldText();
     paste();
-    QCOMPARE(fieldText(), quitBefore ? QString() : QStringLiteral("pasted"));
+    if (!wayland)
+        QCOMPARE(fieldText(), before);
     QVERIFY(m_controller->mainWindow()->isVisible());
 }
 

@@ -10,10 +10,12 @@
 #include "panels/FileProgressDialog.h"
 #include "panels/TextPipeline.h"
 #include "panels/VNByPasswordBox.h"
+#include "tests/support/WindowSystem.h"
 #include "ToolRun.h"
 
 #include <memory>
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -148,7 +150,7 @@ void FileBatchesTest::init()
     commands()->setDesktopNotifier(std::move(notifier));
     m_ended = std::make_unique<QSignalSpy>(commands(), &FileCommands::commandEnded);
     m_controller->applicationDidFinishLaunching();
-    QVERIFY(QTest::qWaitForWindowActive(m_controller->mainWindow()));
+    QVERIFY(window_test::waitUntilActive(m_controller->mainWindow()));
     m_controller->encryptionByPasswordBox()->encryptionDecryptionPasswordField()->setText(password);
 }
 
@@ -370,6 +372,7 @@ void FileBatchesTest::cancelInTheMiddleKeepsWhatIsDone()
     QString countShown;
     QString fileShown;
     QString bytesShown;
+    QString described;
     int barMaximum = -1;
     QTimer presser;
     presser.setInterval(1);
@@ -382,6 +385,7 @@ void FileBatchesTest::cancelInTheMiddleKeepsWhatIsDone()
         countShown = dialog->countLabel()->text();
         fileShown = dialog->fileLabel()->text();
         bytesShown = dialog->statusLabel()->text();
+        described = QAccessible::queryAccessibleInterface(dialog)->text(QAccessible::Description);
         barMaximum = dialog->progressBar()->maximum();
         presser.stop();
         QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
@@ -391,6 +395,8 @@ void FileBatchesTest::cancelInTheMiddleKeepsWhatIsDone()
     QVERIFY2(waitForEnd(), qPrintable(whatIsUp()));
     QCOMPARE(countShown, "3 of 5");
     QCOMPARE(fileShown, QStringLiteral("Encrypting “c”…"));
+    // A screen reader hears the file line and the place, not the first words it had.
+    QCOMPARE(described, QStringLiteral("Encrypting “c”… 3 of 5"));
     // Past the first file the bar counts the batch's bytes.
     QCOMPARE(barMaximum, FileProgressDialog::barMaximum);
     QVERIFY2(bytesShown.endsWith(QStringLiteral(" of 1.0 GiB")), qPrintable(bytesShown));
@@ -430,7 +436,7 @@ void FileBatchesTest::aLongBatchIsAnnouncedWhenTheWindowIsNotActive()
     if (elsewhere) {
         other.show();
         other.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(window_test::waitUntilActive(&other));
     }
     trigger("encryptFileMenuItem");
     QVERIFY2(waitForEnd(), qPrintable(whatIsUp()));

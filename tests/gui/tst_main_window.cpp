@@ -7,11 +7,13 @@
 #include "panels/VNByNumericalSequenceBox.h"
 #include "panels/VNByPasswordBox.h"
 #include "sequence/ReadableColour.h"
+#include "tests/support/WindowSystem.h"
 
 #include <memory>
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
@@ -114,6 +116,7 @@ private slots:
     void fileMenuHoldsItsCommands();
     void iconAndClickSoundComeFromTheResources();
     void everyControlIsNamedForKeyboardAndScreenReaders();
+    void everyButtonIsNamedAsItIsShown();
     void switchingTheMethodKeepsTheFieldsAndTheOperation();
     void clickingTheChosenRowSwitchesAgain();
     void theEmptyTextSheetEndsWhicheverPanelPresentedIt();
@@ -143,7 +146,7 @@ void MainWindowTest::init()
     m_window = m_controller->mainWindow();
     m_passwordBox = m_controller->encryptionByPasswordBox();
     m_controller->applicationDidFinishLaunching();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    QVERIFY(window_test::waitUntilActive(m_window));
 }
 
 void MainWindowTest::cleanup()
@@ -154,7 +157,7 @@ void MainWindowTest::cleanup()
 void MainWindowTest::startsCentredActiveWithThePasswordMethod()
 {
     QVERIFY(m_window->isVisible());
-    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    QVERIFY(window_test::waitUntilActive(m_window));
     QCOMPARE(QApplication::activeWindow(), m_window);
 
     const QRect available = m_window->screen()->availableGeometry();
@@ -164,10 +167,6 @@ void MainWindowTest::startsCentredActiveWithThePasswordMethod()
     const QSize smallest = m_window->minimumSizeHint().expandedTo(m_window->minimumSize());
     QVERIFY2(smallest.width() <= 600 && smallest.height() <= 360,
              qPrintable(QStringLiteral("%1x%2").arg(smallest.width()).arg(smallest.height())));
-    const QPoint offset = m_window->frameGeometry().center() - available.center();
-    QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1,
-             qPrintable(QStringLiteral("off centre by %1,%2").arg(offset.x()).arg(offset.y())));
-
     QButtonGroup* matrix = m_controller->encryptionMethodMatrix();
     QCOMPARE(matrix->checkedId(), 0);
     QCOMPARE(matrix->buttons().size(), 2);
@@ -196,6 +195,12 @@ void MainWindowTest::startsCentredActiveWithThePasswordMethod()
     QVERIFY(m_controller->destinationTextView()->toPlainText().isEmpty());
     for (QDialog* sheet : m_window->findChildren<QDialog*>())
         QVERIFY2(!sheet->isVisible(), qPrintable(sheet->objectName()));
+
+    if (window_test::onWayland())
+        QSKIP("On Wayland the compositor places a window, and the window never learns where");
+    const QPoint offset = m_window->frameGeometry().center() - available.center();
+    QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1,
+             qPrintable(QStringLiteral("off centre by %1,%2").arg(offset.x()).arg(offset.y())));
 }
 
 void MainWindowTest::fileMenuHoldsItsCommands()
@@ -217,6 +222,7 @@ void MainWindowTest::fileMenuHoldsItsCommands()
         QStringLiteral("Decrypt File…"),
         QStringLiteral("Encrypt Folder…"),
         QStringLiteral("Decrypt Folder…"),
+        QStringLiteral("Encrypt Texts in the age Format"),
         QStringLiteral("Read Numerical Sequence from XML…"),
         QStringLiteral("Write Numerical Sequence to XML…"),
         QStringLiteral("Write Numerical Sequence to Plain Text…"),
@@ -309,6 +315,29 @@ void MainWindowTest::everyControlIsNamedForKeyboardAndScreenReaders()
     // The text views pass Tab on instead of swallowing it (see README).
     QVERIFY(m_controller->sourceTextView()->tabChangesFocus());
     QVERIFY(m_controller->destinationTextView()->tabChangesFocus());
+}
+
+// A screen reader says what the button shows: the two Perform buttons are
+// both "Perform", whatever panel they are in.
+void MainWindowTest::everyButtonIsNamedAsItIsShown()
+{
+    const auto buttons = m_window->findChildren<QAbstractButton*>();
+    int named = 0;
+    for (QAbstractButton* button : buttons) {
+        if (button->text().isEmpty())
+            continue;
+        const QString shown = QString(button->text()).remove(QLatin1Char('&'));
+        QCOMPARE(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name), shown);
+        ++named;
+    }
+    QVERIFY(named >= 8);
+    for (const char* name :
+         {"performEncryptDecryptPasswordButton", "performEncryptDecryptNumericalSequenceButton"}) {
+        auto* perform = m_window->findChild<QAbstractButton*>(QLatin1String(name));
+        QVERIFY(perform);
+        QCOMPARE(QAccessible::queryAccessibleInterface(perform)->text(QAccessible::Name),
+                 QStringLiteral("Perform"));
+    }
 }
 
 void MainWindowTest::switchingTheMethodKeepsTheFieldsAndTheOperation()
@@ -488,7 +517,7 @@ void MainWindowTest::useResultAsSourceMakesTheRoundTripOneKeyMore()
     QPlainTextEdit* source = m_controller->sourceTextView();
     const QString letter = QStringLiteral("Dear Anna,\nsee you at noon.");
     source->setPlainText(letter);
-    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    QVERIFY(window_test::waitUntilActive(m_window));
     source->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(source, Qt::Key_Return, Qt::ControlModifier);
     const QString encrypted = vornik::panels::plainTextOf(m_controller->destinationTextView());
@@ -546,7 +575,7 @@ void MainWindowTest::menuShortcutsWorkFromEveryField()
 {
     QFETCH(int, method);
     QFETCH(QString, field);
-    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    QVERIFY(window_test::waitUntilActive(m_window));
     m_controller->encryptionMethodMatrix()->button(method)->click();
     m_controller->destinationTextView()->setPlainText(QStringLiteral("a result to print"));
     QWidget* widget = m_window->findChild<QWidget*>(field);
@@ -615,7 +644,7 @@ void MainWindowTest::altOPerformsWithTheChosenPanel()
                                                 {1, SheetTag::EmptyNumericalSequence}};
     for (const auto& [row, expected] : methods) {
         m_window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_window));
+        QVERIFY(window_test::waitUntilActive(m_window));
         QTest::mouseClick(m_controller->encryptionMethodMatrix()->button(row), Qt::LeftButton);
         QPlainTextEdit* source = m_controller->sourceTextView();
         source->setFocus();

@@ -3,11 +3,14 @@
 // settings file.
 
 #include "app/ApplicationController.h"
+#include "app/EncryptionFormatChoice.h"
 #include "app/SettingsStore.h"
 #include "panels/VNByNumericalSequenceBox.h"
 #include "panels/VNByPasswordBox.h"
+#include "tests/support/WindowSystem.h"
 
 #include <memory>
+#include <QAction>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFile>
@@ -22,7 +25,9 @@
 #include <QTest>
 
 using vornik::app::ApplicationController;
+using vornik::app::EncryptionFormatChoice;
 using vornik::app::SettingsStore;
+using vornik::cipher::EncryptionFormat;
 using vornik::cipher::ToolPaths;
 using vornik::panels::EncryptionMethod;
 using vornik::panels::PanelOperation;
@@ -66,6 +71,7 @@ private slots:
     void aPlaceThatNoLongerFitsIsNotUsed_data();
     void aPlaceThatNoLongerFitsIsNotUsed();
     void anOfferedFileOpensThePasswordFieldWhateverWasKept();
+    void theFormatOfTextsIsKept();
 
 private:
     QTemporaryDir m_configHome;
@@ -95,7 +101,7 @@ void SettingsTest::aSecondStartLooksAsTheFirstEndedAndNoSecretIsStored()
     QRect frame;
     {
         Start first;
-        QVERIFY(QTest::qWaitForWindowExposed(first.window()));
+        QVERIFY(window_test::waitUntilActive(first.window()));
         ApplicationController& controller = *first.controller;
         // The user's choices, made as the user makes them.
         controller.offerFile(m_configHome.filePath(fileName));
@@ -135,9 +141,13 @@ void SettingsTest::aSecondStartLooksAsTheFirstEndedAndNoSecretIsStored()
     }
 
     Start second;
-    QVERIFY(QTest::qWaitForWindowExposed(second.window()));
+    QVERIFY(window_test::waitUntilActive(second.window()));
     ApplicationController& controller = *second.controller;
-    QTRY_COMPARE_WITH_TIMEOUT(second.window()->frameGeometry(), frame, 5000);
+    // On Wayland a window's place is the compositor's: its size comes back.
+    if (window_test::onWayland())
+        QTRY_COMPARE_WITH_TIMEOUT(second.window()->frameGeometry().size(), frame.size(), 5000);
+    else
+        QTRY_COMPARE_WITH_TIMEOUT(second.window()->frameGeometry(), frame, 5000);
     QCOMPARE(controller.encryptionMethod(), EncryptionMethod::ByNumericalSequence);
     QVERIFY(controller.encryptionMethodMatrix()->button(1)->isChecked());
     QVERIFY(controller.encryptionByNumericalSequenceBox()->startingNumberTextField()->isEnabled());
@@ -175,10 +185,12 @@ void SettingsTest::aPlaceThatNoLongerFitsIsNotUsed()
         kept.setValue(QStringLiteral("window/size"), keptFrame.size());
     }
     Start start;
-    QVERIFY(QTest::qWaitForWindowExposed(start.window()));
+    QVERIFY(window_test::waitUntilActive(start.window()));
     // Placed as on a first start: within the area, in its middle.
     const QRect area = availableArea();
     QTRY_VERIFY_WITH_TIMEOUT(area.contains(start.window()->frameGeometry()), 5000);
+    if (window_test::onWayland())
+        QSKIP("On Wayland the compositor places a window, and the window never learns where");
     QVERIFY(qAbs(start.window()->frameGeometry().center().x() - area.center().x()) <= 1);
 }
 
@@ -187,7 +199,7 @@ void SettingsTest::anOfferedFileOpensThePasswordFieldWhateverWasKept()
     QSettings(SettingsStore::fileName(), QSettings::IniFormat)
         .setValue(QStringLiteral("method"), QStringLiteral("numerical-sequence"));
     Start start;
-    QVERIFY(QTest::qWaitForWindowExposed(start.window()));
+    QVERIFY(window_test::waitUntilActive(start.window()));
     QCOMPARE(start.controller->encryptionMethod(), EncryptionMethod::ByNumericalSequence);
 
     // The file commands take the typed password: its field must take typing.
@@ -197,6 +209,28 @@ void SettingsTest::anOfferedFileOpensThePasswordFieldWhateverWasKept()
     QCOMPARE(start.controller->encryptionMethod(), EncryptionMethod::ByPassword);
     QVERIFY(field->isEnabled());
     QTRY_VERIFY_WITH_TIMEOUT(field->hasFocus(), 5000);
+}
+
+void SettingsTest::theFormatOfTextsIsKept()
+{
+    // The menu item as the user checks it, then a second start, then back.
+    for (const EncryptionFormat format : {EncryptionFormat::Age, EncryptionFormat::Native}) {
+        {
+            Start first;
+            QVERIFY(QTest::qWaitForWindowExposed(first.window()));
+            EncryptionFormatChoice* choice = first.controller->encryptionFormatChoice();
+            if (choice->format() != format)
+                choice->action()->trigger();
+            QCOMPARE(choice->format(), format);
+            first.window()->close();
+        }
+        Start second;
+        QVERIFY(QTest::qWaitForWindowExposed(second.window()));
+        QCOMPARE(second.controller->encryptionFormatChoice()->format(), format);
+        QCOMPARE(second.controller->encryptionFormatChoice()->action()->isChecked(),
+                 format == EncryptionFormat::Age);
+        second.window()->close();
+    }
 }
 
 QTEST_MAIN(SettingsTest)
