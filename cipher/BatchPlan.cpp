@@ -1,5 +1,6 @@
 #include "cipher/BatchPlan.h"
 
+#include "cipher/FileRun.h"
 #include "cipher/NativeFileNames.h"
 #include "cipher/NativeFolderWalk.h"
 
@@ -12,13 +13,10 @@ namespace vornik::cipher {
 
 namespace {
 
-// True when the part of the path's last component after its last "." is
-// exactly "crypt" (case included), as hasCryptExtension says of a shown name.
-bool namedCrypt(QByteArrayView path)
+// True when the path names an encrypted file (FileRun.h), by its bytes.
+bool namedEncrypted(QByteArrayView path)
 {
-    const QByteArrayView name = path.sliced(path.lastIndexOf('/') + 1);
-    const qsizetype dot = name.lastIndexOf('.');
-    return dot >= 0 && name.sliced(dot + 1) == "crypt";
+    return encryptedExtensionLength(path) > 0;
 }
 
 // The path made absolute, without repeated or trailing slashes and without
@@ -42,7 +40,7 @@ QByteArray destinationGuess(CipherDirection direction, const QByteArray& source)
 {
     if (direction == CipherDirection::Encrypt)
         return source + ".crypt";
-    return namedCrypt(source) ? source.chopped(6) : source;
+    return source.chopped(encryptedExtensionLength(source));
 }
 
 DestinationState stateHere(const QByteArray& destination)
@@ -241,7 +239,7 @@ void BatchPlan::Selection::take(const QByteArray& path, qint64 size, bool chosen
         if (chosenByName)
             chosenFiles.insert(path);
         keep(path, size);
-    } else if (namedCrypt(path) == *decrypting) {
+    } else if (namedEncrypted(path) == *decrypting) {
         keep(path, size);
         if (progress.taken)
             progress.taken(plan.m_files.constLast(), plan.m_direction);
@@ -266,10 +264,10 @@ void BatchPlan::Selection::decide()
     QList<PlannedFile>& files = plan.m_files;
     decrypting = !files.isEmpty() &&
                  std::all_of(files.cbegin(), files.cend(),
-                             [](const PlannedFile& file) { return namedCrypt(file.source); });
+                             [](const PlannedFile& file) { return namedEncrypted(file.source); });
     const auto left =
         std::stable_partition(files.begin(), files.end(), [this](const PlannedFile& file) {
-            return namedCrypt(file.source) == *decrypting;
+            return namedEncrypted(file.source) == *decrypting;
         });
     for (auto file = left; file != files.end(); ++file) {
         plan.m_skips.add(SkipReason::WrongName,

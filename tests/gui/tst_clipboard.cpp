@@ -477,25 +477,37 @@ void ClipboardTest::aPasteSurvivesAnOwnerThatQuits()
     QFETCH(QString, target);
     QFETCH(QClipboard::Mode, mode);
     QFETCH(bool, quitBefore);
-    if (window_test::onWayland())
-        QSKIP("The owner is an X11 client (xclip), and a Wayland client never sees X11's "
-              "clipboard");
     const QString selection =
         mode == QClipboard::Selection ? QStringLiteral("primary") : QStringLiteral("clipboard");
+    // The owner and the other reader: xclip on X11, wl-copy and wl-paste on
+    // Wayland, each serving one request and then quitting.
+    const bool wayland = window_test::onWayland();
+    const QStringList primary =
+        mode == QClipboard::Selection ? QStringList{QStringLiteral("--primary")} : QStringList();
     QSignalSpy taken(clipboard(), &QClipboard::changed);
     QProcess owner;
-    owner.start(QStringLiteral("xclip"),
-                {QStringLiteral("-quiet"), QStringLiteral("-loops"), QStringLiteral("1"),
-                 QStringLiteral("-selection"), selection});
-    QVERIFY2(owner.waitForStarted(), "xclip is missing (scripts/install-deps.sh installs it)");
+    if (wayland)
+        owner.start(QStringLiteral("wl-copy"),
+                    QStringList{QStringLiteral("--foreground"), QStringLiteral("--paste-once")} +
+                        primary);
+    else
+        owner.start(QStringLiteral("xclip"),
+                    {QStringLiteral("-quiet"), QStringLiteral("-loops"), QStringLiteral("1"),
+                     QStringLiteral("-selection"), selection});
+    QVERIFY2(owner.waitForStarted(),
+             "xclip or wl-copy is missing (scripts/install-deps.sh installs them)");
     owner.write("pasted");
     owner.closeWriteChannel();
     QTRY_VERIFY_WITH_TIMEOUT(!taken.isEmpty(), 5000);
     if (quitBefore) {
         // Its one request served elsewhere, the owner has gone.
         QProcess reader;
-        reader.start(QStringLiteral("xclip"),
-                     {QStringLiteral("-o"), QStringLiteral("-selection"), selection});
+        if (wayland)
+            reader.start(QStringLiteral("wl-paste"),
+                         QStringList{QStringLiteral("--no-newline")} + primary);
+        else
+            reader.start(QStringLiteral("xclip"),
+                         {QStringLiteral("-o"), QStringLiteral("-selection"), selection});
         QVERIFY(reader.waitForFinished(5000));
         QCOMPARE(reader.readAllStandardOutput(), QByteArray("pasted"));
         QVERIFY(owner.waitForFinished(5000));
@@ -526,9 +538,12 @@ void ClipboardTest::aPasteSurvivesAnOwnerThatQuits()
     QCOMPARE(fieldText(), quitBefore ? QString() : QStringLiteral("pasted"));
     if (!quitBefore)
         QVERIFY(owner.waitForFinished(5000));
-    // The second paste finds no owner at all.
+    // The second paste finds no owner at all. Qt's Wayland clipboard keeps
+    // what it read once and may paste it again; on X11 nothing comes.
+    const QString before = fieldText();
     paste();
-    QCOMPARE(fieldText(), quitBefore ? QString() : QStringLiteral("pasted"));
+    if (!wayland)
+        QCOMPARE(fieldText(), before);
     QVERIFY(m_controller->mainWindow()->isVisible());
 }
 

@@ -232,7 +232,9 @@ private:
     void build(const ToolPaths& tools);
     QString path(const QString& name) const { return m_dir->filePath(name); }
     // Writes the plaintext encrypted with CRYPT itself to the path.
-    bool writeEncrypted(const QString& path, const QString& password);
+    // A file encrypted by CRYPT in the given format (--format), moved to path.
+    bool writeEncrypted(const QString& path, const QString& password,
+                        const QString& format = QStringLiteral("native"));
     QString sourceText() const
     {
         return vornik::panels::plainTextOf(m_controller->sourceTextView());
@@ -302,14 +304,17 @@ void FileCommandsTest::build(const ToolPaths& tools)
     passwordField()->setText(QStringLiteral("secret"));
 }
 
-bool FileCommandsTest::writeEncrypted(const QString& target, const QString& password)
+bool FileCommandsTest::writeEncrypted(const QString& target, const QString& password,
+                                      const QString& format)
 {
     QTemporaryDir elsewhere;
     const QString plain = elsewhere.filePath(QStringLiteral("plain"));
+    const bool age = format == QLatin1String("age");
     return writeFile(plain, plaintext) &&
-           ToolRun::run(testCrypt(), {"-e", password, plain}, shredOnlyEnvironment()).exitCode ==
-               0 &&
-           QFile::rename(crypted(plain), target);
+           ToolRun::run(testCrypt(), {"--format", format, "-e", password, plain},
+                        shredOnlyEnvironment())
+                   .exitCode == 0 &&
+           QFile::rename(age ? plain + QStringLiteral(".age") : crypted(plain), target);
 }
 
 bool FileCommandsTest::waitForEnd()
@@ -451,6 +456,17 @@ void FileCommandsTest::theNameDecidesWhatHappens_data()
                                              << "Decrypting file: @/notes.txt.crypt\n"
                                              << "Decrypted to file: @/notes.txt\n"
                                              << "notes.txt";
+    QTest::newRow("decrypt an age file, notes.txt.age") << "decrypt"
+                                                        << "notes.txt.age"
+                                                        << "Decrypting file: @/notes.txt.age\n"
+                                                        << "Decrypted to file: @/notes.txt\n"
+                                                        << "notes.txt";
+    QTest::newRow("encrypt notes.age: no run")
+        << "encrypt"
+        << "notes.age"
+        << "Encrypting (already encrypted) file: @/notes.age\n"
+        << "Encrypted (already encrypted) to file: @/notes.age\n"
+        << "";
     QTest::newRow("decrypt notes.txt: nothing") << "decrypt"
                                                 << "notes.txt"
                                                 << ""
@@ -497,6 +513,8 @@ void FileCommandsTest::theNameDecidesWhatHappens()
     if (!name.isEmpty() && !name.startsWith(QLatin1String("gone"))) {
         if (command == "decrypt" && name.endsWith(QLatin1String(".crypt")))
             QVERIFY(writeEncrypted(chosen, passwordField()->text()));
+        else if (command == "decrypt" && name.endsWith(QLatin1String(".age")))
+            QVERIFY(writeEncrypted(chosen, passwordField()->text(), QStringLiteral("age")));
         else
             QVERIFY(writeFile(chosen, plaintext));
     }
@@ -1182,12 +1200,12 @@ void FileCommandsTest::everyCommandSaysWhatItDid_data()
         << "wrong"
         << "“notes.txt.crypt” was not decrypted: the password is wrong, or the file is damaged"
         << "The file could not be decrypted.";
-    QTest::newRow("a name without .crypt")
-        << "decrypt"
-        << "notes.txt"
-        << "secret"
-        << "“notes.txt” was not decrypted: only a file whose name ends in “.crypt” is decrypted"
-        << "";
+    QTest::newRow("a name without .crypt") << "decrypt"
+                                           << "notes.txt"
+                                           << "secret"
+                                           << "“notes.txt” was not decrypted: only a file whose "
+                                              "name ends in “.crypt” or “.age” is decrypted"
+                                           << "";
     QTest::newRow("already encrypted")
         << "encrypt"
         << "archive.crypt"
