@@ -352,6 +352,18 @@ void AssistiveTechnologyTest::theSequenceTableReadsRightAsItGrows()
         }
     }
     QCOMPARE(table->tableInterface()->rowCount(), 3);
+
+    // The rows below a removed one move up, once.
+    QTableView* view = panel->mathematicalOperationTableView();
+    view->selectRow(0);
+    QTest::mouseClick(panel->removeMathematicalOperationButton(), Qt::LeftButton);
+    QCOMPARE(table->tableInterface()->rowCount(), 2);
+    for (int row = 0; row < 2; ++row) {
+        QCOMPARE(table->tableInterface()->cellAt(row, 0)->text(QAccessible::Name),
+                 names.at(row + 1));
+        QCOMPARE(table->tableInterface()->cellAt(row, 1)->text(QAccessible::Name),
+                 QString::number(row + 2));
+    }
 }
 
 QTEST_MAIN(AssistiveTechnologyTest)
