@@ -153,8 +153,11 @@ start_x_server() {
   local attempt number lock_pid cookie tries
   export XAUTHORITY="$work/Xauthority"
   cookie=$(mcookie 2>/dev/null || od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
+  # The numbers tried; test_sessions narrows them to see that busy ones are
+  # passed over.
+  local first=${VORNIK_X_DISPLAY_FIRST:-100} count=${VORNIK_X_DISPLAY_COUNT:-9000}
   for attempt in $(seq 1 40); do
-    number=$((100 + RANDOM % 9000))
+    number=$((first + RANDOM % count))
     display_is_free "$number" || continue
     : >"$XAUTHORITY" || fail "cannot write $XAUTHORITY"
     xauth -q -f "$XAUTHORITY" add ":$number" . "$cookie" || fail "cannot write $XAUTHORITY"
@@ -173,7 +176,7 @@ start_x_server() {
       sleep 0.05
       tries=$((tries + 1))
     done
-    lock_pid=$(tr -d ' \n' <"/tmp/.X$number-lock" 2>/dev/null)
+    lock_pid=$(tr -d ' \n' 2>/dev/null <"/tmp/.X$number-lock")
     if [ -n "$x_server_ready" ] && [ "$lock_pid" = "$server_pid" ]; then
       export DISPLAY=":$number"
       return 0
