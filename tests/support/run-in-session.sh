@@ -202,8 +202,10 @@ start_window_manager() {
 }
 
 start_compositor() {
-  local as_user=() state socket
-  compositor_dir=$(mktemp -d "${TMPDIR:-/tmp}/vornik-wayland.XXXXXXXX") || fail "cannot make a folder"
+  local as_user=() state socket parent=${TMPDIR:-/tmp}
+  # nobody must reach the folder: a TMPDIR of root's may be closed to it.
+  [ "$(id -u)" -eq 0 ] && parent=/tmp
+  compositor_dir=$(mktemp -d "$parent/vornik-wayland.XXXXXXXX") || fail "cannot make a folder"
   # Floating windows, as on GNOME or Plasma, so that a window has the size
   # it asks for; sway says it is ready once its output is there.
   cat >"$compositor_dir/config" <<EOF || fail "cannot write $compositor_dir/config"
