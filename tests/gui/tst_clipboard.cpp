@@ -59,18 +59,14 @@ QClipboard* clipboard()
     return QGuiApplication::clipboard();
 }
 
-QStringList formatsOf(const QMimeData* data)
+QStringList formatsOnTheClipboard(QClipboard::Mode mode = QClipboard::Clipboard)
 {
+    const QMimeData* data = clipboard()->mimeData(mode);
     QStringList formats = data ? data->formats() : QStringList();
     // Qt's Wayland clipboard offers the text under this name as well: the
     // same text, in UTF-8.
     formats.removeAll(QStringLiteral("text/plain;charset=utf-8"));
     return formats;
-}
-
-QStringList formatsOnTheClipboard()
-{
-    return formatsOf(clipboard()->mimeData());
 }
 
 const QStringList secretFormats{QStringLiteral("text/plain"),
@@ -428,10 +424,8 @@ void ClipboardTest::aCopyOfAShownPasswordOrASequenceIsSecret()
                         Qt::ControlModifier);
     }
 
-    const QMimeData* data = clipboard()->mimeData(mode);
-    QVERIFY(data);
-    QCOMPARE(formatsOf(data), secretFormats);
-    QCOMPARE(data->text(), secret);
+    QCOMPARE(formatsOnTheClipboard(mode), secretFormats);
+    QCOMPARE(clipboard()->text(mode), secret);
     QTRY_VERIFY_WITH_TIMEOUT(!due.isEmpty(), 5000);
     QCOMPARE(due.first().at(0).value<QClipboard::Mode>(), mode);
     QCOMPARE(due.first().at(1).toBool(), true);
@@ -478,23 +472,29 @@ void ClipboardTest::aPasteSurvivesAnOwnerThatQuits()
     QFETCH(QString, target);
     QFETCH(QClipboard::Mode, mode);
     QFETCH(bool, quitBefore);
-    const QString selection =
-        mode == QClipboard::Selection ? QStringLiteral("primary") : QStringLiteral("clipboard");
-    // The owner and the other reader: xclip on X11, wl-copy and wl-paste on
-    // Wayland, each serving one request and then quitting.
+    // The owner: xclip on X11, wl-copy on Wayland, each serving one paste.
+    const bool primary = mode == QClipboard::Selection;
     const bool wayland = window_test::onWayland();
-    const QStringList primary =
-        mode == QClipboard::Selection ? QStringList{QStringLiteral("--primary")} : QStringList();
+    QStringList ownerArguments;
+    QStringList readerArguments;
+    if (wayland) {
+        ownerArguments =
+            QStringList{QStringLiteral("--foreground"), QStringLiteral("--paste-once")};
+        readerArguments = QStringList{QStringLiteral("--no-newline")};
+        if (primary) {
+            ownerArguments << QStringLiteral("--primary");
+            readerArguments << QStringLiteral("--primary");
+        }
+    } else {
+        const QString selection = primary ? QStringLiteral("primary") : QStringLiteral("clipboard");
+        ownerArguments = QStringList{QStringLiteral("-quiet"), QStringLiteral("-loops"),
+                                     QStringLiteral("1"), QStringLiteral("-selection"), selection};
+        readerArguments =
+            QStringList{QStringLiteral("-o"), QStringLiteral("-selection"), selection};
+    }
     QSignalSpy taken(clipboard(), &QClipboard::changed);
     QProcess owner;
-    if (wayland)
-        owner.start(QStringLiteral("wl-copy"),
-                    QStringList{QStringLiteral("--foreground"), QStringLiteral("--paste-once")} +
-                        primary);
-    else
-        owner.start(QStringLiteral("xclip"),
-                    {QStringLiteral("-quiet"), QStringLiteral("-loops"), QStringLiteral("1"),
-                     QStringLiteral("-selection"), selection});
+    owner.start(wayland ? QStringLiteral("wl-copy") : QStringLiteral("xclip"), ownerArguments);
     QVERIFY2(owner.waitForStarted(),
              "xclip or wl-copy is missing (scripts/install-deps.sh installs them)");
     owner.write("pasted");
@@ -503,12 +503,8 @@ void ClipboardTest::aPasteSurvivesAnOwnerThatQuits()
     if (quitBefore) {
         // Its one request served elsewhere, the owner has gone.
         QProcess reader;
-        if (wayland)
-            reader.start(QStringLiteral("wl-paste"),
-                         QStringList{QStringLiteral("--no-newline")} + primary);
-        else
-            reader.start(QStringLiteral("xclip"),
-                         {QStringLiteral("-o"), QStringLiteral("-selection"), selection});
+        reader.start(wayland ? QStringLiteral("wl-paste") : QStringLiteral("xclip"),
+                     readerArguments);
         QVERIFY(reader.waitForFinished(5000));
         QCOMPARE(reader.readAllStandardOutput(), QByteArray("pasted"));
         QVERIFY(owner.waitForFinished(5000));
@@ -539,11 +535,13 @@ void ClipboardTest::aPasteSurvivesAnOwnerThatQuits()
     QCOMPARE(fieldText(), quitBefore ? QString() : QStringLiteral("pasted"));
     if (!quitBefore)
         QVERIFY(owner.waitForFinished(5000));
-    // The second paste finds no owner at all. Qt's Wayland clipboard keeps
-    // what it read once and may paste it again; on X11 nothing comes.
+    // The second paste finds no owner at all. (Qt's Wayland clipboard keeps
+    // the text it was given, and may paste it again.)
     const QString before = fieldText();
     paste();
-    if (!wayland)
+    if (wayland)
+        QVERIFY(fieldText() == before || fieldText().size() == before.size() * 2);
+    else
         QCOMPARE(fieldText(), before);
     QVERIFY(m_controller->mainWindow()->isVisible());
 }
