@@ -533,6 +533,17 @@
     </message>
 </context>
 <context>
+    <name>vornik::app::EncryptionFormatChoice</name>
+    <message>
+        <source>Encrypt Texts in the a&amp;ge Format</source>
+        <translation>Texte im a&amp;ge-Format verschlüsseln</translation>
+    </message>
+    <message>
+        <source>New encrypted texts are written in the age format, which age and the programs that read it decrypt; decrypting reads either format</source>
+        <translation>Neue verschlüsselte Texte werden im age-Format geschrieben, das age und die Programme, die es lesen, entschlüsseln; beim Entschlüsseln wird jedes der beiden Formate gelesen</translation>
+    </message>
+</context>
+<context>
     <name>vornik::app::EditMenu</name>
     <message>
         <source>&amp;Edit</source>
