@@ -358,8 +358,12 @@ void MessageSheets::sheetDidEnd()
             // sheet unless the sheet names another widget; set while the
             // window is still inactive, this one is what it gets back.
             const auto focus = m_focusAfter.find(sheetTag);
-            if (focus != m_focusAfter.end() && focus->second)
+            if (focus != m_focusAfter.end() && focus->second) {
                 focus->second->setFocus(Qt::OtherFocusReason);
+                // Typing goes on at once: the window is asked back, should the
+                // window manager not give it back by itself.
+                focus->second->activateWindow();
+            }
         }
         return;
     }
