@@ -1441,14 +1441,6 @@ Datei: %2</translation>
         <source>Decrypts the files with the password typed in the password field</source>
         <translation>Entschlüsselt die Dateien mit dem Passwort im Passwortfeld</translation>
     </message>
-    <message>
-        <source>“%1” will be encrypted. Type the password, then press Return or “Encrypt File”.</source>
-        <translation>„%1“ wird verschlüsselt. Geben Sie das Passwort ein und drücken Sie dann die Eingabetaste oder „Datei verschlüsseln“.</translation>
-    </message>
-    <message>
-        <source>“%1” will be decrypted. Type the password, then press Return or “Decrypt File”.</source>
-        <translation>„%1“ wird entschlüsselt. Geben Sie das Passwort ein und drücken Sie dann die Eingabetaste oder „Datei entschlüsseln“.</translation>
-    </message>
 </context>
 <context>
     <name>vornik::panels::RunFeedback</name>

@@ -9,6 +9,7 @@
 #include "panels/FileProgressDialog.h"
 #include "panels/MessageSheets.h"
 #include "panels/PendingFileBanner.h"
+#include "panels/RunSession.h"
 #include "panels/TextPipeline.h"
 #include "panels/VNByNumericalSequenceBox.h"
 #include "panels/VNByPasswordBox.h"
@@ -232,6 +233,8 @@ private slots:
     void failuresSayWhyAndWriteNothing();
     void anExistingResultIsReplacedOnlyOnYes_data();
     void anExistingResultIsReplacedOnlyOnYes();
+    void aCancelledRunAnswersAnOpenQuestionSafely_data();
+    void aCancelledRunAnswersAnOpenQuestionSafely();
     void cancelStopsTheToolAndSaysSo_data();
     void cancelStopsTheToolAndSaysSo();
     void progressReachesTheTotal_data();
@@ -878,6 +881,46 @@ void FileCommandsTest::anExistingResultIsReplacedOnlyOnYes()
         QVERIFY(readFile(destination).startsWith("Salted"));
     else
         QCOMPARE(readFile(destination), plaintext);
+}
+
+void FileCommandsTest::aCancelledRunAnswersAnOpenQuestionSafely_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("one file") << QStringList{"notes.txt"};
+    QTest::newRow("two files") << QStringList{"notes.txt", "data"};
+}
+
+void FileCommandsTest::aCancelledRunAnswersAnOpenQuestionSafely()
+{
+    // The window closing while a question waits cancels the run through
+    // the session: the question gets its safe answer, nothing is replaced,
+    // and the command ends.
+    QFETCH(QStringList, names);
+    const QByteArray older = "the older file";
+    QStringList chosen;
+    for (const QString& name : names) {
+        QVERIFY(writeFile(path(name), plaintext));
+        QVERIFY(writeFile(crypted(path(name)), older));
+        chosen << path(name);
+    }
+    m_ended->clear();
+    m_chooser->answers = chosen;
+    menuItem("encryptFileMenuItem")->trigger();
+    FileCommands* commands = m_controller->fileCommands();
+    const auto questionOpen = [commands] {
+        const QMessageBox* question = commands->replaceQuestion()
+                                          ? commands->replaceQuestion()
+                                          : commands->existingResultsQuestion();
+        return question && question->isVisible();
+    };
+    QTRY_VERIFY(questionOpen());
+
+    m_controller->runSession()->cancel();
+    QVERIFY(waitForEnd());
+    QVERIFY(!m_controller->runSession()->isRunning());
+    for (const QString& file : std::as_const(chosen))
+        QCOMPARE(readFile(crypted(file)), older);
+    QCOMPARE(destinationText(), earlierDestination);
 }
 
 void FileCommandsTest::cancelStopsTheToolAndSaysSo_data()

@@ -61,6 +61,7 @@ private slots:
     void anEmptyPasswordGetsTheSheetAndTheOfferStays();
     void anExistingResultIsAskedAboutFirst();
     void aMissingFileIsNamedAndNothingRuns();
+    void withoutCryptNothingIsOffered();
     void dismissedReturnEncryptsTheTextAgain();
     void theStripFitsASmallScreenWithoutScrolling();
     void theProgramOffersTheFileItIsGiven();
@@ -257,6 +258,28 @@ void FileOnLaunchTest::anExistingResultIsAskedAboutFirst()
     question->button(QMessageBox::No)->click();
     QVERIFY(waitForEnd());
     QCOMPARE(readFile(path("letter.txt.crypt")), earlier);
+}
+
+void FileOnLaunchTest::withoutCryptNothingIsOffered()
+{
+    // No CRYPT to say what a run would write: the strip says why, and
+    // offers nothing to confirm.
+    QTemporaryDir noTools;
+    QVERIFY(noTools.isValid());
+    m_ended.reset();
+    m_controller.reset();
+    m_controller = std::make_unique<ApplicationController>(ToolPaths::inDirectory(noTools.path()));
+    m_controller->applicationDidFinishLaunching();
+    QVERIFY(window_test::waitUntilActive(m_controller->mainWindow()));
+    offer(path("letter.txt"));
+    QVERIFY(banner()->isVisible());
+    QVERIFY(banner()->confirmButton()->isHidden());
+    QVERIFY2(banner()->messageLabel()->text().startsWith(
+                 QStringLiteral("Nothing was encrypted or decrypted: the cipher program could "
+                                "not be started: ") +
+                 noTools.path()),
+             qPrintable(banner()->messageLabel()->text()));
+    QCOMPARE(entriesOf(m_dir->path()), QStringList{"letter.txt"});
 }
 
 void FileOnLaunchTest::aMissingFileIsNamedAndNothingRuns()
