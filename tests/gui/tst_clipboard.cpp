@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -115,14 +116,20 @@ bool copyFromOutside(QProcess& owner, QClipboard::Mode mode, const QString& text
         owner.write(text.toUtf8());
         owner.closeWriteChannel();
     }
+    // Read only once the copy has replaced this process's own: on GNOME
+    // reader and copier each take the focus for a moment.
     return owner.waitForStarted() &&
+           QTest::qWaitFor(
+               [mode] { return !vornik::panels::isSecretCopy(clipboard()->mimeData(mode)); },
+               5000) &&
            QTest::qWaitFor([&] { return readFromOutside(mode) == text; }, 5000);
 }
 
 // Presses keys on the keyboard: on Wayland through a virtual keyboard
-// (wtype), since a client may set the clipboard only with the serial of a
-// real key press; on X11 as Qt's test events, which the X server needs no
-// more for.
+// (wtype's on sway, the session's remote-desktop keyboard on mutter, whose
+// pipe VORNIK_TEST_KEYBOARD names), since a client may set the clipboard
+// only with the serial of a real key press; on X11 as Qt's test events,
+// which the X server needs no more for.
 bool pressKeys(QWidget* widget, Qt::KeyboardModifier modifier, Qt::Key key)
 {
     if (!window_test::onWayland()) {
@@ -132,6 +139,14 @@ bool pressKeys(QWidget* widget, Qt::KeyboardModifier modifier, Qt::Key key)
     const QString held =
         modifier == Qt::ShiftModifier ? QStringLiteral("shift") : QStringLiteral("ctrl");
     const QString pressed = key == Qt::Key_End ? QStringLiteral("End") : QStringLiteral("c");
+    if (const QString keyboard = qEnvironmentVariable("VORNIK_TEST_KEYBOARD");
+        !keyboard.isEmpty()) {
+        QFile pipe(keyboard);
+        if (!pipe.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return false;
+        const QByteArray line = (held + QLatin1Char(' ') + pressed + QLatin1Char('\n')).toUtf8();
+        return pipe.write(line) == line.size();
+    }
     QProcess typist;
     typist.start(QStringLiteral("wtype"), {QStringLiteral("-M"), held, QStringLiteral("-k"),
                                            pressed, QStringLiteral("-m"), held});
@@ -579,7 +594,15 @@ QString ClipboardTest::copyAndLookElsewhere(QClipboard::Mode mode, QProcess& oth
             return QStringLiteral("(no keys)");
         copied = QStringLiteral("Dear Anna,");
     }
-    if (!QTest::qWaitFor([&] { return readFromOutside(mode) == copied; }, 5000))
+    // The copy is this process's before anyone reads it: on GNOME a reader
+    // takes the focus for a moment, and keys pressed meanwhile go astray.
+    if (!QTest::qWaitFor(
+            [&] {
+                return vornik::panels::isSecretCopy(clipboard()->mimeData(mode)) &&
+                       clipboard()->text(mode) == copied;
+            },
+            5000) ||
+        !QTest::qWaitFor([&] { return readFromOutside(mode) == copied; }, 5000))
         return QStringLiteral("(not copied)");
 
     other.start(QStringLiteral(VORNIK_FOCUS_TAKER));
