@@ -80,8 +80,7 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
     iconView->setPixmap(icon.pixmap(iconView->minimumSize(), iconView->devicePixelRatioF()));
 
     m_sheets = std::make_unique<panels::MessageSheets>(m_mainWindow.get());
-    m_pipeline =
-        std::make_unique<panels::TextPipeline>(m_tools, m_form->sourceTextView, m_mainWindow.get());
+    m_pipeline = std::make_unique<panels::TextPipeline>(m_tools, m_form->sourceTextView);
 
     QButtonGroup* matrix = m_form->encryptionMethodMatrix;
     matrix->setId(m_form->byPasswordRadioButton, byPasswordRow);

@@ -1080,14 +1080,6 @@
         <translation>Seine temporäre Datei konnte nicht geschrieben werden (%1)</translation>
     </message>
     <message>
-        <source>Encrypting the text…</source>
-        <translation>Der Text wird verschlüsselt…</translation>
-    </message>
-    <message>
-        <source>Decrypting the text…</source>
-        <translation>Der Text wird entschlüsselt…</translation>
-    </message>
-    <message>
         <source>its result could not be read (%1)</source>
         <translation>Sein Ergebnis konnte nicht gelesen werden (%1)</translation>
     </message>
@@ -1481,6 +1473,21 @@ Datei: %2</translation>
     <message>
         <source>; warning: %1</source>
         <translation>; Warnung: %1</translation>
+    </message>
+    <message>
+        <source>Decrypting the text…</source>
+        <translation>Der Text wird entschlüsselt…</translation>
+    </message>
+    <message>
+        <source>Encrypting the text…</source>
+        <translation>Der Text wird verschlüsselt…</translation>
+    </message>
+</context>
+<context>
+    <name>vornik::panels::TextPipeline</name>
+    <message>
+        <source>another text is being encrypted or decrypted</source>
+        <translation>ein anderer Text wird gerade ver- oder entschlüsselt</translation>
     </message>
 </context>
 <context>

@@ -1,9 +1,12 @@
 // The text pipeline against small stand-in tools that misbehave on purpose:
 // they flood standard output, fail, hang, or record what they were given.
 
+#include "panels/MethodPanel.h"
 #include "panels/TextPipeline.h"
+#include "panels/ViewText.h"
 #include "PipelineTestSupport.h"
 #include "text/MacRoman.h"
+#include "TextRunSupport.h"
 #include "tools/crypt/ExitCode.h"
 
 #include <csignal>
@@ -35,6 +38,24 @@ QByteArray fileContent(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A whole run of the pipeline on the source view's text, waited for.
+PipelineResult ranToItsEnd(TextPipeline& pipeline, bool encrypting, const QString& password)
+{
+    return pipeline_test::finishedCall([&](PasswordCipher::Done done) {
+        if (encrypting)
+            pipeline.encryptUsingPassword(password, std::move(done));
+        else
+            pipeline.decryptUsingPassword(password, std::move(done));
+    });
+}
+
+PipelineResult ranToItsEnd(const ToolPaths& tools, QPlainTextEdit* source, bool encrypting,
+                           const QString& password)
+{
+    TextPipeline pipeline(tools, source);
+    return ranToItsEnd(pipeline, encrypting, password);
 }
 
 bool processExists(qint64 pid)
@@ -74,6 +95,7 @@ private slots:
     void textOutsideMacRomanGoesAsUtf8();
     void cancelStopsAHangingTool_data();
     void cancelStopsAHangingTool();
+    void aRunReturnsAtOnceAndGoesWithItsPipeline();
 
 private:
     ToolPaths writeTool(const QByteArray& script);
@@ -262,9 +284,7 @@ void TestTextPipeline::passesThreeArgumentsAndOnlyShred()
     const QString text = QStringLiteral("Café à 5 € ∆\nline two\u00A0");
     m_source->setPlainText(text);
 
-    TextPipeline pipeline(tools, m_source, m_window.get());
-    const PipelineResult result = encrypting ? pipeline.encryptUsingPassword(password)
-                                             : pipeline.decryptUsingPassword(password);
+    const PipelineResult result = ranToItsEnd(tools, m_source, encrypting, password);
 
     QCOMPARE(result.failure, CipherFailure::None);
     QVERIFY(result.hasResult());
@@ -294,8 +314,7 @@ void TestTextPipeline::emptyOutputFileIsAnEmptyResult()
 : > "$3.crypt"
 )");
     m_source->setPlainText(QStringLiteral("anything"));
-    const PipelineResult result =
-        TextPipeline(tools, m_source, m_window.get()).encryptUsingPassword("pw");
+    const PipelineResult result = ranToItsEnd(tools, m_source, true, "pw");
     QVERIFY(result.hasResult());
     QCOMPARE(*result.text, QString());
     QCOMPARE(result.failure, CipherFailure::None);
@@ -319,8 +338,7 @@ void TestTextPipeline::standardOutputReplacesDestination()
     const ToolPaths tools = writeTool("#!/bin/sh\nprintf '" + printf + "'\n" +
                                       copyingTool.mid(copyingTool.indexOf('\n')));
     m_source->setPlainText(QStringLiteral("text"));
-    const PipelineResult result =
-        TextPipeline(tools, m_source, m_window.get()).encryptUsingPassword("pw");
+    const PipelineResult result = ranToItsEnd(tools, m_source, true, "pw");
     QVERIFY(result.hasResult());
     QCOMPARE(result.standardOutputText, shown);
     // The pipeline writes no view: the panel shows what came back.
@@ -341,8 +359,7 @@ void TestTextPipeline::floodOfStandardOutputDoesNotStall()
                                       copyingTool.mid(copyingTool.indexOf('\n')));
 
     m_source->setPlainText(QStringLiteral("the text"));
-    const PipelineResult result =
-        TextPipeline(tools, m_source, m_window.get()).encryptUsingPassword("pw");
+    const PipelineResult result = ranToItsEnd(tools, m_source, true, "pw");
     QVERIFY(result.hasResult());
     QCOMPARE(*result.text, QStringLiteral("the text"));
     QCOMPARE(result.standardOutputText, std::optional(QString::fromUtf8(flood)));
@@ -386,8 +403,7 @@ void TestTextPipeline::failingRunsGiveNoResult()
     const ToolPaths tools =
         writeTool("#!/bin/sh\n/bin/cat \"$3\" > \"$3.crypt\"\n" + ending + "\n");
     m_source->setPlainText(QStringLiteral("secret"));
-    const PipelineResult result =
-        TextPipeline(tools, m_source, m_window.get()).encryptUsingPassword("pw");
+    const PipelineResult result = ranToItsEnd(tools, m_source, true, "pw");
     QVERIFY(!result.hasResult());
     QCOMPARE(result.failure, failure);
     QCOMPARE(result.detail, detail);
@@ -414,8 +430,7 @@ void TestTextPipeline::toolThatCannotStart()
         QVERIFY(QDir(m_toolDir->path()).mkdir(QStringLiteral("CRYPT")));
     }
     m_source->setPlainText(QStringLiteral("text"));
-    const PipelineResult result =
-        TextPipeline(tools, m_source, m_window.get()).decryptUsingPassword("pw");
+    const PipelineResult result = ranToItsEnd(tools, m_source, false, "pw");
     QVERIFY(!result.hasResult());
     QCOMPARE(result.failure, CipherFailure::ToolNotStartable);
     QVERIFY2(result.detail.startsWith(tools.crypt + QLatin1Char(' ')), qPrintable(result.detail));
@@ -428,8 +443,7 @@ void TestTextPipeline::textOutsideMacRomanGoesAsUtf8()
                                       copyingTool.mid(copyingTool.indexOf('\n')));
     const QString text = QStringLiteral("Grüße, Жанна 日本");
     m_source->setPlainText(text);
-    const PipelineResult result =
-        TextPipeline(tools, m_source, m_window.get()).encryptUsingPassword("pw");
+    const PipelineResult result = ranToItsEnd(tools, m_source, true, "pw");
     QCOMPARE(result.failure, CipherFailure::None);
     QCOMPARE(fileContent(record(QStringLiteral("input"))), text.toUtf8());
     // The stand-in hands the bytes back unchanged; they read as the text.
@@ -454,8 +468,9 @@ void TestTextPipeline::cancelStopsAHangingTool()
     m_source->setPlainText(QStringLiteral("text"));
 
     CancelPresser presser;
-    const PipelineResult result =
-        TextPipeline(tools, m_source, m_window.get()).encryptUsingPassword("pw");
+    TextPipeline pipeline(tools, m_source);
+    const PipelineResult result = pipeline_test::ranInASession(pipeline, m_window.get(), true, "pw",
+                                                               MethodPanel::defaultBusyDialogDelay);
 
     QVERIFY(presser.pressed());
     QCOMPARE(presser.modality(), Qt::WindowModal);
@@ -464,11 +479,46 @@ void TestTextPipeline::cancelStopsAHangingTool()
     QVERIFY(!result.hasResult());
     QCOMPARE(result.failure, CipherFailure::Cancelled);
     QCOMPARE(m_destination->toPlainText(), QStringLiteral("earlier destination"));
-    // The call returned only once the tool had gone.
+    // The run ended only once the tool had gone.
     const qint64 pid = fileContent(record(QStringLiteral("pid"))).trimmed().toLongLong();
     QVERIFY(pid > 0);
     QVERIFY(!processExists(pid));
     QVERIFY(!m_window->findChild<BusyDialog*>());
+}
+
+void TestTextPipeline::aRunReturnsAtOnceAndGoesWithItsPipeline()
+{
+    const ToolPaths tools = writeTool("#!/bin/sh\necho $$ > \"@RECORDS@/pid\"\n"
+                                      "exec /bin/sleep 600\n");
+    m_source->setPlainText(QStringLiteral("text"));
+
+    // The call starts the run and returns; nothing waits for the tool.
+    auto pipeline = std::make_unique<TextPipeline>(tools, m_source);
+    int ends = 0;
+    pipeline->encryptUsingPassword(QStringLiteral("pw"),
+                                   [&ends](const PipelineResult&) { ++ends; });
+    QVERIFY(pipeline->isRunning());
+    QTRY_VERIFY(!fileContent(record(QStringLiteral("pid"))).isEmpty());
+    const qint64 pid = fileContent(record(QStringLiteral("pid"))).trimmed().toLongLong();
+    QVERIFY(processExists(pid));
+    QCOMPARE(m_runtime->entries().size(), 1); // the run's private folder
+    QCOMPARE(ends, 0);
+
+    // A second run is refused while the first lives; it hears so from the event loop.
+    std::optional<PipelineResult> refused;
+    pipeline->decryptUsingPassword(QStringLiteral("pw"),
+                                   [&refused](const PipelineResult& r) { refused = r; });
+    QVERIFY(!refused);
+    QTRY_VERIFY(refused);
+    QVERIFY(!refused->hasResult());
+    QCOMPARE(refused->failure, CipherFailure::Other);
+
+    // The window closes mid-run: the tool is stopped and its folder goes
+    // (cleanup() checks that nothing is left).
+    pipeline.reset();
+    QVERIFY(!processExists(pid));
+    QTest::qWait(20);
+    QCOMPARE(ends, 0);
 }
 
 QTEST_MAIN(TestTextPipeline)

@@ -2,6 +2,7 @@
 // key derivation) and real text views.
 
 #include "panels/TextPipeline.h"
+#include "panels/ViewText.h"
 #include "PipelineTestSupport.h"
 #include "text/MacRoman.h"
 
@@ -81,13 +82,19 @@ void TestTextPipelineWithCrypt::cleanup()
 PipelineResult TestTextPipelineWithCrypt::encrypt(const QString& text, const QString& password)
 {
     m_source->setPlainText(text);
-    return TextPipeline(m_tools, m_source, m_window.get()).encryptUsingPassword(password);
+    TextPipeline pipeline(m_tools, m_source);
+    return pipeline_test::finishedCall([&](PasswordCipher::Done done) {
+        pipeline.encryptUsingPassword(password, std::move(done));
+    });
 }
 
 PipelineResult TestTextPipelineWithCrypt::decrypt(const QString& encrypted, const QString& password)
 {
     m_source->setPlainText(encrypted);
-    return TextPipeline(m_tools, m_source, m_window.get()).decryptUsingPassword(password);
+    TextPipeline pipeline(m_tools, m_source);
+    return pipeline_test::finishedCall([&](PasswordCipher::Done done) {
+        pipeline.decryptUsingPassword(password, std::move(done));
+    });
 }
 
 void TestTextPipelineWithCrypt::roundTrip_data()
@@ -182,10 +189,10 @@ void TestTextPipelineWithCrypt::cancelStopsTheTool()
     m_source->setPlainText(QStringLiteral("a text to encrypt"));
 
     // Its dialog comes up early here, so that Cancel meets a running tool.
-    TextPipeline pipeline(tools, m_source, m_window.get());
-    pipeline.setBusyDialogDelay(std::chrono::milliseconds(50));
+    TextPipeline pipeline(tools, m_source);
     CancelPresser presser;
-    const PipelineResult result = pipeline.encryptUsingPassword("pw");
+    const PipelineResult result = pipeline_test::ranInASession(pipeline, m_window.get(), true, "pw",
+                                                               std::chrono::milliseconds(50));
     QVERIFY2(presser.pressed(), "the run ended before its busy dialog was shown");
     QVERIFY(!result.hasResult());
     QCOMPARE(result.failure, CipherFailure::Cancelled);

@@ -7,7 +7,9 @@
 #include "app/EditMenu.h"
 #include "app/SecretClipboard.h"
 #include "panels/PlainTextView.h"
+#include "panels/RunSession.h"
 #include "panels/TextPipeline.h"
+#include "panels/ViewText.h"
 #include "panels/VNByPasswordBox.h"
 
 #include <memory>
@@ -161,6 +163,7 @@ void ClipboardTest::aDecryptedResultIsSecretItsCiphertextIsNot()
     m_controller->sourceTextView()->setPlainText(plaintext);
     popUp->setCurrentIndex(popUp->findText(QStringLiteral("Encrypt")));
     QTest::mouseClick(panel->performEncryptDecryptPasswordButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_controller->runSession()->isRunning(), 60000);
     const QString encrypted = vornik::panels::plainTextOf(m_controller->destinationTextView());
     QVERIFY2(encrypted.startsWith(QStringLiteral("Salted")), qPrintable(encrypted));
     copyAll(m_controller->destinationTextView(), QStringLiteral("keys"));
@@ -169,6 +172,7 @@ void ClipboardTest::aDecryptedResultIsSecretItsCiphertextIsNot()
     m_controller->editMenu()->useResultAsSource();
     popUp->setCurrentIndex(popUp->findText(QStringLiteral("Decrypt")));
     QTest::mouseClick(panel->performEncryptDecryptPasswordButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_controller->runSession()->isRunning(), 60000);
     QCOMPARE(vornik::panels::plainTextOf(m_controller->destinationTextView()), plaintext);
     copyAll(m_controller->destinationTextView(), QStringLiteral("keys"));
     QCOMPARE(formatsOnTheClipboard(), secretFormats);

@@ -10,7 +10,9 @@
 #include "panels/FileProgressDialog.h"
 #include "panels/MessageSheets.h"
 #include "panels/PendingFileBanner.h"
+#include "panels/RunSession.h"
 #include "panels/TextPipeline.h"
+#include "panels/ViewText.h"
 #include "panels/VNByNumericalSequenceBox.h"
 #include "panels/VNByPasswordBox.h"
 #include "ToolRun.h"
@@ -1073,6 +1075,7 @@ void FileCommandsTest::noFileCommandStartsDuringATextRun()
     QComboBox* popUp = panel->encryptionDecryptionPasswordPopUpButton();
     popUp->setCurrentIndex(0);
     QTest::mouseClick(panel->performEncryptDecryptPasswordButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_controller->runSession()->isRunning(), 60000);
     watcher.stop();
     QVERIFY(looked);
 

@@ -6,7 +6,9 @@
 #include "panels/FileCommands.h"
 #include "panels/MessageSheets.h"
 #include "panels/PendingFileBanner.h"
+#include "panels/RunSession.h"
 #include "panels/TextPipeline.h"
+#include "panels/ViewText.h"
 #include "panels/VNByNumericalSequenceBox.h"
 #include "panels/VNByPasswordBox.h"
 #include "ToolRun.h"
@@ -248,6 +250,7 @@ void FileOnLaunchTest::aMissingFileIsNamedAndNothingRuns()
     // Return does the panel's usual work: the source text is encrypted.
     m_controller->sourceTextView()->setPlainText(QStringLiteral("hello"));
     typePasswordAndPressReturn();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_controller->runSession()->isRunning(), 60000);
     QVERIFY(m_ended->isEmpty());
     QVERIFY(vornik::cipher::hasSaltedPrefix(destinationText()));
 
@@ -268,6 +271,7 @@ void FileOnLaunchTest::dismissedReturnEncryptsTheTextAgain()
 
     m_controller->sourceTextView()->setPlainText(QStringLiteral("hello"));
     typePasswordAndPressReturn();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_controller->runSession()->isRunning(), 60000);
     QVERIFY(m_ended->isEmpty());
     QVERIFY(vornik::cipher::hasSaltedPrefix(destinationText()));
     QVERIFY(!QFile::exists(path("letter.txt.crypt")));

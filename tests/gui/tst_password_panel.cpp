@@ -1,7 +1,9 @@
 #include "app/ApplicationController.h"
 #include "panels/BusyDialog.h"
 #include "panels/MessageSheets.h"
+#include "panels/RunSession.h"
 #include "panels/TextPipeline.h"
+#include "panels/ViewText.h"
 #include "panels/VNByNumericalSequenceBox.h"
 #include "panels/VNByPasswordBox.h"
 
@@ -113,6 +115,8 @@ private:
     // test releases it, written into the given folder.
     void buildWithHeldTool(const QTemporaryDir& tools);
     void perform(const QString& password, const QString& source, const QString& operation);
+    // Returns once no run lives (at once when none was started).
+    void waitForTheRun();
     void dismiss(SheetTag tag);
     QDialog* sheet(SheetTag tag) const { return m_controller->messageSheets()->sheet(tag); }
     WindowState state() const;
@@ -164,6 +168,12 @@ void PasswordPanelTest::perform(const QString& password, const QString& source,
     QComboBox* popUp = m_panel->encryptionDecryptionPasswordPopUpButton();
     popUp->setCurrentIndex(popUp->findText(operation));
     QTest::mouseClick(m_panel->performEncryptDecryptPasswordButton(), Qt::LeftButton);
+    waitForTheRun();
+}
+
+void PasswordPanelTest::waitForTheRun()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(!m_controller->runSession()->isRunning(), 60000);
 }
 
 void PasswordPanelTest::dismiss(SheetTag tag)
@@ -305,6 +315,7 @@ void PasswordPanelTest::encryptsAndDecryptsThroughTheRealTool()
     QComboBox* popUp = m_panel->encryptionDecryptionPasswordPopUpButton();
     popUp->setCurrentIndex(popUp->findText(QStringLiteral("Encrypt")));
     QTest::mouseClick(m_panel->performEncryptDecryptPasswordButton(), Qt::LeftButton);
+    waitForTheRun();
 
     const QString encrypted = vornik::panels::plainTextOf(m_controller->destinationTextView());
     QVERIFY2(encrypted.startsWith(QStringLiteral("Salted")), qPrintable(encrypted));
@@ -317,12 +328,14 @@ void PasswordPanelTest::encryptsAndDecryptsThroughTheRealTool()
     m_controller->destinationTextView()->setPlainText(earlierResult);
     popUp->setCurrentIndex(popUp->findText(QStringLiteral("Decrypt")));
     QTest::keyClick(m_panel->encryptionDecryptionPasswordField(), Qt::Key_Return);
+    waitForTheRun();
     QCOMPARE(vornik::panels::plainTextOf(m_controller->destinationTextView()), plainText);
 
     // While the other method is chosen, Return in the field does nothing.
     m_controller->destinationTextView()->setPlainText(earlierResult);
     m_panel->setEncryptionMethodByNumericalSequence();
     QTest::keyClick(m_panel->encryptionDecryptionPasswordField(), Qt::Key_Return);
+    QVERIFY(!m_controller->runSession()->isRunning());
     QCOMPARE(vornik::panels::plainTextOf(m_controller->destinationTextView()), earlierResult);
 }
 
@@ -347,6 +360,7 @@ void PasswordPanelTest::decryptsWhatOpensslWritesInBase64()
     QComboBox* popUp = m_panel->encryptionDecryptionPasswordPopUpButton();
     popUp->setCurrentIndex(popUp->findText(QStringLiteral("Decrypt")));
     QTest::mouseClick(m_panel->performEncryptDecryptPasswordButton(), Qt::LeftButton);
+    waitForTheRun();
     QVERIFY(!sheet(SheetTag::NotEncrypted)->isVisible());
     QCOMPARE(vornik::panels::plainTextOf(m_controller->destinationTextView()), plainText);
 }

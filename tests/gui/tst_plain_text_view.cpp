@@ -4,6 +4,7 @@
 
 #include "panels/PlainTextView.h"
 #include "panels/TextPipeline.h"
+#include "panels/ViewText.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
