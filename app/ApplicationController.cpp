@@ -12,6 +12,7 @@
 #include "app/SequenceFileCommands.h"
 #include "app/TextFileCommands.h"
 #include "app/WindowPlacement.h"
+#include "cipher/EncryptedText.h"
 #include "panels/FileCommands.h"
 #include "panels/LongLineWrapGuard.h"
 #include "panels/MessageSheets.h"
@@ -33,6 +34,7 @@
 #include <QPlainTextEdit>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QTableView>
 
 // The resources live in a static library; nothing there would pull them into
 // the executable, so they are registered by hand.
@@ -114,6 +116,15 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
     // would take them for moving or deleting.
     m_menuShortcuts = std::make_unique<MenuShortcutPriority>(m_mainWindow.get());
     m_secretClipboard = std::make_unique<SecretClipboard>();
+    // A password shown, the numbers of the sequence: their copies are secret.
+    m_secretClipboard->treatCopiesAsSecret(
+        m_form->encryptionByPasswordBox->encryptionDecryptionPasswordField());
+    m_secretClipboard->treatCopiesAsSecret(
+        m_form->encryptionByNumericalSequenceBox->startingNumberTextField());
+    m_secretClipboard->treatCopiesAsSecret(
+        m_form->encryptionByNumericalSequenceBox->mathematicalOperationTextField());
+    m_secretClipboard->treatCopiesAsSecret(
+        m_form->encryptionByNumericalSequenceBox->mathematicalOperationTableView());
     connect(qApp, &QCoreApplication::aboutToQuit, m_secretClipboard.get(),
             &SecretClipboard::clearSecrets);
 
@@ -296,7 +307,7 @@ void ApplicationController::performWithActivePanel()
 
 void ApplicationController::chooseOperationFor(const QString& sourceText)
 {
-    const panels::PanelOperation operation = cipher::hasSaltedPrefix(sourceText)
+    const panels::PanelOperation operation = cipher::isEncryptedText(sourceText)
                                                  ? panels::PanelOperation::Decrypt
                                                  : panels::PanelOperation::Encrypt;
     const panels::EncryptionMethod chosen = encryptionMethod();

@@ -3,8 +3,12 @@
 #include <array>
 #include <chrono>
 #include <QClipboard>
+#include <QList>
 #include <QObject>
+#include <QPointer>
 
+class QAbstractItemView;
+class QLineEdit;
 class QTimer;
 
 namespace vornik::app {
@@ -13,7 +17,11 @@ namespace vornik::app {
 // views puts plaintext on the clipboard (or, under X11, into the selection),
 // that copy is cleared after a while if it is still there, and when the
 // application ends; whatever else lands there meanwhile, another program's
-// data or a copy of an encrypted text, stays as it is.
+// data or a copy of an encrypted text, stays as it is. The same goes for a
+// copy made from a field or a table that holds a secret: a shown password,
+// the numbers of a sequence. Those widgets copy as Qt's do; the copy is made
+// a secret copy (panels/SecretCopy.h) the moment it reaches the clipboard,
+// before any other program can ask for it.
 class SecretClipboard : public QObject
 {
     Q_OBJECT
@@ -33,6 +41,12 @@ public:
     // of plaintext from this application.
     void clearSecrets();
 
+    // Copies of the field's selected text are secret copies.
+    void treatCopiesAsSecret(QLineEdit* field);
+    // Copies of the view's current cell, made while it has the focus, are
+    // secret copies.
+    void treatCopiesAsSecret(QAbstractItemView* view);
+
 signals:
     // The delay of a copy of plaintext has run out; cleared says whether
     // the copy was still there and has gone.
@@ -40,12 +54,15 @@ signals:
 
 private:
     void followChange(QClipboard::Mode mode);
+    bool isCopiedFromASecretWidget(const QString& text) const;
     bool clearIfSecret(QClipboard::Mode mode);
     QTimer* timerFor(QClipboard::Mode mode) const;
 
     std::chrono::milliseconds m_clearDelay = defaultClearDelay;
     // One for the clipboard, one for the X11 selection.
     std::array<QTimer*, 2> m_timers{};
+    QList<QPointer<QLineEdit>> m_secretFields;
+    QList<QPointer<QAbstractItemView>> m_secretViews;
 };
 
 } // namespace vornik::app

@@ -1,7 +1,7 @@
 #include "app/TextFileCommands.h"
 
 #include "app/TextFile.h"
-#include "cipher/PipelineResult.h"
+#include "cipher/EncryptedText.h"
 #include "panels/FileDialogs.h"
 #include "panels/MessageSheets.h"
 #include "panels/RunFeedback.h"
@@ -136,7 +136,7 @@ bool TextFileCommands::saveResultTo(const QString& path)
 QString TextFileCommands::suggestedResultName() const
 {
     const bool encrypted =
-        cipher::hasSaltedPrefix(m_wiring.destinationTextView->document()->firstBlock().text());
+        cipher::isEncryptedText(panels::plainTextOf(m_wiring.destinationTextView));
     if (encrypted) {
         const QString name = m_openedName.isEmpty() ? tr("text") : m_openedName;
         return name.endsWith(cryptSuffix) ? name : name + cryptSuffix;

@@ -1,5 +1,7 @@
 #include "cipher/BatchOutputLine.h"
 
+#include "tools/crypt/ExitCode.h"
+
 #include <QList>
 
 namespace vornik::cipher {
@@ -89,6 +91,16 @@ std::optional<BatchOutputLine> BatchOutputLine::parse(QByteArrayView line)
         if (!place || *place == 0)
             return std::nullopt;
         return BatchOutputLine{Kind::Done, *place, 0, {}};
+    }
+    if (keyword == "untried") {
+        // "untried N NAME M": not tried, as file M failed to authenticate
+        // with the same key; for the window, a failure with a wrong password.
+        const QList<QByteArrayView> parts = fields(rest, 2);
+        const auto place = parts.size() == 3 ? decimal(parts.at(0)) : std::nullopt;
+        const auto refusedBy = parts.size() == 3 ? decimal(parts.at(2)) : std::nullopt;
+        if (!place || *place == 0 || !refusedBy || *refusedBy == 0)
+            return std::nullopt;
+        return BatchOutputLine{Kind::Failed, *place, crypt::AuthenticationFailed, {}};
     }
     if (keyword == "failed") {
         // The reason may be missing; the name never is.

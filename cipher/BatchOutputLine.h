@@ -17,8 +17,9 @@ struct BatchOutputLine
         Batch,    // "batch COUNT TOTAL": the number of files and their bytes
         Progress, // "progress DONE TOTAL": over the whole batch's bytes
         Started,  // "file N SIZE NAME"
-        Done,     // "ok N NAME": the file's output is in place
-        Failed,   // "failed N CODE NAME REASON": nothing was written for it
+        Done,     // "ok N NAME WRITTEN": the file's output is in place
+        Failed,   // "failed N CODE NAME REASON": nothing was written for it, or
+                  // "untried N NAME M": not tried, as if the password were wrong
     };
 
     Kind kind = Kind::Progress;

@@ -3,7 +3,11 @@
 #include "cipher/CipherDirection.h"
 #include "cipher/FileRun.h"
 
+#include <atomic>
+#include <functional>
+#include <optional>
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -11,16 +15,45 @@
 
 namespace vornik::cipher {
 
-// What a batch leaves out of what was chosen, by kind.
+// Why something chosen, or found in a chosen folder, is not worked on.
+enum class SkipReason
+{
+    SymbolicLink,     // found inside a chosen folder (never followed), or a chosen link to nothing
+    SpecialFile,      // a pipe, socket or device
+    WrongName,        // encrypting: already *.crypt; decrypting: not *.crypt
+    UnreadableFolder, // a folder whose entries could not be listed
+    Missing,          // chosen, or listed, but gone by the time it was looked at
+    NameTooLong,      // a path longer than the system can open
+    TooDeep,          // a folder nested deeper than any real tree goes
+    ExistingDestination, // left alone at the user's word
+};
+
+// A skip that names its file or folder.
+struct SkippedPath
+{
+    QByteArray path; // the file system's bytes
+    SkipReason reason = SkipReason::Missing;
+
+    bool operator==(const SkippedPath&) const = default;
+};
+
+// What a batch leaves out of what was chosen, by kind. Every name that is
+// not taken is counted here, never dropped silently.
 struct BatchSkips
 {
-    int symbolicLinks = 0;        // found inside a chosen folder; never followed
-    int specialFiles = 0;         // pipes, sockets, devices
-    int wrongName = 0;            // encrypting: already *.crypt; decrypting: not *.crypt
-    int unreadableFolders = 0;    // folders whose entries could not be listed
-    int missing = 0;              // chosen, but gone by now
-    int existingDestinations = 0; // left alone at the user's word
+    int symbolicLinks = 0;
+    int specialFiles = 0;
+    int wrongName = 0;
+    int unreadableFolders = 0; // folders not listed: unreadable, too deep, name too long
+    int missing = 0;
+    int existingDestinations = 0;
+    // The skips worth naming: every path chosen by name that was skipped,
+    // and every folder or name that could not be taken. Files left out by
+    // their kind or name inside a folder are only counted.
+    QList<SkippedPath> named;
 
+    void add(SkipReason reason);
+    void add(SkipReason reason, const QByteArray& path);
     int total() const
     {
         return symbolicLinks + specialFiles + wrongName + unreadableFolders + missing +
@@ -29,57 +62,119 @@ struct BatchSkips
     bool operator==(const BatchSkips&) const = default;
 };
 
+// What the file system holds where a file's result would go, as CRYPT's
+// plan-only call reported it.
+enum class DestinationState
+{
+    Unknown, // not asked yet
+    Absent,  // nothing there
+    Exists,  // a file (or a link) the run would replace
+    Blocked, // something the run cannot replace (a folder); the run fails on it
+    Refused, // CRYPT would refuse this file at once (see refusal)
+};
+
+// One file of a batch.
+struct PlannedFile
+{
+    QByteArray source; // absolute, the file system's bytes
+    // The file the run would write, as CRYPT named it; empty while unknown.
+    QByteArray destination;
+    qint64 size = 0; // when it was planned
+    DestinationState state = DestinationState::Unknown;
+    // Refused only: CRYPT's exit status for the file and its own reason.
+    int refusalStatus = 0;
+    QString refusal;
+
+    bool operator==(const PlannedFile&) const = default;
+    QString shownSource() const;
+    QString shownDestination() const;
+};
+
+// How a planning under way is followed and stopped.
+struct PlanProgress
+{
+    // Polled while the folders are walked; true stops the walk.
+    const std::atomic<bool>* cancelled = nullptr;
+    // Told the number of files found so far, now and then.
+    std::function<void(int filesFound)> found;
+};
+
 // The files one batch works on, each on its own: from the files and folders
 // the user chose, every regular file, folders walked recursively. Decrypting
 // takes the files named *.crypt, encrypting the others. Symbolic links and
 // special files found in a folder are left out and counted; a file or folder
-// chosen by name is taken where its link leads, as a single file always was.
-// The files come in a stable order (each folder's entries by name) and each
-// once, however often it was chosen.
+// chosen by name is taken where its link leads. The files come in a stable
+// order (each folder's entries by their bytes) and each once, however often
+// it was chosen. A single file is a batch of one. Plain and copyable: made
+// on a worker (PlanJob), handed to the window.
 class BatchPlan
 {
 public:
     BatchPlan() = default;
+
+    // The one decision of what a choice means: given the chosen paths (the
+    // file system's bytes; relative ones count from the current folder) and
+    // the direction a command asked for, or none (a drop, the command line),
+    // the direction and the files. Without a direction the files are
+    // decrypted when every one of them is named *.crypt, and encrypted
+    // otherwise (the *.crypt ones then skipped); a folder is walked either
+    // way. Reads the file system: run it off the GUI thread (PlanJob does).
+    // The destinations stay Unknown: CRYPT names them (CryptPlanCall).
+    using Progress = PlanProgress;
+    static BatchPlan select(const QByteArrayList& chosen, std::optional<CipherDirection> direction,
+                            const Progress& progress = {});
+
+    // The same, with the destinations named and looked at here rather than
+    // asked of CRYPT, on the calling thread. Kept for callers not yet on
+    // PlanJob; of() and byNames() take names as Qt's panels give them (a
+    // byte that is not UTF-8 as U+FFFD, found again by findShownPath), not
+    // names as shownFileName() shows them.
+    static BatchPlan ofPaths(const QByteArrayList& chosen,
+                             std::optional<CipherDirection> direction);
     static BatchPlan of(CipherDirection direction, const QStringList& chosen);
-    // For files and folders named without a command (dropped, or given on
-    // the command line): they are decrypted when every file among them is
-    // named *.crypt, and encrypted otherwise (the *.crypt ones then skipped).
     static BatchPlan byNames(const QStringList& chosen);
 
     CipherDirection direction() const { return m_direction; }
-    // One run for each input, in order.
-    const QList<FileRun>& runs() const { return m_runs; }
-    // The inputs' absolute paths, in order.
-    QStringList sources() const;
-    qsizetype size() const { return m_runs.size(); }
-    bool isEmpty() const { return m_runs.isEmpty(); }
-    // The inputs' sizes added up, when the plan was made.
+    const QList<PlannedFile>& files() const { return m_files; }
+    QList<PlannedFile>& files() { return m_files; }
+    qsizetype size() const { return m_files.size(); }
+    bool isEmpty() const { return m_files.isEmpty(); }
+    // The sizes added up, when the plan was made.
     qint64 totalBytes() const { return m_totalBytes; }
     const BatchSkips& skips() const { return m_skips; }
-    const QStringList& chosen() const { return m_chosen; }
+    // What the user chose, absolute, as bytes and as shown.
+    const QByteArrayList& chosenPaths() const { return m_chosen; }
+    QStringList chosen() const;
+    // The sources' bytes, in order: what CRYPT is given.
+    QByteArrayList sourcePaths() const;
+    // The sources as shown, in order.
+    QStringList sources() const;
+    // One run for each file, in order (names shown and as bytes).
+    QList<FileRun> runs() const;
 
-    // The inputs whose destination is there already, and would be replaced.
+    // The files whose destination exists and would be replaced, by their
+    // destinations as shown.
     QStringList existingDestinations() const;
-    // The same plan without the inputs whose destination is there; they are
-    // counted as skipped.
+    qsizetype existingCount() const;
+    // The same plan without those files; they are counted as skipped.
     BatchPlan withoutExistingDestinations() const;
+    // The files CRYPT said it would refuse at once.
+    QList<PlannedFile> refusedFiles() const;
 
-    // A path as the bytes the file system knows it by (empty when several
-    // entries read as the path). Every path of a batch that crosses to the
-    // cipher program passes through here.
+    // A path shown as text as the bytes of the one entry that reads so
+    // (empty when several do).
     static QByteArray fileSystemName(const QString& path);
 
 private:
-    void take(const QString& path, qint64 size);
-    void walk(const QString& folder, int depth);
-    bool wanted(const QString& path) const;
+    void take(const QByteArray& path, qint64 size);
+    void takeChosen(const QByteArray& path, const Progress& progress);
 
     CipherDirection m_direction = CipherDirection::Encrypt;
-    QStringList m_chosen;
-    QList<FileRun> m_runs;
-    QSet<QString> m_taken; // the sources in m_runs
+    QByteArrayList m_chosen;
+    QList<PlannedFile> m_files;
     qint64 m_totalBytes = 0;
     BatchSkips m_skips;
+    QSet<QByteArray> m_taken; // while selecting: the sources in m_files
 };
 
 // Whether something is at the destination that a run would replace. A

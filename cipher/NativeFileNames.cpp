@@ -16,6 +16,95 @@ namespace {
 
 constexpr QChar replacementCharacter(0xFFFD);
 
+// The length of the UTF-8 character at the start of bytes, or 0 when none
+// begins there (a stray byte, an overlong form, a surrogate, beyond U+10FFFF).
+qsizetype utf8CharacterLength(QByteArrayView bytes)
+{
+    const auto byte = [&bytes](qsizetype i) { return uchar(bytes[i]); };
+    const uchar first = byte(0);
+    if (first < 0x80)
+        return 1;
+    qsizetype length = 0;
+    char32_t least = 0;
+    char32_t value = 0;
+    if (first >= 0xc2 && first <= 0xdf) {
+        length = 2;
+        least = 0x80;
+        value = first & 0x1f;
+    } else if (first >= 0xe0 && first <= 0xef) {
+        length = 3;
+        least = 0x800;
+        value = first & 0x0f;
+    } else if (first >= 0xf0 && first <= 0xf4) {
+        length = 4;
+        least = 0x10000;
+        value = first & 0x07;
+    } else {
+        return 0;
+    }
+    if (bytes.size() < length)
+        return 0;
+    for (qsizetype i = 1; i < length; ++i) {
+        if ((byte(i) & 0xc0) != 0x80)
+            return 0;
+        value = (value << 6) | (byte(i) & 0x3f);
+    }
+    if (value < least || value > 0x10ffff || (value >= 0xd800 && value <= 0xdfff))
+        return 0;
+    return length;
+}
+
+bool isControl(uchar byte)
+{
+    return byte < 0x20 || byte == 0x7f;
+}
+
+bool isHexDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// Valid UTF-8 without a control character, and nothing in it that reads as
+// the escape of a byte.
+bool showsAsItIs(QByteArrayView native)
+{
+    for (qsizetype i = 0; i < native.size();) {
+        const qsizetype length = utf8CharacterLength(native.sliced(i));
+        if (length == 0 || (length == 1 && isControl(uchar(native[i]))))
+            return false;
+        if (native[i] == '\\' && i + 3 < native.size() && native[i + 1] == 'x' &&
+            isHexDigit(native[i + 2]) && isHexDigit(native[i + 3]))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+QString escapedName(QByteArrayView native)
+{
+    static constexpr char digits[] = "0123456789abcdef";
+    QByteArray shown;
+    shown.reserve(native.size() + 8);
+    for (qsizetype i = 0; i < native.size();) {
+        const qsizetype length = utf8CharacterLength(native.sliced(i));
+        const auto byte = uchar(native[i]);
+        if (length > 1 || (length == 1 && !isControl(byte) && byte != '\\')) {
+            shown += native.sliced(i, length);
+            i += length;
+            continue;
+        }
+        if (byte == '\\') {
+            shown += "\\\\";
+        } else {
+            shown += "\\x";
+            shown += digits[byte >> 4];
+            shown += digits[byte & 0xf];
+        }
+        ++i;
+    }
+    return QString::fromUtf8(shown);
+}
+
 NativeNameSearch searchOutcome(const QSet<QByteArray>& matches)
 {
     if (matches.isEmpty())
@@ -35,7 +124,7 @@ QSet<QByteArray> entriesShownAs(const QByteArray& folder, const QString& shown)
         return matches;
     while (const dirent* entry = ::readdir(directory.get())) {
         const QByteArray name(entry->d_name);
-        if (shownFileName(name) == shown)
+        if (decodedFileName(name) == shown)
             matches.insert(name);
     }
     return matches;
@@ -44,6 +133,11 @@ QSet<QByteArray> entriesShownAs(const QByteArray& folder, const QString& shown)
 } // namespace
 
 QString shownFileName(const QByteArray& native)
+{
+    return showsAsItIs(native) ? QString::fromUtf8(native) : escapedName(native);
+}
+
+QString decodedFileName(const QByteArray& native)
 {
     return QFile::decodeName(native);
 }
@@ -55,7 +149,7 @@ QByteArray nativeFileName(const QString& shown)
 
 bool isShownExactly(const QByteArray& native)
 {
-    return nativeFileName(shownFileName(native)) == native;
+    return showsAsItIs(native);
 }
 
 QByteArray absoluteNativePath(const QByteArray& native)
@@ -132,7 +226,7 @@ NativeNameSearch findArgument(const QString& parsed, const QByteArrayList& rawAr
 {
     QSet<QByteArray> matches;
     for (const QByteArray& raw : rawArguments) {
-        if (shownFileName(raw) == parsed)
+        if (decodedFileName(raw) == parsed)
             matches.insert(raw);
     }
     return searchOutcome(matches);

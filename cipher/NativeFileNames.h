@@ -14,12 +14,21 @@ namespace vornik::cipher {
 // name is carried as its bytes from where it enters to CRYPT, and only shown
 // as text.
 
-// The name for a person: bytes that are not UTF-8 shown as U+FFFD.
+// The name for a person, and the one form every shown name takes. A name
+// that is valid UTF-8, holds no control character and nothing that reads as
+// an escape is shown as it is. Any other is shown escaped: each byte that is
+// not part of a UTF-8 character, and each control character, as \xHH, and
+// each backslash as \\ ("lat\xe9n"). Two different names are never shown
+// alike.
 QString shownFileName(const QByteArray& native);
 // The bytes of a name typed or shown as text, as Qt's file functions take it.
 QByteArray nativeFileName(const QString& shown);
-// True when the shown name stands for these bytes and no others.
+// True when the shown name is these bytes as text and nothing escaped.
 bool isShownExactly(const QByteArray& native);
+// The name as Qt's own file functions and panels read it: each byte that is
+// not UTF-8 as U+FFFD. Several names can read alike; only for finding what
+// a panel or an argument parser meant.
+QString decodedFileName(const QByteArray& native);
 
 // The path made absolute against the current folder, its bytes kept.
 QByteArray absoluteNativePath(const QByteArray& native);

@@ -28,7 +28,8 @@ struct PipelineResult
     QString failureMessage() const;
 };
 
-// True when the text's first six characters are exactly "Salted".
+// True when the text's first six characters are exactly "Salted"; whether a
+// text is encrypted is isEncryptedText() (cipher/EncryptedText.h).
 bool hasSaltedPrefix(const QString& text);
 
 // True when the text begins as what `openssl enc -a` writes: an

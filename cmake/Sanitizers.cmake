@@ -7,7 +7,11 @@
 # collects it after the run and fails if there is any. The standard library's
 # own checks are on too (_GLIBCXX_ASSERTIONS): reading an empty std::optional
 # or indexing past a container's end stops the program at once, where an
-# ordinary build would read whatever is there.
+# ordinary build would read whatever is there. This build also evaluates every
+# assert and Q_ASSERT: the -DNDEBUG of CMake's release configurations is taken
+# out of their flags, and NDEBUG and QT_NO_DEBUG (which Qt's targets define
+# outside Debug) are undefined again by options, which follow the definitions
+# on the compiler's command line.
 
 option(VORNIK_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 set(VORNIK_SANITIZER_REPORT_DIR "${CMAKE_BINARY_DIR}/sanitizer-reports"
@@ -18,6 +22,11 @@ if(VORNIK_SANITIZE)
     -fno-omit-frame-pointer)
   add_compile_options(${sanitize_flags})
   add_compile_definitions(_GLIBCXX_ASSERTIONS)
+  foreach(config_flags CMAKE_CXX_FLAGS_RELWITHDEBINFO CMAKE_CXX_FLAGS_RELEASE
+      CMAKE_CXX_FLAGS_MINSIZEREL)
+    string(REGEX REPLACE "(^| )-DNDEBUG( |$)" " " ${config_flags} "${${config_flags}}")
+  endforeach()
+  add_compile_options(-UNDEBUG -UQT_NO_DEBUG)
   add_link_options(${sanitize_flags})
   file(MAKE_DIRECTORY ${VORNIK_SANITIZER_REPORT_DIR})
 

@@ -5,6 +5,7 @@
 // every input of the real derivation (password, salt, and for the native
 // format the cost), so a changed header byte gives another key, as it would.
 
+#include "AgeHeader.h"
 #include "BuildProfile.h"
 #include "FuzzSupport.h"
 #include "OpenSslFormat.h"
@@ -20,6 +21,8 @@ namespace {
 std::uint8_t gSalt[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 bool gNamedTemporaryOutput = false;
 std::atomic<std::uint64_t> gNativeKeyDerivations{0};
+bool gAgeFileKeyGiven = false;
+std::uint8_t gAgeFileKey[16] = {};
 
 bool keyedHash(std::string_view password, const std::uint8_t* context, std::size_t contextSize,
                std::uint8_t* out, std::size_t outSize)
@@ -81,9 +84,38 @@ bool deriveOpenSslKeyAndIv(std::string_view password, const std::uint8_t* salt, 
     return keyedHash(password, salt, openssl::kSaltSize, keyIv, keyIvSize);
 }
 
+unsigned ageWorkFactor()
+{
+    return 1;
+}
+
+bool deriveAgeWrapKey(std::string_view password, const std::uint8_t* salt, unsigned workFactor,
+                      std::uint8_t* key)
+{
+    std::uint8_t context[age::kScryptSaltSize + 1];
+    std::memcpy(context, salt, age::kScryptSaltSize);
+    context[age::kScryptSaltSize] = static_cast<std::uint8_t>(workFactor);
+    return keyedHash(password, context, sizeof context, key, 32);
+}
+
+bool injectedAgeFileKey(std::uint8_t* key, std::size_t size)
+{
+    if (!gAgeFileKeyGiven || size != sizeof gAgeFileKey)
+        return false;
+    std::memcpy(key, gAgeFileKey, size);
+    return true;
+}
+
 } // namespace vornik::crypt
 
 namespace vornik::fuzz {
+
+void setAgeFileKey(const std::uint8_t* key)
+{
+    crypt::gAgeFileKeyGiven = key != nullptr;
+    if (key != nullptr)
+        std::memcpy(crypt::gAgeFileKey, key, sizeof crypt::gAgeFileKey);
+}
 
 void setFuzzSalt(const std::uint8_t (&salt)[16])
 {

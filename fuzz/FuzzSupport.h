@@ -53,6 +53,9 @@ std::string describeBytes(const Bytes& bytes);
 // file instead of an unnamed one when asked.
 void setFuzzSalt(const std::uint8_t (&salt)[16]);
 void setNamedTemporaryOutput(bool named);
+// Every age file read takes this 16-byte file key in place of the one its
+// stanza unwraps (nullptr: none), so that inputs reach the MAC and payload.
+void setAgeFileKey(const std::uint8_t* key);
 // How often the native key derivation has run in this process.
 std::uint64_t nativeKeyDerivations();
 

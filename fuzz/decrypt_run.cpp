@@ -11,6 +11,8 @@
 // sometimes beginning with a line feed) and decrypted by another: the
 // plaintext must come back.
 
+#include "AgeArmor.h"
+#include "AgeFormat.h"
 #include "Base64.h"
 #include "ChunkWorkers.h"
 #include "CommandLine.h"
@@ -162,6 +164,19 @@ bool isTextCharacter(std::uint8_t c)
 // base64 characters, '=' or white space.
 Status detectByTheRules(const Bytes& file, DetectedFormat& detected)
 {
+    // age: "age-encryption.org/" at the start, or white space and then dashes.
+    if (file.size() >= 19 && std::memcmp(file.data(), "age-encryption.org/", 19) == 0) {
+        detected.format = Format::Age;
+        detected.form = Form::Binary;
+        return Status::success();
+    }
+    const auto armor = std::find_if_not(file.begin(), file.end(), isWhiteSpace);
+    if (file.end() - armor >= 5 &&
+        std::all_of(armor, armor + 5, [](std::uint8_t c) { return c == '-'; })) {
+        detected.format = Format::Age;
+        detected.form = Form::Armor;
+        return Status::success();
+    }
     if (file.size() >= 10 && std::memcmp(file.data(), "U2FsdGVkX1", 10) == 0) {
         detected.format = Format::OpenSsl;
         detected.form = Form::Base64File;
@@ -196,6 +211,16 @@ InMemory decryptInMemory(const Bytes& file)
     result.status = detectByTheRules(file, detected);
     if (!result.status.ok())
         return result;
+    static ChunkWorkers workers(2);
+    if (detected.format == Format::Age) {
+        MemorySource whole(file.data(), file.size());
+        age::ArmorSource armor(whole, "in");
+        ByteSource& in = detected.form == Form::Armor ? static_cast<ByteSource&>(armor) : whole;
+        MemorySink out;
+        result.status = decryptAge(in, out, fuzz::kPassword, workers, {}, "in");
+        result.plain = out.bytes;
+        return result;
+    }
     // The base64 form decodes the magic with the rest; it must be "Salted__".
     const bool wholeBase64 = detected.form == Form::Base64File;
     const std::size_t skipped = wholeBase64 ? 0 : kMagicSize;
@@ -214,7 +239,6 @@ InMemory decryptInMemory(const Bytes& file)
         }
     }
     MemorySink out;
-    static ChunkWorkers workers(2);
     result.status = detected.format == Format::OpenSsl
                         ? decryptOpenSsl(in, out, fuzz::kPassword, {})
                         : decryptNative(in, out, fuzz::kPassword, workers, {});

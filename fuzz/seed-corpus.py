@@ -13,10 +13,11 @@ import hashlib
 import pathlib
 import shutil
 import sys
+import zlib
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 HARNESSES = ["native_decoder", "native_round_trip", "openssl_decoder", "text_form",
-             "decrypt_run", "xml_sequence_reader"]
+             "decrypt_run", "age_decoder", "xml_sequence_reader"]
 
 
 def vector_bytes(path):
@@ -46,6 +47,17 @@ def seeds():
     for length_choice in range(19):
         for edits in (b"", b"\x00\x00\x01\x02\x00\x00\x00\x00\x05", b"\x00\x00\x02\x00\x03\x02\x00\x00\x00"):
             yield "native_round_trip", bytes([length_choice, 7, 3]) + edits
+    # The age test kit: each file with and without a run, with and without
+    # its file key (the first byte is the harness's choices).
+    for path in sorted((ROOT / "tests/data/age-testkit").iterdir()):
+        if path.name == "README.md":
+            continue
+        head, body = path.read_bytes().split(b"\n\n", 1)
+        if b"compressed: zlib" in head:
+            body = zlib.decompress(body)
+        yield "decrypt_run", body
+        for choices in (0x00, 0x08, 0x0c, 0x0f):
+            yield "age_decoder", bytes([choices]) + body
     for path in sorted((ROOT / "tests/data/sequence").glob("*.xml")):
         yield "xml_sequence_reader", path.read_bytes()
 

@@ -1,6 +1,6 @@
 #include "panels/PanelRules.h"
 
-#include "cipher/PipelineResult.h"
+#include "cipher/EncryptedText.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -44,12 +44,11 @@ std::optional<SheetTag> sourceTextRefusal(PanelOperation operation, const QStrin
 {
     if (sourceText.isEmpty())
         return SheetTag::EmptySourceText;
-    const bool encrypted = cipher::hasSaltedPrefix(sourceText);
-    if (operation == PanelOperation::Encrypt && encrypted)
+    if (operation == PanelOperation::Encrypt && cipher::isEncryptedText(sourceText))
         return SheetTag::AlreadyEncrypted;
-    // What `openssl enc -a` writes is decrypted too.
-    if (operation == PanelOperation::Decrypt && !encrypted &&
-        !cipher::hasOpenSslBase64Prefix(sourceText))
+    // A text that begins as an encrypted text goes to CRYPT, which names
+    // what is wrong with it further on (a stray character, say).
+    if (operation == PanelOperation::Decrypt && !cipher::announcedEncryptedTextForm(sourceText))
         return SheetTag::NotEncrypted;
     return std::nullopt;
 }

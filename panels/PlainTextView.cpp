@@ -1,6 +1,7 @@
 #include "panels/PlainTextView.h"
 
-#include "cipher/PipelineResult.h"
+#include "cipher/EncryptedText.h"
+#include "panels/SecretCopy.h"
 #include "panels/ViewText.h"
 
 #include <QGuiApplication>
@@ -12,38 +13,11 @@
 
 namespace vornik::panels {
 
-namespace {
-
-// A copy of plaintext; the class is how the application knows its own
-// secret copies from whatever else the clipboard holds.
-class SecretTextMimeData : public QMimeData
-{
-    Q_OBJECT
-};
-
-} // namespace
-
 PlainTextView::PlainTextView(QWidget* parent) : QPlainTextEdit(parent) {}
-
-QString PlainTextView::passwordManagerHintFormat()
-{
-    return QStringLiteral("x-kde-passwordManagerHint");
-}
-
-QByteArray PlainTextView::secretHint()
-{
-    return QByteArrayLiteral("secret");
-}
-
-bool PlainTextView::isSecretCopy(const QMimeData* data)
-{
-    return qobject_cast<const SecretTextMimeData*>(data) != nullptr;
-}
 
 bool PlainTextView::holdsPlaintext() const
 {
-    // The first line is enough to tell: an encrypted text begins with "Salted".
-    return !cipher::hasSaltedPrefix(document()->firstBlock().text());
+    return !cipher::isEncryptedText(plainTextOf(this));
 }
 
 QMimeData* PlainTextView::createMimeDataFromSelection() const
@@ -53,23 +27,28 @@ QMimeData* PlainTextView::createMimeDataFromSelection() const
     QString text = textCursor().selectedText();
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     text.replace(QChar::LineSeparator, QLatin1Char('\n'));
-    // The text first: a program that takes the first format takes the text.
-    QMimeData* copy = holdsPlaintext() ? new SecretTextMimeData : new QMimeData;
+    if (holdsPlaintext())
+        return makeSecretCopy(text);
+    auto* copy = new QMimeData;
     copy->setText(text);
-    if (isSecretCopy(copy))
-        copy->setData(passwordManagerHintFormat(), secretHint());
     return copy;
+}
+
+bool PlainTextView::canInsertFromMimeData(const QMimeData* source) const
+{
+    return source && !isReadOnly() && source->hasText();
 }
 
 void PlainTextView::insertFromMimeData(const QMimeData* source)
 {
-    if (isReadOnly() || !source || !source->hasText()) {
-        QPlainTextEdit::insertFromMimeData(source);
+    // Nothing of the data reaches Qt's insertion, whatever it holds.
+    if (isReadOnly() || !source)
         return;
-    }
-    // The text is taken first: the clipboard may change while a large text
-    // goes in.
+    // The text is taken once, first: the clipboard may change, or its owner
+    // go, while a large text goes in.
     const QString text = source->text();
+    if (text.isEmpty())
+        return;
     QTextCursor cursor = textCursor();
     insertTextInSlices(this, cursor, text);
     ensureCursorVisible();
@@ -123,5 +102,3 @@ void PlainTextView::selectOnlyTheClickedLine(int clicked)
 }
 
 } // namespace vornik::panels
-
-#include "PlainTextView.moc"

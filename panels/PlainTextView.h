@@ -11,12 +11,14 @@ namespace vornik::panels {
 // document at the cursor, as one undoable edit; Qt's own way first builds a
 // second document from the text and then copies it over, which takes more
 // than twice as long on a large text (a 10 MiB paste: about 1.1 s instead of
-// 0.5 s). Anything but plain text is left to Qt.
+// 0.5 s). Only plain text goes in, read once from the data: the data of the
+// clipboard belongs to another program, which may quit at any moment and
+// leave it with no formats at all, and Qt 6.4's own insertion crashes on
+// such data.
 //
 // A copy, a cut or a drag offers the selection as plain text only: no HTML,
 // Markdown or office document of the same words. Unless the view holds an
-// encrypted text, the copy is plaintext, and it carries the hint that tells
-// clipboard managers to keep it out of their history (see isSecretCopy).
+// encrypted text, the copy is plaintext: a secret copy (panels/SecretCopy.h).
 class PlainTextView : public QPlainTextEdit
 {
     Q_OBJECT
@@ -24,20 +26,12 @@ class PlainTextView : public QPlainTextEdit
 public:
     explicit PlainTextView(QWidget* parent = nullptr);
 
-    // The MIME type and value that KDE's Klipper, CopyQ and GNOME's clipboard
-    // managers honour by not keeping the entry.
-    static QString passwordManagerHintFormat();
-    static QByteArray secretHint();
-
-    // True when the data is a copy of plaintext made by one of these views,
-    // in this process: data from any other program never is.
-    static bool isSecretCopy(const QMimeData* data);
-
     // True while the view's text is not an encrypted text.
     bool holdsPlaintext() const;
 
 protected:
     QMimeData* createMimeDataFromSelection() const override;
+    bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -7,13 +7,14 @@ packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-multimedia-dev qt6-tools-dev qt6-tools-dev-tools
   libgl-dev libsodium-dev libssl-dev
-  openssl xvfb xauth openbox x11-utils poppler-utils sox age gpg time
+  openssl xvfb xauth openbox x11-utils poppler-utils sox age gpg time strace
   python3 python3-nacl python3-cryptography
   clang-format-14 clang libclang-rt-14-dev llvm
   librsvg2-bin gzip
   dpkg-dev lintian desktop-file-utils appstream mandoc groff-base
   shared-mime-info xdg-utils libfile-mimeinfo-perl
-  qt6-translations-l10n dbus-daemon
+  qt6-translations-l10n dbus-daemon dbus-x11 xclip
+  qt6-wayland sway wtype grim wl-clipboard
 )
 
 missing=()

@@ -1037,6 +1037,13 @@
     </message>
 </context>
 <context>
+    <name>vornik::cipher::CryptPlanCall</name>
+    <message>
+        <source>the cipher program did not say which files it would write</source>
+        <translation>das Verschlüsselungsprogramm hat nicht gesagt, welche Dateien es schreiben würde</translation>
+    </message>
+</context>
+<context>
     <name>vornik::cipher::FileCipherJob</name>
     <message>
         <source>Encrypting “%1”…</source>

@@ -191,6 +191,11 @@ void TestFileBatch::batchOutputLines_data()
     QTest::newRow("file 0") << QByteArray("file 0 1 /a") << none;
     QTest::newRow("ok") << QByteArray("ok 12 /a/b") << line(Kind::Done, 12, 0);
     QTest::newRow("ok without a name") << QByteArray("ok 12") << none;
+    QTest::newRow("ok with what it wrote")
+        << QByteArray("ok 12 /a/b /a/b.crypt") << line(Kind::Done, 12, 0);
+    QTest::newRow("untried") << QByteArray("untried 4 /a/d.crypt 2") << line(Kind::Failed, 4, 3);
+    QTest::newRow("untried without the failed file") << QByteArray("untried 4 /a/d.crypt") << none;
+    QTest::newRow("untried after file 0") << QByteArray("untried 4 /a/d.crypt 0") << none;
     QTest::newRow("failed") << QByteArray("failed 3 3 /a/x.crypt wrong password or damaged data")
                             << line(Kind::Failed, 3, 3, "wrong password or damaged data");
     QTest::newRow("failed, escaped reason")

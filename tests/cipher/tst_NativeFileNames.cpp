@@ -7,6 +7,7 @@
 #include "ToolRun.h"
 
 #include <fcntl.h>
+#include <QHash>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -35,7 +36,10 @@ class TestNativeFileNames : public QObject
     Q_OBJECT
 
 private slots:
-    void aNameThatIsNotUtf8IsShownWithReplacementCharacters();
+    void shownNames_data();
+    void shownNames();
+    void twoNamesAreNeverShownAlike();
+    void aNameThatIsNotUtf8IsKeptAbsolute();
     void aDroppedUrlKeepsItsBytes();
     void aShownPathIsFoundByItsBytes_data();
     void aShownPathIsFoundByItsBytes();
@@ -43,13 +47,64 @@ private slots:
     void aBatchNeverTakesALookAlike();
 };
 
-void TestNativeFileNames::aNameThatIsNotUtf8IsShownWithReplacementCharacters()
+void TestNativeFileNames::shownNames_data()
 {
-    QCOMPARE(shownFileName(latin1Name), QStringLiteral("lat\uFFFDn"));
-    QCOMPARE(shownFileName(replacementName), QStringLiteral("lat\uFFFDn"));
-    QVERIFY(!isShownExactly(latin1Name));
-    QVERIFY(isShownExactly(replacementName));
-    QVERIFY(isShownExactly(QByteArray("Grüße.txt")));
+    QTest::addColumn<QByteArray>("native");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("exactly"); // the shown text is the name's bytes
+    QTest::newRow("ASCII") << QByteArray("/home/a/notes.txt") << "/home/a/notes.txt" << true;
+    QTest::newRow("UTF-8") << QByteArray("Grüße 日本.txt") << QString::fromUtf8("Grüße 日本.txt")
+                           << true;
+    QTest::newRow("a backslash on its own") << QByteArray("a\\b") << "a\\b" << true;
+    QTest::newRow("Latin-1") << latin1Name << "lat\\xe9n" << false;
+    QTest::newRow("its UTF-8 look-alike")
+        << replacementName << QStringLiteral("lat\uFFFDn") << true;
+    QTest::newRow("a stray byte beside a backslash")
+        << QByteArray("a\\b\xff") << "a\\\\b\\xff" << false;
+    QTest::newRow("text that reads as an escape") << QByteArray("a\\xe9") << "a\\\\xe9" << false;
+    QTest::newRow("a line feed") << QByteArray("two\nlines") << "two\\x0alines" << false;
+    QTest::newRow("DEL") << QByteArray("a\x7f") << "a\\x7f" << false;
+    QTest::newRow("an overlong slash") << QByteArray("a\xc0\xaf") << "a\\xc0\\xaf" << false;
+    QTest::newRow("a surrogate") << QByteArray("\xed\xa0\x80") << "\\xed\\xa0\\x80" << false;
+    QTest::newRow("cut short, UTF-8 after it")
+        << QByteArray("\xe6\x97ä") << QString::fromUtf8("\\xe6\\x97ä") << false;
+}
+
+void TestNativeFileNames::shownNames()
+{
+    QFETCH(QByteArray, native);
+    QFETCH(QString, shown);
+    QFETCH(bool, exactly);
+    QCOMPARE(shownFileName(native), shown);
+    QCOMPARE(isShownExactly(native), exactly);
+    QCOMPARE(nativeFileName(shownFileName(native)) == native, exactly);
+}
+
+void TestNativeFileNames::twoNamesAreNeverShownAlike()
+{
+    // Every name of up to four bytes from a set that holds each kind: plain,
+    // backslash, the letters of an escape, stray and UTF-8 bytes.
+    const QByteArray alphabet("a\\x9e\xe9\xc3\xa9\n", 9);
+    QHash<QString, QByteArray> seen;
+    QByteArrayList names{QByteArray()};
+    for (int length = 0; length < 4; ++length) {
+        QByteArrayList longer;
+        for (const QByteArray& name : std::as_const(names)) {
+            for (const char byte : alphabet)
+                longer << name + byte;
+        }
+        for (const QByteArray& name : std::as_const(longer)) {
+            const QString shown = shownFileName(name);
+            const auto earlier = seen.constFind(shown);
+            QVERIFY2(earlier == seen.constEnd() || *earlier == name, qPrintable(shown));
+            seen.insert(shown, name);
+        }
+        names = longer;
+    }
+}
+
+void TestNativeFileNames::aNameThatIsNotUtf8IsKeptAbsolute()
+{
     QCOMPARE(absoluteNativePath("/a/" + latin1Name), "/a/" + latin1Name);
     QVERIFY(absoluteNativePath(latin1Name).endsWith('/' + latin1Name));
     QVERIFY(absoluteNativePath(latin1Name).startsWith('/'));

@@ -1,14 +1,16 @@
 // Copies of plaintext carry the hint that keeps them out of clipboard
 // managers' histories, offer nothing but plain text, and are cleared after
 // a while and when the application ends; copies of encrypted texts are
-// ordinary and stay.
+// ordinary and stay. A paste survives whatever the clipboard's owner does.
 
 #include "app/ApplicationController.h"
 #include "app/EditMenu.h"
 #include "app/SecretClipboard.h"
 #include "panels/PlainTextView.h"
 #include "panels/RunSession.h"
+#include "panels/SecretCopy.h"
 #include "panels/TextPipeline.h"
+#include "panels/VNByNumericalSequenceBox.h"
 #include "panels/ViewText.h"
 #include "panels/VNByPasswordBox.h"
 
@@ -22,9 +24,13 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
+#include <QToolButton>
 
 using namespace std::chrono_literals;
 using vornik::app::ApplicationController;
@@ -36,8 +42,14 @@ namespace {
 
 const QString plaintext =
     QStringLiteral("Dear Anna,\nthe key is under the mat\u00a0\u20ac 5.\n\u041f\u0440\u0438");
+// An encrypted text as CRYPT writes it (tests/data/vectors/native-v2-text-short.txt).
 const QString ciphertext =
-    QStringLiteral("Salted_1\nU2FsdGVkX19hYmNkZWZnaGlqa2xtbm9wcXJzdHV2d3h5ejAxMjM0NTY3\n");
+    QStringLiteral("Salted-V\nAgAAAAEAAAEAAAECAwQFBgcICQoLDA0ODyAhIiMkJSYnKCkqKywtLi8wMTIzNDU2\n"
+                   "Nzg5Ojs8PT4/BI8y7dwhO6wd4pAoKhh75Te1ZWCc3nKgQGWYjGiHkjvHU5l4SuLl\n"
+                   "9d5Tj9sVEiXZMn4GpMvknkG4Wa0x\n");
+// What `openssl enc -a` writes: encrypted too.
+const QString openSslBase64 =
+    QStringLiteral("U2FsdGVkX1+Imaq7zN3u/6PeLctMuaCDZvJB1fwXiw+nJxCbU7sQQXmv5lSrcImk\n");
 
 QClipboard* clipboard()
 {
@@ -51,7 +63,7 @@ QStringList formatsOnTheClipboard()
 }
 
 const QStringList secretFormats{QStringLiteral("text/plain"),
-                                PlainTextView::passwordManagerHintFormat()};
+                                vornik::panels::passwordManagerHintFormat()};
 const QStringList ordinaryFormats{QStringLiteral("text/plain")};
 
 } // namespace
@@ -72,6 +84,11 @@ private slots:
     void whatReplacedTheCopyStays();
     void theEndClearsOnlyPlaintext_data();
     void theEndClearsOnlyPlaintext();
+    void aCopyOfAShownPasswordOrASequenceIsSecret_data();
+    void aCopyOfAShownPasswordOrASequenceIsSecret();
+    void aHiddenPasswordIsNotCopied();
+    void aPasteSurvivesAnOwnerThatQuits_data();
+    void aPasteSurvivesAnOwnerThatQuits();
 
 private:
     QPlainTextEdit* view(const QString& name) const;
@@ -84,6 +101,7 @@ private:
 void ClipboardTest::init()
 {
     clipboard()->clear();
+    clipboard()->clear(QClipboard::Selection);
     m_controller = std::make_unique<ApplicationController>(
         ToolPaths::inDirectory(QStringLiteral(VORNIK_TEST_TOOLS_DIR)));
     m_controller->applicationDidFinishLaunching();
@@ -94,6 +112,7 @@ void ClipboardTest::cleanup()
 {
     m_controller.reset();
     clipboard()->clear();
+    clipboard()->clear(QClipboard::Selection);
 }
 
 QPlainTextEdit* ClipboardTest::view(const QString& name) const
@@ -130,6 +149,11 @@ void ClipboardTest::aCopyIsPlainTextMarkedSecretUnlessEncrypted_data()
     QTest::newRow("source plaintext, Ctrl+C") << "source" << plaintext << "keys" << true;
     QTest::newRow("source plaintext, Cut") << "source" << plaintext << "cut" << true;
     QTest::newRow("source ciphertext, Edit > Copy") << "source" << ciphertext << "menu" << false;
+    QTest::newRow("source openssl enc -a text, Ctrl+C")
+        << "source" << openSslBase64 << "keys" << false;
+    // Only a whole encrypted text counts, not the word it begins with.
+    QTest::newRow("source beginning with Salted, Ctrl+C")
+        << "source" << QStringLiteral("Salted caramel; my PIN is 4711") << "keys" << true;
     QTest::newRow("destination plaintext, Edit > Copy")
         << "destination" << plaintext << "menu" << true;
     QTest::newRow("destination ciphertext, Ctrl+C")
@@ -150,7 +174,7 @@ void ClipboardTest::aCopyIsPlainTextMarkedSecretUnlessEncrypted()
     QCOMPARE(formatsOnTheClipboard(), secret ? secretFormats : ordinaryFormats);
     QCOMPARE(clipboard()->text(), text);
     if (secret) {
-        QCOMPARE(clipboard()->mimeData()->data(PlainTextView::passwordManagerHintFormat()),
+        QCOMPARE(clipboard()->mimeData()->data(vornik::panels::passwordManagerHintFormat()),
                  QByteArray("secret"));
     }
 }
@@ -240,6 +264,177 @@ void ClipboardTest::theEndClearsOnlyPlaintext()
     QCOMPARE(clipboard()->text(), text);
     m_controller.reset();
     QCOMPARE(clipboard()->text(), cleared ? QString() : text);
+}
+
+void ClipboardTest::aCopyOfAShownPasswordOrASequenceIsSecret_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QClipboard::Mode>("mode");
+    QTest::newRow("shown password, Ctrl+C") << "password"
+                                            << "copy" << QClipboard::Clipboard;
+    QTest::newRow("shown password, Ctrl+X") << "password"
+                                            << "cut" << QClipboard::Clipboard;
+    QTest::newRow("shown password, selected") << "password"
+                                              << "select" << QClipboard::Selection;
+    QTest::newRow("starting number, Ctrl+C") << "start"
+                                             << "copy" << QClipboard::Clipboard;
+    QTest::newRow("value, selected") << "value"
+                                     << "select" << QClipboard::Selection;
+    QTest::newRow("sequence table, Ctrl+C") << "table"
+                                            << "copy" << QClipboard::Clipboard;
+}
+
+void ClipboardTest::aCopyOfAShownPasswordOrASequenceIsSecret()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, how);
+    QFETCH(QClipboard::Mode, mode);
+    m_controller->secretClipboard()->setClearDelay(200ms);
+    QSignalSpy due(m_controller->secretClipboard(), &SecretClipboard::clearDue);
+    auto* passwordPanel = m_controller->encryptionByPasswordBox();
+    auto* sequencePanel = m_controller->encryptionByNumericalSequenceBox();
+    if (source != QLatin1String("password")) {
+        m_controller->mainWindow()
+            ->findChild<QRadioButton*>(QStringLiteral("byNumericalSequenceRadioButton"))
+            ->click();
+    }
+    QWidget* widget = nullptr;
+    QString secret;
+    if (source == QLatin1String("password")) {
+        secret = QStringLiteral("hunter2");
+        passwordPanel->encryptionDecryptionPasswordField()->setText(secret);
+        passwordPanel->findChild<QToolButton*>(QStringLiteral("showPasswordButton"))->click();
+        widget = passwordPanel->encryptionDecryptionPasswordField();
+    } else if (source == QLatin1String("table")) {
+        secret = QStringLiteral("4711");
+        sequencePanel->replaceNumericalSequence({{QStringLiteral("+"), secret}});
+        QTableView* table = sequencePanel->mathematicalOperationTableView();
+        table->setCurrentIndex(table->model()->index(0, 1));
+        widget = table;
+    } else {
+        secret = QStringLiteral("4711");
+        QLineEdit* field = source == QLatin1String("start")
+                               ? sequencePanel->startingNumberTextField()
+                               : sequencePanel->mathematicalOperationTextField();
+        field->setText(secret);
+        widget = field;
+    }
+    widget->activateWindow();
+    widget->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY_WITH_TIMEOUT(widget->hasFocus(), 2000);
+    if (how == QLatin1String("select")) {
+        // A double click selects the word, which X11 makes the selection.
+        QTest::mouseDClick(widget, Qt::LeftButton, {}, QPoint(10, widget->height() / 2));
+        // The word is the selection once the button is up.
+        QTest::mouseRelease(widget, Qt::LeftButton, {}, QPoint(10, widget->height() / 2));
+    } else {
+        if (auto* field = qobject_cast<QLineEdit*>(widget))
+            field->selectAll();
+        QTest::keyClick(widget, how == QLatin1String("cut") ? Qt::Key_X : Qt::Key_C,
+                        Qt::ControlModifier);
+    }
+
+    const QMimeData* data = clipboard()->mimeData(mode);
+    QVERIFY(data);
+    QCOMPARE(data->formats(), secretFormats);
+    QCOMPARE(data->text(), secret);
+    QTRY_VERIFY_WITH_TIMEOUT(!due.isEmpty(), 5000);
+    QCOMPARE(due.first().at(0).value<QClipboard::Mode>(), mode);
+    QCOMPARE(due.first().at(1).toBool(), true);
+    QCOMPARE(clipboard()->text(mode), QString());
+}
+
+// Hidden, the password cannot be copied at all: Qt's field refuses.
+void ClipboardTest::aHiddenPasswordIsNotCopied()
+{
+    QLineEdit* field = m_controller->encryptionByPasswordBox()->encryptionDecryptionPasswordField();
+    field->setText(QStringLiteral("hunter2"));
+    field->activateWindow();
+    field->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY_WITH_TIMEOUT(field->hasFocus(), 2000);
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
+    QTest::mouseDClick(field, Qt::LeftButton, {}, QPoint(10, field->height() / 2));
+    QTest::mouseRelease(field, Qt::LeftButton, {}, QPoint(10, field->height() / 2));
+    QCOMPARE(clipboard()->text(QClipboard::Clipboard), QString());
+    QCOMPARE(clipboard()->text(QClipboard::Selection), QString());
+}
+
+void ClipboardTest::aPasteSurvivesAnOwnerThatQuits_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QClipboard::Mode>("mode");
+    QTest::addColumn<bool>("quitBefore");
+    for (const bool quitBefore : {false, true}) {
+        const char* when = quitBefore ? "owner gone before" : "owner serves once";
+        QTest::addRow("source view, Ctrl+V, %s", when)
+            << "source" << QClipboard::Clipboard << quitBefore;
+        QTest::addRow("source view, middle button, %s", when)
+            << "source" << QClipboard::Selection << quitBefore;
+        QTest::addRow("password field, Ctrl+V, %s", when)
+            << "password" << QClipboard::Clipboard << quitBefore;
+    }
+}
+
+// Another program owns the clipboard, serves one request, and quits; the
+// data Qt holds for it then has no formats at all, which Qt 6.4's own
+// insertion into a text view does not survive.
+void ClipboardTest::aPasteSurvivesAnOwnerThatQuits()
+{
+    QFETCH(QString, target);
+    QFETCH(QClipboard::Mode, mode);
+    QFETCH(bool, quitBefore);
+    const QString selection =
+        mode == QClipboard::Selection ? QStringLiteral("primary") : QStringLiteral("clipboard");
+    QSignalSpy taken(clipboard(), &QClipboard::changed);
+    QProcess owner;
+    owner.start(QStringLiteral("xclip"),
+                {QStringLiteral("-quiet"), QStringLiteral("-loops"), QStringLiteral("1"),
+                 QStringLiteral("-selection"), selection});
+    QVERIFY2(owner.waitForStarted(), "xclip is missing (scripts/install-deps.sh installs it)");
+    owner.write("pasted");
+    owner.closeWriteChannel();
+    QTRY_VERIFY_WITH_TIMEOUT(!taken.isEmpty(), 5000);
+    if (quitBefore) {
+        // Its one request served elsewhere, the owner has gone.
+        QProcess reader;
+        reader.start(QStringLiteral("xclip"),
+                     {QStringLiteral("-o"), QStringLiteral("-selection"), selection});
+        QVERIFY(reader.waitForFinished(5000));
+        QCOMPARE(reader.readAllStandardOutput(), QByteArray("pasted"));
+        QVERIFY(owner.waitForFinished(5000));
+    }
+
+    QWidget* field =
+        target == QLatin1String("password")
+            ? static_cast<QWidget*>(
+                  m_controller->encryptionByPasswordBox()->encryptionDecryptionPasswordField())
+            : m_controller->sourceTextView();
+    const auto fieldText = [&] {
+        if (auto* line = qobject_cast<QLineEdit*>(field))
+            return line->text();
+        return vornik::panels::plainTextOf(static_cast<QPlainTextEdit*>(field));
+    };
+    field->activateWindow();
+    field->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY_WITH_TIMEOUT(field->hasFocus(), 2000);
+    const auto paste = [&] {
+        if (mode == QClipboard::Selection) {
+            QWidget* area = static_cast<QPlainTextEdit*>(field)->viewport();
+            QTest::mouseClick(area, Qt::MiddleButton, {}, QPoint(10, 10));
+        } else {
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        }
+    };
+    paste();
+    QCOMPARE(fieldText(), quitBefore ? QString() : QStringLiteral("pasted"));
+    if (!quitBefore)
+        QVERIFY(owner.waitForFinished(5000));
+    // The second paste finds no owner at all.
+    paste();
+    QCOMPARE(fieldText(), quitBefore ? QString() : QStringLiteral("pasted"));
+    QVERIFY(m_controller->mainWindow()->isVisible());
 }
 
 QTEST_MAIN(ClipboardTest)

@@ -1349,8 +1349,9 @@ void FileCommandsTest::namesThatAreNotUtf8KeepTheirBytes()
         QCOMPARE(sourceText(), earlierSource);
         return;
     }
-    // Shown with U+FFFD; the bytes are what CRYPT got, and decrypt back.
-    QCOMPARE(destinationText(), "Encrypted to file: " + shown + ".crypt\n");
+    // Shown with the byte escaped; the bytes are what CRYPT got, and decrypt back.
+    QCOMPARE(destinationText(),
+             "Encrypted to file: " + m_dir->path() + QStringLiteral("/lat\\xe9n.crypt\n"));
     QTemporaryDir elsewhere;
     const QString copy = elsewhere.filePath(QStringLiteral("copy.crypt"));
     QFile encrypted;

@@ -412,7 +412,7 @@ void FileOnLaunchTest::theProgramKeepsTheBytesOfItsFile()
     QCOMPARE(program.exitCode(), 0);
     const QString output = QString::fromUtf8(program.readAllStandardOutput());
     QVERIFY2(output.contains(QStringLiteral("destination Encrypted to file: ") + m_dir->path() +
-                             QStringLiteral("/lat\uFFFDn.crypt")),
+                             QStringLiteral("/lat\\xe9n.crypt")),
              qPrintable(output));
     struct stat encrypted
     {

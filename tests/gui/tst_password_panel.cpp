@@ -36,6 +36,10 @@ namespace {
 
 const QString testTools = QStringLiteral(VORNIK_TEST_TOOLS_DIR);
 const QString earlierResult = QStringLiteral("the earlier destination text");
+// An encrypted text as CRYPT writes it (tests/data/vectors/openssl-text.txt).
+const QString encryptedText =
+    QStringLiteral("Salted__\nAAECAwQFBges0dP71qwJBAgE0zffO1UZsfxML0z3DcJTYv4xhlfJysKo4zYNjzPe\n"
+                   "FwJwP75/wYQ=\n");
 
 // Everything a sheet must leave as it was.
 struct WindowState
@@ -217,10 +221,14 @@ void PasswordPanelTest::checksComeInTheirOrder_data()
     QTest::newRow("no password, encrypted text") << QString() << "Salted" << decrypt << 10;
     QTest::newRow("no text, encrypt") << "secret" << QString() << encrypt << 30;
     QTest::newRow("no text, decrypt") << "secret" << QString() << decrypt << 30;
+    QTest::newRow("encrypt an encrypted text") << "secret" << encryptedText << encrypt << 40;
+    // A text is encrypted when it is one as a whole, not when it begins with "Salted".
     QTest::newRow("encrypt Salted") << "secret"
-                                    << "Salted" << encrypt << 40;
-    QTest::newRow("encrypt Saltedxyz") << "secret"
-                                       << "Saltedxyz" << encrypt << 40;
+                                    << "Salted" << encrypt << 0;
+    QTest::newRow("encrypt Salted caramel")
+        << "secret" << QStringLiteral("Salted caramel; my PIN is 4711") << encrypt << 0;
+    QTest::newRow("decrypt Salted caramel")
+        << "secret" << QStringLiteral("Salted caramel; my PIN is 4711") << decrypt << 50;
     QTest::newRow("decrypt salted") << "secret"
                                     << "salted text" << decrypt << 50;
     QTest::newRow("decrypt SALTED") << "secret"

@@ -38,6 +38,11 @@ Q_DECLARE_METATYPE(vornik::panels::SheetTag)
 
 namespace {
 
+// An encrypted text as CRYPT writes it (tests/data/vectors/openssl-text.txt).
+const QString encryptedText =
+    QStringLiteral("Salted__\nAAECAwQFBges0dP71qwJBAgE0zffO1UZsfxML0z3DcJTYv4xhlfJysKo4zYNjzPe\n"
+                   "FwJwP75/wYQ=\n");
+
 // Every caption of the panel.
 const QStringList captions = {"startingNumberLabel", "mathematicalOperationLabel",
                               "mathematicalOperationValueLabel", "limit10Label",
@@ -701,10 +706,11 @@ void tst_VNByNumericalSequenceBox::performChecksInOrder_data()
                                          << "Decrypt" << SheetTag::EmptyNumericalSequence;
     QTest::newRow("empty source") << one << ""
                                   << "Decrypt" << SheetTag::EmptySourceText;
-    QTest::newRow("encrypt an encrypted text") << one << "Salted text"
-                                               << "Encrypt" << SheetTag::AlreadyEncrypted;
-    QTest::newRow("encrypt the bare prefix") << one << "Salted"
-                                             << "Encrypt" << SheetTag::AlreadyEncrypted;
+    QTest::newRow("encrypt an encrypted text")
+        << one << encryptedText << "Encrypt" << SheetTag::AlreadyEncrypted;
+    // Beginning with "Salted" does not make a text encrypted.
+    QTest::newRow("decrypt Salted and words") << one << "Salted text"
+                                              << "Decrypt" << SheetTag::NotEncrypted;
     QTest::newRow("decrypt a plain text") << one << "hello"
                                           << "Decrypt" << SheetTag::NotEncrypted;
     QTest::newRow("decrypt five characters") << one << "Salte"

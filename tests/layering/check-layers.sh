@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Reads every include of the libraries' sources and fails on one that points
 # against the layers: app -> panels -> cipher, sequence -> text; cipher may
-# include CRYPT's exit statuses (tools/crypt/ExitCode.h) and nothing else of
+# include CRYPT's contract headers (tools/crypt/ExitCode.h, its exit statuses,
+# and tools/crypt/LineProtocol.h, its lines and options) and nothing else of
 # tools/; sound/ (a module app/ loads at run time) includes nothing of ours;
 # no widget below panels/.
 set -u
@@ -32,7 +33,9 @@ for folder in text cipher sequence panels app sound; do
     [ "$target" = "$included" ] && continue # a generated header such as ui_X.h
     ok=0
     for one in $allowed; do [ "$target" = "$one" ] && ok=1; done
-    [ "$folder" = cipher ] && [ "$included" = tools/crypt/ExitCode.h ] && ok=1
+    case $folder:$included in
+      cipher:tools/crypt/ExitCode.h | cipher:tools/crypt/LineProtocol.h) ok=1 ;;
+    esac
     case $target in app | panels | cipher | sequence | text | tools | sound) ;; *) ok=1 ;; esac
     if [ $ok = 0 ]; then
       echo "$file:$line: $folder/ must not include \"$included\""

@@ -109,6 +109,8 @@ private slots:
     void textFormDamageRefused();
     void strayCharactersInTexts_data();
     void strayCharactersInTexts();
+    void everyByteAsAStrayByte_data();
+    void everyByteAsAStrayByte();
     void opensslEncryptsCryptDecrypts_data();
     void opensslEncryptsCryptDecrypts();
     void cryptEncryptsOpensslDecrypts_data();
@@ -650,6 +652,60 @@ void TestCrypt::strayCharactersInTexts()
     }
 }
 
+void TestCrypt::everyByteAsAStrayByte_data()
+{
+    // One byte put into the middle of a base64 line: white space is skipped,
+    // a base64 character or '=' spoils the data (exit 3), any other byte is
+    // refused with its value and line (exit 4).
+    QTest::addColumn<int>("byte");
+    QTest::addColumn<int>("exitCode");
+    const QByteArray whiteSpace(" \t\r\n");
+    const QByteArray base64Alphabet(
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=");
+    for (int byte = 0; byte < 256; ++byte) {
+        const char c = char(byte);
+        const int exitCode = whiteSpace.contains(c) ? 0 : base64Alphabet.contains(c) ? 3 : 4;
+        QTest::addRow("0x%02X", byte) << byte << exitCode;
+    }
+}
+
+void TestCrypt::everyByteAsAStrayByte()
+{
+    QFETCH(int, byte);
+    QFETCH(int, exitCode);
+    static QByteArray encrypted;
+    const QByteArray content = patternBytes(3000, 11);
+    QTemporaryDir dir;
+    const QString plain = dir.filePath(QStringLiteral("t"));
+    if (encrypted.isEmpty()) {
+        QVERIFY(writeFile(plain, content));
+        QCOMPARE(crypt({QStringLiteral("-er"), QStringLiteral("pw"), plain}).exitCode, 0);
+        encrypted = readFile(plain + ".crypt");
+        QVERIFY(encrypted.count('\n') > 4);
+    }
+    QByteArray text = encrypted;
+    qsizetype lineThree = 0;
+    for (int i = 1; i < 3; ++i)
+        lineThree = text.indexOf('\n', lineThree) + 1;
+    text.insert(lineThree + 20, char(byte));
+    QVERIFY(writeFile(plain + ".crypt", text));
+
+    const ToolRun run = crypt({QStringLiteral("-dr"), QStringLiteral("pw"), plain + ".crypt"});
+    QCOMPARE(run.exitCode, exitCode);
+    if (exitCode == 0) {
+        QCOMPARE(readFile(plain), content);
+        return;
+    }
+    QCOMPARE(entriesOf(dir.path()), QStringList(QStringLiteral("t.crypt")));
+    QCOMPARE(readFile(plain + ".crypt"), text);
+    if (exitCode == 4) {
+        const QByteArray expected = "(byte 0x" +
+                                    QByteArray::number(byte, 16).rightJustified(2, '0').toUpper() +
+                                    " on line 3)";
+        QVERIFY2(run.standardError.contains(expected), run.standardError.constData());
+    }
+}
+
 void TestCrypt::opensslEncryptsCryptDecrypts_data()
 {
     QTest::addColumn<qsizetype>("size");
@@ -1043,8 +1099,29 @@ void TestCrypt::commandLine_data()
     QTest::newRow("paths from a descriptor and a path")
         << QStringList{"--paths-from", "0", "-e", "pw", "FILE"} << 2;
     QTest::newRow("paths from no number") << QStringList{"--paths-from", "x", "-e", "pw"} << 2;
-    QTest::newRow("password from a descriptor in an r form")
-        << QStringList{"--password-from", "0", "-er", "FILE"} << 2;
+    QTest::newRow("paths from a descriptor in an r form")
+        << QStringList{"--paths-from", "0", "-er", "pw"} << 2;
+    QTest::newRow("password from a descriptor and an r form's two paths")
+        << QStringList{"--password-from", "0", "-er", "FILE", "more"} << 2;
+    QTest::newRow("password length without its descriptor")
+        << QStringList{"--password-length", "2", "-e", "pw", "FILE"} << 2;
+    QTest::newRow("password length over 1 MiB")
+        << QStringList{"--password-from", "0", "--password-length", "1048577", "-e", "FILE"} << 2;
+    QTest::newRow("password length past 64 bits")
+        << QStringList{"--password-from",         "0",  "--password-length",
+                       "99999999999999999999999", "-e", "FILE"}
+        << 2;
+    QTest::newRow("password length negative")
+        << QStringList{"--password-from", "0", "--password-length", "-1", "-e", "FILE"} << 2;
+    QTest::newRow("password length missing") << QStringList{"--password-length"} << 2;
+    QTest::newRow("password length after the switch")
+        << QStringList{"--password-from", "0", "-e", "--password-length", "2", "FILE"} << 2;
+    QTest::newRow("plan without paths from a descriptor") << QStringList{"--plan", "-e"} << 2;
+    QTest::newRow("plan with a password")
+        << QStringList{"--plan", "--password-from", "0", "--paths-from", "0", "-e"} << 2;
+    QTest::newRow("plan with a path argument")
+        << QStringList{"--plan", "--paths-from", "0", "-e", "FILE"} << 2;
+    QTest::newRow("plan of an r form") << QStringList{"--plan", "--paths-from", "0", "-er"} << 2;
     QTest::newRow("unknown switch") << QStringList{"-x", "pw", "FILE"} << 2;
     QTest::newRow("switch in capitals") << QStringList{"-E", "pw", "FILE"} << 2;
     QTest::newRow("option in the wrong place")

@@ -3,6 +3,7 @@
 
 #include "ToolRun.h"
 
+#include <algorithm>
 #include <csignal>
 #include <QDir>
 #include <QFile>
@@ -87,6 +88,10 @@ private slots:
     void failingFileLeavesOthersDone();
     void longListThroughDescriptor();
     void interruptionKeepsFinishedFiles();
+    void firstFailureIsTheExitStatus_data();
+    void firstFailureIsTheExitStatus();
+    void filesOfARefusedKeyUntried_data();
+    void filesOfARefusedKeyUntried();
 };
 
 void TestCryptBatch::threeFilesRoundTrip()
@@ -109,11 +114,11 @@ void TestCryptBatch::threeFilesRoundTrip()
     const QList<QByteArray> expected = {
         "batch 3 " + QByteArray::number(total),
         "file 1 0 " + QFile::encodeName(paths[0]),
-        "ok 1 " + QFile::encodeName(paths[0]),
+        "ok 1 " + QFile::encodeName(paths[0]) + ' ' + QFile::encodeName(paths[0]) + ".crypt",
         "file 2 " + QByteArray::number(contents[1].size()) + ' ' + escapedMiddle,
-        "ok 2 " + escapedMiddle,
+        "ok 2 " + escapedMiddle + ' ' + escapedMiddle + ".crypt",
         "file 3 7 " + QFile::encodeName(paths[2]),
-        "ok 3 " + QFile::encodeName(paths[2]),
+        "ok 3 " + QFile::encodeName(paths[2]) + ' ' + QFile::encodeName(paths[2]) + ".crypt",
     };
     QCOMPARE(run.lines, expected);
     QCOMPARE(run.lastProgress,
@@ -140,6 +145,9 @@ void TestCryptBatch::threeFilesRoundTrip()
     run = runCrypt(QStringList{QStringLiteral("-d"), QStringLiteral("pw")} + encryptedPaths);
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.lines.size(), 7);
+    // Each ok line names what it wrote: the name without .crypt.
+    QCOMPARE(run.lines[2],
+             "ok 1 " + QFile::encodeName(encryptedPaths[0]) + ' ' + QFile::encodeName(paths[0]));
     for (int i = 0; i < 3; ++i) {
         QCOMPARE(readFile(paths[i]), contents[i]);
         QCOMPARE(modeOf(paths[i]), 0600);
@@ -324,7 +332,7 @@ void TestCryptBatch::longListThroughDescriptor()
     QCOMPARE(run.lines[0].left(10), QByteArray("batch 400 "));
     const QByteArray escaped = QFile::encodeName(dir.path()) + "/odd\\x20name\\x0a\\\\\\xc3\\xa9";
     QCOMPARE(run.lines[1 + 2 * 7], "file 8 1 " + escaped);
-    QCOMPARE(run.lines[2 + 2 * 7], "ok 8 " + escaped);
+    QCOMPARE(run.lines[2 + 2 * 7], "ok 8 " + escaped + ' ' + escaped + ".crypt");
 
     QStringList encrypted;
     for (const QString& path : paths) {
@@ -386,6 +394,129 @@ void TestCryptBatch::interruptionKeepsFinishedFiles()
     QCOMPARE(readFile(plain[0]), QByteArray("cheap"));
     QVERIFY(!QFile::exists(plain[2]));
     QCOMPARE(entriesOf(dir.path()).size(), 4 + int(QFile::exists(plain[1])));
+}
+
+void TestCryptBatch::firstFailureIsTheExitStatus_data()
+{
+    // A shell's `CRYPT -e pw a b && rm a b` must not remove a file that was
+    // not encrypted: the first failure, wherever it is, is the exit status.
+    QTest::addColumn<QString>("spoilt");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("first missing") << "missing" << 0 << 5;
+    QTest::newRow("first a folder") << "folder" << 0 << 5;
+    QTest::newRow("last missing") << "missing" << 2 << 5;
+    QTest::newRow("first empty name") << "empty" << 0 << 2;
+}
+
+void TestCryptBatch::firstFailureIsTheExitStatus()
+{
+    QFETCH(QString, spoilt);
+    QFETCH(int, at);
+    QFETCH(int, exitCode);
+    QTemporaryDir dir;
+    QStringList paths;
+    for (const char* name : {"a", "b", "c"}) {
+        paths << dir.filePath(QString::fromLatin1(name));
+        QVERIFY(writeFile(paths.last(), name));
+    }
+    QVERIFY(QFile::remove(paths[at]));
+    if (spoilt == "folder")
+        QVERIFY(QDir().mkdir(paths[at]));
+    else if (spoilt == "empty")
+        paths[at].clear();
+    const BatchRun run = runCrypt(QStringList{QStringLiteral("-e"), QStringLiteral("pw")} + paths);
+    QCOMPARE(run.exitCode, exitCode);
+    for (int i = 0; i < paths.size(); ++i)
+        QCOMPARE(QFile::exists(paths[i] + ".crypt"), i != at);
+}
+
+void TestCryptBatch::filesOfARefusedKeyUntried_data()
+{
+    // Files 1, 2 and 4 come from one run (one salt and cost), file 3 from
+    // another run with another password.
+    QTest::addColumn<QByteArray>("password");
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QList<QByteArray>>("outcomes");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("the other run's password")
+        << QByteArray("other") << QString()
+        << QList<QByteArray>{"failed 1 3", "untried 2", "ok 3", "untried 4"} << 3;
+    QTest::newRow("the first run's password")
+        << QByteArray("pw") << QString() << QList<QByteArray>{"ok 1", "ok 2", "failed 3 3", "ok 4"}
+        << 3;
+    // The first file's key is right, so its damage past its first chunk
+    // says nothing of the key.
+    QTest::newRow("first file damaged past its first chunk")
+        << QByteArray("pw") << "late"
+        << QList<QByteArray>{"failed 1 3", "ok 2", "failed 3 3", "ok 4"} << 3;
+    // The first file's own salt does not hold, so its first chunk fails; its
+    // key is refused, but a key proven right before is never refused.
+    QTest::newRow("second file's first chunk damaged after the first opened")
+        << QByteArray("pw") << "second"
+        << QList<QByteArray>{"ok 1", "failed 2 3", "failed 3 3", "ok 4"} << 3;
+}
+
+void TestCryptBatch::filesOfARefusedKeyUntried()
+{
+    QFETCH(QByteArray, password);
+    QFETCH(QString, damage);
+    QFETCH(QList<QByteArray>, outcomes);
+    QFETCH(int, exitCode);
+    QTemporaryDir dir;
+    QStringList plain;
+    for (const char* name : {"one", "two", "three", "four"}) {
+        plain << dir.filePath(QString::fromLatin1(name));
+        QVERIFY(writeFile(plain.last(), patternBytes(200000, plain.size())));
+    }
+    QCOMPARE(runCrypt({QStringLiteral("-e"), QStringLiteral("pw"), plain[0], plain[1], plain[3]})
+                 .exitCode,
+             0);
+    QCOMPARE(runCrypt({QStringLiteral("-e"), QStringLiteral("other"), plain[2]}).exitCode, 0);
+    QStringList encrypted;
+    for (const QString& path : plain) {
+        encrypted << path + ".crypt";
+        QVERIFY(QFile::remove(path));
+    }
+    if (damage == "late" || damage == "second") {
+        const QString& spoilt = encrypted[damage == "late" ? 0 : 1];
+        QByteArray bytes = readFile(spoilt);
+        const qsizetype at = damage == "late" ? bytes.size() - 10 : 100;
+        bytes[at] = static_cast<char>(bytes[at] ^ 1);
+        QVERIFY(writeFile(spoilt, bytes));
+    }
+
+    const BatchRun run =
+        runCrypt({QStringLiteral("--password-from"), QStringLiteral("0"),
+                  QStringLiteral("--paths-from"), QStringLiteral("0"), QStringLiteral("-d")},
+                 password + '\0' + nulSeparated(encrypted));
+    QCOMPARE(run.exitCode, exitCode);
+    QList<QByteArray> seen;
+    QList<QByteArray> started;
+    for (const QByteArray& line : run.lines) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields[0] == "file")
+            started << fields[1];
+        else if (fields[0] == "ok" || fields[0] == "untried")
+            seen << fields[0] + ' ' + fields[1];
+        else if (fields[0] == "failed")
+            seen << fields[0] + ' ' + fields[1] + ' ' + fields[2];
+        if (fields[0] == "untried") {
+            // The file that failed, by its number; no file line of its own.
+            QCOMPARE(fields.size(), 4);
+            QCOMPARE(fields[2], QFile::encodeName(encrypted[fields[1].toInt() - 1]));
+            QCOMPARE(fields[3], QByteArray("1"));
+        }
+    }
+    QCOMPARE(seen, outcomes);
+    for (int i = 0; i < outcomes.size(); ++i) {
+        QCOMPARE(started.contains(QByteArray::number(i + 1)), !outcomes[i].startsWith("untried"));
+        QCOMPARE(QFile::exists(plain[i]), outcomes[i].startsWith("ok"));
+    }
+    // One line on standard error for each file that failed or was not tried.
+    const auto failures = std::count_if(outcomes.begin(), outcomes.end(),
+                                        [](const QByteArray& o) { return !o.startsWith("ok"); });
+    QCOMPARE(run.standardError.count('\n'), failures);
 }
 
 QTEST_GUILESS_MAIN(TestCryptBatch)

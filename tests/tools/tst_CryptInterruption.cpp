@@ -10,6 +10,7 @@
 #include <linux/magic.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -95,6 +96,15 @@ int openRunningOutput(qint64 pid, const QString& folder, bool named)
     return -1;
 }
 
+int signalNamed(const QString& name)
+{
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+        if (name == QLatin1String("SIG") + QLatin1String(sigabbrev_np(signal)))
+            return signal;
+    }
+    return 0;
+}
+
 struct HeldContent
 {
     qint64 size = 0;
@@ -128,6 +138,7 @@ private slots:
     void interruptedRunLeavesNothing();
     void discardedPlaintextOverwrittenOnDisk_data();
     void discardedPlaintextOverwrittenOnDisk();
+    void hangupIgnoredAtStartStaysIgnored();
 };
 
 void TestCryptInterruption::interruptedRunLeavesNothing_data()
@@ -135,13 +146,14 @@ void TestCryptInterruption::interruptedRunLeavesNothing_data()
     QTest::addColumn<int>("signal");
     QTest::addColumn<bool>("namedTemporary");
     QTest::newRow("SIGKILL") << int(SIGKILL) << false;
-    QTest::newRow("SIGTERM") << int(SIGTERM) << false;
-    QTest::newRow("SIGINT") << int(SIGINT) << false;
     // Without O_TMPFILE the output has a name while it is written: the
     // handler removes it. (SIGKILL cannot be handled; that is what the
-    // unnamed file is for.)
-    QTest::newRow("SIGTERM, named temporary") << int(SIGTERM) << true;
-    QTest::newRow("SIGINT, named temporary") << int(SIGINT) << true;
+    // unnamed file is for.) SIGHUP comes with a closed terminal or a dropped
+    // SSH session, SIGQUIT with Ctrl+Backslash.
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+        QTest::addRow("SIG%s", sigabbrev_np(signal)) << signal << false;
+        QTest::addRow("SIG%s, named temporary", sigabbrev_np(signal)) << signal << true;
+    }
 }
 
 void TestCryptInterruption::interruptedRunLeavesNothing()
@@ -201,8 +213,8 @@ void TestCryptInterruption::discardedPlaintextOverwrittenOnDisk_data()
     QTest::addColumn<bool>("namedTemporary");
     for (const bool named : {true, false}) {
         const char* output = named ? "named temporary" : "unnamed";
-        QTest::addRow("SIGTERM, %s", output) << "SIGTERM" << true << named;
-        QTest::addRow("SIGINT, %s", output) << "SIGINT" << true << named;
+        for (const char* signal : {"SIGTERM", "SIGINT", "SIGHUP", "SIGQUIT"})
+            QTest::addRow("%s, %s", signal, output) << signal << true << named;
         // The input cut short under the running decryption: its padding
         // check fails, and the run discards what it wrote.
         QTest::addRow("failure, %s", output) << "failure" << true << named;
@@ -242,8 +254,7 @@ void TestCryptInterruption::discardedPlaintextOverwrittenOnDisk()
     if (how == QLatin1String("failure"))
         QVERIFY(QFile::resize(input, 16 + (qint64(1) << 20)));
     else
-        ::kill(static_cast<pid_t>(process.processId()),
-               how == QLatin1String("SIGTERM") ? SIGTERM : SIGINT);
+        ::kill(static_cast<pid_t>(process.processId()), signalNamed(how));
     QVERIFY(process.waitForFinished(-1));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), how == QLatin1String("failure") ? 3 : 7);
@@ -253,6 +264,29 @@ void TestCryptInterruption::discardedPlaintextOverwrittenOnDisk()
     ::close(held);
     QVERIFY2(content.size > 0, "the run had written nothing yet");
     QCOMPARE(content.allZero, onDisk);
+}
+
+void TestCryptInterruption::hangupIgnoredAtStartStaysIgnored()
+{
+    // Started under nohup, a run outlives the terminal it was started from.
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("large"));
+    {
+        QFile file(input);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(qint64(256) << 20));
+    }
+    QProcess process;
+    process.setProcessEnvironment(shredOnlyEnvironment());
+    process.setChildProcessModifier([] { ::signal(SIGHUP, SIG_IGN); });
+    process.start(testCrypt(), {QStringLiteral("-e"), QStringLiteral("pw"), input});
+    QVERIFY(process.waitForStarted());
+    QVERIFY(waitForProgressLines(process, 2));
+    ::kill(static_cast<pid_t>(process.processId()), SIGHUP);
+    QVERIFY(process.waitForFinished(-1));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(QFileInfo(input + ".crypt").size(), (qint64(256) << 20) + 65 + 4096 * 16);
 }
 
 QTEST_GUILESS_MAIN(TestCryptInterruption)

@@ -12,6 +12,7 @@
 #include <linux/magic.h>
 #include <mutex>
 #include <sodium.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <thread>
@@ -49,7 +50,7 @@ public:
         outputs.erase(std::remove(outputs.begin(), outputs.end(), output), outputs.end());
     }
 
-    // Waits for SIGINT and SIGTERM for the rest of the process.
+    // Waits for the interruption signals for the rest of the process.
     [[noreturn]] static void watch(sigset_t signals)
     {
         PendingOutputs& pending = instance();
@@ -78,12 +79,23 @@ public:
 
 namespace {
 
+// SIGTERM, and the signals of a terminal that goes away or is told to stop
+// the program (SIGHUP, SIGINT, SIGQUIT): each would otherwise end the process
+// without the discard. One of the three that the process was started with
+// ignored (nohup, a background job of a script) stays ignored.
 sigset_t interruptionSignals()
 {
     sigset_t set;
     sigemptyset(&set);
-    sigaddset(&set, SIGINT);
     sigaddset(&set, SIGTERM);
+    for (const int signal : {SIGHUP, SIGINT, SIGQUIT}) {
+        struct sigaction current
+        {
+        };
+        if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN)
+            continue;
+        sigaddset(&set, signal);
+    }
     return set;
 }
 
@@ -125,40 +137,65 @@ void overwriteWithZeros(int fd)
     }
 }
 
-std::string directoryOf(const std::string& path)
+std::string hexOf(const std::uint8_t* bytes, std::size_t size)
 {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
-    return path.substr(0, slash);
+    static const char digits[] = "0123456789abcdef";
+    std::string hex;
+    hex.reserve(2 * size);
+    for (std::size_t i = 0; i < size; ++i) {
+        hex += digits[bytes[i] >> 4];
+        hex += digits[bytes[i] & 0xf];
+    }
+    return hex;
 }
 
-std::string baseNameOf(const std::string& path)
+// ".CRYPT-<24 hex digits>.tmp": the same for every run with this destination
+// name, and as long for every name, so that a destination of up to 255 bytes
+// can be replaced.
+std::string hiddenNameFor(const std::string& name)
 {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    std::uint8_t hash[12];
+    crypto_generichash(hash, sizeof hash, reinterpret_cast<const unsigned char*>(name.data()),
+                       name.size(), nullptr, 0);
+    return ".CRYPT-" + hexOf(hash, sizeof hash) + ".tmp";
 }
 
-// A hidden name beside the destination that does not exist yet.
-std::string temporaryNameFor(const std::string& destination)
+// The hidden name with a random suffix, for when a live run holds it.
+std::string randomHiddenName(const std::string& hidden)
 {
     std::uint8_t random[6];
     randombytes_buf(random, sizeof random);
-    char suffix[16];
-    std::snprintf(suffix, sizeof suffix, "%02x%02x%02x%02x%02x%02x", random[0], random[1],
-                  random[2], random[3], random[4], random[5]);
-    return directoryOf(destination) + "/." + baseNameOf(destination) + "." + suffix + ".tmp";
+    const std::string stem = hidden.substr(0, hidden.size() - 4);
+    return stem + "-" + hexOf(random, sizeof random) + ".tmp";
 }
 
-void syncDirectory(const std::string& directory)
+// Removes `name` in the folder when it is what an earlier run for the same
+// destination left (killed between naming its output and putting it in
+// place, or while writing the named stand-in): a regular file of this user
+// whose run no longer holds its lock. On a disk it is overwritten first, as a
+// discarded output is, since it may be a plaintext.
+void removeLeftover(int folder, const std::string& name)
 {
-    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
+    const int fd =
+        ::openat(folder, name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        // Content that other names share is theirs too: only this name goes.
+        if (st.st_nlink == 1 && !isMemoryBacked(fd))
+            overwriteWithZeros(fd);
+        struct stat named
+        {
+        };
+        if (::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            named.st_dev == st.st_dev && named.st_ino == st.st_ino)
+            ::unlinkat(folder, name.c_str(), 0);
     }
+    ::close(fd);
 }
 
 } // namespace
@@ -195,6 +232,41 @@ InterruptionsHeld::~InterruptionsHeld()
     pending.released.notify_all();
 }
 
+OutputFolder::~OutputFolder()
+{
+    ::close(fd_);
+}
+
+Status OutputFolder::open(const std::string& path, std::shared_ptr<OutputFolder>& out)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return systemError("cannot create the output in " + path, errno);
+    out.reset(new OutputFolder(fd, path));
+    return Status::success();
+}
+
+void OutputFolder::sync() const
+{
+    ::fsync(fd_);
+}
+
+std::string folderOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return path.substr(0, slash);
+}
+
+std::string nameIn(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 AtomicOutput::~AtomicOutput()
 {
     PendingOutputs& pending = PendingOutputs::instance();
@@ -208,36 +280,61 @@ AtomicOutput::~AtomicOutput()
 
 Status AtomicOutput::open(const std::string& destination, OutputContent content)
 {
+    std::shared_ptr<OutputFolder> folder;
+    if (Status s = OutputFolder::open(folderOf(destination), folder); !s.ok())
+        return s;
+    return open(std::move(folder), nameIn(destination), destination, content);
+}
+
+Status AtomicOutput::open(std::shared_ptr<OutputFolder> folder, const std::string& name,
+                          const std::string& destination, OutputContent content)
+{
+    folder_ = std::move(folder);
+    name_ = name;
     destination_ = destination;
-    directory_ = directoryOf(destination);
+    hiddenName_ = hiddenNameFor(name);
+    removeLeftover(folder_->fd(), hiddenName_);
+
     PendingOutputs& pending = PendingOutputs::instance();
     // The output is recorded as it is made, so that an interruption finds
     // exactly the file this run made.
     const std::lock_guard lock(pending.mutex);
-    const auto opened = [&] {
-        overwrite_ = content == OutputContent::Plaintext && !isMemoryBacked(fd_);
-        pending.add(this);
-        return Status::success();
-    };
     if (!forceNamedTemporaryOutput()) {
-        fd_ = ::open(directory_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-        if (fd_ >= 0)
-            return opened();
+        fd_ = ::openat(folder_->fd(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
         // Only a file system without O_TMPFILE gets the named fallback.
-        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
-            return systemError("cannot create the output in " + directory_, errno);
+        if (fd_ < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+            return systemError("cannot create the output in " + folder_->path(), errno);
     }
+    if (fd_ < 0) {
+        if (Status s = openNamed(); !s.ok())
+            return s;
+    }
+    // The lock tells a later run that this output's run is alive.
+    if (::flock(fd_, LOCK_EX) != 0) {
+        const int error = errno;
+        discardLocked();
+        return systemError("cannot create the output in " + folder_->path(), error);
+    }
+    overwrite_ = content == OutputContent::Plaintext && !isMemoryBacked(fd_);
+    pending.add(this);
+    return Status::success();
+}
+
+Status AtomicOutput::openNamed()
+{
+    std::string name = hiddenName_;
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const std::string name = temporaryNameFor(destination);
-        fd_ = ::open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
+        fd_ = ::openat(folder_->fd(), name.c_str(),
+                       O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd_ >= 0) {
-            temporaryPath_ = name;
-            return opened();
+            temporaryName_ = name;
+            return Status::success();
         }
         if (errno != EEXIST)
-            return systemError("cannot create the output in " + directory_, errno);
+            return systemError("cannot create the output in " + folder_->path(), errno);
+        name = randomHiddenName(hiddenName_);
     }
-    return {InputOutputError, "cannot find a free temporary name in " + directory_};
+    return {InputOutputError, "cannot find a free temporary name in " + folder_->path()};
 }
 
 Status AtomicOutput::write(const std::uint8_t* data, std::size_t size)
@@ -257,67 +354,85 @@ Status AtomicOutput::write(const std::uint8_t* data, std::size_t size)
     return Status::success();
 }
 
-Status AtomicOutput::commit(AfterCommit after)
+Status AtomicOutput::flush()
 {
     if (::fsync(fd_) != 0)
         return systemError("cannot flush the output to disk", errno);
+    return Status::success();
+}
+
+Status AtomicOutput::place(AfterCommit after)
+{
     // Under the lock, an interruption comes either before the output is in
     // place (and discards it) or after (and is ignored).
     PendingOutputs& pending = PendingOutputs::instance();
     const std::lock_guard lock(pending.mutex);
-    if (temporaryPath_.empty()) {
+    if (temporaryName_.empty()) {
         if (Status s = linkUnnamed(); !s.ok())
             return s;
     } else {
-        if (::rename(temporaryPath_.c_str(), destination_.c_str()) != 0)
+        if (::renameat(folder_->fd(), temporaryName_.c_str(), folder_->fd(), name_.c_str()) != 0)
             return systemError("cannot put the output at " + destination_, errno);
-        temporaryPath_.clear();
+        temporaryName_.clear();
     }
     if (after == AfterCommit::HoldInterruptions)
         pending.runComplete = true;
     committed_ = true;
     pending.remove(this);
-    syncDirectory(directory_);
+    return Status::success();
+}
+
+Status AtomicOutput::commit(AfterCommit after)
+{
+    if (Status s = flush(); !s.ok())
+        return s;
+    if (Status s = place(after); !s.ok())
+        return s;
+    folder_->sync();
     return Status::success();
 }
 
 Status AtomicOutput::linkUnnamed()
 {
+    const int folder = folder_->fd();
     char procPath[64];
     std::snprintf(procPath, sizeof procPath, "/proc/self/fd/%d", fd_);
-    // Names the unnamed file at `path`: through /proc, or AT_EMPTY_PATH where
-    // /proc is not mounted (that needs CAP_DAC_READ_SEARCH on older kernels).
-    const auto linkTo = [&](const std::string& path) {
-        if (::linkat(AT_FDCWD, procPath, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0)
+    // Names the unnamed file `name` in the folder: through /proc, or
+    // AT_EMPTY_PATH where /proc is not mounted (that needs
+    // CAP_DAC_READ_SEARCH on older kernels).
+    const auto linkTo = [&](const std::string& name) {
+        if (::linkat(AT_FDCWD, procPath, folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
             return 0;
         if (errno != ENOENT || ::access("/proc/self/fd", F_OK) == 0)
             return errno;
-        return ::linkat(fd_, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0 ? 0 : errno;
+        return ::linkat(fd_, "", folder, name.c_str(), AT_EMPTY_PATH) == 0 ? 0 : errno;
     };
 
     // Straight to the destination when it does not exist yet.
-    int error = linkTo(destination_);
+    int error = linkTo(name_);
     if (error == 0)
         return Status::success();
     if (error != EEXIST)
         return systemError("cannot put the output at " + destination_, error);
 
-    // Otherwise a temporary name, renamed over the destination in one step.
+    // Otherwise the hidden name, renamed over the destination at once: a run
+    // killed between the two steps leaves the hidden name, which the next run
+    // for this destination removes.
+    std::string name = hiddenName_;
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const std::string name = temporaryNameFor(destination_);
         error = linkTo(name);
-        if (error == EEXIST)
-            continue;
-        if (error != 0)
-            return systemError("cannot put the output at " + destination_, error);
-        if (::rename(name.c_str(), destination_.c_str()) != 0) {
+        if (error == 0 && ::renameat(folder, name.c_str(), folder, name_.c_str()) == 0)
+            return Status::success();
+        if (error == 0) {
             error = errno;
-            ::unlink(name.c_str());
+            ::unlinkat(folder, name.c_str(), 0);
             return systemError("cannot put the output at " + destination_, error);
         }
-        return Status::success();
+        if (error != EEXIST)
+            return systemError("cannot put the output at " + destination_, error);
+        name = randomHiddenName(hiddenName_);
     }
-    return {InputOutputError, "cannot find a free temporary name in " + directory_};
+    return {InputOutputError, "cannot find a free temporary name in " + folder_->path()};
 }
 
 void AtomicOutput::discardLocked()
@@ -328,9 +443,9 @@ void AtomicOutput::discardLocked()
         ::close(fd_);
     }
     fd_ = -1;
-    if (!temporaryPath_.empty()) {
-        ::unlink(temporaryPath_.c_str());
-        temporaryPath_.clear();
+    if (!temporaryName_.empty()) {
+        ::unlinkat(folder_->fd(), temporaryName_.c_str(), 0);
+        temporaryName_.clear();
     }
 }
 

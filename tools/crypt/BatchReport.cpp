@@ -1,39 +1,14 @@
 #include "BatchReport.h"
 
+#include "LineProtocol.h"
+
 #include <cstdio>
 #include <unistd.h>
 
 namespace vornik::crypt {
 
-namespace {
-
-void appendHex(std::string& out, unsigned char byte)
-{
-    static const char digits[] = "0123456789abcdef";
-    out += "\\x";
-    out += digits[byte >> 4];
-    out += digits[byte & 0xf];
-}
-
-std::string escaped(std::string_view text, bool keepSpacesAndHighBytes)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte == '\\')
-            out += "\\\\";
-        else if ((byte >= 0x21 && byte <= 0x7e) ||
-                 (keepSpacesAndHighBytes && (byte == ' ' || byte >= 0x80)))
-            out += c;
-        else
-            appendHex(out, byte);
-    }
-    return out;
-}
-
 // One write per line, so that a reader never sees half a line.
-void writeLine(const std::string& line)
+void BatchReport::writeLine(const std::string& line)
 {
     std::size_t done = 0;
     while (done < line.size()) {
@@ -45,39 +20,64 @@ void writeLine(const std::string& line)
     }
 }
 
-} // namespace
-
 std::string escapedName(std::string_view path)
 {
-    return escaped(path, false);
+    return protocol::escapeName(path);
 }
 
 std::string escapedReason(std::string_view reason)
 {
-    return escaped(reason, true);
+    std::string out;
+    out.reserve(reason.size());
+    for (std::size_t i = 0; i < reason.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(reason[i]);
+        if (byte == ' ' || byte >= 0x80)
+            out += reason[i];
+        else
+            out += protocol::escapeName(reason.substr(i, 1));
+    }
+    return out;
 }
 
 void BatchReport::batch(std::size_t files, std::uint64_t total)
 {
-    writeLine("batch " + std::to_string(files) + " " + std::to_string(total) + "\n");
+    writeLine(std::string(protocol::kBatchLine) + " " + std::to_string(files) + " " +
+              std::to_string(total) + "\n");
 }
 
 void BatchReport::fileStarts(std::size_t number, std::uint64_t size, std::string_view path)
 {
-    writeLine("file " + std::to_string(number) + " " + std::to_string(size) + " " +
-              escapedName(path) + "\n");
+    writeLine(std::string(protocol::kFileLine) + " " + std::to_string(number) + " " +
+              std::to_string(size) + " " + escapedName(path) + "\n");
 }
 
-void BatchReport::fileDone(std::size_t number, std::string_view path)
+void BatchReport::fileDone(std::size_t number, std::string_view path, std::string_view written)
 {
-    writeLine("ok " + std::to_string(number) + " " + escapedName(path) + "\n");
+    writeLine(std::string(protocol::kOkLine) + " " + std::to_string(number) + " " +
+              escapedName(path) + " " + escapedName(written) + "\n");
+}
+
+void BatchReport::fileUntried(std::size_t number, std::string_view path, std::size_t refusedBy)
+{
+    writeLine(std::string(protocol::kUntriedLine) + " " + std::to_string(number) + " " +
+              escapedName(path) + " " + std::to_string(refusedBy) + "\n");
+    std::fprintf(stderr,
+                 "CRYPT: %s: not tried: file %zu failed to authenticate with the same key\n",
+                 escapedReason(path).c_str(), refusedBy);
+}
+
+void BatchReport::filePlanned(std::size_t number, std::string_view path,
+                              std::string_view destination, std::string_view state)
+{
+    writeLine(std::string(protocol::kPlanLine) + " " + std::to_string(number) + " " +
+              escapedName(path) + " " + escapedName(destination) + " " + std::string(state) + "\n");
 }
 
 void BatchReport::fileFailed(std::size_t number, std::string_view path, const Status& status)
 {
     const std::string reason = escapedReason(status.message());
-    writeLine("failed " + std::to_string(number) + " " + std::to_string(status.code()) + " " +
-              escapedName(path) + " " + reason + "\n");
+    writeLine(std::string(protocol::kFailedLine) + " " + std::to_string(number) + " " +
+              std::to_string(status.code()) + " " + escapedName(path) + " " + reason + "\n");
     std::fprintf(stderr, "CRYPT: %s: %s\n", escapedReason(path).c_str(), reason.c_str());
 }
 

@@ -9,10 +9,8 @@
 
 namespace vornik::crypt {
 
-// A path for a line of standard output: bytes from '!' to '~' stay as they
-// are, a backslash is "\\", every other byte (space, controls, DEL, every byte
-// of 0x80 and above) "\xHH". So the result holds no space and no line break,
-// and `printf '%b'` gives the bytes back.
+// A path for a line of standard output: protocol::escapeName
+// (LineProtocol.h), which holds no space and no line break.
 std::string escapedName(std::string_view path);
 
 // A reason for the end of a line: like escapedName, but spaces and bytes of
@@ -23,16 +21,25 @@ std::string escapedReason(std::string_view reason);
 // progress lines (file numbers count from 1):
 //   batch <files> <bytes in all>
 //   file <n> <size> <name>
-//   ok <n> <name>
+//   ok <n> <name> <written>
 //   failed <n> <status> <name> <reason>
+//   untried <n> <name> <m>
 // A failure also goes to standard error, as "CRYPT: <path>: <reason>".
 class BatchReport
 {
 public:
     static void batch(std::size_t files, std::uint64_t total);
     static void fileStarts(std::size_t number, std::uint64_t size, std::string_view path);
-    static void fileDone(std::size_t number, std::string_view path);
+    static void fileDone(std::size_t number, std::string_view path, std::string_view written);
     static void fileFailed(std::size_t number, std::string_view path, const Status& status);
+    // File `number` is not tried: file `refusedBy` failed to authenticate
+    // with the key it would be read with.
+    static void fileUntried(std::size_t number, std::string_view path, std::size_t refusedBy);
+    // What a run would do with file `number`, for --plan.
+    static void filePlanned(std::size_t number, std::string_view path, std::string_view destination,
+                            std::string_view state);
+    // One line, written whole.
+    static void writeLine(const std::string& line);
 };
 
 } // namespace vornik::crypt

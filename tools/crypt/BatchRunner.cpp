@@ -8,7 +8,9 @@
 #include "Runner.h"
 
 #include <cstdio>
+#include <optional>
 #include <sys/stat.h>
+#include <utility>
 
 namespace vornik::crypt {
 
@@ -50,27 +52,52 @@ ExitCode runBatch(const Request& common, const std::vector<std::string>& paths,
     Progress progress(true, total);
     progress.start();
 
+    // Salts and costs whose key failed on a file's first chunk before any
+    // chunk opened with it, each with the first file that showed it: the
+    // files after it that share it are not tried.
+    std::vector<std::pair<PasswordKeys::KeyOrigin, std::size_t>> refusals;
+    const auto refusingFile = [&](const Request& request) -> std::size_t {
+        if (refusals.empty() || request.direction != Direction::Decrypt)
+            return 0;
+        const std::optional<NativeHeader> header = nativeHeaderOf(request);
+        if (!header)
+            return 0;
+        for (const auto& [origin, number] : refusals)
+            if (origin == PasswordKeys::KeyOrigin::of(*header))
+                return number;
+        return 0;
+    };
+
     ExitCode firstFailure = Success;
     std::uint64_t base = 0;
     for (std::size_t i = 0; i < paths.size(); ++i) {
         const std::size_t number = i + 1;
         const std::string& path = paths[i];
         progress.setFile(base, sizes[i]);
-        BatchReport::fileStarts(number, sizes[i], path);
 
         Request request = common;
         request.path = path;
-        Status status = destinationFor(request.direction, path, request.destination);
-        if (status.ok()) {
-            FileRunContext context{keys, workers, progress,
-                                   [&] { BatchReport::fileDone(number, path); }};
-            status = runFile(request, password, context);
+        Status status =
+            destinationFor(request.direction, path, request.destination, request.ageFormat);
+        const std::size_t refusedBy = status.ok() ? refusingFile(request) : 0;
+        if (refusedBy != 0) {
+            BatchReport::fileUntried(number, path, refusedBy);
+            status = {AuthenticationFailed, "not tried"};
+        } else {
+            BatchReport::fileStarts(number, sizes[i], path);
+            if (status.ok()) {
+                FileRunContext context{keys, workers, progress, [&] {
+                                           BatchReport::fileDone(number, path, request.destination);
+                                       }};
+                status = runFile(request, password, context);
+            }
+            if (const auto refused = keys.takeRefusal())
+                refusals.emplace_back(*refused, number);
+            if (!status.ok())
+                BatchReport::fileFailed(number, path, status);
         }
-        if (!status.ok()) {
-            BatchReport::fileFailed(number, path, status);
-            if (firstFailure == Success)
-                firstFailure = status.code();
-        }
+        if (!status.ok() && firstFailure == Success)
+            firstFailure = status.code();
         base += sizes[i];
         progress.setFile(base, 0);
         progress.update(0);

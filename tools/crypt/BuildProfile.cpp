@@ -1,5 +1,7 @@
 #include "BuildProfile.h"
 
+#include "AgeHeader.h"
+#include "AgePrimitives.h"
 #include "OpenSslFormat.h"
 
 #include <cstdlib>
@@ -14,14 +16,15 @@ namespace {
 
 // Test build only: VORNIK_CRYPT_TEST_SHOW_DERIVATIONS=1 says every Argon2id
 // run on standard error, so that tests can count them.
-void noteDerivation()
+void noteDerivation(std::string_view line = "CRYPT: test: Argon2id derivation\n")
 {
 #ifdef VORNIK_CRYPT_TEST_BUILD
     const char* value = std::getenv("VORNIK_CRYPT_TEST_SHOW_DERIVATIONS");
     if (value != nullptr && std::strcmp(value, "1") == 0) {
-        static const char line[] = "CRYPT: test: Argon2id derivation\n";
-        [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, line, sizeof line - 1);
+        [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, line.data(), line.size());
     }
+#else
+    (void)line;
 #endif
 }
 
@@ -44,7 +47,31 @@ bool deriveOpenSslKeyAndIv(std::string_view password, const std::uint8_t* salt, 
                              EVP_sha256(), static_cast<int>(keyIvSize), keyIv) == 1;
 }
 
+bool deriveAgeWrapKey(std::string_view password, const std::uint8_t* salt, unsigned workFactor,
+                      std::uint8_t* key)
+{
+    noteDerivation("CRYPT: test: scrypt derivation\n");
+    std::uint8_t labelled[age::kScryptLabel.size() + age::kScryptSaltSize];
+    std::memcpy(labelled, age::kScryptLabel.data(), age::kScryptLabel.size());
+    std::memcpy(labelled + age::kScryptLabel.size(), salt, age::kScryptSaltSize);
+    return age::scrypt(password, labelled, sizeof labelled, workFactor, key);
+}
+
 #ifdef VORNIK_CRYPT_TEST_BUILD
+
+unsigned ageWorkFactor()
+{
+    return 10;
+}
+
+bool injectedAgeFileKey(std::uint8_t* key, std::size_t size)
+{
+    const char* hex = std::getenv("VORNIK_CRYPT_TEST_AGE_FILE_KEY");
+    std::size_t length = 0;
+    return hex != nullptr && *hex != '\0' &&
+           sodium_hex2bin(key, size, hex, std::strlen(hex), nullptr, &length, nullptr) == 0 &&
+           length == size;
+}
 
 Argon2Parameters writingParameters()
 {
@@ -100,6 +127,16 @@ bool forceNamedTemporaryOutput()
 }
 
 #else
+
+unsigned ageWorkFactor()
+{
+    return age::kDefaultWorkFactor;
+}
+
+bool injectedAgeFileKey(std::uint8_t*, std::size_t)
+{
+    return false;
+}
 
 Argon2Parameters writingParameters()
 {

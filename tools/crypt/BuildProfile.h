@@ -46,4 +46,22 @@ bool deriveNativeKey(std::string_view password, const NativeHeader& header, std:
 bool deriveOpenSslKeyAndIv(std::string_view password, const std::uint8_t* salt, std::uint8_t* keyIv,
                            std::size_t keyIvSize);
 
+// The scrypt work factor (log2 N) this build writes into new age files: age's
+// own default, 18, in the installed program, a cheap 10 in the test build.
+// Readers take the one in the file.
+unsigned ageWorkFactor();
+
+// The age scrypt stanza's wrap key: scrypt(N = 2^workFactor, r = 8, p = 1)
+// of the password with "age-encryption.org/v1/scrypt" || salt (16 bytes), 32
+// bytes into `key`. False when it fails (out of memory). Test build only:
+// VORNIK_CRYPT_TEST_SHOW_DERIVATIONS=1 writes a line for every run.
+bool deriveAgeWrapKey(std::string_view password, const std::uint8_t* salt, unsigned workFactor,
+                      std::uint8_t* key);
+
+// Test build only: VORNIK_CRYPT_TEST_AGE_FILE_KEY (32 hex digits) is taken as
+// the file key of every age file read, in place of the one the passphrase
+// unwraps, so that files made for other recipient types (the test kit's)
+// can be read. False, and `key` untouched, in every other case.
+bool injectedAgeFileKey(std::uint8_t* key, std::size_t size);
+
 } // namespace vornik::crypt

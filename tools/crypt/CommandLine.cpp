@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "LineProtocol.h"
+
 #include <charconv>
 #include <climits>
 #include <cstring>
@@ -9,10 +11,15 @@ namespace vornik::crypt {
 
 namespace {
 
-constexpr std::string_view kOpenSslOption = "--openssl-format";
-constexpr std::string_view kPathsFromOption = "--paths-from";
-constexpr std::string_view kPasswordFromOption = "--password-from";
+using protocol::kFormatOption;
+using protocol::kMaxPasswordLength;
+using protocol::kPasswordFromOption;
+using protocol::kPasswordLengthOption;
+using protocol::kPathsFromOption;
+using protocol::kPlanOption;
+constexpr std::string_view kOpenSslOption = protocol::kOpenSslFormatOption;
 constexpr std::string_view kEncryptedSuffix = ".crypt";
+constexpr std::string_view kAgeSuffix = ".age";
 
 Status usage(const std::string& why)
 {
@@ -37,10 +44,27 @@ bool parseDescriptor(std::string_view text, int& fd)
     return true;
 }
 
+// A byte count of --password-length: decimal digits only, at most
+// kMaxPasswordLength. Returns the reason when it is none.
+std::string parsePasswordLength(std::string_view text, long& length)
+{
+    const std::string bound = std::to_string(kMaxPasswordLength);
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), length);
+    const bool digitsOnly = !text.empty() && text.find_first_not_of("0123456789") == text.npos;
+    if (digitsOnly &&
+        (error == std::errc::result_out_of_range ||
+         (error == std::errc() && static_cast<unsigned long>(length) > kMaxPasswordLength)))
+        return std::string(kPasswordLengthOption) + " takes at most " + bound + " bytes";
+    if (!digitsOnly || error != std::errc() || end != text.data() + text.size())
+        return std::string(kPasswordLengthOption) + " needs a number of bytes (0 to " + bound + ")";
+    return {};
+}
+
 bool isOptionName(std::string_view argument)
 {
     return argument == kOpenSslOption || argument == kPathsFromOption ||
-           argument == kPasswordFromOption;
+           argument == kPasswordFromOption || argument == kPasswordLengthOption ||
+           argument == kPlanOption || argument == kFormatOption;
 }
 
 // The options before the switch. Stops at the first argument that is not a
@@ -48,8 +72,11 @@ bool isOptionName(std::string_view argument)
 struct Options
 {
     bool openSslFormat = false;
+    bool ageFormat = false;
+    bool plan = false;
     int pathsFrom = -1;
     int passwordFrom = -1;
+    long passwordLength = -1;
     std::size_t index = 1;
     std::string failure;
 };
@@ -60,9 +87,33 @@ Options scanOptions(int argc, char** argv)
     const auto count = static_cast<std::size_t>(argc);
     while (options.index < count) {
         const std::string_view argument = argv[options.index];
-        if (argument == kOpenSslOption) {
-            options.openSslFormat = true;
+        if (argument == kOpenSslOption || argument == kPlanOption) {
+            (argument == kPlanOption ? options.plan : options.openSslFormat) = true;
             ++options.index;
+            continue;
+        }
+        if (argument == kFormatOption) {
+            // "native" is the default, "age" the one other choice.
+            const std::string_view value =
+                options.index + 1 < count ? argv[options.index + 1] : std::string_view();
+            if (value == protocol::kAgeFormat || value == protocol::kNativeFormat)
+                options.ageFormat = value == protocol::kAgeFormat;
+            else if (options.failure.empty())
+                options.failure = "--format needs \"native\" or \"age\"";
+            options.index += 2;
+            continue;
+        }
+        if (argument == kPasswordLengthOption) {
+            const std::string why =
+                options.index + 1 < count
+                    ? parsePasswordLength(argv[options.index + 1], options.passwordLength)
+                    : std::string(kPasswordLengthOption) + " needs a number of bytes";
+            if (!why.empty()) {
+                if (options.failure.empty())
+                    options.failure = why;
+                options.passwordLength = -1;
+            }
+            options.index += 2;
             continue;
         }
         int* target = argument == kPathsFromOption      ? &options.pathsFrom
@@ -85,7 +136,8 @@ Options scanOptions(int argc, char** argv)
 std::size_t passwordArgumentIndex(int argc, char** argv)
 {
     const Options options = scanOptions(argc, argv);
-    if (options.passwordFrom >= 0 || options.index + 1 >= static_cast<std::size_t>(argc))
+    if (options.passwordFrom >= 0 || options.plan ||
+        options.index + 1 >= static_cast<std::size_t>(argc))
         return 0;
     // An option's name where the password belongs is no password: it is left
     // in place for parseCommandLine to refuse.
@@ -94,21 +146,25 @@ std::size_t passwordArgumentIndex(int argc, char** argv)
     return options.index + 1;
 }
 
-Status destinationFor(Direction direction, const std::string& path, std::string& destination)
+Status destinationFor(Direction direction, const std::string& path, std::string& destination,
+                      bool ageFormat)
 {
     if (path.empty())
         return {UsageError, "the path is empty"};
     if (direction == Direction::Encrypt) {
-        destination = path + std::string(kEncryptedSuffix);
+        destination = path + std::string(ageFormat ? kAgeSuffix : kEncryptedSuffix);
         return Status::success();
     }
     const auto slash = path.rfind('/');
     const std::string_view name =
         std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1);
-    if (!endsWith(name, kEncryptedSuffix) || name.size() == kEncryptedSuffix.size())
-        return {UsageError, "the file to decrypt must be named NAME.crypt: " + path};
-    destination = path.substr(0, path.size() - kEncryptedSuffix.size());
-    return Status::success();
+    for (const std::string_view suffix : {kEncryptedSuffix, kAgeSuffix}) {
+        if (endsWith(name, suffix) && name.size() > suffix.size()) {
+            destination = path.substr(0, path.size() - suffix.size());
+            return Status::success();
+        }
+    }
+    return {UsageError, "the file to decrypt must be named NAME.crypt or NAME.age: " + path};
 }
 
 ParsedCommandLine parseCommandLine(int argc, char** argv)
@@ -132,10 +188,23 @@ ParsedCommandLine parseCommandLine(int argc, char** argv)
         parsed.failure = usage("wrong number of arguments");
         return parsed;
     }
+    if (options.passwordLength >= 0 && options.passwordFrom < 0) {
+        parsed.failure = usage(std::string(kPasswordLengthOption) + " goes with " +
+                               std::string(kPasswordFromOption));
+        return parsed;
+    }
+    if (options.plan && (options.passwordFrom >= 0 || options.pathsFrom < 0)) {
+        parsed.failure = usage(std::string(kPlanOption) + " reads no password and needs " +
+                               std::string(kPathsFromOption));
+        return parsed;
+    }
     Request& request = parsed.request;
     request.openSslFormat = options.openSslFormat;
+    request.ageFormat = options.ageFormat;
     parsed.pathsFrom = options.pathsFrom;
     parsed.passwordFrom = options.passwordFrom;
+    parsed.passwordLength = options.passwordLength;
+    parsed.plan = options.plan;
     const std::string_view switchText = argv[options.index];
     if (switchText == "-e" || switchText == "-er")
         request.direction = Direction::Encrypt;
@@ -146,6 +215,10 @@ ParsedCommandLine parseCommandLine(int argc, char** argv)
         return parsed;
     }
     request.quietAndRemove = switchText.size() == 3;
+    if (request.openSslFormat && request.ageFormat) {
+        parsed.failure = usage("--openssl-format and --format age exclude each other");
+        return parsed;
+    }
     if (request.openSslFormat && request.direction == Direction::Decrypt) {
         parsed.failure = usage("--openssl-format is for encrypting; decrypting reads every "
                                "format by itself");
@@ -163,7 +236,8 @@ ParsedCommandLine parseCommandLine(int argc, char** argv)
             return parsed;
         }
     }
-    const std::size_t firstPath = options.index + (options.passwordFrom >= 0 ? 1 : 2);
+    const bool passwordArgument = options.passwordFrom < 0 && !options.plan;
+    const std::size_t firstPath = options.index + (passwordArgument ? 2 : 1);
     if (firstPath > count) {
         parsed.failure = usage("wrong number of arguments");
         return parsed;
@@ -171,10 +245,15 @@ ParsedCommandLine parseCommandLine(int argc, char** argv)
     for (std::size_t i = firstPath; i < count; ++i)
         parsed.paths.emplace_back(argv[i]);
 
+    if (options.plan && (request.quietAndRemove || !parsed.paths.empty())) {
+        parsed.failure = usage(std::string(kPlanOption) + " takes -e or -d and no other argument");
+        return parsed;
+    }
     if (request.quietAndRemove) {
-        // The r forms take one file, with its password in the argument vector.
-        if (options.pathsFrom >= 0 || options.passwordFrom >= 0) {
-            parsed.failure = usage("-er and -dr take the password and one PATH as arguments");
+        // The r forms take one file, with its password as an argument or from
+        // a descriptor.
+        if (options.pathsFrom >= 0) {
+            parsed.failure = usage("-er and -dr take one PATH as an argument");
             return parsed;
         }
         if (parsed.paths.size() != 1) {
@@ -199,7 +278,9 @@ ParsedCommandLine parseCommandLine(int argc, char** argv)
     }
 
     request.path = parsed.paths.front();
-    if (Status s = destinationFor(request.direction, request.path, request.destination); !s.ok()) {
+    if (Status s =
+            destinationFor(request.direction, request.path, request.destination, request.ageFormat);
+        !s.ok()) {
         parsed.failure = usage(s.message());
         return parsed;
     }
@@ -213,7 +294,9 @@ const char* helpText()
        CRYPT [OPTION...] -e|-d PASSWORD PATH...
        CRYPT [OPTION...] --paths-from FD -e|-d PASSWORD
        CRYPT [OPTION...] --password-from FD -e|-d PATH...
+       CRYPT [OPTION...] --password-from FD -er|-dr PATH
        CRYPT --openssl-format -e|-er PASSWORD PATH
+       CRYPT --plan [--openssl-format] --paths-from FD -e|-d
        CRYPT --help | --version
 
 Encrypts PATH to PATH.crypt, or decrypts NAME.crypt to NAME.
@@ -226,7 +309,8 @@ Switches:
         removed; the input is removed afterwards with the program named by
         $SHRED (plain unlink if $SHRED names none); nothing on standard output
   -dr   decrypt, with the same quote removal, input removal and silence as -er
-        (PATH of -er and -dr must be the file itself, not a symbolic link)
+        (PATH of -er and -dr must be the file itself, not a symbolic link; a
+        password read with --password-from is taken as it is, quotes and all)
 
 Decrypting reads every format this program writes, binary or text, and files
 written by `openssl enc -aes-256-cbc -pbkdf2` with its defaults.
@@ -245,21 +329,40 @@ Options, before the switch:
         (-e and -d) read the paths from descriptor FD (0: standard input),
         separated by NUL bytes, instead of PATH arguments
   --password-from FD
-        (-e and -d) read the password from descriptor FD instead of the
-        PASSWORD argument, which is then left out: the bytes up to the first
-        NUL byte or line feed, or to the end. Given the same FD as
+        read the password from descriptor FD instead of the PASSWORD
+        argument, which is then left out: the bytes up to the first NUL byte
+        or line feed, or to the end (at most 4096 bytes). Given the same FD as
         --paths-from, the password comes first, then the paths.
+  --password-length N
+        (with --password-from) the password is exactly the next N bytes of
+        the descriptor, whatever they hold (NUL, line feed and carriage return
+        included), from 0 to 1048576; the paths of the same descriptor follow
+        right after them. A descriptor that ends before is a usage error.
 
 Several files (-e and -d with two or more PATHs, or --paths-from): the
 password is stretched once for all of them, and each file is done on its own:
 one that fails leaves no output and the others go on. Standard output then has
   batch <files> <bytes in all>
   file <n> <size> <name>               file n (counting from 1) begins
-  ok <n> <name>                        its output is in place
+  ok <n> <name> <written>              its output is in place, as <written>
   failed <n> <status> <name> <reason>  it failed; nothing was written for it
-and progress lines over all the bytes. <name> is the path with every byte
-outside ! to ~ and every \ written as \xHH or \\. The exit status is 0 when
-every file succeeded, else the status of the first that failed.
+  untried <n> <name> <m>               not tried (no file line): file m failed
+                                       to authenticate with the same key
+and progress lines over all the bytes. Decrypting, once a file's first chunk
+fails to authenticate under a salt and cost that opened no chunk yet, the
+files after it with that salt and cost are not tried. <name> and <written>
+are paths with every byte outside ! to ~ and every \ written as \xHH or \\.
+The exit status is 0 when every file succeeded, else the status of the first
+that failed (3 for a file not tried).
+
+--plan reads no password and writes nothing: for each path of --paths-from,
+in order, it says what a run would write and whether something is there:
+  plan <n> <name> <destination> <state>
+with state absent (nothing there), exists (a file or link the run would
+replace) or blocked (a folder, which it cannot replace), or a failed line for
+a path the run would refuse at once (a name to decrypt without .crypt, a
+missing, unreadable or not regular file). The exit status is 0 when every
+path got a plan line, else the status of the first failed line.
 
 The output is written under a temporary name and appears only when the whole
 run succeeded; an existing file of the same name is then replaced.

@@ -17,13 +17,16 @@ enum class Direction
 // One file's run:
 //   CRYPT -e|-d|-er|-dr PASSWORD PATH
 //   CRYPT --openssl-format -e|-er PASSWORD PATH
+//   CRYPT --password-from FD [--password-length N] -e|-d|-er|-dr PATH
 struct Request
 {
     Direction direction = Direction::Encrypt;
-    // The r forms: text form out, quotes around the password removed, input
-    // removed afterwards, nothing on standard output.
+    // The r forms: text form out, quotes around a password argument removed,
+    // input removed afterwards, nothing on standard output.
     bool quietAndRemove = false;
     bool openSslFormat = false;
+    // --format age: new files in the age format (binary, or armored for -er).
+    bool ageFormat = false;
     std::string path;
     std::string destination;
 };
@@ -49,6 +52,12 @@ struct ParsedCommandLine
     bool batch = false;
     int pathsFrom = -1;    // --paths-from FD
     int passwordFrom = -1; // --password-from FD
+    // --password-length N: exactly N bytes of the --password-from descriptor
+    // are the password; -1 without it.
+    long passwordLength = -1;
+    // --plan: say for each path of --paths-from what a run would write and
+    // whether something is in the way; no password, nothing written.
+    bool plan = false;
     Status failure;
 };
 
@@ -59,9 +68,11 @@ std::size_t passwordArgumentIndex(int argc, char** argv);
 
 ParsedCommandLine parseCommandLine(int argc, char** argv);
 
-// Where the output of `path` goes: PATH.crypt when encrypting, NAME for
-// NAME.crypt when decrypting (any other name is a usage error).
-Status destinationFor(Direction direction, const std::string& path, std::string& destination);
+// Where the output of `path` goes: PATH.crypt (PATH.age in the age format)
+// when encrypting, NAME for NAME.crypt or NAME.age when decrypting, whatever
+// the format inside (any other name is a usage error).
+Status destinationFor(Direction direction, const std::string& path, std::string& destination,
+                      bool ageFormat = false);
 
 const char* helpText();
 

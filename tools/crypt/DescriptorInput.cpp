@@ -38,6 +38,26 @@ Status readPassword(int fd, SecretBuffer& password)
     return Status::success();
 }
 
+Status readPasswordOfLength(int fd, SecretBuffer& password)
+{
+    // Straight into locked memory, never more than the password's bytes.
+    std::size_t length = 0;
+    while (length < password.size()) {
+        const ssize_t n = ::read(fd, password.data() + length, password.size() - length);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return cannotRead(fd, errno);
+        if (n == 0)
+            return {UsageError, "descriptor " + std::to_string(fd) + " ended after " +
+                                    std::to_string(length) + " of the " +
+                                    std::to_string(password.size()) +
+                                    " password bytes that --password-length gives"};
+        length += static_cast<std::size_t>(n);
+    }
+    return Status::success();
+}
+
 Status readPaths(int fd, std::vector<std::string>& paths)
 {
     std::string current;

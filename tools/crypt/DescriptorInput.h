@@ -18,6 +18,10 @@ constexpr std::size_t kMaxPasswordFromDescriptor = 4096;
 // set to the password's.
 Status readPassword(int fd, SecretBuffer& password);
 
+// Reads exactly password.size() bytes from `fd` as the password, whatever they
+// hold, and nothing after them. A stream that ends before is a usage error.
+Status readPasswordOfLength(int fd, SecretBuffer& password);
+
 // Reads NUL-separated paths from `fd` to the end of the stream. A final NUL is
 // optional; an empty stream is an empty list.
 Status readPaths(int fd, std::vector<std::string>& paths);

@@ -12,7 +12,7 @@ enum ExitCode : int
     UnrecognisedInput = 4,    // not an encrypted file or text, or an unsupported version
     InputOutputError = 5,     // a file could not be read, written or linked into place
     InternalError = 6,        // out of memory, or a library call failed
-    Interrupted = 7,          // SIGINT or SIGTERM arrived; nothing was written
+    Interrupted = 7,          // SIGTERM, SIGHUP, SIGINT or SIGQUIT arrived; nothing was written
 };
 
 } // namespace vornik::crypt

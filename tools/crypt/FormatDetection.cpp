@@ -1,5 +1,7 @@
 #include "FormatDetection.h"
 
+#include "AgeArmor.h"
+#include "AgeHeader.h"
 #include "Base64.h"
 #include "Magic.h"
 #include "NativeHeader.h"
@@ -46,14 +48,80 @@ Status mostlyText(ByteSource& data, const std::uint8_t* seen, std::size_t seenCo
     return Status::success();
 }
 
+bool beginsWith(const std::uint8_t* data, std::size_t size, std::string_view prefix)
+{
+    return size >= prefix.size() && std::memcmp(data, prefix.data(), prefix.size()) == 0;
+}
+
+// Armor may have white space before it: skips it, reading on past `start`
+// when it is all white space, and tells whether the dashes of a first line
+// follow.
+Status beginsAsArmor(ByteSource& data, const std::uint8_t* start, std::size_t got, bool& armor)
+{
+    std::vector<std::uint8_t> text(start, start + got);
+    std::size_t at = 0;
+    for (;;) {
+        while (at < text.size() && age::isArmorSpace(text[at]))
+            ++at;
+        if (at + age::kArmorDashes.size() <= text.size())
+            break;
+        // Too little after the white space to tell: read on.
+        std::uint8_t block[4096];
+        std::size_t more = 0;
+        if (Status s = data.read(block, sizeof block, more); !s.ok())
+            return s;
+        if (more == 0)
+            break;
+        text.erase(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at));
+        at = 0;
+        text.insert(text.end(), block, block + more);
+    }
+    armor = beginsWith(text.data() + at, text.size() - at, age::kArmorDashes);
+    return Status::success();
+}
+
+// True when an age armor's first line lies within the first KiB: the armor
+// of a text with something before it, which age does not allow.
+Status holdsArmorLater(ByteSource& data, const std::uint8_t* start, std::size_t got, bool atEnd,
+                       bool& holds)
+{
+    constexpr std::size_t kLooked = 1024;
+    std::vector<std::uint8_t> text(start, start + got);
+    text.resize(std::max(got, kLooked));
+    std::size_t more = 0;
+    if (!atEnd) {
+        if (Status s = data.read(text.data() + got, text.size() - got, more); !s.ok())
+            return s;
+    }
+    text.resize(got + more);
+    const std::string_view view(reinterpret_cast<const char*>(text.data()), text.size());
+    holds = view.find(age::kArmorBegin) != std::string_view::npos;
+    return Status::success();
+}
+
 } // namespace
 
 Status detectFormat(ByteSource& data, const std::string& name, DetectedFormat& detected)
 {
-    std::uint8_t start[std::max(kMagicSize + 1, kOpenSslBase64Start.size())] = {};
+    std::uint8_t start[std::max(kMagicSize + 1, age::kIntroduction.size())] = {};
     std::size_t got = 0;
     if (Status s = data.read(start, sizeof start, got); !s.ok())
         return s;
+    if (beginsWith(start, got, age::kIntroduction)) {
+        detected.format = Format::Age;
+        detected.form = Form::Binary;
+        return Status::success();
+    }
+    bool armor = false;
+    if (got > 0 && (age::isArmorSpace(start[0]) || start[0] == '-')) {
+        if (Status s = beginsAsArmor(data, start, got, armor); !s.ok())
+            return s;
+    }
+    if (armor) {
+        detected.format = Format::Age;
+        detected.form = Form::Armor;
+        return Status::success();
+    }
     // Every other form begins with "Salted", which is not base64 of it.
     if (got >= kOpenSslBase64Start.size() &&
         std::memcmp(start, kOpenSslBase64Start.data(), kOpenSslBase64Start.size()) == 0) {
@@ -62,8 +130,17 @@ Status detectFormat(ByteSource& data, const std::string& name, DetectedFormat& d
         return Status::success();
     }
     if (got < kCommonMagicStart.size() ||
-        std::memcmp(start, kCommonMagicStart.data(), kCommonMagicStart.size()) != 0)
-        return {UnrecognisedInput, name + " is not encrypted: it does not begin with \"Salted\""};
+        std::memcmp(start, kCommonMagicStart.data(), kCommonMagicStart.size()) != 0) {
+        bool laterArmor = false;
+        if (Status s = holdsArmorLater(data, start, got, got < sizeof start, laterArmor); !s.ok())
+            return s;
+        if (laterArmor)
+            return {UnrecognisedInput,
+                    name + " holds an age armor with other text before it; the armor must "
+                           "stand alone (white space aside)"};
+        return {UnrecognisedInput, name + " is not encrypted: it does not begin with \"Salted\" "
+                                          "nor as an age file"};
+    }
     if (got >= kMagicSize && std::memcmp(start, native::kMagic, kMagicSize) == 0)
         detected.format = Format::Native;
     else if (got >= kMagicSize && std::memcmp(start, openssl::kMagic, kMagicSize) == 0)

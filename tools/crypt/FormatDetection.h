@@ -9,7 +9,9 @@ namespace vornik::crypt {
 enum class Format
 {
     Native,
-    OpenSsl
+    OpenSsl,
+    // C2SP age: "age-encryption.org/" at the start, or its armor.
+    Age
 };
 
 enum class Form
@@ -18,7 +20,9 @@ enum class Form
     // The magic alone on the first line, base64 after it.
     Text,
     // The whole file in base64, magic included, as `openssl enc -a` writes.
-    Base64File
+    Base64File,
+    // age's armor: "-----BEGIN AGE ENCRYPTED FILE-----" after any white space.
+    Armor
 };
 
 struct DetectedFormat

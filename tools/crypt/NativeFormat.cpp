@@ -215,11 +215,9 @@ Status encryptNative(ByteSource& plain, ByteSink& out, PasswordKeys& keys, Chunk
     return pipe.finish();
 }
 
-Status decryptNative(ByteSource& in, ByteSink& out, PasswordKeys& keys, ChunkWorkers& workers,
-                     const BatchDone& batchDone)
+Status readNativeHeader(ByteSource& in, NativeHeader& header, NativeHeader::Bytes& headerBytes)
 {
     // The version byte tells whether the file salt follows the version 1 fields.
-    NativeHeader::Bytes headerBytes;
     std::memcpy(headerBytes.data(), kMagic, kMagicSize);
     std::size_t got = 0;
     if (Status s = in.read(headerBytes.data() + kMagicSize, kHeaderSizeV1 - kMagicSize, got);
@@ -231,10 +229,19 @@ Status decryptNative(ByteSource& in, ByteSink& out, PasswordKeys& keys, ChunkWor
             return s;
         headerSize += got;
     }
-    NativeHeader header;
     if (Status s = NativeHeader::parse(headerBytes.data(), headerSize, header); !s.ok())
         return s;
     headerBytes.setSize(header.size());
+    return Status::success();
+}
+
+Status decryptNative(ByteSource& in, ByteSink& out, PasswordKeys& keys, ChunkWorkers& workers,
+                     const BatchDone& batchDone)
+{
+    NativeHeader::Bytes headerBytes;
+    NativeHeader header;
+    if (Status s = readNativeHeader(in, header, headerBytes); !s.ok())
+        return s;
 
     // The first batch is read and checked before the key is derived, so that
     // a file with no payload or a cut first chunk costs no Argon2id run.
@@ -255,11 +262,19 @@ Status decryptNative(ByteSource& in, ByteSink& out, PasswordKeys& keys, ChunkWor
     for (;;) {
         const std::uint8_t* const sealed = batches.data();
         std::uint8_t* const plain = pipe.buffer(layout.chunks * kChunkSize);
-        if (!forEachChunk(workers, layout, [&](std::size_t i, std::size_t worker) {
-                return cipher.open(worker, counter + i, layout.isStreamEnd(i),
-                                   sealed + i * kSealedChunkSize,
-                                   layout.length(i, kSealedChunkSize), plain + i * kChunkSize);
-            }))
+        const auto open = [&](std::size_t i, std::size_t worker) {
+            return cipher.open(worker, counter + i, layout.isStreamEnd(i),
+                               sealed + i * kSealedChunkSize, layout.length(i, kSealedChunkSize),
+                               plain + i * kChunkSize);
+        };
+        const bool opened = forEachChunk(workers, layout, open);
+        // What the first chunk tells of the password, for the files after
+        // this one that share its salt and cost.
+        if (counter == 0 && opened)
+            keys.noteOpened(header);
+        else if (counter == 0 && !open(0, 0))
+            keys.noteRefused(header);
+        if (!opened)
             return kDamaged;
         const std::size_t plainBytes =
             (layout.chunks - 1) * kChunkSize + layout.lastLength - kTagSize;

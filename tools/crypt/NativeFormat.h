@@ -32,6 +32,10 @@ class PasswordKeys;
 Status encryptNative(ByteSource& plain, ByteSink& out, PasswordKeys& keys, ChunkWorkers& workers,
                      const BatchDone& batchDone);
 
+// Reads the header's fields after the magic (already consumed from `in`),
+// version 1 or 2; `headerBytes` gets the whole header, magic included.
+Status readNativeHeader(ByteSource& in, NativeHeader& header, NativeHeader::Bytes& headerBytes);
+
 // Reads what follows the magic (already consumed from `in`), version 1 or 2,
 // and writes the plaintext to `out`. On any failure part of the plaintext may
 // have gone to `out`; the caller discards it.

@@ -7,6 +7,7 @@
 #include <openssl/core_names.h>
 #include <openssl/kdf.h>
 #include <openssl/params.h>
+#include <utility>
 
 namespace vornik::crypt {
 
@@ -99,6 +100,25 @@ Status PasswordKeys::fileKey(const NativeHeader& header, SecretBuffer& key)
                     kFileKeyInfo, key.data(), kKeySize))
         return {InternalError, "HKDF-SHA-256 failed"};
     return Status::success();
+}
+
+void PasswordKeys::noteOpened(const NativeHeader& header)
+{
+    const KeyOrigin origin = KeyOrigin::of(header);
+    if (std::find(opened_.begin(), opened_.end(), origin) == opened_.end())
+        opened_.push_back(origin);
+}
+
+void PasswordKeys::noteRefused(const NativeHeader& header)
+{
+    const KeyOrigin origin = KeyOrigin::of(header);
+    if (std::find(opened_.begin(), opened_.end(), origin) == opened_.end())
+        refusal_ = origin;
+}
+
+std::optional<PasswordKeys::KeyOrigin> PasswordKeys::takeRefusal()
+{
+    return std::exchange(refusal_, std::nullopt);
 }
 
 } // namespace vornik::crypt

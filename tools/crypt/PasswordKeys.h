@@ -36,6 +36,24 @@ public:
     // How many times Argon2id ran.
     std::size_t derivations() const { return derivations_; }
 
+    // The salt and cost that one Argon2id output is derived from.
+    struct KeyOrigin
+    {
+        Argon2Parameters cost;
+        std::array<std::uint8_t, native::kSaltSize> salt{};
+        bool operator==(const KeyOrigin&) const = default;
+        static KeyOrigin of(const NativeHeader& header) { return {header.cost, header.salt}; }
+    };
+
+    // What reading files tells of the password. A first chunk that opened
+    // proves it right for that salt and cost; a first chunk that did not,
+    // while none has opened with them, shows it wrong for them (or that
+    // chunk damaged), and is a refusal.
+    void noteOpened(const NativeHeader& header);
+    void noteRefused(const NativeHeader& header);
+    // The salt and cost refused since the last call, if any.
+    std::optional<KeyOrigin> takeRefusal();
+
 private:
     struct Derived
     {
@@ -51,6 +69,8 @@ private:
     // Most recent last; a few are kept, as a run meets few distinct salts in a row.
     std::vector<std::unique_ptr<Derived>> derived_;
     std::size_t derivations_ = 0;
+    std::vector<KeyOrigin> opened_;
+    std::optional<KeyOrigin> refusal_;
 };
 
 // HKDF-SHA-256 (RFC 5869) through OpenSSL's EVP_KDF. False when it fails.

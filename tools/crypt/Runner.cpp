@@ -1,7 +1,10 @@
 #include "Runner.h"
 
+#include "AgeArmor.h"
+#include "AgeFormat.h"
 #include "AtomicOutput.h"
 #include "Base64.h"
+#include "BatchReport.h"
 #include "ChunkWorkers.h"
 #include "FileStreams.h"
 #include "FormatDetection.h"
@@ -74,6 +77,12 @@ Status encrypt(const Request& request, const SecretBuffer& password, const Input
     Progress& progress = context.progress;
     FileSource source(input.fd, 0, input.size);
     const BatchDone batchDone = [&] { progress.update(source.offset()); };
+    if (request.ageFormat) {
+        // Texts are armored, files binary, as age writes them.
+        age::ArmorSink armor(file);
+        ByteSink& out = request.quietAndRemove ? static_cast<ByteSink&>(armor) : file;
+        return encryptAge(source, out, password.view(), context.workers, batchDone);
+    }
     TextFormSink text(file);
     ByteSink& out = request.quietAndRemove ? static_cast<ByteSink&>(text) : file;
     if (request.openSslFormat)
@@ -89,6 +98,15 @@ Status decrypt(const Request& request, const SecretBuffer& password, const Input
     FileSource start(input.fd, 0, input.size);
     if (Status s = detectFormat(start, request.path, detected); !s.ok())
         return s;
+
+    if (detected.format == Format::Age) {
+        // Read from the first byte: the header is part of what its MAC covers.
+        FileSource source(input.fd, 0, input.size);
+        age::ArmorSource armor(source, request.path);
+        ByteSource& in = detected.form == Form::Armor ? static_cast<ByteSource&>(armor) : source;
+        const BatchDone batchDone = [&] { progress.update(source.offset()); };
+        return decryptAge(in, out, password.view(), context.workers, batchDone, request.path);
+    }
 
     // The magic is read here, but decoded with the rest in the base64 form.
     const bool wholeBase64 = detected.form == Form::Base64File;
@@ -106,6 +124,25 @@ Status decrypt(const Request& request, const SecretBuffer& password, const Input
 }
 
 } // namespace
+
+std::optional<NativeHeader> nativeHeaderOf(const Request& request)
+{
+    Input input;
+    DetectedFormat detected;
+    if (!openInput(request, input).ok())
+        return std::nullopt;
+    FileSource whole(input.fd, 0, input.size);
+    if (!detectFormat(whole, request.path, detected).ok() || detected.format != Format::Native)
+        return std::nullopt;
+    FileSource source(input.fd, kMagicSize, input.size);
+    Base64Source decoded(source);
+    ByteSource& in = detected.form == Form::Binary ? static_cast<ByteSource&>(source) : decoded;
+    NativeHeader header;
+    NativeHeader::Bytes headerBytes;
+    if (!readNativeHeader(in, header, headerBytes).ok())
+        return std::nullopt;
+    return header;
+}
 
 Status runFile(const Request& request, const SecretBuffer& password, FileRunContext& context)
 {
@@ -147,7 +184,7 @@ Status runFile(const Request& request, const SecretBuffer& password, FileRunCont
         // The output is in place: a failure to remove the input is worth a
         // warning, not a failed run.
         if (Status s = removeInput(request.path); !s.ok())
-            std::fprintf(stderr, "CRYPT: warning: %s\n", s.message().c_str());
+            std::fprintf(stderr, "CRYPT: warning: %s\n", escapedReason(s.message()).c_str());
     }
     return Status::success();
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "CommandLine.h"
+#include "NativeHeader.h"
 #include "SecretBuffer.h"
 #include "Status.h"
 
 #include <functional>
+#include <optional>
 
 namespace vornik::crypt {
 
@@ -19,11 +21,15 @@ struct FileRunContext
     ChunkWorkers& workers;
     Progress& progress;
     // Set for a file of several: called once its output is in place, with
-    // SIGINT and SIGTERM held, which are allowed again afterwards. Unset for
+    // interruptions held, which are allowed again afterwards. Unset for
     // a single file, whose progress covers it alone and after whose output
     // interruptions stay held.
     std::function<void()> committed;
 };
+
+// The native header of the file that `request` decrypts; nothing for a file
+// in another format or one that cannot be read that far (its run says why).
+std::optional<NativeHeader> nativeHeaderOf(const Request& request);
 
 // One file, as the request says, with the run's keys.
 Status runFile(const Request& request, const SecretBuffer& password, FileRunContext& context);

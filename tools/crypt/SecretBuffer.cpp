@@ -42,15 +42,23 @@ SecretBuffer::SecretBuffer(std::size_t size) : size_(size), capacity_(size)
 
 SecretBuffer::~SecretBuffer()
 {
-    // sodium_free wipes the whole allocation before releasing it.
-    if (data_ != nullptr)
-        sodium_free(data_);
+    if (data_ == nullptr)
+        return;
+    // sodium_free wipes the allocation too; the buffer does not leave its
+    // one duty to a library's internals.
+    sodium_memzero(data_, capacity_ == 0 ? 1 : capacity_);
+    sodium_free(data_);
 }
 
 void SecretBuffer::setSize(std::size_t size)
 {
-    if (size <= capacity_)
-        size_ = size;
+    if (size > capacity_)
+        return;
+    // The bytes given up (the quotes and tail of a password, the rest of a
+    // buffer read into) hold nothing any more.
+    if (size < size_)
+        sodium_memzero(data_ + size, size_ - size);
+    size_ = size;
 }
 
 void WipedBytes::resize(std::size_t size)

@@ -24,7 +24,8 @@ public:
     std::uint8_t* data() { return data_; }
     const std::uint8_t* data() const { return data_; }
     std::size_t size() const { return size_; }
-    // Shortens the visible length (e.g. after removing quotes) without moving data.
+    // Shortens the visible length (e.g. after removing quotes) without moving
+    // data; the bytes past the new length are wiped.
     void setSize(std::size_t size);
     std::string_view view() const { return {reinterpret_cast<const char*>(data_), size_}; }
 

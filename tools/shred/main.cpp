@@ -2,6 +2,7 @@
 // removes it. Refuses symbolic links and anything that is not a regular file.
 
 #include "tools/crypt/ExitCode.h"
+#include "tools/crypt/StandardDescriptors.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -80,6 +81,8 @@ bool overwrite(int fd, off_t length, bool random, std::vector<unsigned char>& bl
 
 int main(int argc, char** argv)
 {
+    if (!openMissingStandardDescriptors())
+        return InternalError;
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
         std::fputs(kHelp, stdout);
         return Success;

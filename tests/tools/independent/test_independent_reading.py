@@ -266,6 +266,48 @@ class BothReadings(unittest.TestCase):
             for path, plain in zip(paths, plains):
                 self.assertTrue(nf.same(path.read_bytes(), plain))
 
+    def test_one_salt_under_several_costs(self):
+        # Files with one salt but other costs have other keys: CRYPT reads
+        # them in one run, each under its own cost, in either order, and a
+        # wrong password refused under one cost leaves the other cost's
+        # files tried.
+        costs = [(1, 64), (2, 64), (1, 128), (1, 64)]
+        salt = os.urandom(16)
+        for version in (nf.VERSION_1, nf.VERSION_2):
+            for order in (costs, costs[::-1]):
+                with self.subTest(version=version, order=order), tempfile.TemporaryDirectory() as folder:
+                    paths = [pathlib.Path(folder, f"c{i}") for i in range(len(order))]
+                    plains = [os.urandom(100 + i) for i in range(len(order))]
+                    for path, plain, cost in zip(paths, plains, order):
+                        file_salt = os.urandom(32) if version == nf.VERSION_2 else None
+                        pathlib.Path(str(path) + ".crypt").write_bytes(
+                            nf.encrypt(plain, b"pw", salt, *cost, file_salt)
+                        )
+                    crypted = [str(p) + ".crypt" for p in paths]
+                    result = run_crypt("-d", "pw", *crypted)
+                    self.assertEqual(result.returncode, 0, result.stderr)
+                    for path, plain in zip(paths, plains):
+                        self.assertTrue(nf.same(path.read_bytes(), plain))
+                        path.unlink()
+
+            with self.subTest(version=version, password="wrong"), tempfile.TemporaryDirectory() as folder:
+                file_salt = os.urandom(32) if version == nf.VERSION_2 else None
+                first = pathlib.Path(folder, "first.crypt")
+                first.write_bytes(nf.encrypt(b"a", b"other", salt, 1, 64, file_salt))
+                second = pathlib.Path(folder, "second.crypt")
+                second.write_bytes(nf.encrypt(b"b", b"pw", salt, 2, 64, file_salt))
+                third = pathlib.Path(folder, "third.crypt")
+                third.write_bytes(nf.encrypt(b"c", b"other", salt, 1, 64, file_salt))
+                result = run_crypt("-d", "pw", str(first), str(second), str(third))
+                self.assertEqual(result.returncode, 3)
+                outcomes = [
+                    line.split()[0] + " " + line.split()[1]
+                    for line in result.stdout.decode().splitlines()
+                    if line.split()[0] in ("ok", "failed", "untried")
+                ]
+                self.assertEqual(outcomes, ["failed 1", "ok 2", "untried 3"])
+                self.assertEqual(pathlib.Path(folder, "second").read_bytes(), b"b")
+
 
 class ForgedStreams(unittest.TestCase):
     """Chunks sealed correctly under the right key, put together wrongly."""

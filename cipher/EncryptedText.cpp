@@ -1,0 +1,168 @@
+#include "cipher/EncryptedText.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace vornik::cipher {
+
+namespace {
+
+// The sizes that docs/FORMAT.md gives. Native format: the header after its
+// magic (version 1 and 2), and the tag that seals every chunk, the last
+// (possibly empty) one too. OpenSSL-compatible format: the magic and the
+// salt, then whole AES blocks, at least one for the padding.
+constexpr qsizetype magicSize = 8;
+constexpr qsizetype nativeHeaderAfterMagicV1 = 1 + 4 + 4 + 16;
+constexpr qsizetype nativeHeaderAfterMagicV2 = nativeHeaderAfterMagicV1 + 32;
+constexpr qsizetype nativeTagSize = 16;
+constexpr qsizetype openSslSaltSize = 8;
+constexpr qsizetype aesBlockSize = 16;
+
+constexpr QLatin1String nativeMagic("Salted-V");
+constexpr QLatin1String openSslMagic("Salted__");
+constexpr QLatin1String openSslBase64Start("U2FsdGVkX1");
+
+// What the decoder skips anywhere in the base64.
+bool isSpace(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
+
+bool isBase64Letter(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') ||
+           u == u'+' || u == u'/';
+}
+
+struct Base64Body
+{
+    qsizetype bytes = 0; // how many bytes the base64 stands for
+    QByteArray head;     // the first of those bytes, at most headBytes
+};
+
+// Reads base64 with white space anywhere and "=" padding only at its end;
+// none when anything else is there, or the groups are not whole.
+std::optional<Base64Body> readBase64(QStringView text, qsizetype headBytes)
+{
+    const qsizetype headCharacters = (headBytes + 2) / 3 * 4;
+    QByteArray headText;
+    qsizetype letters = 0;
+    qsizetype padding = 0;
+    for (const QChar c : text) {
+        if (isSpace(c))
+            continue;
+        if (c == u'=') {
+            ++padding;
+        } else if (isBase64Letter(c) && padding == 0) {
+            ++letters;
+        } else {
+            return std::nullopt;
+        }
+        if (headText.size() < headCharacters)
+            headText.append(char(c.unicode()));
+    }
+    const qsizetype characters = letters + padding;
+    if (characters == 0 || characters % 4 != 0 || padding > 2)
+        return std::nullopt;
+    Base64Body body;
+    body.bytes = characters / 4 * 3 - padding;
+    body.head = QByteArray::fromBase64(headText).left(headBytes);
+    return body;
+}
+
+bool announcesMagic(QStringView text, QLatin1String magic)
+{
+    return text.size() > magicSize && text.startsWith(magic) && isSpace(text[magicSize]);
+}
+
+bool announcesNativeText(QStringView text)
+{
+    return announcesMagic(text, nativeMagic);
+}
+
+bool parsesAsNativeText(QStringView text)
+{
+    // The version byte, first after the magic, says how long the header is.
+    const auto body = readBase64(text.mid(magicSize), 1);
+    if (!body || body->head.isEmpty())
+        return false;
+    qsizetype header = 0;
+    switch (body->head.at(0)) {
+    case 1:
+        header = nativeHeaderAfterMagicV1;
+        break;
+    case 2:
+        header = nativeHeaderAfterMagicV2;
+        break;
+    default:
+        return false;
+    }
+    return body->bytes >= header + nativeTagSize;
+}
+
+bool announcesOpenSslText(QStringView text)
+{
+    return announcesMagic(text, openSslMagic);
+}
+
+bool parsesAsOpenSslText(QStringView text)
+{
+    const auto body = readBase64(text.mid(magicSize), 0);
+    return body && body->bytes >= openSslSaltSize + aesBlockSize &&
+           (body->bytes - openSslSaltSize) % aesBlockSize == 0;
+}
+
+bool announcesOpenSslBase64(QStringView text)
+{
+    return text.startsWith(openSslBase64Start);
+}
+
+bool parsesAsOpenSslBase64(QStringView text)
+{
+    const auto body = readBase64(text, magicSize);
+    return body && body->head == QByteArrayView(openSslMagic.data(), magicSize) &&
+           body->bytes >= magicSize + openSslSaltSize + aesBlockSize &&
+           (body->bytes - magicSize - openSslSaltSize) % aesBlockSize == 0;
+}
+
+struct FormRule
+{
+    EncryptedTextForm form;
+    bool (*announces)(QStringView text);
+    bool (*parses)(QStringView text);
+};
+
+// Every form of an encrypted text that Vornik reads; a new one is a value
+// of EncryptedTextForm and one row here. No text is announced by two rows.
+constexpr FormRule formRules[] = {
+    {EncryptedTextForm::NativeText, announcesNativeText, parsesAsNativeText},
+    {EncryptedTextForm::OpenSslText, announcesOpenSslText, parsesAsOpenSslText},
+    {EncryptedTextForm::OpenSslBase64, announcesOpenSslBase64, parsesAsOpenSslBase64},
+};
+
+const FormRule* ruleAnnouncedBy(QStringView text)
+{
+    for (const FormRule& rule : formRules) {
+        if (rule.announces(text))
+            return &rule;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::optional<EncryptedTextForm> announcedEncryptedTextForm(QStringView text)
+{
+    if (const FormRule* rule = ruleAnnouncedBy(text))
+        return rule->form;
+    return std::nullopt;
+}
+
+bool isEncryptedText(QStringView text)
+{
+    const FormRule* rule = ruleAnnouncedBy(text);
+    return rule && rule->parses(text);
+}
+
+} // namespace vornik::cipher

@@ -1,0 +1,43 @@
+#include "panels/SecretCopy.h"
+
+#include <QMimeData>
+
+namespace vornik::panels {
+
+namespace {
+
+// The class is how a secret copy is told from any other data.
+class SecretTextMimeData : public QMimeData
+{
+    Q_OBJECT
+};
+
+} // namespace
+
+QString passwordManagerHintFormat()
+{
+    return QStringLiteral("x-kde-passwordManagerHint");
+}
+
+QByteArray secretHint()
+{
+    return QByteArrayLiteral("secret");
+}
+
+QMimeData* makeSecretCopy(const QString& text)
+{
+    auto* copy = new SecretTextMimeData;
+    // The text first: a program that takes the first format takes the text.
+    copy->setText(text);
+    copy->setData(passwordManagerHintFormat(), secretHint());
+    return copy;
+}
+
+bool isSecretCopy(const QMimeData* data)
+{
+    return qobject_cast<const SecretTextMimeData*>(data) != nullptr;
+}
+
+} // namespace vornik::panels
+
+#include "SecretCopy.moc"
