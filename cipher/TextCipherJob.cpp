@@ -3,6 +3,7 @@
 #include "cipher/CipherToolRun.h"
 #include "cipher/PlaintextEncoding.h"
 #include "cipher/PrivateWorkFolder.h"
+#include "tools/crypt/LineProtocol.h"
 
 #include <cerrno>
 #include <cstring>
@@ -115,11 +116,22 @@ TextCipherJob::~TextCipherJob()
     m_folder.reset();
 }
 
-QStringList TextCipherJob::arguments(CipherDirection direction, const QString& password,
+QStringList TextCipherJob::arguments(CipherDirection direction, qsizetype passwordLength,
                                      const QString& inputPath)
 {
-    return {direction == CipherDirection::Encrypt ? QStringLiteral("-er") : QStringLiteral("-dr"),
-            QLatin1Char('"') + password + QLatin1Char('"'), inputPath};
+    namespace protocol = crypt::protocol;
+    const auto option = [](std::string_view name) {
+        return QString::fromLatin1(name.data(), qsizetype(name.size()));
+    };
+    return {option(protocol::kPasswordFromOption), QStringLiteral("0"),
+            option(protocol::kPasswordLengthOption), QString::number(passwordLength),
+            direction == CipherDirection::Encrypt ? QStringLiteral("-er") : QStringLiteral("-dr"),
+            inputPath};
+}
+
+QByteArray TextCipherJob::standardInput(const QString& password)
+{
+    return password.toUtf8();
 }
 
 bool TextCipherJob::start(CipherDirection direction, const QString& password,
@@ -172,7 +184,12 @@ bool TextCipherJob::start(CipherDirection direction, const QString& password,
     m_run = std::make_unique<CipherToolRun>();
     connect(m_run.get(), &CipherToolRun::ended, this, &TextCipherJob::onRunEnded,
             Qt::QueuedConnection);
-    m_run->start(m_tools.crypt, arguments(direction, password, inputPath), environment);
+    // The password goes on standard input, never on the command line, where
+    // any local user could read it from /proc.
+    QByteArray passwordBytes = standardInput(password);
+    m_run->start(m_tools.crypt, arguments(direction, passwordBytes.size(), inputPath), environment,
+                 passwordBytes);
+    passwordBytes.fill('\0');
     return true;
 }
 

@@ -32,9 +32,13 @@ public:
     explicit TextCipherJob(ToolPaths tools, QObject* parent = nullptr);
     ~TextCipherJob() override;
 
-    // The command line of a run on inputPath.
-    static QStringList arguments(CipherDirection direction, const QString& password,
+    // The command line of a run on inputPath. The password is no part of it:
+    // passwordLength bytes of it come first on standard input, as they are.
+    static QStringList arguments(CipherDirection direction, qsizetype passwordLength,
                                  const QString& inputPath);
+    // What the tool reads on standard input: the password's UTF-8 bytes,
+    // bare (a password read from a descriptor has no quotes taken off).
+    static QByteArray standardInput(const QString& password);
 
     // Starts a run unless one lives; says whether it started.
     [[nodiscard]] bool start(CipherDirection direction, const QString& password,

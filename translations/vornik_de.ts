@@ -1026,6 +1026,13 @@
     </message>
 </context>
 <context>
+    <name>vornik::cipher::CryptPlanCall</name>
+    <message>
+        <source>the cipher program did not say which files it would write</source>
+        <translation>das Verschlüsselungsprogramm hat nicht gesagt, welche Dateien es schreiben würde</translation>
+    </message>
+</context>
+<context>
     <name>vornik::cipher::FileBatchJob</name>
     <message>
         <source>Encrypting %1 files…</source>
@@ -1034,13 +1041,6 @@
     <message>
         <source>Decrypting %1 files…</source>
         <translation>%1 Dateien werden entschlüsselt…</translation>
-    </message>
-</context>
-<context>
-    <name>vornik::cipher::CryptPlanCall</name>
-    <message>
-        <source>the cipher program did not say which files it would write</source>
-        <translation>das Verschlüsselungsprogramm hat nicht gesagt, welche Dateien es schreiben würde</translation>
     </message>
 </context>
 <context>
@@ -1311,6 +1311,26 @@ Datei: %2</translation>
     <message>
         <source>The result could not be saved.</source>
         <translation>Das Ergebnis konnte nicht gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>Quit During a Run</source>
+        <translation>Beenden während eines Vorgangs</translation>
+    </message>
+    <message>
+        <source>A text or file is being encrypted or decrypted. Cancel it and quit?</source>
+        <translation>Ein Text oder eine Datei wird gerade ver- oder entschlüsselt. Abbrechen und beenden?</translation>
+    </message>
+    <message>
+        <source>A cancelled run leaves every file and text as it was. Vornik quits once it has stopped.</source>
+        <translation>Ein abgebrochener Vorgang lässt alle Dateien und Texte, wie sie waren. Vornik wird beendet, sobald er angehalten ist.</translation>
+    </message>
+    <message>
+        <source>Cancel the Run and &amp;Quit</source>
+        <translation>Vorgang abbrechen und &amp;beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Keep Running</source>
+        <translation>&amp;Weiterlaufen lassen</translation>
     </message>
 </context>
 <context>

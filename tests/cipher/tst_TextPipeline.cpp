@@ -26,12 +26,12 @@ namespace {
 // The environment of the tool holds nothing but SHRED, so the scripts name
 // every program by absolute path.
 const QByteArray copyingTool = R"(#!/bin/sh
-case "$1" in
-  -er) out="$3.crypt" ;;
-  -dr) out="${3%.crypt}" ;;
+case "$5" in
+  -er) out="$6.crypt" ;;
+  -dr) out="${6%.crypt}" ;;
   *) exit 2 ;;
 esac
-/bin/cat "$3" > "$out"
+/bin/cat "$6" > "$out"
 )";
 
 QByteArray fileContent(const QString& path)
@@ -82,8 +82,8 @@ private slots:
     void failureMessages_data();
     void failureMessages();
 
-    void passesThreeArgumentsAndOnlyShred_data();
-    void passesThreeArgumentsAndOnlyShred();
+    void passesThePasswordOnStandardInputAndOnlyShred_data();
+    void passesThePasswordOnStandardInputAndOnlyShred();
     void emptyOutputFileIsAnEmptyResult();
     void standardOutputReplacesDestination_data();
     void standardOutputReplacesDestination();
@@ -262,24 +262,28 @@ void TestTextPipeline::failureMessages()
         QVERIFY2(message.contains(fact), qPrintable(message));
 }
 
-void TestTextPipeline::passesThreeArgumentsAndOnlyShred_data()
+void TestTextPipeline::passesThePasswordOnStandardInputAndOnlyShred_data()
 {
     QTest::addColumn<bool>("encrypting");
     QTest::addColumn<QString>("password");
     QTest::newRow("encrypt, blanks and quotes")
         << true << QStringLiteral(" pass \"word\" with\\back slash ");
     QTest::newRow("decrypt, a lone quote") << false << QStringLiteral("\"");
+    QTest::newRow("encrypt, a line feed and non-ASCII")
+        << true << QStringLiteral("erste Zeile\nzweite Zeile, Grüße");
+    QTest::newRow("decrypt, an option's name") << false << QStringLiteral("--paths-from");
 }
 
-void TestTextPipeline::passesThreeArgumentsAndOnlyShred()
+void TestTextPipeline::passesThePasswordOnStandardInputAndOnlyShred()
 {
     QFETCH(bool, encrypting);
     QFETCH(QString, password);
     const ToolPaths tools = writeTool(R"(#!/bin/sh
 { printf '%s\n' "$#"; for a in "$@"; do printf '%s\n' "$a"; done; } > "@RECORDS@/args"
+/bin/cat > "@RECORDS@/stdin"
 /bin/cat /proc/$$/environ > "@RECORDS@/env"
-/usr/bin/stat -c %a "$3" "${3%/*}" > "@RECORDS@/modes"
-/bin/cp "$3" "@RECORDS@/input"
+/usr/bin/stat -c %a "$6" "${6%/*}" > "@RECORDS@/modes"
+/bin/cp "$6" "@RECORDS@/input"
 )" + copyingTool.mid(copyingTool.indexOf('\n')));
     const QString text = QStringLiteral("Café à 5 € ∆\nline two\u00A0");
     m_source->setPlainText(text);
@@ -291,12 +295,17 @@ void TestTextPipeline::passesThreeArgumentsAndOnlyShred()
     QCOMPARE(*result.text, text);
     QCOMPARE(m_destination->toPlainText(), QStringLiteral("earlier destination"));
 
+    // The password is on standard input, bare, and nowhere on the command line.
+    const QByteArray passwordBytes = password.toUtf8();
+    QCOMPARE(fileContent(record(QStringLiteral("stdin"))), passwordBytes);
     const QStringList args =
         QString::fromUtf8(fileContent(record(QStringLiteral("args")))).split('\n');
-    QCOMPARE(args.value(0), QStringLiteral("3"));
-    QCOMPARE(args.value(1), encrypting ? QStringLiteral("-er") : QStringLiteral("-dr"));
-    QCOMPARE(args.value(2), QLatin1Char('"') + password + QLatin1Char('"'));
-    const QFileInfo input(args.value(3));
+    QCOMPARE(args.mid(0, 6), (QStringList{QStringLiteral("6"), QStringLiteral("--password-from"),
+                                          QStringLiteral("0"), QStringLiteral("--password-length"),
+                                          QString::number(passwordBytes.size()),
+                                          encrypting ? QStringLiteral("-er")
+                                                     : QStringLiteral("-dr")}));
+    const QFileInfo input(args.value(6));
     QCOMPARE(input.fileName(),
              encrypting ? QStringLiteral("VRNKSource") : QStringLiteral("VRNKSource.crypt"));
     QVERIFY(input.isAbsolute());
@@ -311,7 +320,7 @@ void TestTextPipeline::passesThreeArgumentsAndOnlyShred()
 void TestTextPipeline::emptyOutputFileIsAnEmptyResult()
 {
     const ToolPaths tools = writeTool(R"(#!/bin/sh
-: > "$3.crypt"
+: > "$6.crypt"
 )");
     m_source->setPlainText(QStringLiteral("anything"));
     const PipelineResult result = ranToItsEnd(tools, m_source, true, "pw");
@@ -392,7 +401,7 @@ void TestTextPipeline::failingRunsGiveNoResult_data()
     QTest::newRow("silent failure")
         << QByteArray("exit 9") << CipherFailure::Other << QStringLiteral("status 9");
     QTest::newRow("success without an output file")
-        << QByteArray("/bin/rm \"$3.crypt\"; exit 0") << CipherFailure::NoResult << QString();
+        << QByteArray("/bin/rm \"$6.crypt\"; exit 0") << CipherFailure::NoResult << QString();
 }
 
 void TestTextPipeline::failingRunsGiveNoResult()
@@ -401,7 +410,7 @@ void TestTextPipeline::failingRunsGiveNoResult()
     QFETCH(CipherFailure, failure);
     QFETCH(QString, detail);
     const ToolPaths tools =
-        writeTool("#!/bin/sh\n/bin/cat \"$3\" > \"$3.crypt\"\n" + ending + "\n");
+        writeTool("#!/bin/sh\n/bin/cat \"$6\" > \"$6.crypt\"\n" + ending + "\n");
     m_source->setPlainText(QStringLiteral("secret"));
     const PipelineResult result = ranToItsEnd(tools, m_source, true, "pw");
     QVERIFY(!result.hasResult());
@@ -439,7 +448,7 @@ void TestTextPipeline::toolThatCannotStart()
 
 void TestTextPipeline::textOutsideMacRomanGoesAsUtf8()
 {
-    const ToolPaths tools = writeTool("#!/bin/sh\n/bin/cp \"$3\" \"@RECORDS@/input\"\n" +
+    const ToolPaths tools = writeTool("#!/bin/sh\n/bin/cp \"$6\" \"@RECORDS@/input\"\n" +
                                       copyingTool.mid(copyingTool.indexOf('\n')));
     const QString text = QStringLiteral("Grüße, Жанна 日本");
     m_source->setPlainText(text);
@@ -462,7 +471,7 @@ void TestTextPipeline::cancelStopsAHangingTool()
 {
     QFETCH(QByteArray, hang);
     const ToolPaths tools = writeTool("#!/bin/sh\necho $$ > \"@RECORDS@/pid\"\n"
-                                      "/bin/cat \"$3\" > \"$3.crypt\"\n"
+                                      "/bin/cat \"$6\" > \"$6.crypt\"\n"
                                       "echo 'partial output'\n" +
                                       hang + "\n");
     m_source->setPlainText(QStringLiteral("text"));

@@ -67,11 +67,13 @@ const QByteArray plaintext = "Dear diary,\nnothing happened today.\n";
 // output that CRYPT names.
 const QByteArray heldTool = R"(#!/bin/sh
 dir=${0%/*}
-echo "$1" >> "$dir/runs"
+# The switch is the one argument that is one; the path comes last.
+for a in "$@"; do case "$a" in -e|-d|-er|-dr) switch=$a ;; esac; path=$a; done
+echo "$switch" >> "$dir/runs"
 while [ ! -e "$dir/release" ]; do /bin/sleep 0.02; done
-case "$1" in
-  -e|-er) /bin/cat "$3" > "$3.crypt" ;;
-  -d|-dr) /bin/cat "$3" > "${3%.crypt}" ;;
+case "$switch" in
+  -e|-er) /bin/cat "$path" > "$path.crypt" ;;
+  -d|-dr) /bin/cat "$path" > "${path%.crypt}" ;;
 esac
 )";
 
