@@ -123,8 +123,10 @@ QStringList TextCipherJob::arguments(CipherDirection direction, qsizetype passwo
     const auto option = [](std::string_view name) {
         return QString::fromLatin1(name.data(), qsizetype(name.size()));
     };
-    return {option(protocol::kPasswordFromOption), QStringLiteral("0"),
-            option(protocol::kPasswordLengthOption), QString::number(passwordLength),
+    return {option(protocol::kPasswordFromOption),
+            QStringLiteral("0"),
+            option(protocol::kPasswordLengthOption),
+            QString::number(passwordLength),
             direction == CipherDirection::Encrypt ? QStringLiteral("-er") : QStringLiteral("-dr"),
             inputPath};
 }

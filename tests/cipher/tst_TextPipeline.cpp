@@ -300,11 +300,11 @@ void TestTextPipeline::passesThePasswordOnStandardInputAndOnlyShred()
     QCOMPARE(fileContent(record(QStringLiteral("stdin"))), passwordBytes);
     const QStringList args =
         QString::fromUtf8(fileContent(record(QStringLiteral("args")))).split('\n');
-    QCOMPARE(args.mid(0, 6), (QStringList{QStringLiteral("6"), QStringLiteral("--password-from"),
-                                          QStringLiteral("0"), QStringLiteral("--password-length"),
-                                          QString::number(passwordBytes.size()),
-                                          encrypting ? QStringLiteral("-er")
-                                                     : QStringLiteral("-dr")}));
+    QCOMPARE(
+        args.mid(0, 6),
+        (QStringList{QStringLiteral("6"), QStringLiteral("--password-from"), QStringLiteral("0"),
+                     QStringLiteral("--password-length"), QString::number(passwordBytes.size()),
+                     encrypting ? QStringLiteral("-er") : QStringLiteral("-dr")}));
     const QFileInfo input(args.value(6));
     QCOMPARE(input.fileName(),
              encrypting ? QStringLiteral("VRNKSource") : QStringLiteral("VRNKSource.crypt"));

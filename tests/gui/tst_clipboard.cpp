@@ -10,8 +10,8 @@
 #include "panels/RunSession.h"
 #include "panels/SecretCopy.h"
 #include "panels/TextPipeline.h"
-#include "panels/VNByNumericalSequenceBox.h"
 #include "panels/ViewText.h"
+#include "panels/VNByNumericalSequenceBox.h"
 #include "panels/VNByPasswordBox.h"
 
 #include <memory>
