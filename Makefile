@@ -37,8 +37,10 @@ run: build
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
+# The window tests' Wayland copies run in the usual build only (README.md,
+# "The two commands", says why).
 build-asan: deps
-	cmake -S . -B $(ASAN_BUILD_DIR) $(CMAKE_FLAGS) -DVORNIK_SANITIZE=ON
+	cmake -S . -B $(ASAN_BUILD_DIR) $(CMAKE_FLAGS) -DVORNIK_SANITIZE=ON -DVORNIK_WAYLAND_TESTS=OFF
 	cmake --build $(ASAN_BUILD_DIR) -j $(JOBS)
 
 test-asan: build-asan
@@ -47,7 +49,8 @@ test-asan: build-asan
 # The same sources at the highest optimisation, where undefined behaviour that
 # the usual build gets away with (reading an empty optional, say) shows.
 build-release: deps
-	cmake -S . -B $(RELEASE_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DVORNIK_WERROR=$(VORNIK_WERROR)
+	cmake -S . -B $(RELEASE_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DVORNIK_WERROR=$(VORNIK_WERROR) \
+	  -DVORNIK_WAYLAND_TESTS=OFF
 	cmake --build $(RELEASE_BUILD_DIR) -j $(JOBS)
 
 test-release: build-release

@@ -84,6 +84,10 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
     iconView->setPixmap(icon.pixmap(iconView->minimumSize(), iconView->devicePixelRatioF()));
 
     m_sheets = std::make_unique<panels::MessageSheets>(m_mainWindow.get());
+    // The sheet says to type the password: what is typed next goes there,
+    // never into the source text.
+    m_sheets->giveFocusAfter(panels::SheetTag::EmptyPassword,
+                             m_form->encryptionByPasswordBox->encryptionDecryptionPasswordField());
     m_pipeline = std::make_unique<panels::TextPipeline>(m_tools, m_form->sourceTextView);
 
     QButtonGroup* matrix = m_form->encryptionMethodMatrix;

@@ -1,8 +1,10 @@
 #include "cipher/BatchPlan.h"
 
+#include "cipher/FileRun.h"
 #include "cipher/NativeFileNames.h"
 #include "cipher/NativeFolderWalk.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <QSet>
 #include <sys/stat.h>
@@ -11,13 +13,10 @@ namespace vornik::cipher {
 
 namespace {
 
-// True when the part of the path's last component after its last "." is
-// exactly "crypt" (case included), as hasCryptExtension says of a shown name.
-bool namedCrypt(QByteArrayView path)
+// True when the path names an encrypted file (FileRun.h), by its bytes.
+bool namedEncrypted(QByteArrayView path)
 {
-    const QByteArrayView name = path.sliced(path.lastIndexOf('/') + 1);
-    const qsizetype dot = name.lastIndexOf('.');
-    return dot >= 0 && name.sliced(dot + 1) == "crypt";
+    return encryptedExtensionLength(path) > 0;
 }
 
 // The path made absolute, without repeated or trailing slashes and without
@@ -41,7 +40,7 @@ QByteArray destinationGuess(CipherDirection direction, const QByteArray& source)
 {
     if (direction == CipherDirection::Encrypt)
         return source + ".crypt";
-    return namedCrypt(source) ? source.chopped(6) : source;
+    return source.chopped(encryptedExtensionLength(source));
 }
 
 DestinationState stateHere(const QByteArray& destination)
@@ -63,12 +62,28 @@ BatchPlan withLocalDestinations(BatchPlan plan)
     return plan;
 }
 
+bool isThere(const QByteArray& path)
+{
+    struct stat status
+    {
+    };
+    return !path.isEmpty() && ::lstat(path.constData(), &status) == 0;
+}
+
+// The bytes of names given as text: as Qt's panels give them (a byte that
+// is not UTF-8 read as U+FFFD), or as shownFileName() shows them. A text
+// that can be read both ways and finds a file both ways names neither.
 QByteArrayList bytesOfShown(const QStringList& chosen)
 {
     QByteArrayList paths;
     for (const QString& path : chosen) {
-        const QByteArray found = BatchPlan::fileSystemName(path);
-        paths << (found.isEmpty() ? nativeFileName(path) : found);
+        QByteArray found = BatchPlan::fileSystemName(path);
+        if (found.isEmpty())
+            found = nativeFileName(path);
+        if (const std::optional<QByteArray> escaped = bytesOfEscapedName(path);
+            escaped && isThere(*escaped))
+            found = isThere(found) ? QByteArray() : *escaped;
+        paths << found;
     }
     return paths;
 }
@@ -104,7 +119,8 @@ void BatchSkips::add(SkipReason reason)
 void BatchSkips::add(SkipReason reason, const QByteArray& path)
 {
     add(reason);
-    named << SkippedPath{path, reason};
+    if (!path.isEmpty())
+        named << SkippedPath{path, reason};
 }
 
 QString PlannedFile::shownSource() const
@@ -127,48 +143,57 @@ bool wouldReplace(const QByteArray& destination)
     return stateHere(destination) == DestinationState::Exists;
 }
 
+// The state of one selection: the plan being made and how its files are
+// taken.
+struct BatchPlan::Selection
+{
+    BatchPlan plan;
+    const Progress& progress;
+    // Known up front (a command asked for it): files are kept or left out
+    // as they are found. Else every regular file is kept until the names
+    // have decided.
+    std::optional<bool> decrypting;
+    bool deduplicates = false;    // several paths chosen: a file may come twice
+    QSet<QByteArray> taken;       // deduplicates only
+    QSet<QByteArray> chosenFiles; // regular files chosen by name
+    int sinceFound = 0;
+
+    bool cancelled() const { return progress.cancelled && progress.cancelled->load(); }
+    void takeChosen(const QByteArray& chosenPath);
+    void take(const QByteArray& path, qint64 size, bool chosenByName);
+    void keep(const QByteArray& path, qint64 size);
+    void decide();
+};
+
 BatchPlan BatchPlan::select(const QByteArrayList& chosen, std::optional<CipherDirection> direction,
                             const Progress& progress)
 {
-    // Every regular file first, whatever its name; the direction decides
-    // which of them are taken.
-    BatchPlan all;
+    Selection selection{BatchPlan(), progress, std::nullopt, chosen.size() > 1, {}, {}, 0};
+    if (direction) {
+        selection.decrypting = *direction == CipherDirection::Decrypt;
+        selection.plan.m_direction = *direction;
+    }
     for (const QByteArray& path : chosen) {
-        if (progress.cancelled && progress.cancelled->load())
+        if (selection.cancelled())
             break;
-        all.takeChosen(path, progress);
+        selection.takeChosen(path);
     }
-
-    const bool decrypting =
-        direction
-            ? *direction == CipherDirection::Decrypt
-            : !all.m_files.isEmpty() &&
-                  std::all_of(all.m_files.cbegin(), all.m_files.cend(),
-                              [](const PlannedFile& file) { return namedCrypt(file.source); });
-    BatchPlan plan;
-    plan.m_direction = decrypting ? CipherDirection::Decrypt : CipherDirection::Encrypt;
-    plan.m_chosen = all.m_chosen;
-    plan.m_skips = all.m_skips;
-    const QSet<QByteArray> chosenFiles(all.m_chosen.cbegin(), all.m_chosen.cend());
-    for (const PlannedFile& file : std::as_const(all.m_files)) {
-        if (namedCrypt(file.source) == decrypting) {
-            plan.m_files << file;
-            plan.m_totalBytes += file.size;
-        } else if (chosenFiles.contains(file.source)) {
-            plan.m_skips.add(SkipReason::WrongName, file.source);
-        } else {
-            plan.m_skips.add(SkipReason::WrongName);
-        }
-    }
-    return plan;
+    if (!direction)
+        selection.decide();
+    return std::move(selection.plan);
 }
 
-void BatchPlan::takeChosen(const QByteArray& chosenPath, const Progress& progress)
+void BatchPlan::Selection::takeChosen(const QByteArray& chosenPath)
 {
+    // No name at all (one that could not be found) is not the current folder.
+    if (chosenPath.isEmpty()) {
+        plan.m_skips.add(SkipReason::Missing);
+        return;
+    }
     const QByteArray path = cleanAbsolutePath(chosenPath);
-    m_chosen << path;
+    plan.m_chosen << path;
     if (path.size() > NativeFolderWalk::maximumPathLength) {
-        m_skips.add(SkipReason::NameTooLong, path);
+        plan.m_skips.add(SkipReason::NameTooLong, path);
         return;
     }
     struct stat status
@@ -180,45 +205,81 @@ void BatchPlan::takeChosen(const QByteArray& chosenPath, const Progress& progres
         {
         };
         const bool dangling = ::lstat(path.constData(), &link) == 0 && S_ISLNK(link.st_mode);
-        m_skips.add(dangling ? SkipReason::SymbolicLink : SkipReason::Missing, path);
+        plan.m_skips.add(dangling ? SkipReason::SymbolicLink : SkipReason::Missing, path);
         return;
     }
     if (S_ISREG(status.st_mode)) {
-        take(path, status.st_size);
+        take(path, status.st_size, true);
         return;
     }
     if (!S_ISDIR(status.st_mode)) {
-        m_skips.add(SkipReason::SpecialFile, path);
+        plan.m_skips.add(SkipReason::SpecialFile, path);
         return;
     }
-    int found = 0;
     NativeFolderWalk::Visitor visitor;
     visitor.cancelled = progress.cancelled;
-    visitor.file = [&](const QByteArray& file, qint64 size) {
-        take(file, size);
-        // Now and then; the listener keeps its own pace.
-        if (progress.found && (++found & 0xff) == 0)
-            progress.found(int(m_files.size()));
-    };
+    visitor.file = [this](const QByteArray& file, qint64 size) { take(file, size, false); };
     visitor.skipped = [this](SkipReason reason, const QByteArray& skipped, bool named) {
-        if (named)
-            m_skips.add(reason, skipped);
-        else
-            m_skips.add(reason);
+        plan.m_skips.add(reason, named ? skipped : QByteArray());
     };
     NativeFolderWalk(std::move(visitor)).walk(path);
     if (progress.found)
-        progress.found(int(m_files.size()));
+        progress.found(int(plan.m_files.size()));
 }
 
-void BatchPlan::take(const QByteArray& path, qint64 size)
+void BatchPlan::Selection::take(const QByteArray& path, qint64 size, bool chosenByName)
 {
     // Chosen twice (a folder and a file in it): worked on once.
-    if (m_taken.contains(path))
-        return;
-    m_taken.insert(path);
-    m_files << PlannedFile{path, {}, size, DestinationState::Unknown, 0, {}};
-    m_totalBytes += size;
+    if (deduplicates) {
+        if (taken.contains(path))
+            return;
+        taken.insert(path);
+    }
+    if (!decrypting) {
+        if (chosenByName)
+            chosenFiles.insert(path);
+        keep(path, size);
+    } else if (namedEncrypted(path) == *decrypting) {
+        keep(path, size);
+        if (progress.taken)
+            progress.taken(plan.m_files.constLast(), plan.m_direction);
+    } else {
+        plan.m_skips.add(SkipReason::WrongName, chosenByName ? path : QByteArray());
+    }
+    // Now and then; the listener keeps its own pace.
+    if (progress.found && (++sinceFound & 0xff) == 0)
+        progress.found(int(plan.m_files.size()));
+}
+
+void BatchPlan::Selection::keep(const QByteArray& path, qint64 size)
+{
+    plan.m_files << PlannedFile{path, {}, size, DestinationState::Unknown, 0, {}};
+    plan.m_totalBytes += size;
+}
+
+// Decrypting when every file found is named *.crypt, else encrypting; the
+// files the direction does not take are left out.
+void BatchPlan::Selection::decide()
+{
+    QList<PlannedFile>& files = plan.m_files;
+    decrypting = !files.isEmpty() &&
+                 std::all_of(files.cbegin(), files.cend(),
+                             [](const PlannedFile& file) { return namedEncrypted(file.source); });
+    const auto left =
+        std::stable_partition(files.begin(), files.end(), [this](const PlannedFile& file) {
+            return namedEncrypted(file.source) == *decrypting;
+        });
+    for (auto file = left; file != files.end(); ++file) {
+        plan.m_skips.add(SkipReason::WrongName,
+                         chosenFiles.contains(file->source) ? file->source : QByteArray());
+        plan.m_totalBytes -= file->size;
+    }
+    files.erase(left, files.end());
+    plan.m_direction = *decrypting ? CipherDirection::Decrypt : CipherDirection::Encrypt;
+    if (progress.taken) {
+        for (const PlannedFile& file : std::as_const(files))
+            progress.taken(file, plan.m_direction);
+    }
 }
 
 BatchPlan BatchPlan::ofPaths(const QByteArrayList& chosen, std::optional<CipherDirection> direction)

@@ -9,7 +9,6 @@
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -97,6 +96,10 @@ struct PlanProgress
     const std::atomic<bool>* cancelled = nullptr;
     // Told the number of files found so far, now and then.
     std::function<void(int filesFound)> found;
+    // Told each file of the plan, in order, as soon as it is certain to be
+    // in it: while the walk goes on when the direction was asked for, after
+    // the walk when the names decide it.
+    std::function<void(const PlannedFile& file, CipherDirection direction)> taken;
 };
 
 // The files one batch works on, each on its own: from the files and folders
@@ -166,15 +169,13 @@ public:
     static QByteArray fileSystemName(const QString& path);
 
 private:
-    void take(const QByteArray& path, qint64 size);
-    void takeChosen(const QByteArray& path, const Progress& progress);
+    struct Selection;
 
     CipherDirection m_direction = CipherDirection::Encrypt;
     QByteArrayList m_chosen;
     QList<PlannedFile> m_files;
     qint64 m_totalBytes = 0;
     BatchSkips m_skips;
-    QSet<QByteArray> m_taken; // while selecting: the sources in m_files
 };
 
 // Whether something is at the destination that a run would replace. A

@@ -36,7 +36,7 @@ QStringList skipParts(const BatchReport& report)
                          Messages::tr("%1 whose results exist"));
     if (skips.wrongName > 0)
         parts << (encrypting ? Messages::tr("%1 already encrypted")
-                             : Messages::tr("%1 not named *.crypt"))
+                             : Messages::tr("%1 not named *.crypt or *.age"))
                      .arg(skips.wrongName);
     if (skips.symbolicLinks > 0)
         parts << counted(skips.symbolicLinks, Messages::tr("1 symbolic link"),

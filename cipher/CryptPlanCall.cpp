@@ -149,7 +149,11 @@ QByteArray CryptPlanCall::standardInput(const QByteArrayList& paths)
 
 bool CryptPlanCall::apply(const QList<PlanLine>& lines, BatchPlan& plan)
 {
-    QList<PlannedFile>& files = plan.files();
+    return apply(lines, plan.files());
+}
+
+bool CryptPlanCall::apply(const QList<PlanLine>& lines, QList<PlannedFile>& files)
+{
     if (lines.size() != files.size())
         return false;
     QList<bool> seen(files.size(), false);
@@ -173,14 +177,20 @@ bool CryptPlanCall::apply(const QList<PlanLine>& lines, BatchPlan& plan)
 CryptPlanCall::Result CryptPlanCall::run(BatchPlan& plan, const ToolPaths& tools,
                                          const std::atomic<bool>* cancelled)
 {
-    if (plan.isEmpty())
+    return run(plan.direction(), plan.files(), tools, cancelled);
+}
+
+CryptPlanCall::Result CryptPlanCall::run(CipherDirection direction, QList<PlannedFile>& files,
+                                         const ToolPaths& tools, const std::atomic<bool>* cancelled)
+{
+    if (files.isEmpty())
         return {};
     QProcessEnvironment environment; // empty: nothing is inherited
     environment.insert(QStringLiteral("SHRED"), tools.shred);
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setProgram(tools.crypt);
-    process.setArguments(arguments(plan.direction()));
+    process.setArguments(arguments(direction));
     endWithThisProcess(process);
     process.start(QIODevice::ReadWrite);
 
@@ -189,11 +199,16 @@ CryptPlanCall::Result CryptPlanCall::run(BatchPlan& plan, const ToolPaths& tools
         outcome.startError = process.errorString();
         return {Ending::Failed, reasonOf(failureOfRun(outcome, tools.crypt))};
     }
-    process.write(standardInput(plan.sourcePaths()));
+    QByteArrayList sources;
+    sources.reserve(files.size());
+    for (const PlannedFile& file : std::as_const(files))
+        sources << file.source;
+    process.write(standardInput(sources));
+    sources.clear();
     process.closeWriteChannel();
 
     QList<PlanLine> lines;
-    lines.reserve(plan.size());
+    lines.reserve(files.size());
     bool wellFormed = true;
     const auto readLines = [&] {
         process.setReadChannel(QProcess::StandardOutput);
@@ -228,14 +243,18 @@ CryptPlanCall::Result CryptPlanCall::run(BatchPlan& plan, const ToolPaths& tools
                                                                  : ToolRunOutcome::Ending::Exited;
     outcome.exitCode = process.exitCode();
     // A refused file makes CRYPT end with its status: the lines say which.
-    const bool linesComplete = wellFormed && apply(lines, plan);
+    const bool linesComplete = wellFormed && apply(lines, files);
     if (linesComplete && outcome.ending == ToolRunOutcome::Ending::Exited)
         return {};
     const CipherRunFailure failure = failureOfRun(outcome, tools.crypt);
     if (failure.failed() && lines.isEmpty())
         return {Ending::Failed, reasonOf(failure)};
-    return {Ending::Failed,
-            Messages::tr("the cipher program did not say which files it would write")};
+    return {Ending::Failed, unansweredReason()};
+}
+
+QString CryptPlanCall::unansweredReason()
+{
+    return Messages::tr("the cipher program did not say which files it would write");
 }
 
 } // namespace vornik::cipher

@@ -52,14 +52,22 @@ public:
     };
 
     static QStringList arguments(CipherDirection direction);
+    // Why a plan fails whose lines did not cover its files.
+    static QString unansweredReason();
     static QByteArray standardInput(const QByteArrayList& paths);
 
     [[nodiscard]] static Result run(BatchPlan& plan, const ToolPaths& tools,
                                     const std::atomic<bool>* cancelled = nullptr);
+    // The same for some of a plan's files (PlanJob asks for a large plan in
+    // parts, several at once).
+    [[nodiscard]] static Result run(CipherDirection direction, QList<PlannedFile>& files,
+                                    const ToolPaths& tools,
+                                    const std::atomic<bool>* cancelled = nullptr);
 
-    // The plan completed by CRYPT's lines; false (the plan untouched) unless
-    // there is exactly one line for each file that names that file.
+    // The files completed by CRYPT's lines; false (the files untouched)
+    // unless there is exactly one line for each file that names that file.
     [[nodiscard]] static bool apply(const QList<PlanLine>& lines, BatchPlan& plan);
+    [[nodiscard]] static bool apply(const QList<PlanLine>& lines, QList<PlannedFile>& files);
 };
 
 } // namespace vornik::cipher

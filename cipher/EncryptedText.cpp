@@ -21,6 +21,13 @@ constexpr qsizetype aesBlockSize = 16;
 constexpr QLatin1String nativeMagic("Salted-V");
 constexpr QLatin1String openSslMagic("Salted__");
 constexpr QLatin1String openSslBase64Start("U2FsdGVkX1");
+constexpr QLatin1String ageArmorBegin("-----BEGIN AGE ENCRYPTED FILE-----");
+constexpr QLatin1String ageArmorEnd("-----END AGE ENCRYPTED FILE-----");
+constexpr QLatin1String ageIntroduction("age-encryption.org/");
+// The shortest age file: the version line (22 bytes), a stanza of one
+// one-character argument and an empty body ("-> x\n\n", 6), the MAC line
+// (48), the payload nonce (16) and one empty chunk's tag (16).
+constexpr qsizetype ageMinimumSize = 22 + 6 + 48 + 16 + 16;
 
 // What the decoder skips anywhere in the base64.
 bool isSpace(QChar c)
@@ -126,6 +133,35 @@ bool parsesAsOpenSslBase64(QStringView text)
            (body->bytes - magicSize - openSslSaltSize) % aesBlockSize == 0;
 }
 
+// The armor with the white space around it left out, as CRYPT reads it.
+QStringView trimmedArmor(QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isSpace(text[begin]))
+        ++begin;
+    while (end > begin && isSpace(text[end - 1]))
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+bool announcesAgeArmor(QStringView text)
+{
+    return trimmedArmor(text).startsWith(ageArmorBegin);
+}
+
+bool parsesAsAgeArmor(QStringView text)
+{
+    const QStringView armor = trimmedArmor(text);
+    if (!armor.endsWith(ageArmorEnd) || armor.size() < ageArmorBegin.size() + ageArmorEnd.size())
+        return false;
+    const QStringView inside = armor.sliced(
+        ageArmorBegin.size(), armor.size() - ageArmorBegin.size() - ageArmorEnd.size());
+    const auto body = readBase64(inside, ageIntroduction.size());
+    return body && body->head == QByteArrayView(ageIntroduction.data(), ageIntroduction.size()) &&
+           body->bytes >= ageMinimumSize;
+}
+
 struct FormRule
 {
     EncryptedTextForm form;
@@ -139,6 +175,7 @@ constexpr FormRule formRules[] = {
     {EncryptedTextForm::NativeText, announcesNativeText, parsesAsNativeText},
     {EncryptedTextForm::OpenSslText, announcesOpenSslText, parsesAsOpenSslText},
     {EncryptedTextForm::OpenSslBase64, announcesOpenSslBase64, parsesAsOpenSslBase64},
+    {EncryptedTextForm::AgeArmor, announcesAgeArmor, parsesAsAgeArmor},
 };
 
 const FormRule* ruleAnnouncedBy(QStringView text)

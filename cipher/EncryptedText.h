@@ -15,6 +15,9 @@ enum class EncryptedTextForm
     OpenSslText,
     // What `openssl enc -a` writes: the whole file in base64, "U2FsdGVkX1" first.
     OpenSslBase64,
+    // age's armor: "-----BEGIN AGE ENCRYPTED FILE-----" after any white
+    // space, the base64 of an age file, "-----END AGE ENCRYPTED FILE-----".
+    AgeArmor,
 };
 
 // The form that the text's beginning announces, as CRYPT tells the formats

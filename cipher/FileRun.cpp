@@ -26,19 +26,25 @@ QString line(QLatin1String format, const QString& path)
 
 QByteArray destinationOf(CipherDirection direction, const QByteArray& path)
 {
-    const QByteArray extension = dotCrypt.toLatin1();
     if (direction == CipherDirection::Encrypt)
-        return path + extension;
-    return path.endsWith(extension) ? path.chopped(extension.size()) : path;
+        return path + dotCrypt.toLatin1();
+    return path.chopped(encryptedExtensionLength(path));
 }
 
 } // namespace
 
-bool hasCryptExtension(const QString& path)
+bool hasEncryptedExtension(const QString& path)
 {
-    const QString name = path.section(QLatin1Char('/'), -1);
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot >= 0 && QStringView(name).sliced(dot + 1) == QLatin1String("crypt");
+    return encryptedExtensionLength(path.toUtf8()) > 0;
+}
+
+qsizetype encryptedExtensionLength(QByteArrayView path)
+{
+    const QByteArrayView name = path.sliced(path.lastIndexOf('/') + 1);
+    const QByteArrayView extension = name.sliced(name.lastIndexOf('.') + 1);
+    if (extension.size() == name.size())
+        return 0; // no dot
+    return extension == "crypt" || extension == "age" ? extension.size() + 1 : 0;
 }
 
 FileRun FileRun::of(CipherDirection direction, const QString& path)
@@ -61,7 +67,7 @@ FileRun FileRun::forName(const QString& path)
 
 FileRun FileRun::forNativeName(const QByteArray& path)
 {
-    const bool named = hasCryptExtension(shownFileName(path));
+    const bool named = hasEncryptedExtension(shownFileName(path));
     return ofNative(named ? CipherDirection::Decrypt : CipherDirection::Encrypt, path);
 }
 

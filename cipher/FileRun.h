@@ -8,9 +8,12 @@
 
 namespace vornik::cipher {
 
-// True when the part of the path's last component after its last "." is
-// exactly "crypt" (case included). Only the name counts.
-bool hasCryptExtension(const QString& path);
+// The names of encrypted files: the part of the path's last component after
+// its last "." is exactly "crypt" (Vornik's own) or "age" (the age format),
+// case included. Only the name counts, never the content.
+bool hasEncryptedExtension(const QString& path);
+// The length of that extension with its dot (".crypt" 6, ".age" 4), or 0.
+qsizetype encryptedExtensionLength(QByteArrayView path);
 
 // One file for the cipher program: which file, which way, the file the run
 // writes, and the lines that report it. Made once, when the file is chosen,
@@ -20,7 +23,7 @@ struct FileRun
     // Both names as shown to a person; bytes of a name that are not UTF-8
     // show as U+FFFD.
     QString source;      // absolute
-    QString destination; // source + ".crypt", or source less its final ".crypt"
+    QString destination; // source + ".crypt", or source less its final ".crypt" or ".age"
     CipherDirection direction = CipherDirection::Encrypt;
     // Both names as the file system holds them: what is opened, looked at
     // and handed to CRYPT. Empty in a run made from the shown names alone;
@@ -34,7 +37,7 @@ struct FileRun
     // the current folder.
     static FileRun of(CipherDirection direction, const QString& path);
     static FileRun ofNative(CipherDirection direction, const QByteArray& path);
-    // The run a file's name asks for: a name ending in ".crypt" is
+    // The run a file's name asks for: a name ending in ".crypt" or ".age" is
     // decrypted, any other encrypted.
     static FileRun forName(const QString& path);
     static FileRun forNativeName(const QByteArray& path);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QString>
@@ -23,6 +24,9 @@ namespace vornik::cipher {
 QString shownFileName(const QByteArray& native);
 // The bytes of a name typed or shown as text, as Qt's file functions take it.
 QByteArray nativeFileName(const QString& shown);
+// The bytes of an escaped name as shownFileName() writes it; nothing when
+// the text is not such a form (a name shown as it is, or typed).
+std::optional<QByteArray> bytesOfEscapedName(const QString& shown);
 // True when the shown name is these bytes as text and nothing escaped.
 bool isShownExactly(const QByteArray& native);
 // The name as Qt's own file functions and panels read it: each byte that is

@@ -2,8 +2,11 @@
 
 #include "cipher/CryptPlanCall.h"
 
+#include <memory>
 #include <QElapsedTimer>
 #include <QThread>
+#include <QThreadPool>
+#include <vector>
 
 namespace vornik::cipher {
 
@@ -11,6 +14,79 @@ namespace {
 
 // The pace of progressed(): at most ten a second.
 constexpr qint64 progressIntervalMilliseconds = 100;
+
+// The files of one plan-only call of CRYPT. Large enough that CRYPT's start
+// costs little beside its work, small enough that a large plan runs on
+// several cores.
+constexpr qsizetype filesPerCall = 4096;
+
+// A plan's files asked of CRYPT in parts, at most a few calls at a time.
+class PlanParts
+{
+public:
+    PlanParts(ToolPaths tools, const std::atomic<bool>* cancelled)
+        : m_tools(std::move(tools)), m_cancelled(cancelled)
+    {
+        m_calls.setMaxThreadCount(qBound(1, QThread::idealThreadCount() / 2, 4));
+    }
+
+    void add(const PlannedFile& file, CipherDirection direction)
+    {
+        m_direction = direction;
+        m_pending << file;
+        if (m_pending.size() >= filesPerCall)
+            send();
+    }
+
+    // Waits for every call; the plan completed by their lines, or why not.
+    CryptPlanCall::Result finish(BatchPlan& plan)
+    {
+        send();
+        m_calls.waitForDone();
+        if (m_cancelled->load())
+            return {CryptPlanCall::Ending::Cancelled, {}};
+        QList<PlannedFile>& files = plan.files();
+        qsizetype next = 0;
+        for (const std::unique_ptr<Part>& part : m_parts) {
+            if (part->result.ending != CryptPlanCall::Ending::Planned)
+                return part->result;
+            for (const PlannedFile& file : std::as_const(part->files)) {
+                if (next >= files.size() || files.at(next).source != file.source)
+                    return {CryptPlanCall::Ending::Failed, CryptPlanCall::unansweredReason()};
+                files[next++] = file;
+            }
+        }
+        if (next != files.size())
+            return {CryptPlanCall::Ending::Failed, CryptPlanCall::unansweredReason()};
+        return {};
+    }
+
+private:
+    struct Part
+    {
+        QList<PlannedFile> files;
+        CryptPlanCall::Result result;
+    };
+
+    void send()
+    {
+        if (m_pending.isEmpty())
+            return;
+        m_parts.push_back(std::make_unique<Part>(Part{std::move(m_pending), {}}));
+        m_pending = {};
+        Part* const part = m_parts.back().get();
+        m_calls.start([this, part, direction = m_direction] {
+            part->result = CryptPlanCall::run(direction, part->files, m_tools, m_cancelled);
+        });
+    }
+
+    ToolPaths m_tools;
+    const std::atomic<bool>* m_cancelled;
+    CipherDirection m_direction = CipherDirection::Encrypt;
+    QList<PlannedFile> m_pending;
+    std::vector<std::unique_ptr<Part>> m_parts;
+    QThreadPool m_calls;
+};
 
 } // namespace
 
@@ -57,10 +133,15 @@ void PlanJob::start(const QByteArrayList& chosen, std::optional<CipherDirection>
             QMetaObject::invokeMethod(
                 this, [this, filesFound] { emit progressed(filesFound); }, Qt::QueuedConnection);
         };
+        // The files go to CRYPT in parts, several at once, each part as
+        // soon as the walk has found it, so that CRYPT's look at the
+        // destinations goes on beside the walk and on several cores.
+        PlanParts parts(tools, &work->cancelled);
+        progress.taken = [&parts](const PlannedFile& file, CipherDirection planned) {
+            parts.add(file, planned);
+        };
         work->plan = BatchPlan::select(chosen, direction, progress);
-        if (work->cancelled)
-            return;
-        work->result = CryptPlanCall::run(work->plan, tools, &work->cancelled);
+        work->result = parts.finish(work->plan);
     });
     m_thread->setObjectName(QStringLiteral("Planning"));
     connect(m_thread, &QThread::finished, this, &PlanJob::workEnded);

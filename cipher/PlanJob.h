@@ -17,10 +17,11 @@ namespace vornik::cipher {
 
 // Plans a batch off the GUI thread: walks the chosen folders, reads the
 // sizes, decides the direction when none was asked for (BatchPlan::select),
-// then asks CRYPT for each file's destination and whether something is
-// there (CryptPlanCall). Lives on the GUI thread; the work runs on a thread
-// of its own, and the signals come on the GUI thread. One planning at a
-// time per job.
+// and asks CRYPT for each file's destination and whether something is there
+// (CryptPlanCall; a large plan in parts, several calls at once, beside the
+// walk). Lives on the GUI thread; the work runs on a thread of its own, and
+// the signals come on the GUI thread. One planning at a time per job. A
+// single file is planned the same way: a batch of one.
 class PlanJob : public QObject
 {
     Q_OBJECT
@@ -32,7 +33,9 @@ public:
     ~PlanJob() override;
 
     // Starts planning and returns at once; finished() or failed() follows,
-    // unless cancel() comes first. Chosen paths are the file system's bytes.
+    // unless cancel() comes first. Chosen paths are the file system's bytes;
+    // direction is the one a command asked for, or none when the names are
+    // to decide (BatchPlan::select). Ignored while a planning is under way.
     void start(const QByteArrayList& chosen,
                std::optional<CipherDirection> direction = std::nullopt);
     // Stops a planning under way: the walk stops, CRYPT's plan-only call is

@@ -267,7 +267,7 @@ void FileCommands::take(const FileRun& file)
         return;
     }
     // By the name alone, case included: the content is never looked at.
-    const bool named = cipher::hasCryptExtension(file.source);
+    const bool named = cipher::hasEncryptedExtension(file.source);
     if (file.encrypts() && named) {
         show(FileStatusLines::alreadyEncrypted(file.source));
         say(tr("“%1” was not encrypted: its name says it is encrypted already").arg(name));
@@ -275,7 +275,8 @@ void FileCommands::take(const FileRun& file)
         return;
     }
     if (!file.encrypts() && !named) {
-        say(tr("“%1” was not decrypted: only a file whose name ends in “.crypt” is decrypted")
+        say(tr("“%1” was not decrypted: only a file whose name ends in “.crypt” or “.age” is "
+               "decrypted")
                 .arg(name));
         end();
         return;

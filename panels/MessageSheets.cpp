@@ -253,6 +253,11 @@ QString MessageSheets::failureReason() const
     return label ? label->text() : QString();
 }
 
+void MessageSheets::giveFocusAfter(SheetTag tag, QWidget* widget)
+{
+    m_focusAfter[tag] = widget;
+}
+
 void MessageSheets::sheetDidEnd()
 {
     const QObject* button = sender();
@@ -268,6 +273,12 @@ void MessageSheets::sheetDidEnd()
         if (ending && ending->isVisible()) {
             ending->done(1);
             ending->hide();
+            // The window gives the focus back to whatever had it before the
+            // sheet unless the sheet names another widget; set while the
+            // window is still inactive, this one is what it gets back.
+            const auto focus = m_focusAfter.find(sheetTag);
+            if (focus != m_focusAfter.end() && focus->second)
+                focus->second->setFocus(Qt::OtherFocusReason);
         }
         return;
     }

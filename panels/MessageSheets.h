@@ -76,6 +76,10 @@ public:
     // tag of no sheet.
     QDialog* sheet(SheetTag tag);
 
+    // Once the sheet of the tag has ended, however it was closed, the
+    // widget has the keyboard focus (the field the sheet asks to fill in).
+    void giveFocusAfter(SheetTag tag, QWidget* widget);
+
 public slots:
     // The action of every sheet's button: reads the sender's "tag" property,
     // closes the sheet of that tag and ignores any other tag.
@@ -90,6 +94,7 @@ private:
     QPointer<QWidget> m_mainWindow;
     // The sheets built so far. The main window owns the dialogs.
     std::map<SheetTag, QPointer<QDialog>> m_sheets;
+    std::map<SheetTag, QPointer<QWidget>> m_focusAfter;
 };
 
 } // namespace vornik::panels

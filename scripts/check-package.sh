@@ -29,7 +29,8 @@ if [ ! -f "$facts" ]; then
     echo "check-package: $facts not found; configure the build first" >&2
     exit 1
 fi
-# VORNIK_APPLICATION_ID, VORNIK_VERSION, VORNIK_ICON_SIZES, VORNIK_MIME_TYPE
+# VORNIK_APPLICATION_ID, VORNIK_VERSION, VORNIK_ICON_SIZES, VORNIK_MIME_TYPE,
+# VORNIK_AGE_MIME_TYPE
 # shellcheck source=/dev/null
 . "$facts"
 id=$VORNIK_APPLICATION_ID
@@ -228,7 +229,8 @@ done
 desktop_key() { sed -n "s/^$1=//p" "$desktop"; }
 same "the desktop entry takes files and folders" "$(desktop_key Exec)" "vornik %F"
 same "the desktop entry names the icon by the application id" "$(desktop_key Icon)" "$id"
-same "the desktop entry lists the file type" "$(desktop_key MimeType)" "$VORNIK_MIME_TYPE;"
+same "the desktop entry lists the file types" "$(desktop_key MimeType)" \
+    "$VORNIK_MIME_TYPE;$VORNIK_AGE_MIME_TYPE;"
 same "the metainfo launches the desktop entry" \
     "$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' "$metainfo")" "$id.desktop"
 same "the metainfo's newest release is the version built" \
@@ -262,6 +264,16 @@ same "a plain text stays text/plain" \
     "$(in_xdg xdg-mime query filetype "$files/plain.txt")" "text/plain"
 same "Vornik is the default application for $VORNIK_MIME_TYPE" \
     "$(in_xdg xdg-mime query default "$VORNIK_MIME_TYPE")" "$id.desktop"
+"$crypt" --format age -e 'pass word' "$files/original" >/dev/null
+mv "$files/original.age" "$files/age-binary.bin"
+printf -- '-----BEGIN AGE ENCRYPTED FILE-----\nYWdl\n-----END AGE ENCRYPTED FILE-----\n' \
+    >"$files/armored.age"
+same "an .age file resolves to $VORNIK_AGE_MIME_TYPE" \
+    "$(in_xdg xdg-mime query filetype "$files/armored.age")" "$VORNIK_AGE_MIME_TYPE"
+same "a binary age file without the .age name resolves by its magic" \
+    "$(in_xdg xdg-mime query filetype "$files/age-binary.bin")" "$VORNIK_AGE_MIME_TYPE"
+same "Vornik is the default application for $VORNIK_AGE_MIME_TYPE" \
+    "$(in_xdg xdg-mime query default "$VORNIK_AGE_MIME_TYPE")" "$id.desktop"
 
 if [ $failures -ne 0 ]; then
     echo "check-package: $failures check(s) failed"

@@ -9,7 +9,7 @@ corpus=$(realpath "${1:?usage: fuzz-coverage.sh CORPUS_DIR BUILD_DIR [JOBS]}")
 build_dir=${2:?usage: fuzz-coverage.sh CORPUS_DIR BUILD_DIR [JOBS]}
 jobs=${3:-$(nproc)}
 root=$(cd "$(dirname "$0")/.." && pwd)
-harnesses=(native_decoder native_round_trip openssl_decoder text_form decrypt_run xml_sequence_reader)
+harnesses=(native_decoder native_round_trip openssl_decoder text_form decrypt_run age_decoder xml_sequence_reader)
 
 cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_CXX_FLAGS="-fprofile-instr-generate -fcoverage-mapping" \

@@ -10,7 +10,7 @@ set -euo pipefail
 build_dir=${1:?usage: run-fuzzers.sh BUILD_DIR SECONDS}
 seconds=${2:?usage: run-fuzzers.sh BUILD_DIR SECONDS}
 root=$(cd "$(dirname "$0")/.." && pwd)
-harnesses=(native_decoder native_round_trip openssl_decoder text_form decrypt_run xml_sequence_reader)
+harnesses=(native_decoder native_round_trip openssl_decoder text_form decrypt_run age_decoder xml_sequence_reader)
 
 corpus="$build_dir/fuzz-corpus"
 artifacts="$build_dir/fuzz-artifacts"

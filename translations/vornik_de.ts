@@ -847,8 +847,8 @@
         <translation>%1 schon verschlüsselt</translation>
     </message>
     <message>
-        <source>%1 not named *.crypt</source>
-        <translation>%1 nicht auf .crypt endend</translation>
+        <source>%1 not named *.crypt or *.age</source>
+        <translation>%1 nicht auf .crypt oder .age endend</translation>
     </message>
     <message>
         <source>1 symbolic link</source>
@@ -1161,8 +1161,8 @@
         <translation>„%1“ wurde nicht verschlüsselt: Der Name sagt, dass die Datei schon verschlüsselt ist</translation>
     </message>
     <message>
-        <source>“%1” was not decrypted: only a file whose name ends in “.crypt” is decrypted</source>
-        <translation>„%1“ wurde nicht entschlüsselt: Nur eine Datei, deren Name auf „.crypt“ endet, wird entschlüsselt</translation>
+        <source>“%1” was not decrypted: only a file whose name ends in “.crypt” or “.age” is decrypted</source>
+        <translation>„%1“ wurde nicht entschlüsselt: Nur eine Datei, deren Name auf „.crypt“ oder „.age“ endet, wird entschlüsselt</translation>
     </message>
     <message>
         <source>%1 cannot be read</source>

@@ -139,12 +139,14 @@ private slots:
     void everyNameIsTakenAsItsBytes();
     void linksAndSpecialFilesAreSkippedAndCounted();
     void unreadableFoldersAreCountedAndNamed();
+    void namesGivenAsTextAreFoundByTheirBytes();
     void theDecision_data();
     void theDecision();
     void aBatchThroughCryptTakesTheChosenBytes();
     void planLines_data();
     void planLines();
     void linesAreAppliedOnlyWhenTheyMatchThePlan();
+    void cryptNamesTheDestinationsAndWhatIsThere();
     void cancellingAPlanningLeavesNothingRunning();
     void cancellingTheWalkEndsIt();
     void aMissingCryptFailsThePlanning();
@@ -257,6 +259,24 @@ void TestBatchPlanning::unreadableFoldersAreCountedAndNamed()
     QCOMPARE(plan.skips().named,
              (QList<SkippedPath>{{at("top/listable"), SkipReason::UnreadableFolder},
                                  {at("top/locked"), SkipReason::UnreadableFolder}}));
+}
+
+void TestBatchPlanning::namesGivenAsTextAreFoundByTheirBytes()
+{
+    QCOMPARE(::mkdir(at("f").constData(), 0700), 0);
+    QVERIFY(createFile(at("f/" + latin1Name)));
+    const QString folder = m_dir->path() + QStringLiteral("/f/");
+    // As a panel reads the name, and as the window shows it.
+    for (const QString& name : {QStringLiteral("caf\uFFFD.txt"), QStringLiteral("caf\\xe9.txt")})
+        QCOMPARE(BatchPlan::of(CipherDirection::Encrypt, {folder + name}).sourcePaths(),
+                 QByteArrayList{at("f/" + latin1Name)});
+    // Beside a file whose UTF-8 name is that text, which of the two was meant
+    // cannot be told: neither is taken.
+    QVERIFY(createFile(at("f/caf\\xe9.txt")));
+    const BatchPlan both =
+        BatchPlan::of(CipherDirection::Encrypt, {folder + QStringLiteral("caf\\xe9.txt")});
+    QVERIFY(both.isEmpty());
+    QCOMPARE(both.skips().missing, 1);
 }
 
 void TestBatchPlanning::theDecision_data()
@@ -435,6 +455,57 @@ void TestBatchPlanning::linesAreAppliedOnlyWhenTheyMatchThePlan()
         QVERIFY(!CryptPlanCall::apply(lines, untouched));
         QCOMPARE(untouched.files(), plan.files());
     }
+}
+
+void TestBatchPlanning::cryptNamesTheDestinationsAndWhatIsThere()
+{
+    QCOMPARE(::mkdir(at("d").constData(), 0700), 0);
+    for (const QByteArray& file : {QByteArray("a"), QByteArray("b"), QByteArray("b.crypt"),
+                                   QByteArray("c"), QByteArray("e"), latin1Name})
+        QVERIFY(createFile(at("d/" + file)));
+    QCOMPARE(::symlink("nowhere", at("d/c.crypt").constData()), 0);
+    QCOMPARE(::mkdir(at("d/e.crypt").constData(), 0700), 0);
+
+    // Until the plan-only call is in the test build of CRYPT.
+    if (ToolRun::run(testCrypt(), {"--plan", "--paths-from", "0", "-e"}).exitCode != 0)
+        QSKIP("this CRYPT has no plan-only call");
+    PlanJob job(testTools());
+    QSignalSpy finished(&job, &PlanJob::finished);
+    QSignalSpy failed(&job, &PlanJob::failed);
+    // The folder alone, no direction asked, as `vornik FOLDER` gives it.
+    job.start({at("d")});
+    QVERIFY(finished.wait());
+    QVERIFY2(failed.isEmpty(), failed.isEmpty() ? "" : qPrintable(failed.at(0).at(0).toString()));
+    const BatchPlan plan = finished.at(0).at(0).value<BatchPlan>();
+    QCOMPARE(plan.direction(), CipherDirection::Encrypt);
+    QCOMPARE(plan.sourcePaths(),
+             (QByteArrayList{at("d/a"), at("d/b"), at("d/c"), at("d/" + latin1Name), at("d/e")}));
+    QCOMPARE(plan.skips().wrongName, 1);
+    QList<DestinationState> states;
+    for (const PlannedFile& file : plan.files()) {
+        QCOMPARE(file.destination, file.source + ".crypt");
+        states << file.state;
+    }
+    QCOMPARE(states, (QList<DestinationState>{DestinationState::Absent, DestinationState::Exists,
+                                              DestinationState::Exists, DestinationState::Absent,
+                                              DestinationState::Blocked}));
+    QCOMPARE(plan.existingDestinations(),
+             (QStringList{QFile::decodeName(at("d/b.crypt")), QFile::decodeName(at("d/c.crypt"))}));
+    // Nothing was written.
+    struct stat written
+    {
+    };
+    QVERIFY(::lstat(at("d/a.crypt").constData(), &written) != 0);
+    QVERIFY(::lstat(at("d/" + latin1Name + ".crypt").constData(), &written) != 0);
+
+    // Back: the *.crypt files, each to its name less .crypt.
+    job.start({at("d/b.crypt")});
+    QVERIFY(finished.wait());
+    const BatchPlan back = finished.at(1).at(0).value<BatchPlan>();
+    QCOMPARE(back.direction(), CipherDirection::Decrypt);
+    QCOMPARE(back.files().size(), 1);
+    QCOMPARE(back.files().at(0).destination, at("d/b"));
+    QCOMPARE(back.files().at(0).state, DestinationState::Exists);
 }
 
 void TestBatchPlanning::cancellingAPlanningLeavesNothingRunning()

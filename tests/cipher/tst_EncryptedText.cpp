@@ -44,6 +44,16 @@ QString openSslBase64(const QByteArray& file, bool oneLine)
     return QString::fromLatin1(lines);
 }
 
+// The armored text of a vector of the age test kit, after its header.
+QString ageKitText(const QString& name)
+{
+    QFile file(QStringLiteral(VORNIK_TEST_DATA_DIR "/age-testkit/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray content = file.readAll();
+    return QString::fromLatin1(content.mid(content.indexOf("\n\n") + 2));
+}
+
 using Form = std::optional<EncryptedTextForm>;
 
 } // namespace
@@ -124,6 +134,27 @@ void TestEncryptedText::tellsEncryptedTexts_data()
     QTest::newRow("a blank before the magic") << QStringLiteral(" ") + shortText << false << none;
     QTest::newRow("lower case magic") << shortText.toLower() << false << none;
     QTest::newRow("empty") << QString() << false << none;
+
+    // age's armor, as `age -a` and `CRYPT --format age -er` write it.
+    const Form age = EncryptedTextForm::AgeArmor;
+    const QString armor = ageKitText(QStringLiteral("armor_scrypt"));
+    QVERIFY(armor.startsWith(QLatin1String("-----BEGIN AGE ENCRYPTED FILE-----\n")));
+    QTest::newRow("age armor") << armor << true << age;
+    QTest::newRow("age armor with white space around it")
+        << ageKitText(QStringLiteral("armor_whitespace_outside")) << true << age;
+    QTest::newRow("age armor with CRLF") << ageKitText(QStringLiteral("armor_crlf")) << true << age;
+    QTest::newRow("age armor without its last line")
+        << ageKitText(QStringLiteral("armor_no_end_line")) << false << age;
+    QTest::newRow("age armor with a signature after it")
+        << armor + QStringLiteral("-- \nAnna\n") << false << age;
+    QTest::newRow("age armor around something else")
+        << QStringLiteral("-----BEGIN AGE ENCRYPTED FILE-----\n") +
+               QString::fromLatin1(QByteArray(120, 'x').toBase64()) +
+               QStringLiteral("\n-----END AGE ENCRYPTED FILE-----\n")
+        << false << age;
+    QTest::newRow("another armor")
+        << QStringLiteral("-----BEGIN PGP MESSAGE-----\n") << false << none;
+    QTest::newRow("text before age armor") << QStringLiteral("Hello,\n") + armor << false << none;
 }
 
 void TestEncryptedText::tellsEncryptedTexts()

@@ -268,7 +268,7 @@ void TestFileBatch::reports_data()
            "Not decrypted, file not written: /p/photos/2.jpg (the password is wrong, or the "
            "file is damaged)\n"
            "Not decrypted, file not written: /p/x (a file could not be read or written)\n"
-           "Skipped: 2 not named *.crypt, 1 symbolic link\n";
+           "Skipped: 2 not named *.crypt or *.age, 1 symbolic link\n";
 
     BatchReport cancelled = all;
     cancelled.done = QStringList{"/p/photos/1.jpg"};

@@ -108,13 +108,16 @@ void TestFileCipherJob::cryptExtensionGoesByTheNameAlone_data()
     QTest::newRow("the word without a dot") << "/home/u/crypt" << false;
     QTest::newRow("a name that is only the extension") << "/home/u/.crypt" << true;
     QTest::newRow("relative") << "archive.crypt" << true;
+    QTest::newRow("an age file") << "/home/u/notes.txt.age" << true;
+    QTest::newRow("age, case counts") << "/home/u/notes.AGE" << false;
+    QTest::newRow("a longer extension ending in age") << "/home/u/notes.page" << false;
 }
 
 void TestFileCipherJob::cryptExtensionGoesByTheNameAlone()
 {
     QFETCH(QString, path);
     QFETCH(bool, crypt);
-    QCOMPARE(hasCryptExtension(path), crypt);
+    QCOMPARE(hasEncryptedExtension(path), crypt);
 }
 
 void TestFileCipherJob::destinationPaths_data()

@@ -78,6 +78,8 @@ void TestNativeFileNames::shownNames()
     QCOMPARE(shownFileName(native), shown);
     QCOMPARE(isShownExactly(native), exactly);
     QCOMPARE(nativeFileName(shownFileName(native)) == native, exactly);
+    // An escaped form gives its bytes back; a name shown as it is is no escape.
+    QCOMPARE(bytesOfEscapedName(shown), exactly ? std::nullopt : std::optional(native));
 }
 
 void TestNativeFileNames::twoNamesAreNeverShownAlike()

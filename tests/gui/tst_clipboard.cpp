@@ -13,6 +13,7 @@
 #include "panels/ViewText.h"
 #include "panels/VNByNumericalSequenceBox.h"
 #include "panels/VNByPasswordBox.h"
+#include "tests/support/WindowSystem.h"
 
 #include <memory>
 #include <QAction>
@@ -59,7 +60,11 @@ QClipboard* clipboard()
 QStringList formatsOnTheClipboard()
 {
     const QMimeData* data = clipboard()->mimeData();
-    return data ? data->formats() : QStringList();
+    QStringList formats = data ? data->formats() : QStringList();
+    // Qt's Wayland clipboard offers the text under this name as well: the
+    // same text, in UTF-8.
+    formats.removeAll(QStringLiteral("text/plain;charset=utf-8"));
+    return formats;
 }
 
 const QStringList secretFormats{QStringLiteral("text/plain"),
@@ -105,7 +110,7 @@ void ClipboardTest::init()
     m_controller = std::make_unique<ApplicationController>(
         ToolPaths::inDirectory(QStringLiteral(VORNIK_TEST_TOOLS_DIR)));
     m_controller->applicationDidFinishLaunching();
-    QVERIFY(QTest::qWaitForWindowExposed(m_controller->mainWindow()));
+    QVERIFY(window_test::waitUntilActive(m_controller->mainWindow()));
 }
 
 void ClipboardTest::cleanup()

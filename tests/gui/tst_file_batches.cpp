@@ -11,6 +11,7 @@
 #include "panels/TextPipeline.h"
 #include "panels/ViewText.h"
 #include "panels/VNByPasswordBox.h"
+#include "tests/support/WindowSystem.h"
 #include "ToolRun.h"
 
 #include <memory>
@@ -149,7 +150,7 @@ void FileBatchesTest::init()
     commands()->setDesktopNotifier(std::move(notifier));
     m_ended = std::make_unique<QSignalSpy>(commands(), &FileCommands::commandEnded);
     m_controller->applicationDidFinishLaunching();
-    QVERIFY(QTest::qWaitForWindowActive(m_controller->mainWindow()));
+    QVERIFY(window_test::waitUntilActive(m_controller->mainWindow()));
     m_controller->encryptionByPasswordBox()->encryptionDecryptionPasswordField()->setText(password);
 }
 
@@ -431,7 +432,7 @@ void FileBatchesTest::aLongBatchIsAnnouncedWhenTheWindowIsNotActive()
     if (elsewhere) {
         other.show();
         other.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(window_test::waitUntilActive(&other));
     }
     trigger("encryptFileMenuItem");
     QVERIFY2(waitForEnd(), qPrintable(whatIsUp()));

@@ -15,6 +15,7 @@
 #include "panels/ViewText.h"
 #include "panels/VNByNumericalSequenceBox.h"
 #include "panels/VNByPasswordBox.h"
+#include "tests/support/WindowSystem.h"
 #include "ToolRun.h"
 
 #include <fcntl.h>
@@ -235,7 +236,9 @@ private:
     void build(const ToolPaths& tools);
     QString path(const QString& name) const { return m_dir->filePath(name); }
     // Writes the plaintext encrypted with CRYPT itself to the path.
-    bool writeEncrypted(const QString& path, const QString& password);
+    // A file encrypted by CRYPT in the given format (--format), moved to path.
+    bool writeEncrypted(const QString& path, const QString& password,
+                        const QString& format = QStringLiteral("native"));
     QString sourceText() const
     {
         return vornik::panels::plainTextOf(m_controller->sourceTextView());
@@ -299,20 +302,23 @@ void FileCommandsTest::build(const ToolPaths& tools)
     m_ended =
         std::make_unique<QSignalSpy>(m_controller->fileCommands(), &FileCommands::commandEnded);
     m_controller->applicationDidFinishLaunching();
-    QVERIFY(QTest::qWaitForWindowActive(m_controller->mainWindow()));
+    QVERIFY(window_test::waitUntilActive(m_controller->mainWindow()));
     m_controller->sourceTextView()->setPlainText(earlierSource);
     m_controller->destinationTextView()->setPlainText(earlierDestination);
     passwordField()->setText(QStringLiteral("secret"));
 }
 
-bool FileCommandsTest::writeEncrypted(const QString& target, const QString& password)
+bool FileCommandsTest::writeEncrypted(const QString& target, const QString& password,
+                                      const QString& format)
 {
     QTemporaryDir elsewhere;
     const QString plain = elsewhere.filePath(QStringLiteral("plain"));
+    const bool age = format == QLatin1String("age");
     return writeFile(plain, plaintext) &&
-           ToolRun::run(testCrypt(), {"-e", password, plain}, shredOnlyEnvironment()).exitCode ==
-               0 &&
-           QFile::rename(crypted(plain), target);
+           ToolRun::run(testCrypt(), {"--format", format, "-e", password, plain},
+                        shredOnlyEnvironment())
+                   .exitCode == 0 &&
+           QFile::rename(age ? plain + QStringLiteral(".age") : crypted(plain), target);
 }
 
 bool FileCommandsTest::waitForEnd()
@@ -454,6 +460,17 @@ void FileCommandsTest::theNameDecidesWhatHappens_data()
                                              << "Decrypting file: @/notes.txt.crypt\n"
                                              << "Decrypted to file: @/notes.txt\n"
                                              << "notes.txt";
+    QTest::newRow("decrypt an age file, notes.txt.age") << "decrypt"
+                                                        << "notes.txt.age"
+                                                        << "Decrypting file: @/notes.txt.age\n"
+                                                        << "Decrypted to file: @/notes.txt\n"
+                                                        << "notes.txt";
+    QTest::newRow("encrypt notes.age: no run")
+        << "encrypt"
+        << "notes.age"
+        << "Encrypting (already encrypted) file: @/notes.age\n"
+        << "Encrypted (already encrypted) to file: @/notes.age\n"
+        << "";
     QTest::newRow("decrypt notes.txt: nothing") << "decrypt"
                                                 << "notes.txt"
                                                 << ""
@@ -500,6 +517,8 @@ void FileCommandsTest::theNameDecidesWhatHappens()
     if (!name.isEmpty() && !name.startsWith(QLatin1String("gone"))) {
         if (command == "decrypt" && name.endsWith(QLatin1String(".crypt")))
             QVERIFY(writeEncrypted(chosen, passwordField()->text()));
+        else if (command == "decrypt" && name.endsWith(QLatin1String(".age")))
+            QVERIFY(writeEncrypted(chosen, passwordField()->text(), QStringLiteral("age")));
         else
             QVERIFY(writeFile(chosen, plaintext));
     }
@@ -1186,12 +1205,12 @@ void FileCommandsTest::everyCommandSaysWhatItDid_data()
         << "wrong"
         << "“notes.txt.crypt” was not decrypted: the password is wrong, or the file is damaged"
         << "The file could not be decrypted.";
-    QTest::newRow("a name without .crypt")
-        << "decrypt"
-        << "notes.txt"
-        << "secret"
-        << "“notes.txt” was not decrypted: only a file whose name ends in “.crypt” is decrypted"
-        << "";
+    QTest::newRow("a name without .crypt") << "decrypt"
+                                           << "notes.txt"
+                                           << "secret"
+                                           << "“notes.txt” was not decrypted: only a file whose "
+                                              "name ends in “.crypt” or “.age” is decrypted"
+                                           << "";
     QTest::newRow("already encrypted")
         << "encrypt"
         << "archive.crypt"

@@ -11,6 +11,7 @@
 #include "panels/ViewText.h"
 #include "panels/VNByNumericalSequenceBox.h"
 #include "panels/VNByPasswordBox.h"
+#include "tests/support/WindowSystem.h"
 #include "ToolRun.h"
 
 #include <fcntl.h>
@@ -100,7 +101,7 @@ void FileOnLaunchTest::init()
     m_ended =
         std::make_unique<QSignalSpy>(m_controller->fileCommands(), &FileCommands::commandEnded);
     m_controller->applicationDidFinishLaunching();
-    QVERIFY(QTest::qWaitForWindowActive(m_controller->mainWindow()));
+    QVERIFY(window_test::waitUntilActive(m_controller->mainWindow()));
     QVERIFY(banner()->isHidden());
     QVERIFY(writeFile(path("letter.txt"), plaintext));
 }
@@ -133,6 +134,10 @@ void FileOnLaunchTest::theWindowSaysWhichFileAndWhatWillHappen_data()
                                        << "letter.txt"
                                        << "decrypted"
                                        << "Decrypt File";
+    QTest::newRow("an age file, as a double click opens it") << "letter.txt.age"
+                                                             << "letter.txt"
+                                                             << "decrypted"
+                                                             << "Decrypt File";
     // The name decides, as for a dropped file: the content is not looked at.
     QTest::newRow("upper-case extension") << "LETTER.CRYPT"
                                           << "LETTER.CRYPT.crypt"

@@ -6,6 +6,7 @@
 #include "app/HelpWindow.h"
 #include "app/ShortcutsDialog.h"
 #include "panels/VNByPasswordBox.h"
+#include "tests/support/WindowSystem.h"
 
 #include <memory>
 #include <QAction>
@@ -46,7 +47,7 @@ void HelpTest::init()
     m_controller = std::make_unique<ApplicationController>(
         ToolPaths::inDirectory(QStringLiteral(VORNIK_TEST_TOOLS_DIR)));
     m_controller->applicationDidFinishLaunching();
-    QVERIFY(QTest::qWaitForWindowExposed(m_controller->mainWindow()));
+    QVERIFY(window_test::waitUntilActive(m_controller->mainWindow()));
 }
 
 void HelpTest::cleanup()

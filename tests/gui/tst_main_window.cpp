@@ -9,6 +9,7 @@
 #include "panels/VNByNumericalSequenceBox.h"
 #include "panels/VNByPasswordBox.h"
 #include "sequence/ReadableColour.h"
+#include "tests/support/WindowSystem.h"
 
 #include <memory>
 #include <QAbstractButton>
@@ -145,7 +146,7 @@ void MainWindowTest::init()
     m_window = m_controller->mainWindow();
     m_passwordBox = m_controller->encryptionByPasswordBox();
     m_controller->applicationDidFinishLaunching();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    QVERIFY(window_test::waitUntilActive(m_window));
 }
 
 void MainWindowTest::cleanup()
@@ -156,7 +157,7 @@ void MainWindowTest::cleanup()
 void MainWindowTest::startsCentredActiveWithThePasswordMethod()
 {
     QVERIFY(m_window->isVisible());
-    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    QVERIFY(window_test::waitUntilActive(m_window));
     QCOMPARE(QApplication::activeWindow(), m_window);
 
     const QRect available = m_window->screen()->availableGeometry();
@@ -166,10 +167,6 @@ void MainWindowTest::startsCentredActiveWithThePasswordMethod()
     const QSize smallest = m_window->minimumSizeHint().expandedTo(m_window->minimumSize());
     QVERIFY2(smallest.width() <= 600 && smallest.height() <= 360,
              qPrintable(QStringLiteral("%1x%2").arg(smallest.width()).arg(smallest.height())));
-    const QPoint offset = m_window->frameGeometry().center() - available.center();
-    QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1,
-             qPrintable(QStringLiteral("off centre by %1,%2").arg(offset.x()).arg(offset.y())));
-
     QButtonGroup* matrix = m_controller->encryptionMethodMatrix();
     QCOMPARE(matrix->checkedId(), 0);
     QCOMPARE(matrix->buttons().size(), 2);
@@ -198,6 +195,12 @@ void MainWindowTest::startsCentredActiveWithThePasswordMethod()
     QVERIFY(m_controller->destinationTextView()->toPlainText().isEmpty());
     for (QDialog* sheet : m_window->findChildren<QDialog*>())
         QVERIFY2(!sheet->isVisible(), qPrintable(sheet->objectName()));
+
+    if (window_test::onWayland())
+        QSKIP("On Wayland the compositor places a window, and the window never learns where");
+    const QPoint offset = m_window->frameGeometry().center() - available.center();
+    QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1,
+             qPrintable(QStringLiteral("off centre by %1,%2").arg(offset.x()).arg(offset.y())));
 }
 
 void MainWindowTest::fileMenuHoldsItsCommands()
@@ -490,7 +493,7 @@ void MainWindowTest::useResultAsSourceMakesTheRoundTripOneKeyMore()
     QPlainTextEdit* source = m_controller->sourceTextView();
     const QString letter = QStringLiteral("Dear Anna,\nsee you at noon.");
     source->setPlainText(letter);
-    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    QVERIFY(window_test::waitUntilActive(m_window));
     source->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(source, Qt::Key_Return, Qt::ControlModifier);
     QTRY_VERIFY_WITH_TIMEOUT(!m_controller->runSession()->isRunning(), 60000);
@@ -551,7 +554,7 @@ void MainWindowTest::menuShortcutsWorkFromEveryField()
 {
     QFETCH(int, method);
     QFETCH(QString, field);
-    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    QVERIFY(window_test::waitUntilActive(m_window));
     m_controller->encryptionMethodMatrix()->button(method)->click();
     m_controller->destinationTextView()->setPlainText(QStringLiteral("a result to print"));
     QWidget* widget = m_window->findChild<QWidget*>(field);
@@ -620,7 +623,7 @@ void MainWindowTest::altOPerformsWithTheChosenPanel()
                                                 {1, SheetTag::EmptyNumericalSequence}};
     for (const auto& [row, expected] : methods) {
         m_window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_window));
+        QVERIFY(window_test::waitUntilActive(m_window));
         QTest::mouseClick(m_controller->encryptionMethodMatrix()->button(row), Qt::LeftButton);
         QPlainTextEdit* source = m_controller->sourceTextView();
         source->setFocus();

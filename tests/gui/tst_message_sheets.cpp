@@ -1,4 +1,5 @@
 #include "panels/MessageSheets.h"
+#include "tests/support/WindowSystem.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -54,7 +55,7 @@ void MessageSheetsTest::init()
     m_window = new QMainWindow;
     m_window->resize(600, 400);
     m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    QVERIFY(window_test::waitUntilActive(m_window));
     m_sheets = new MessageSheets(m_window);
 }
 

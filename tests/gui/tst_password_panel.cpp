@@ -1,17 +1,20 @@
 #include "app/ApplicationController.h"
 #include "panels/BusyDialog.h"
 #include "panels/MessageSheets.h"
+#include "panels/PendingFileBanner.h"
 #include "panels/RunSession.h"
 #include "panels/TextPipeline.h"
 #include "panels/ViewText.h"
 #include "panels/VNByNumericalSequenceBox.h"
 #include "panels/VNByPasswordBox.h"
+#include "tests/support/WindowSystem.h"
 
 #include <memory>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -106,6 +109,8 @@ private slots:
     void checksComeInTheirOrder_data();
     void checksComeInTheirOrder();
     void aSheetBlocksTheWindowUntilItEnds();
+    void theEmptyPasswordSheetLeavesTheFocusInTheField_data();
+    void theEmptyPasswordSheetLeavesTheFocusInTheField();
     void encryptsAndDecryptsThroughTheRealTool();
     void decryptsWhatOpensslWritesInBase64();
     void aRunWithoutResultLeavesTheDestinationAndSaysWhy_data();
@@ -150,7 +155,7 @@ void PasswordPanelTest::build(const QString& toolsDirectory)
     m_controller = std::make_unique<ApplicationController>(ToolPaths::inDirectory(toolsDirectory));
     m_panel = m_controller->encryptionByPasswordBox();
     m_controller->applicationDidFinishLaunching();
-    QVERIFY(QTest::qWaitForWindowExposed(m_controller->mainWindow()));
+    QVERIFY(window_test::waitUntilActive(m_controller->mainWindow()));
     m_controller->destinationTextView()->setPlainText(earlierResult);
 }
 
@@ -453,6 +458,65 @@ void PasswordPanelTest::aRunWithoutResultLeavesTheDestinationAndSaysWhy()
     }
     dismiss(SheetTag::Failure);
     QCOMPARE(vornik::panels::plainTextOf(m_controller->destinationTextView()), earlierResult);
+}
+
+void PasswordPanelTest::theEmptyPasswordSheetLeavesTheFocusInTheField_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("closedBy");
+    for (const char* from : {"perform button", "source view", "pending file"}) {
+        for (const char* closedBy : {"button", "Escape", "Return"})
+            QTest::addRow("%s, %s", from, closedBy) << from << closedBy;
+    }
+}
+
+// The sheet says to type a password; what is typed next goes into the
+// password field, never into the source text in clear.
+void PasswordPanelTest::theEmptyPasswordSheetLeavesTheFocusInTheField()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, closedBy);
+    QPlainTextEdit* source = m_controller->sourceTextView();
+    source->setPlainText(QStringLiteral("the source"));
+    QLineEdit* field = m_panel->encryptionDecryptionPasswordField();
+    QWidget* started = from == QLatin1String("source view")
+                           ? static_cast<QWidget*>(source)
+                           : m_panel->performEncryptDecryptPasswordButton();
+    started->activateWindow();
+    started->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY_WITH_TIMEOUT(started->hasFocus(), 2000);
+    if (from == QLatin1String("source view")) {
+        QTest::keyClick(source, Qt::Key_Return, Qt::ControlModifier);
+    } else if (from == QLatin1String("pending file")) {
+        // A file command asks for the password the same way.
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QFile file(folder.filePath(QStringLiteral("notes.txt")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        m_controller->offerFile(file.fileName());
+        vornik::panels::PendingFileBanner* banner = m_controller->pendingFileBanner();
+        QTRY_VERIFY(banner->isOffered());
+        QTest::mouseClick(banner->confirmButton(), Qt::LeftButton);
+    } else {
+        QTest::keyClick(started, Qt::Key_Space);
+    }
+    QDialog* shown = sheet(SheetTag::EmptyPassword);
+    QTRY_VERIFY_WITH_TIMEOUT(shown->isVisible(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(shown->isActiveWindow(), 2000);
+
+    if (closedBy == QLatin1String("button")) {
+        dismiss(SheetTag::EmptyPassword);
+    } else {
+        QTest::keyClick(shown,
+                        closedBy == QLatin1String("Escape") ? Qt::Key_Escape : Qt::Key_Return);
+    }
+    QTRY_VERIFY(!shown->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(m_controller->mainWindow()->isActiveWindow(), 2000);
+    QTRY_COMPARE(QApplication::focusWidget(), field);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("typed"));
+    QCOMPARE(field->text(), QStringLiteral("typed"));
+    QCOMPARE(vornik::panels::plainTextOf(source), QStringLiteral("the source"));
 }
 
 void PasswordPanelTest::theShowButtonRevealsThePassword()

@@ -1,5 +1,6 @@
 #include "app/ApplicationController.h"
 #include "app/PrintCommand.h"
+#include "tests/support/WindowSystem.h"
 
 #include <memory>
 #include <QAction>
@@ -105,7 +106,7 @@ void tst_Printing::init()
     m_controller = std::make_unique<ApplicationController>(
         vornik::cipher::ToolPaths::inDirectory(QStringLiteral(VORNIK_TEST_TOOLS_DIR)));
     m_controller->applicationDidFinishLaunching();
-    QVERIFY(QTest::qWaitForWindowExposed(m_controller->mainWindow()));
+    QVERIFY(window_test::waitUntilActive(m_controller->mainWindow()));
     m_folder = std::make_unique<QTemporaryDir>();
     QVERIFY(m_folder->isValid());
 }

@@ -3,6 +3,7 @@
 #include "panels/MessageSheets.h"
 #include "panels/VNByNumericalSequenceBox.h"
 #include "PipeUnblocker.h"
+#include "tests/support/WindowSystem.h"
 
 #include <memory>
 #include <QAction>
@@ -120,7 +121,7 @@ void tst_SequenceFileCommands::init()
     m_controller = std::make_unique<ApplicationController>(
         vornik::cipher::ToolPaths::inDirectory(QStringLiteral(VORNIK_TEST_TOOLS_DIR)));
     m_controller->applicationDidFinishLaunching();
-    QVERIFY(QTest::qWaitForWindowExposed(m_controller->mainWindow()));
+    QVERIFY(window_test::waitUntilActive(m_controller->mainWindow()));
 }
 
 void tst_SequenceFileCommands::cleanup()

@@ -8,6 +8,7 @@
 #include "sequence/OperationSymbols.h"
 #include "sequence/ReadableColour.h"
 #include "TextRunSupport.h"
+#include "tests/support/WindowSystem.h"
 
 #include <cmath>
 #include <QAccessible>
@@ -173,7 +174,7 @@ void tst_VNByNumericalSequenceBox::init()
     // Keys go through the shortcut map, which serves the active window only:
     // on a real X server the window is active a moment after it is exposed.
     m_window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QVERIFY(window_test::waitUntilActive(m_window.get()));
 }
 
 void tst_VNByNumericalSequenceBox::cleanup()

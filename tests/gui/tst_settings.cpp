@@ -6,6 +6,7 @@
 #include "app/SettingsStore.h"
 #include "panels/VNByNumericalSequenceBox.h"
 #include "panels/VNByPasswordBox.h"
+#include "tests/support/WindowSystem.h"
 
 #include <memory>
 #include <QButtonGroup>
@@ -95,7 +96,7 @@ void SettingsTest::aSecondStartLooksAsTheFirstEndedAndNoSecretIsStored()
     QRect frame;
     {
         Start first;
-        QVERIFY(QTest::qWaitForWindowExposed(first.window()));
+        QVERIFY(window_test::waitUntilActive(first.window()));
         ApplicationController& controller = *first.controller;
         // The user's choices, made as the user makes them.
         controller.offerFile(m_configHome.filePath(fileName));
@@ -135,9 +136,13 @@ void SettingsTest::aSecondStartLooksAsTheFirstEndedAndNoSecretIsStored()
     }
 
     Start second;
-    QVERIFY(QTest::qWaitForWindowExposed(second.window()));
+    QVERIFY(window_test::waitUntilActive(second.window()));
     ApplicationController& controller = *second.controller;
-    QTRY_COMPARE_WITH_TIMEOUT(second.window()->frameGeometry(), frame, 5000);
+    // On Wayland a window's place is the compositor's: its size comes back.
+    if (window_test::onWayland())
+        QTRY_COMPARE_WITH_TIMEOUT(second.window()->frameGeometry().size(), frame.size(), 5000);
+    else
+        QTRY_COMPARE_WITH_TIMEOUT(second.window()->frameGeometry(), frame, 5000);
     QCOMPARE(controller.encryptionMethod(), EncryptionMethod::ByNumericalSequence);
     QVERIFY(controller.encryptionMethodMatrix()->button(1)->isChecked());
     QVERIFY(controller.encryptionByNumericalSequenceBox()->startingNumberTextField()->isEnabled());
@@ -175,10 +180,12 @@ void SettingsTest::aPlaceThatNoLongerFitsIsNotUsed()
         kept.setValue(QStringLiteral("window/size"), keptFrame.size());
     }
     Start start;
-    QVERIFY(QTest::qWaitForWindowExposed(start.window()));
+    QVERIFY(window_test::waitUntilActive(start.window()));
     // Placed as on a first start: within the area, in its middle.
     const QRect area = availableArea();
     QTRY_VERIFY_WITH_TIMEOUT(area.contains(start.window()->frameGeometry()), 5000);
+    if (window_test::onWayland())
+        QSKIP("On Wayland the compositor places a window, and the window never learns where");
     QVERIFY(qAbs(start.window()->frameGeometry().center().x() - area.center().x()) <= 1);
 }
 
@@ -187,7 +194,7 @@ void SettingsTest::anOfferedFileOpensThePasswordFieldWhateverWasKept()
     QSettings(SettingsStore::fileName(), QSettings::IniFormat)
         .setValue(QStringLiteral("method"), QStringLiteral("numerical-sequence"));
     Start start;
-    QVERIFY(QTest::qWaitForWindowExposed(start.window()));
+    QVERIFY(window_test::waitUntilActive(start.window()));
     QCOMPARE(start.controller->encryptionMethod(), EncryptionMethod::ByNumericalSequence);
 
     // The file commands take the typed password: its field must take typing.

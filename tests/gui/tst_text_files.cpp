@@ -11,6 +11,7 @@
 #include "panels/TextPipeline.h"
 #include "panels/ViewText.h"
 #include "panels/VNByPasswordBox.h"
+#include "tests/support/WindowSystem.h"
 
 #include <memory>
 #include <QAction>
@@ -120,7 +121,7 @@ void TextFilesTest::init()
     m_controller = std::make_unique<ApplicationController>(
         ToolPaths::inDirectory(QStringLiteral(VORNIK_TEST_TOOLS_DIR)));
     m_controller->applicationDidFinishLaunching();
-    QVERIFY(QTest::qWaitForWindowExposed(m_controller->mainWindow()));
+    QVERIFY(window_test::waitUntilActive(m_controller->mainWindow()));
     m_controller->encryptionByPasswordBox()->encryptionDecryptionPasswordField()->setText(
         QStringLiteral("pass word"));
     m_controller->sourceTextView()->setPlainText(earlierText);

@@ -29,7 +29,9 @@
 # sway refuses to run as root: run by root, it runs as the user nobody, in a
 # runtime folder of nobody's that holds nothing but the compositor's
 # sockets; the command stays the caller's and reaches the compositor by the
-# socket's absolute path.
+# socket's absolute path. The compositor has no input devices of its own: a
+# virtual keyboard gives its seat the keyboard without which no window gets
+# the focus.
 set -uo pipefail
 
 usage() {
@@ -41,7 +43,7 @@ platform=$1
 shift
 case "$platform" in
   xcb) needed=(Xvfb openbox xauth) ;;
-  wayland) needed=(sway) ;;
+  wayland) needed=(sway swaymsg wtype) ;;
   offscreen) needed=() ;;
   *) usage ;;
 esac
@@ -58,14 +60,15 @@ bus_pid=
 server_pid=
 wm_pid=
 compositor_pid=
+keyboard_pid=
 command_pid=
 
 stop_session() {
   local pid
-  for pid in "$command_pid" "$wm_pid" "$compositor_pid" "$server_pid" "$bus_pid"; do
+  for pid in "$command_pid" "$keyboard_pid" "$wm_pid" "$compositor_pid" "$server_pid" "$bus_pid"; do
     [ -n "$pid" ] && kill "$pid" 2>/dev/null
   done
-  for pid in "$wm_pid" "$compositor_pid" "$server_pid" "$bus_pid"; do
+  for pid in "$keyboard_pid" "$wm_pid" "$compositor_pid" "$server_pid" "$bus_pid"; do
     [ -n "$pid" ] && wait "$pid" 2>/dev/null
   done
   rm -rf "$work"
@@ -229,6 +232,23 @@ EOF
   [ -n "${WAYLAND_DISPLAY:-}" ] || fail "sway made no socket"
   for socket in "$compositor_dir"/sway-ipc.*.sock; do
     [ -S "$socket" ] && export SWAYSOCK="$socket"
+  done
+  [ -n "${SWAYSOCK:-}" ] || fail "sway made no IPC socket"
+  start_keyboard
+}
+
+# The headless backend has no input devices, and a seat without a keyboard
+# gives no window the keyboard focus: a virtual keyboard (wtype's, which
+# sleeps for a day before it would press its key) stays for the session.
+start_keyboard() {
+  local tries=0
+  setpriv --pdeathsig KILL -- wtype -s 86400000 -k Shift_L >"$work/wtype.log" 2>&1 &
+  keyboard_pid=$!
+  while ! swaymsg -t get_seats 2>/dev/null | grep -q '"capabilities": [1-9]'; do
+    kill -0 "$keyboard_pid" 2>/dev/null || fail "wtype did not start"
+    [ $tries -lt 200 ] || fail "sway's seat got no keyboard"
+    sleep 0.02
+    tries=$((tries + 1))
   done
 }
 

@@ -4,6 +4,7 @@
 #include "ToolRun.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -57,6 +58,7 @@ private slots:
     void refusedBeforeScrypt();
     void armoredTextRoundTrip();
     void batchPaysOneScryptPerFile();
+    void planHonoursTheFormat();
 };
 
 void TestCryptAge::namesOfTheOutput_data()
@@ -272,6 +274,34 @@ void TestCryptAge::batchPaysOneScryptPerFile()
     QCOMPARE(scryptRuns(decrypted), 3);
     for (int i = 0; i < 3; ++i)
         QCOMPARE(readFile(paths[i]), patternBytes(1000 * i, i));
+}
+
+void TestCryptAge::planHonoursTheFormat()
+{
+    // The plan names the destinations the run would write: NAME.age.
+    QTemporaryDir dir;
+    const QString plain = dir.filePath(QStringLiteral("a"));
+    const QString encrypted = dir.filePath(QStringLiteral("b.age"));
+    QVERIFY(writeFile(plain, "a"));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("a.age")), "in the way"));
+    QVERIFY(writeFile(encrypted, ageFileOf("b")));
+    QProcess process;
+    process.setProcessEnvironment(shredOnlyEnvironment());
+    const auto plan = [&](const QStringList& arguments, const QString& path) {
+        process.start(testCrypt(), arguments);
+        process.waitForStarted();
+        process.write(QFile::encodeName(path) + '\0');
+        process.closeWriteChannel();
+        process.waitForFinished();
+        return process.readAllStandardOutput();
+    };
+    QCOMPARE(plan({"--plan", "--format", "age", "--paths-from", "0", "-e"}, plain),
+             "plan 1 " + QFile::encodeName(plain) + ' ' + QFile::encodeName(plain) +
+                 ".age exists\n");
+    QCOMPARE(plan({"--plan", "--paths-from", "0", "-d"}, encrypted),
+             "plan 1 " + QFile::encodeName(encrypted) + ' ' +
+                 QFile::encodeName(dir.filePath(QStringLiteral("b"))) + " absent\n");
+    QCOMPARE(entriesOf(dir.path()), (QStringList{"a", "a.age", "b.age"}));
 }
 
 QTEST_GUILESS_MAIN(TestCryptAge)

@@ -22,10 +22,39 @@ constexpr qsizetype kFileSaltSize = 32;
 struct BatchRun
 {
     int exitCode = -1;
-    QList<QByteArray> lines; // standard output, progress lines left out
+    // Standard output, progress lines left out, each file's lines together
+    // (see byFile()).
+    QList<QByteArray> lines;
     QByteArray lastProgress;
     QByteArray standardError;
 };
+
+// The file number a line is about; 0 for the batch line.
+qint64 fileNumberOf(const QByteArray& line)
+{
+    return line.startsWith("batch ") ? 0 : line.split(' ').value(1).toLongLong();
+}
+
+// A file's outcome may come after later files' "file" lines (outputs on a
+// disk are flushed several at once); outcomes keep the list's order, each
+// after its own "file" line. The lines grouped by file, in the order they
+// came within each file; empty when that order is broken.
+QList<QByteArray> byFile(const QList<QByteArray>& lines)
+{
+    qint64 lastOutcome = 0;
+    for (const QByteArray& line : lines) {
+        if (line.startsWith("batch ") || line.startsWith("file "))
+            continue;
+        if (fileNumberOf(line) <= lastOutcome)
+            return {};
+        lastOutcome = fileNumberOf(line);
+    }
+    QList<QByteArray> grouped = lines;
+    std::stable_sort(grouped.begin(), grouped.end(), [](const QByteArray& a, const QByteArray& b) {
+        return fileNumberOf(a) < fileNumberOf(b);
+    });
+    return grouped;
+}
 
 // Runs the test build with `input` on its standard input.
 BatchRun runCrypt(const QStringList& arguments, const QByteArray& input = {},
@@ -47,6 +76,7 @@ BatchRun runCrypt(const QStringList& arguments, const QByteArray& input = {},
         else if (!line.isEmpty())
             run.lines << line;
     }
+    run.lines = byFile(run.lines);
     run.standardError = process.readAllStandardError();
     return run;
 }

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -38,7 +39,11 @@ Traced traced(const QString& folder, const QString& program, const QStringList& 
         return result;
     const QString log = folder + QStringLiteral("/../trace.log");
     QProcess process;
-    process.setProcessEnvironment(environment);
+    // LeakSanitizer cannot run under ptrace and fails the traced program at its
+    // end; the sanitizer build checks these programs for leaks in its other tests.
+    QProcessEnvironment tracedEnvironment = environment;
+    tracedEnvironment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    process.setProcessEnvironment(tracedEnvironment);
     process.start(strace,
                   QStringList{QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-y"),
                               QStringLiteral("-s"), QStringLiteral("256"), QStringLiteral("-o"),
@@ -50,11 +55,29 @@ Traced traced(const QString& folder, const QString& program, const QStringList& 
     process.closeWriteChannel();
     process.waitForFinished(-1);
     result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    // "PID call(arguments" begins a call; "PID <... call resumed>" ends one.
+    // "PID call(arguments" begins a call. A call that another thread's call
+    // interrupted ends in "<unfinished ...>" and goes on in a later line
+    // "PID <... call resumed>rest": the two are joined, in the place where
+    // the call began.
     static const QRegularExpression begins(QStringLiteral("^\\d+ +\\w+\\("));
-    for (const QByteArray& line : readFile(log).split('\n'))
-        if (begins.match(QString::fromUtf8(line)).hasMatch())
-            result.lines << line.mid(line.indexOf(' ')).trimmed();
+    static const QRegularExpression resumed(QStringLiteral("^(\\d+) +<\\.\\.\\. \\w+ resumed>"));
+    const QByteArray unfinished = " <unfinished ...>";
+    QHash<QByteArray, qsizetype> pending; // thread id -> its unfinished call
+    for (const QByteArray& line : readFile(log).split('\n')) {
+        const QString text = QString::fromUtf8(line);
+        const QByteArray thread = line.left(line.indexOf(' '));
+        if (begins.match(text).hasMatch()) {
+            QByteArray call = line.mid(line.indexOf(' ')).trimmed();
+            if (call.endsWith(unfinished)) {
+                call.chop(unfinished.size());
+                pending.insert(thread, result.lines.size());
+            }
+            result.lines << call;
+        } else if (const QRegularExpressionMatch match = resumed.match(text);
+                   match.hasMatch() && pending.contains(thread)) {
+            result.lines[pending.take(thread)] += line.mid(match.capturedLength());
+        }
+    }
     QFile::remove(log);
     return result;
 }
@@ -73,20 +96,16 @@ qsizetype lastIndexBefore(const QList<QByteArray>& lines, qsizetype before,
 // that before the link or rename that names it.
 void checkFlushedBeforePlaced(const QList<QByteArray>& lines, const QString& destination)
 {
-    // The destination named by its absolute path, or relative to a descriptor
-    // of its folder ("4</folder>, \"name\"").
-    const QFileInfo info(destination);
-    const QByteArray absolute = '"' + QFile::encodeName(destination) + '"';
-    const QByteArray relative = '<' + QFile::encodeName(info.absolutePath()) + ">, \"" +
-                                QFile::encodeName(info.fileName()) + '"';
-    const auto namesDestination = [&](const QByteArray& line) {
-        return line.contains(absolute) || line.contains(relative);
-    };
+    // Named by its path, or by its folder's descriptor and its name there.
+    const QByteArray path = QFile::encodeName(destination);
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray folder = path.left(slash);
+    const QByteArray byPath = '"' + path + '"';
+    const QByteArray byFolder = '<' + folder + ">, \"" + path.mid(slash + 1) + '"';
     qsizetype placed = -1;
     for (qsizetype i = 0; i < lines.size() && placed < 0; ++i)
-        if ((lines[i].startsWith("linkat(") || lines[i].startsWith("rename(") ||
-             lines[i].startsWith("renameat(") || lines[i].startsWith("renameat2(")) &&
-            namesDestination(lines[i]))
+        if ((lines[i].startsWith("linkat(") || lines[i].startsWith("rename")) &&
+            (lines[i].contains(byPath) || lines[i].contains(byFolder)))
             placed = i;
     QVERIFY2(placed >= 0, qPrintable("no link or rename to " + destination));
 
@@ -94,16 +113,10 @@ void checkFlushedBeforePlaced(const QList<QByteArray>& lines, const QString& des
     // the open that made it, or "<the temporary name>".
     QByteArray marker;
     const QByteArray& place = lines[placed];
-    if (place.startsWith("rename(")) {
-        marker = '<' + place.mid(8, place.indexOf('"', 8) - 8) + '>';
-    } else if (place.startsWith("renameat")) {
-        // renameat(4</folder>, "temporary", ...): the temporary file's path.
-        const qsizetype folderFrom = place.indexOf('<') + 1;
-        const qsizetype folderTo = place.indexOf('>', folderFrom);
-        const qsizetype nameFrom = place.indexOf('"', folderTo) + 1;
-        const qsizetype nameTo = place.indexOf('"', nameFrom);
-        marker = '<' + place.mid(folderFrom, folderTo - folderFrom) + '/' +
-                 place.mid(nameFrom, nameTo - nameFrom) + '>';
+    if (place.startsWith("rename")) {
+        const qsizetype from = place.indexOf('"') + 1;
+        const QByteArray source = place.mid(from, place.indexOf('"', from) - from);
+        marker = '<' + (source.startsWith('/') ? source : folder + '/' + source) + '>';
     } else {
         static const QRegularExpression procFd(QStringLiteral("/proc/self/fd/(\\d+)"));
         const QString fd = procFd.match(QString::fromUtf8(place)).captured(1);

@@ -35,7 +35,8 @@ public:
     Status read(std::uint8_t* buffer, std::size_t size, std::size_t& got) override
     {
         const std::size_t take = std::min(size, prefix_.size() - used_);
-        std::memcpy(buffer, prefix_.data() + used_, take);
+        if (take > 0)
+            std::memcpy(buffer, prefix_.data() + used_, take);
         used_ += take;
         std::size_t more = 0;
         Status s = take < size ? rest_.read(buffer + take, size - take, more) : Status::success();

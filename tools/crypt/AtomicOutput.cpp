@@ -234,6 +234,7 @@ InterruptionsHeld::~InterruptionsHeld()
 
 OutputFolder::~OutputFolder()
 {
+    sync();
     ::close(fd_);
 }
 
@@ -242,13 +243,14 @@ Status OutputFolder::open(const std::string& path, std::shared_ptr<OutputFolder>
     const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return systemError("cannot create the output in " + path, errno);
-    out.reset(new OutputFolder(fd, path));
+    out.reset(new OutputFolder(fd, path, isMemoryBacked(fd)));
     return Status::success();
 }
 
-void OutputFolder::sync() const
+void OutputFolder::sync()
 {
-    ::fsync(fd_);
+    if (changed_.exchange(false) && !memoryBacked_)
+        ::fsync(fd_);
 }
 
 std::string folderOf(const std::string& path)
@@ -315,7 +317,7 @@ Status AtomicOutput::open(std::shared_ptr<OutputFolder> folder, const std::strin
         discardLocked();
         return systemError("cannot create the output in " + folder_->path(), error);
     }
-    overwrite_ = content == OutputContent::Plaintext && !isMemoryBacked(fd_);
+    overwrite_ = content == OutputContent::Plaintext && !folder_->memoryBacked();
     pending.add(this);
     return Status::success();
 }
@@ -356,7 +358,16 @@ Status AtomicOutput::write(const std::uint8_t* data, std::size_t size)
 
 Status AtomicOutput::flush()
 {
-    if (::fsync(fd_) != 0)
+    // Nothing of a memory-backed file reaches a disk.
+    if (folder_->memoryBacked())
+        return Status::success();
+    int fd = -1;
+    {
+        // An interruption may discard the output meanwhile, under the lock.
+        const std::lock_guard lock(PendingOutputs::instance().mutex);
+        fd = fd_;
+    }
+    if (::fsync(fd) != 0)
         return systemError("cannot flush the output to disk", errno);
     return Status::success();
 }
@@ -379,6 +390,7 @@ Status AtomicOutput::place(AfterCommit after)
         pending.runComplete = true;
     committed_ = true;
     pending.remove(this);
+    folder_->changed();
     return Status::success();
 }
 

@@ -3,6 +3,7 @@
 #include "ByteStreams.h"
 #include "Status.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -53,7 +54,8 @@ enum class OutputContent
 // A folder that outputs are written into, opened once: every output in it is
 // created, named and renamed relative to this descriptor, so that the folder
 // cannot be swapped for another (a symbolic link put in its place) between
-// those steps. Shared by the outputs of a run that go into the same folder.
+// those steps. Shared by the outputs of a run that go into the same folder;
+// once the last of them lets it go, the names put in it are flushed to disk.
 class OutputFolder
 {
 public:
@@ -65,15 +67,24 @@ public:
 
     int fd() const { return fd_; }
     const std::string& path() const { return path_; }
+    // tmpfs and ramfs: nothing written there reaches a disk.
+    bool memoryBacked() const { return memoryBacked_; }
+    // An output was put in the folder: its name is to be flushed.
+    void changed() { changed_ = true; }
     // Flushes the folder's entries to disk: the names of the outputs put in
     // it so far. Best effort, as a folder may not allow it.
-    void sync() const;
+    void sync();
 
 private:
-    OutputFolder(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+    OutputFolder(int fd, std::string path, bool memoryBacked)
+        : fd_(fd), path_(std::move(path)), memoryBacked_(memoryBacked)
+    {
+    }
 
     const int fd_;
     const std::string path_;
+    const bool memoryBacked_;
+    std::atomic<bool> changed_{false};
 };
 
 // The folder part of a path ("." when it has none) and the name in it.
@@ -126,14 +137,15 @@ public:
 
     // True when a discarded output is overwritten first.
     bool overwritesWhenDiscarded() const { return overwrite_; }
+    const OutputFolder& folder() const { return *folder_; }
 
     // Flushes the data to disk. May run on another thread than the writes,
     // once they are done.
     [[nodiscard]] Status flush();
     // Puts the flushed file at the destination, replacing an existing file
-    // there atomically. The folder's entry is not flushed (see
-    // OutputFolder::sync()). By default interruptions are ignored from here
-    // to the end of the process: the run is complete.
+    // there atomically. The folder's entry is flushed later, when the folder
+    // is let go (see OutputFolder). By default interruptions are ignored from
+    // here to the end of the process: the run is complete.
     [[nodiscard]] Status place(AfterCommit after = AfterCommit::HoldInterruptions);
     // flush(), place() and the folder's sync(): the output is in place, and
     // stays there through a crash.

@@ -3,9 +3,10 @@
 #include "BatchReport.h"
 #include "LineProtocol.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <dirent.h>
-#include <memory>
+#include <fcntl.h>
 #include <optional>
 #include <string_view>
 #include <sys/stat.h>
@@ -16,9 +17,11 @@ namespace vornik::crypt {
 
 namespace {
 
-// Below this many destinations in one folder, a stat of each is cheaper than
+// Below this many destinations in one folder, a look at each is cheaper than
 // reading a listing that may be far longer.
 constexpr std::size_t kListingFrom = 8;
+// Lines are written in blocks of about this size, not one write each.
+constexpr std::size_t kWriteBlock = 64 * 1024;
 
 struct Place
 {
@@ -34,96 +37,194 @@ Place placeOf(const std::string& path)
     return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
 }
 
-// The entries of one folder and whether each is a folder, as its listing says
-// (DT_UNKNOWN where the file system does not tell).
-using Listing = std::unordered_map<std::string, unsigned char>;
-
-std::optional<Listing> readListing(const std::string& folder)
+// Who is asking, for telling readable files by their mode bits.
+struct Caller
 {
-    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
-    if (!dir)
-        return std::nullopt;
-    Listing listing;
-    errno = 0;
-    while (const dirent* entry = ::readdir(dir.get()))
-        listing.emplace(entry->d_name, entry->d_type);
-    if (errno != 0)
-        return std::nullopt;
-    return listing;
-}
+    uid_t uid = ::geteuid();
+    gid_t gid = ::getegid();
+    std::vector<gid_t> groups = supplementaryGroups();
 
-std::string_view stateByStat(const std::string& path)
+    static std::vector<gid_t> supplementaryGroups()
+    {
+        const int count = ::getgroups(0, nullptr);
+        std::vector<gid_t> groups(count > 0 ? static_cast<std::size_t>(count) : 0);
+        if (count > 0 && ::getgroups(count, groups.data()) != count)
+            groups.clear();
+        return groups;
+    }
+
+    // True when the mode bits of the caller's class allow reading. Where they
+    // do not, the kernel is asked: they may be overruled (the superuser).
+    bool modeAllowsReading(const struct stat& st) const
+    {
+        if (st.st_uid == uid)
+            return (st.st_mode & S_IRUSR) != 0;
+        if (st.st_gid == gid || std::find(groups.begin(), groups.end(), st.st_gid) != groups.end())
+            return (st.st_mode & S_IRGRP) != 0;
+        return (st.st_mode & S_IROTH) != 0;
+    }
+};
+
+// One folder of the paths: names are looked up from its descriptor, so each
+// lookup walks one name instead of the whole path.
+class Folder
+{
+public:
+    explicit Folder(const std::string& path)
+        : path_(path), fd_(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+    }
+    ~Folder()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+
+    // The name's entry, following a symbolic link unless `noFollow`: from the
+    // folder's descriptor, or by the whole path where there is none.
+    int stat(const std::string& path, const std::string& name, struct stat& st, bool noFollow) const
+    {
+        if (fd_ < 0 || name.empty())
+            return noFollow ? ::lstat(path.c_str(), &st) : ::stat(path.c_str(), &st);
+        return ::fstatat(fd_, name.c_str(), &st, noFollow ? AT_SYMLINK_NOFOLLOW : 0);
+    }
+
+    int access(const std::string& path, const std::string& name) const
+    {
+        if (fd_ < 0 || name.empty())
+            return ::access(path.c_str(), R_OK);
+        return ::faccessat(fd_, name.c_str(), R_OK, 0);
+    }
+
+    // Every name in the folder and its type (DT_UNKNOWN where the file
+    // system does not tell); nothing when it cannot be read.
+    using Listing = std::unordered_map<std::string, unsigned char>;
+    std::optional<Listing> listing() const
+    {
+        DIR* dir = fd_ >= 0 ? ::fdopendir(::dup(fd_)) : ::opendir(path_.c_str());
+        if (dir == nullptr)
+            return std::nullopt;
+        Listing listing;
+        errno = 0;
+        while (const dirent* entry = ::readdir(dir))
+            listing.emplace(entry->d_name, entry->d_type);
+        const bool complete = errno == 0;
+        ::closedir(dir);
+        if (!complete)
+            return std::nullopt;
+        return listing;
+    }
+
+private:
+    std::string path_;
+    int fd_;
+};
+
+// What the run would refuse the input for before reading it, in its words.
+Status checkInput(const Folder& folder, const std::string& path, const std::string& name,
+                  const Caller& caller)
 {
     struct stat st
     {
     };
-    if (::lstat(path.c_str(), &st) != 0)
+    if (folder.stat(path, name, st, false) != 0)
+        return systemError("cannot open " + path, errno);
+    if (!S_ISREG(st.st_mode))
+        return {InputOutputError, path + " is not a regular file"};
+    if (!caller.modeAllowsReading(st) && folder.access(path, name) != 0)
+        return systemError("cannot open " + path, errno);
+    return Status::success();
+}
+
+std::string_view stateByLookup(const Folder& folder, const std::string& path,
+                               const std::string& name)
+{
+    struct stat st
+    {
+    };
+    if (folder.stat(path, name, st, true) != 0)
         return errno == ENOENT ? protocol::kDestinationAbsent : protocol::kDestinationBlocked;
     return S_ISDIR(st.st_mode) ? protocol::kDestinationBlocked : protocol::kDestinationExists;
 }
 
-// What the run would refuse the input for before reading it, as its own
-// messages say.
-Status checkInput(const std::string& path)
+struct Planned
 {
-    struct stat st
-    {
-    };
-    if (::stat(path.c_str(), &st) != 0)
-        return systemError("cannot open " + path, errno);
-    if (!S_ISREG(st.st_mode))
-        return {InputOutputError, path + " is not a regular file"};
-    if (::access(path.c_str(), R_OK) != 0)
-        return systemError("cannot open " + path, errno);
-    return Status::success();
+    Status refusal;
+    std::string destination;
+    std::string_view state;
+};
+
+// Plans the paths of one folder: `indices` into `paths` and `plans`.
+void planFolder(const std::string& folderPath, const std::vector<std::size_t>& indices,
+                const std::vector<std::string>& paths, const Caller& caller,
+                std::vector<Planned>& plans)
+{
+    const Folder folder(folderPath);
+    std::size_t accepted = 0;
+    for (const std::size_t i : indices) {
+        plans[i].refusal = checkInput(folder, paths[i], placeOf(paths[i]).name, caller);
+        accepted += plans[i].refusal.ok() ? 1 : 0;
+    }
+    // Destinations are siblings of their inputs: one listing tells for all.
+    const std::optional<Folder::Listing> listing =
+        accepted >= kListingFrom ? folder.listing() : std::nullopt;
+    for (const std::size_t i : indices) {
+        Planned& plan = plans[i];
+        if (!plan.refusal.ok())
+            continue;
+        const std::string name = placeOf(plan.destination).name;
+        const auto entry = listing ? listing->find(name) : Folder::Listing::const_iterator();
+        if (!listing || (entry != listing->end() && entry->second == DT_UNKNOWN))
+            plan.state = stateByLookup(folder, plan.destination, name);
+        else if (entry == listing->end())
+            plan.state = protocol::kDestinationAbsent;
+        else
+            plan.state = entry->second == DT_DIR ? protocol::kDestinationBlocked
+                                                 : protocol::kDestinationExists;
+    }
 }
 
 } // namespace
 
 ExitCode planBatch(const Request& common, const std::vector<std::string>& paths)
 {
-    std::vector<std::string> destinations(paths.size());
-    std::vector<Status> refusals(paths.size());
-    std::unordered_map<std::string, std::size_t> perFolder;
+    std::vector<Planned> plans(paths.size());
+    std::unordered_map<std::string, std::vector<std::size_t>> byFolder;
+    std::vector<std::string> folderOrder;
     for (std::size_t i = 0; i < paths.size(); ++i) {
-        refusals[i] = destinationFor(common.direction, paths[i], destinations[i]);
-        if (refusals[i].ok())
-            refusals[i] = checkInput(paths[i]);
-        if (refusals[i].ok())
-            ++perFolder[placeOf(destinations[i]).folder];
-    }
-
-    std::unordered_map<std::string, std::optional<Listing>> listings;
-    ExitCode firstFailure = Success;
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        const std::size_t number = i + 1;
-        if (!refusals[i].ok()) {
-            BatchReport::fileFailed(number, paths[i], refusals[i]);
-            if (firstFailure == Success)
-                firstFailure = refusals[i].code();
+        plans[i].refusal =
+            destinationFor(common.direction, paths[i], plans[i].destination, common.ageFormat);
+        if (!plans[i].refusal.ok())
             continue;
-        }
-        const std::string& destination = destinations[i];
-        const Place place = placeOf(destination);
-        std::string_view state;
-        if (perFolder[place.folder] < kListingFrom) {
-            state = stateByStat(destination);
-        } else {
-            auto found = listings.find(place.folder);
-            if (found == listings.end())
-                found = listings.emplace(place.folder, readListing(place.folder)).first;
-            const std::optional<Listing>& listing = found->second;
-            const auto entry = listing ? listing->find(place.name) : Listing::const_iterator();
-            if (!listing || (entry != listing->end() && entry->second == DT_UNKNOWN))
-                state = stateByStat(destination);
-            else if (entry == listing->end())
-                state = protocol::kDestinationAbsent;
-            else
-                state = entry->second == DT_DIR ? protocol::kDestinationBlocked
-                                                : protocol::kDestinationExists;
-        }
-        BatchReport::filePlanned(number, paths[i], destination, state);
+        auto [found, added] = byFolder.try_emplace(placeOf(paths[i]).folder);
+        if (added)
+            folderOrder.push_back(found->first);
+        found->second.push_back(i);
     }
+    const Caller caller;
+    for (const std::string& folder : folderOrder)
+        planFolder(folder, byFolder[folder], paths, caller, plans);
+
+    ExitCode firstFailure = Success;
+    std::string lines;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const Planned& plan = plans[i];
+        if (plan.refusal.ok()) {
+            lines += BatchReport::plannedLine(i + 1, paths[i], plan.destination, plan.state);
+        } else {
+            lines += BatchReport::failedLine(i + 1, paths[i], plan.refusal);
+            BatchReport::failureOnStandardError(paths[i], plan.refusal);
+            if (firstFailure == Success)
+                firstFailure = plan.refusal.code();
+        }
+        if (lines.size() >= kWriteBlock) {
+            BatchReport::writeLines(lines);
+            lines.clear();
+        }
+    }
+    BatchReport::writeLines(lines);
     return firstFailure;
 }
 

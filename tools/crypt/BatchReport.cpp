@@ -3,13 +3,17 @@
 #include "LineProtocol.h"
 
 #include <cstdio>
+#include <mutex>
 #include <unistd.h>
 
 namespace vornik::crypt {
 
-// One write per line, so that a reader never sees half a line.
-void BatchReport::writeLine(const std::string& line)
+// One write for whole lines, so that a reader never sees half a line, and one
+// writer at a time: outputs are placed and reported on several threads.
+void BatchReport::writeLines(const std::string& line)
 {
+    static std::mutex mutex;
+    const std::lock_guard lock(mutex);
     std::size_t done = 0;
     while (done < line.size()) {
         const ssize_t n = ::write(STDOUT_FILENO, line.data() + done, line.size() - done);
@@ -41,44 +45,55 @@ std::string escapedReason(std::string_view reason)
 
 void BatchReport::batch(std::size_t files, std::uint64_t total)
 {
-    writeLine(std::string(protocol::kBatchLine) + " " + std::to_string(files) + " " +
-              std::to_string(total) + "\n");
+    writeLines(std::string(protocol::kBatchLine) + " " + std::to_string(files) + " " +
+               std::to_string(total) + "\n");
 }
 
 void BatchReport::fileStarts(std::size_t number, std::uint64_t size, std::string_view path)
 {
-    writeLine(std::string(protocol::kFileLine) + " " + std::to_string(number) + " " +
-              std::to_string(size) + " " + escapedName(path) + "\n");
+    writeLines(std::string(protocol::kFileLine) + " " + std::to_string(number) + " " +
+               std::to_string(size) + " " + escapedName(path) + "\n");
 }
 
 void BatchReport::fileDone(std::size_t number, std::string_view path, std::string_view written)
 {
-    writeLine(std::string(protocol::kOkLine) + " " + std::to_string(number) + " " +
-              escapedName(path) + " " + escapedName(written) + "\n");
+    writeLines(std::string(protocol::kOkLine) + " " + std::to_string(number) + " " +
+               escapedName(path) + " " + escapedName(written) + "\n");
 }
 
 void BatchReport::fileUntried(std::size_t number, std::string_view path, std::size_t refusedBy)
 {
-    writeLine(std::string(protocol::kUntriedLine) + " " + std::to_string(number) + " " +
-              escapedName(path) + " " + std::to_string(refusedBy) + "\n");
+    writeLines(std::string(protocol::kUntriedLine) + " " + std::to_string(number) + " " +
+               escapedName(path) + " " + std::to_string(refusedBy) + "\n");
     std::fprintf(stderr,
                  "CRYPT: %s: not tried: file %zu failed to authenticate with the same key\n",
                  escapedReason(path).c_str(), refusedBy);
 }
 
-void BatchReport::filePlanned(std::size_t number, std::string_view path,
-                              std::string_view destination, std::string_view state)
+std::string BatchReport::plannedLine(std::size_t number, std::string_view path,
+                                     std::string_view destination, std::string_view state)
 {
-    writeLine(std::string(protocol::kPlanLine) + " " + std::to_string(number) + " " +
-              escapedName(path) + " " + escapedName(destination) + " " + std::string(state) + "\n");
+    return std::string(protocol::kPlanLine) + " " + std::to_string(number) + " " +
+           escapedName(path) + " " + escapedName(destination) + " " + std::string(state) + "\n";
+}
+
+std::string BatchReport::failedLine(std::size_t number, std::string_view path, const Status& status)
+{
+    return std::string(protocol::kFailedLine) + " " + std::to_string(number) + " " +
+           std::to_string(status.code()) + " " + escapedName(path) + " " +
+           escapedReason(status.message()) + "\n";
+}
+
+void BatchReport::failureOnStandardError(std::string_view path, const Status& status)
+{
+    std::fprintf(stderr, "CRYPT: %s: %s\n", escapedReason(path).c_str(),
+                 escapedReason(status.message()).c_str());
 }
 
 void BatchReport::fileFailed(std::size_t number, std::string_view path, const Status& status)
 {
-    const std::string reason = escapedReason(status.message());
-    writeLine(std::string(protocol::kFailedLine) + " " + std::to_string(number) + " " +
-              std::to_string(status.code()) + " " + escapedName(path) + " " + reason + "\n");
-    std::fprintf(stderr, "CRYPT: %s: %s\n", escapedReason(path).c_str(), reason.c_str());
+    writeLines(failedLine(number, path, status));
+    failureOnStandardError(path, status);
 }
 
 } // namespace vornik::crypt

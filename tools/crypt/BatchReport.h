@@ -35,11 +35,16 @@ public:
     // File `number` is not tried: file `refusedBy` failed to authenticate
     // with the key it would be read with.
     static void fileUntried(std::size_t number, std::string_view path, std::size_t refusedBy);
+
+    // The lines themselves, for callers that write many at once.
     // What a run would do with file `number`, for --plan.
-    static void filePlanned(std::size_t number, std::string_view path, std::string_view destination,
-                            std::string_view state);
-    // One line, written whole.
-    static void writeLine(const std::string& line);
+    static std::string plannedLine(std::size_t number, std::string_view path,
+                                   std::string_view destination, std::string_view state);
+    static std::string failedLine(std::size_t number, std::string_view path, const Status& status);
+    // "CRYPT: <path>: <reason>".
+    static void failureOnStandardError(std::string_view path, const Status& status);
+    // Whole lines, in one write.
+    static void writeLines(const std::string& lines);
 };
 
 } // namespace vornik::crypt

@@ -3,11 +3,13 @@
 #include "AtomicOutput.h"
 #include "BatchReport.h"
 #include "ChunkWorkers.h"
+#include "OutputCommitter.h"
 #include "PasswordKeys.h"
 #include "Progress.h"
 #include "Runner.h"
 
 #include <cstdio>
+#include <mutex>
 #include <optional>
 #include <sys/stat.h>
 #include <utility>
@@ -68,7 +70,23 @@ ExitCode runBatch(const Request& common, const std::vector<std::string>& paths,
         return 0;
     };
 
+    // Outputs are placed by the committer, possibly after later files have
+    // begun (outcomes keep the list's order): the exit status is that of the
+    // failure first in list order.
+    std::mutex failureMutex;
+    std::size_t firstFailed = paths.size() + 1;
     ExitCode firstFailure = Success;
+    const auto noteFailure = [&](std::size_t number, ExitCode code) {
+        const std::lock_guard lock(failureMutex);
+        if (number < firstFailed) {
+            firstFailed = number;
+            firstFailure = code;
+        }
+    };
+    OutputCommitter committer;
+    // The folder of the file before, open: files of one folder share it.
+    std::shared_ptr<OutputFolder> folder;
+
     std::uint64_t base = 0;
     for (std::size_t i = 0; i < paths.size(); ++i) {
         const std::size_t number = i + 1;
@@ -81,27 +99,47 @@ ExitCode runBatch(const Request& common, const std::vector<std::string>& paths,
             destinationFor(request.direction, path, request.destination, request.ageFormat);
         const std::size_t refusedBy = status.ok() ? refusingFile(request) : 0;
         if (refusedBy != 0) {
-            BatchReport::fileUntried(number, path, refusedBy);
+            committer.report([number, &path, refusedBy](const Status&) {
+                BatchReport::fileUntried(number, path, refusedBy);
+            });
             status = {AuthenticationFailed, "not tried"};
         } else {
             BatchReport::fileStarts(number, sizes[i], path);
+            if (status.ok() && (!folder || folder->path() != folderOf(request.destination))) {
+                folder.reset();
+                status = OutputFolder::open(folderOf(request.destination), folder);
+            }
             if (status.ok()) {
-                FileRunContext context{keys, workers, progress, [&] {
-                                           BatchReport::fileDone(number, path, request.destination);
-                                       }};
+                const auto handOver = [&, number, destination = request.destination](
+                                          std::unique_ptr<AtomicOutput> output) {
+                    committer.commit(std::move(output), [&, number, destination](const Status& s) {
+                        if (s.ok()) {
+                            BatchReport::fileDone(number, path, destination);
+                        } else {
+                            BatchReport::fileFailed(number, path, s);
+                            noteFailure(number, s.code());
+                        }
+                    });
+                };
+                FileRunContext context{keys, workers, progress, folder, handOver};
                 status = runFile(request, password, context);
             }
             if (const auto refused = keys.takeRefusal())
                 refusals.emplace_back(*refused, number);
             if (!status.ok())
-                BatchReport::fileFailed(number, path, status);
+                committer.report([number, &path, status](const Status&) {
+                    BatchReport::fileFailed(number, path, status);
+                });
         }
-        if (!status.ok() && firstFailure == Success)
-            firstFailure = status.code();
+        if (!status.ok())
+            noteFailure(number, status.code());
         base += sizes[i];
         progress.setFile(base, 0);
         progress.update(0);
     }
+    // Every folder is flushed once the last of its outputs is in place.
+    folder.reset();
+    committer.drain();
     progress.finish();
     return firstFailure;
 }

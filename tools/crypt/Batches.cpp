@@ -2,6 +2,7 @@
 
 #include "SignalsBlockedThread.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace vornik::crypt {
@@ -9,8 +10,11 @@ namespace vornik::crypt {
 ChunkBatches::ChunkBatches(ByteSource& in, std::size_t chunkSize, std::size_t chunksPerBatch,
                            std::size_t readAhead)
     : in_(in), chunkSize_(chunkSize), chunksPerBatch_(chunksPerBatch),
-      batchSize_(chunkSize * chunksPerBatch), slots_(readAhead + 1)
+      batchSize_(chunkSize * chunksPerBatch), slots_(std::max<std::size_t>(readAhead + 1, 2)),
+      inline_(readAhead == 0)
 {
+    if (inline_)
+        return;
     for (std::size_t i = 0; i < slots_.size(); ++i)
         free_.push_back(i);
     reader_ = startWithSignalsBlocked([this] { readerLoop(); });
@@ -18,6 +22,8 @@ ChunkBatches::ChunkBatches(ByteSource& in, std::size_t chunkSize, std::size_t ch
 
 ChunkBatches::~ChunkBatches()
 {
+    if (inline_)
+        return;
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -28,6 +34,15 @@ ChunkBatches::~ChunkBatches()
 
 Status ChunkBatches::next()
 {
+    if (inline_) {
+        // Two slots in turn: the one in use gives the next its held-back chunk.
+        const Slot* previous = holding_ ? &slots_[current_] : nullptr;
+        const std::size_t index = holding_ ? 1 - current_ : 0;
+        fill(slots_[index], previous);
+        current_ = index;
+        holding_ = true;
+        return slots_[current_].status;
+    }
     std::unique_lock lock(mutex_);
     if (holding_) {
         free_.push_back(current_);

@@ -29,7 +29,9 @@ using BatchDone = std::function<void()>;
 // done (they may hold plaintext).
 //
 // `in` is read only by the reading thread from construction on, until the
-// object is destroyed.
+// object is destroyed. With a `readAhead` of 0 there is no such thread: next()
+// reads the batch itself, which saves starting a thread for a stream that is
+// one batch long and so has nothing to overlap.
 class ChunkBatches
 {
 public:
@@ -74,6 +76,7 @@ private:
     std::deque<std::size_t> ready_;
     std::size_t current_ = 0;
     bool holding_ = false; // the consumer holds slots_[current_]
+    bool inline_ = false;  // no reading thread
     bool stopping_ = false;
     std::mutex mutex_;
     std::condition_variable changed_;

@@ -296,10 +296,12 @@ const char* helpText()
        CRYPT [OPTION...] --password-from FD -e|-d PATH...
        CRYPT [OPTION...] --password-from FD -er|-dr PATH
        CRYPT --openssl-format -e|-er PASSWORD PATH
-       CRYPT --plan [--openssl-format] --paths-from FD -e|-d
+       CRYPT --format age -e|-er PASSWORD PATH
+       CRYPT --plan [--openssl-format|--format age] --paths-from FD -e|-d
        CRYPT --help | --version
 
-Encrypts PATH to PATH.crypt, or decrypts NAME.crypt to NAME.
+Encrypts PATH to PATH.crypt (PATH.age with --format age), or decrypts
+NAME.crypt or NAME.age to NAME.
 
 Switches:
   -e    encrypt to the binary form; keep the input; progress on standard output
@@ -312,8 +314,9 @@ Switches:
         (PATH of -er and -dr must be the file itself, not a symbolic link; a
         password read with --password-from is taken as it is, quotes and all)
 
-Decrypting reads every format this program writes, binary or text, and files
-written by `openssl enc -aes-256-cbc -pbkdf2` with its defaults.
+Decrypting reads every format this program writes, binary or text, files
+written by `openssl enc -aes-256-cbc -pbkdf2` with its defaults, and age
+passphrase files, binary or armored (not files for X25519 or other recipients).
 
 Options, before the switch:
   --openssl-format
@@ -325,6 +328,16 @@ Options, before the switch:
         comes from 10 000 iterations of PBKDF2, which resist password
         guessing far less than the native format's Argon2id: use it with a
         long random password only.
+  --format native|age
+        the format of new files: native (the default), or age's passphrase
+        format (C2SP age.md, scrypt at age's work factor 2^18): -e writes
+        PATH.age in age's binary form, -er PATH.age in its armor. The format
+        has no key shared by a batch: each file costs a scrypt run of its own.
+        A round trip with age:
+          CRYPT --format age -e 'correct horse' report.pdf
+          age -d -o copy.pdf report.pdf.age
+          age -p -a -o note.txt.age note.txt
+          CRYPT -d 'correct horse' note.txt.age
   --paths-from FD
         (-e and -d) read the paths from descriptor FD (0: standard input),
         separated by NUL bytes, instead of PATH arguments

@@ -27,26 +27,24 @@ void makeNonce(std::uint64_t counter, bool last, std::uint8_t* nonce)
     nonce[11] = last ? 1 : 0;
 }
 
+// AES-256-GCM, fetched from OpenSSL's providers once for the process.
+const EVP_CIPHER* aes256Gcm()
+{
+    static const EVP_CIPHER* const cipher = EVP_CIPHER_fetch(nullptr, "AES-256-GCM", nullptr);
+    return cipher;
+}
+
 // One AES-256-GCM context per worker, all under the same key, with the whole
-// header as additional data for every chunk.
+// header as additional data for every chunk. A worker's context is set up
+// when it first takes a chunk: a small file's one chunk needs one.
 class ChunkCipher
 {
 public:
     ChunkCipher(bool encrypting, const SecretBuffer& key, const NativeHeader::Bytes& header,
                 std::size_t workers)
-        : header_(header)
+        : encrypting_(encrypting), key_(key), header_(header), contexts_(workers, nullptr)
     {
-        for (std::size_t i = 0; i < workers; ++i) {
-            EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-            const int ok =
-                ctx == nullptr ? 0
-                : encrypting
-                    ? EVP_EncryptInit_ex(ctx, EVP_aes_256_gcm(), nullptr, key.data(), nullptr)
-                    : EVP_DecryptInit_ex(ctx, EVP_aes_256_gcm(), nullptr, key.data(), nullptr);
-            if (ok != 1)
-                valid_ = false;
-            contexts_.push_back(ctx);
-        }
+        valid_ = aes256Gcm() != nullptr && context(0) != nullptr;
     }
     ~ChunkCipher()
     {
@@ -59,11 +57,31 @@ public:
 
     bool valid() const { return valid_; }
 
+    // The worker's context; each worker asks for its own only.
+    EVP_CIPHER_CTX* context(std::size_t worker)
+    {
+        EVP_CIPHER_CTX*& ctx = contexts_[worker];
+        if (ctx != nullptr)
+            return ctx;
+        ctx = EVP_CIPHER_CTX_new();
+        const int ok = ctx == nullptr ? 0
+                       : encrypting_
+                           ? EVP_EncryptInit_ex(ctx, aes256Gcm(), nullptr, key_.data(), nullptr)
+                           : EVP_DecryptInit_ex(ctx, aes256Gcm(), nullptr, key_.data(), nullptr);
+        if (ok != 1) {
+            EVP_CIPHER_CTX_free(ctx);
+            ctx = nullptr;
+        }
+        return ctx;
+    }
+
     // in: length bytes; out: length bytes and the tag.
     bool seal(std::size_t worker, std::uint64_t counter, bool last, const std::uint8_t* in,
               std::size_t length, std::uint8_t* out)
     {
-        EVP_CIPHER_CTX* ctx = contexts_[worker];
+        EVP_CIPHER_CTX* ctx = context(worker);
+        if (ctx == nullptr)
+            return false;
         std::uint8_t nonce[kNonceSize];
         makeNonce(counter, last, nonce);
         int n = 0;
@@ -82,7 +100,9 @@ public:
     bool open(std::size_t worker, std::uint64_t counter, bool last, const std::uint8_t* in,
               std::size_t sealedLength, std::uint8_t* out)
     {
-        EVP_CIPHER_CTX* ctx = contexts_[worker];
+        EVP_CIPHER_CTX* ctx = context(worker);
+        if (ctx == nullptr)
+            return false;
         const std::size_t length = sealedLength - kTagSize;
         std::uint8_t nonce[kNonceSize];
         makeNonce(counter, last, nonce);
@@ -101,6 +121,8 @@ public:
     }
 
 private:
+    const bool encrypting_;
+    const SecretBuffer& key_;
     const NativeHeader::Bytes header_;
     std::vector<EVP_CIPHER_CTX*> contexts_;
     bool valid_ = true;
@@ -137,6 +159,25 @@ bool forEachChunk(ChunkWorkers& workers, const BatchLayout& layout, const Step& 
 
 const Status kDamaged{AuthenticationFailed, "wrong password or damaged data"};
 
+// A stream known to fit in one batch of `chunkSize` chunks has nothing to
+// overlap: it is read, sealed or opened, and written on the calling thread,
+// without starting a reading and a writing thread for it.
+bool fitsOneBatch(const ByteSource& in, std::size_t chunkSize)
+{
+    const std::optional<std::uint64_t> remaining = in.remainingAtMost();
+    return remaining && *remaining < chunkSize * kChunksPerBatch;
+}
+
+std::size_t readAheadFor(bool oneBatch)
+{
+    return oneBatch ? 0 : 2;
+}
+
+std::size_t writeBuffersFor(bool oneBatch)
+{
+    return oneBatch ? 0 : 3;
+}
+
 // Reads the next batch of sealed chunks and checks what can be checked
 // without the key: that the stream has a last chunk and that it is long
 // enough for its tag.
@@ -171,17 +212,23 @@ Status encryptNative(ByteSource& plain, ByteSink& out, PasswordKeys& keys, Chunk
         return s;
     const NativeHeader::Bytes headerBytes = header.toBytes();
 
-    SecretBuffer key(kKeySize);
+    FileKeyInUse fileKey(keys);
+    SecretBuffer& key = fileKey.key();
     if (Status s = keys.fileKey(header, key); !s.ok())
         return s;
     ChunkCipher cipher(true, key, headerBytes, workers.count());
     if (!cipher.valid())
         return {InternalError, "cannot set up AES-256-GCM"};
-    if (Status s = out.write(headerBytes.data(), headerBytes.size()); !s.ok())
-        return s;
 
-    ChunkBatches batches(plain, kChunkSize, kChunksPerBatch);
-    PipelinedSink pipe(out);
+    // A file of one batch is written in one go, its header with its chunks.
+    const bool oneBatch = fitsOneBatch(plain, kChunkSize);
+    std::size_t headerInBuffer = oneBatch ? headerBytes.size() : 0;
+    if (!oneBatch) {
+        if (Status s = out.write(headerBytes.data(), headerBytes.size()); !s.ok())
+            return s;
+    }
+    ChunkBatches batches(plain, kChunkSize, kChunksPerBatch, readAheadFor(oneBatch));
+    PipelinedSink pipe(out, writeBuffersFor(oneBatch));
     std::uint64_t counter = 0;
     for (;;) {
         if (Status s = batches.next(); !s.ok())
@@ -195,7 +242,9 @@ Status encryptNative(ByteSource& plain, ByteSink& out, PasswordKeys& keys, Chunk
         }
 
         const std::uint8_t* const input = batches.data();
-        std::uint8_t* const sealed = pipe.buffer(layout.chunks * kSealedChunkSize);
+        std::uint8_t* const buffer = pipe.buffer(headerInBuffer + layout.chunks * kSealedChunkSize);
+        std::memcpy(buffer, headerBytes.data(), headerInBuffer);
+        std::uint8_t* const sealed = buffer + headerInBuffer;
         if (!forEachChunk(workers, layout, [&](std::size_t i, std::size_t worker) {
                 return cipher.seal(worker, counter + i, layout.isStreamEnd(i),
                                    input + i * kChunkSize, layout.length(i, kChunkSize),
@@ -204,8 +253,9 @@ Status encryptNative(ByteSource& plain, ByteSink& out, PasswordKeys& keys, Chunk
             return {InternalError, "AES-256-GCM encryption failed"};
         const std::size_t sealedBytes =
             (layout.chunks - 1) * kSealedChunkSize + layout.lastLength + kTagSize;
-        if (Status s = pipe.submit(sealedBytes); !s.ok())
+        if (Status s = pipe.submit(headerInBuffer + sealedBytes); !s.ok())
             return s;
+        headerInBuffer = 0;
         counter += layout.chunks;
         if (batchDone)
             batchDone();
@@ -245,20 +295,22 @@ Status decryptNative(ByteSource& in, ByteSink& out, PasswordKeys& keys, ChunkWor
 
     // The first batch is read and checked before the key is derived, so that
     // a file with no payload or a cut first chunk costs no Argon2id run.
-    ChunkBatches batches(in, kSealedChunkSize, kChunksPerBatch);
+    const bool oneBatch = fitsOneBatch(in, kSealedChunkSize);
+    ChunkBatches batches(in, kSealedChunkSize, kChunksPerBatch, readAheadFor(oneBatch));
     BatchLayout layout;
     std::uint64_t counter = 0;
     if (Status s = nextSealedBatch(batches, counter, layout); !s.ok())
         return s;
 
-    SecretBuffer key(kKeySize);
+    FileKeyInUse fileKey(keys);
+    SecretBuffer& key = fileKey.key();
     if (Status s = keys.fileKey(header, key); !s.ok())
         return s;
     ChunkCipher cipher(false, key, headerBytes, workers.count());
     if (!cipher.valid())
         return {InternalError, "cannot set up AES-256-GCM"};
 
-    PipelinedSink pipe(out);
+    PipelinedSink pipe(out, writeBuffersFor(oneBatch));
     for (;;) {
         const std::uint8_t* const sealed = batches.data();
         std::uint8_t* const plain = pipe.buffer(layout.chunks * kChunkSize);

@@ -7,6 +7,7 @@
 #include <openssl/core_names.h>
 #include <openssl/kdf.h>
 #include <openssl/params.h>
+#include <sodium.h>
 #include <utility>
 
 namespace vornik::crypt {
@@ -19,14 +20,20 @@ constexpr std::size_t kDerivedKept = 8;
 
 } // namespace
 
+FileKeyInUse::~FileKeyInUse()
+{
+    if (key_.valid())
+        sodium_memzero(key_.data(), key_.size());
+}
+
 bool hkdfSha256(const std::uint8_t* inputKey, std::size_t inputKeySize, const std::uint8_t* salt,
                 std::size_t saltSize, std::string_view info, std::uint8_t* out, std::size_t outSize)
 {
-    EVP_KDF* kdf = EVP_KDF_fetch(nullptr, "HKDF", nullptr);
+    // Fetched once: looking the algorithm up costs more than a derivation.
+    static EVP_KDF* const kdf = EVP_KDF_fetch(nullptr, "HKDF", nullptr);
     if (kdf == nullptr)
         return false;
     EVP_KDF_CTX* context = EVP_KDF_CTX_new(kdf);
-    EVP_KDF_free(kdf);
     if (context == nullptr)
         return false;
     char digest[] = "SHA256";

@@ -33,6 +33,11 @@ public:
     // The AES-256-GCM key of a file with this header; `key` holds kKeySize bytes.
     Status fileKey(const NativeHeader& header, SecretBuffer& key);
 
+    // Locked memory for the key of the file in use (one file at a time), so
+    // that a run of many files does not map, lock and guard a buffer for
+    // each. FileKeyInUse wipes it when the file is done.
+    SecretBuffer& fileKeyBuffer() { return fileKey_; }
+
     // How many times Argon2id ran.
     std::size_t derivations() const { return derivations_; }
 
@@ -71,6 +76,22 @@ private:
     std::size_t derivations_ = 0;
     std::vector<KeyOrigin> opened_;
     std::optional<KeyOrigin> refusal_;
+    SecretBuffer fileKey_{kKeySize};
+};
+
+// The run's file key buffer for one file, wiped when the file is done.
+class FileKeyInUse
+{
+public:
+    explicit FileKeyInUse(PasswordKeys& keys) : key_(keys.fileKeyBuffer()) {}
+    ~FileKeyInUse();
+    FileKeyInUse(const FileKeyInUse&) = delete;
+    FileKeyInUse& operator=(const FileKeyInUse&) = delete;
+
+    SecretBuffer& key() { return key_; }
+
+private:
+    SecretBuffer& key_;
 };
 
 // HKDF-SHA-256 (RFC 5869) through OpenSSL's EVP_KDF. False when it fails.

@@ -2,14 +2,18 @@
 
 #include "SignalsBlockedThread.h"
 
+#include <algorithm>
+
 namespace vornik::crypt {
 
 PipelinedSink::PipelinedSink(ByteSink& next, std::size_t bufferCount)
-    : next_(next), fileOffset_(next.fileOffset()), buffers_(bufferCount)
+    : next_(next), fileOffset_(next.fileOffset()), buffers_(std::max<std::size_t>(bufferCount, 1)),
+      inline_(bufferCount == 0)
 {
-    for (std::size_t i = 0; i < bufferCount; ++i)
+    for (std::size_t i = 0; i < buffers_.size(); ++i)
         free_.push_back(i);
-    writer_ = startWithSignalsBlocked([this] { writerLoop(); });
+    if (!inline_)
+        writer_ = startWithSignalsBlocked([this] { writerLoop(); });
 }
 
 PipelinedSink::~PipelinedSink()
@@ -30,6 +34,14 @@ std::uint8_t* PipelinedSink::buffer(std::size_t size)
 
 Status PipelinedSink::submit(std::size_t size)
 {
+    if (inline_) {
+        free_.push_back(current_);
+        if (!failure_.ok())
+            return failure_;
+        failure_ = next_.write(buffers_[current_].begin, size);
+        fileOffset_ += size;
+        return failure_;
+    }
     std::lock_guard lock(mutex_);
     if (!failure_.ok()) {
         free_.push_back(current_);
@@ -43,6 +55,8 @@ Status PipelinedSink::submit(std::size_t size)
 
 Status PipelinedSink::finish()
 {
+    if (inline_)
+        return failure_.ok() ? next_.finish() : failure_;
     {
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [this] { return queued_.empty() || !failure_.ok(); });
@@ -55,6 +69,8 @@ Status PipelinedSink::finish()
 
 void PipelinedSink::stop()
 {
+    if (inline_)
+        return;
     {
         std::lock_guard lock(mutex_);
         if (stopping_)

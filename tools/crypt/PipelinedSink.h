@@ -17,6 +17,8 @@ namespace vornik::crypt {
 // Usage: fill buffer(size), then submit(size); at the end finish(). Buffers
 // are made as they are needed, no larger than asked for (and a cache line),
 // placed for the copy into the file at `next`'s offset, and wiped when done.
+// With a `bufferCount` of 0 there is no writer thread: submit() writes the
+// one buffer itself, for output that is one batch long.
 class PipelinedSink
 {
 public:
@@ -54,6 +56,7 @@ private:
     std::condition_variable changed_;
     Status failure_;
     bool stopping_ = false;
+    const bool inline_;
     std::thread writer_;
 };
 

@@ -1,5 +1,7 @@
 #include "Progress.h"
 
+#include "BatchReport.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <unistd.h>
@@ -50,8 +52,8 @@ void Progress::print(std::uint64_t done)
     const int n = std::snprintf(line, sizeof line, "progress %llu %llu\n",
                                 static_cast<unsigned long long>(std::min(done, total_)),
                                 static_cast<unsigned long long>(total_));
-    // A reader that went away is no reason to fail the run (SIGPIPE is ignored).
-    [[maybe_unused]] const ssize_t written = ::write(STDOUT_FILENO, line, static_cast<size_t>(n));
+    // Through the one writer of lines, which other threads share in a batch.
+    BatchReport::writeLines(std::string(line, static_cast<std::size_t>(n)));
 }
 
 } // namespace vornik::crypt

@@ -62,11 +62,9 @@ Status openInput(const Request& request, Input& input)
     };
     if (::fstat(input.fd, &st) != 0)
         return systemError("cannot read " + path, errno);
+    // O_NONBLOCK stays: it changes nothing for a regular file.
     if (!S_ISREG(st.st_mode))
         return {InputOutputError, path + " is not a regular file"};
-    const int flags = ::fcntl(input.fd, F_GETFL);
-    if (flags < 0 || ::fcntl(input.fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
-        return systemError("cannot read " + path, errno);
     input.size = static_cast<std::uint64_t>(st.st_size);
     return Status::success();
 }
@@ -152,14 +150,17 @@ Status runFile(const Request& request, const SecretBuffer& password, FileRunCont
     if (request.direction == Direction::Encrypt && password.size() == 0)
         return {UsageError, "the password is empty"};
 
-    AtomicOutput output;
+    auto output = std::make_unique<AtomicOutput>();
     const OutputContent content = request.direction == Direction::Decrypt
                                       ? OutputContent::Plaintext
                                       : OutputContent::Ciphertext;
-    if (Status s = output.open(request.destination, content); !s.ok())
-        return s;
-    ByteSink& file = output;
-    const bool single = !context.committed;
+    const Status opened = context.folder ? output->open(context.folder, nameIn(request.destination),
+                                                        request.destination, content)
+                                         : output->open(request.destination, content);
+    if (!opened.ok())
+        return opened;
+    ByteSink& file = *output;
+    const bool single = !context.handOver;
     if (single) {
         context.progress.setTotal(input.size);
         context.progress.start();
@@ -170,13 +171,10 @@ Status runFile(const Request& request, const SecretBuffer& password, FileRunCont
     if (!done.ok())
         return done;
     if (!single) {
-        const InterruptionsHeld held;
-        if (Status s = output.commit(AfterCommit::AllowInterruptions); !s.ok())
-            return s;
-        context.committed();
+        context.handOver(std::move(output));
         return Status::success();
     }
-    if (Status s = output.commit(); !s.ok())
+    if (Status s = output->commit(); !s.ok())
         return s;
     context.progress.finish();
 
@@ -195,7 +193,7 @@ Status runRequest(const Request& request, const SecretBuffer& password)
     // The OpenSSL format is sealed on one thread.
     ChunkWorkers workers(request.openSslFormat ? 1 : ChunkWorkers::suggestedCount());
     Progress progress(!request.quietAndRemove, 0);
-    FileRunContext context{keys, workers, progress, {}};
+    FileRunContext context{keys, workers, progress, {}, {}};
     return runFile(request, password, context);
 }
 

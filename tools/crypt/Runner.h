@@ -6,11 +6,14 @@
 #include "Status.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace vornik::crypt {
 
+class AtomicOutput;
 class ChunkWorkers;
+class OutputFolder;
 class PasswordKeys;
 class Progress;
 
@@ -20,11 +23,14 @@ struct FileRunContext
     PasswordKeys& keys;
     ChunkWorkers& workers;
     Progress& progress;
-    // Set for a file of several: called once its output is in place, with
-    // interruptions held, which are allowed again afterwards. Unset for
-    // a single file, whose progress covers it alone and after whose output
-    // interruptions stay held.
-    std::function<void()> committed;
+    // The folder the output goes into, when the caller has it open already;
+    // otherwise the run opens the destination's folder itself.
+    std::shared_ptr<OutputFolder> folder;
+    // Set for a file of several: takes the output once it is written, to put
+    // it in place (see OutputCommitter). Unset for a single file, which puts
+    // its output in place itself, whose progress covers it alone and after
+    // whose output interruptions stay held.
+    std::function<void(std::unique_ptr<AtomicOutput>)> handOver;
 };
 
 // The native header of the file that `request` decrypts; nothing for a file

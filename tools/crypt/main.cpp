@@ -103,6 +103,8 @@ int main(int argc, char** argv)
                                         : readPassword(parsed.passwordFrom, *password);
         if (!read.ok())
             return fail(read);
+    } else if (!password) {
+        return fail({InternalError, "no password"});
     } else if (parsed.request.quietAndRemove && password->size() >= 2 &&
                password->data()[0] == '"' && password->data()[password->size() - 1] == '"') {
         // The r forms get a password argument as "PASSWORD": one enclosing
@@ -112,8 +114,6 @@ int main(int argc, char** argv)
         password->setSize(password->size() - 2);
     }
 
-    if (!password)
-        return fail({InternalError, "no password"});
     if (!parsed.batch) {
         const Status status = runRequest(parsed.request, *password);
         if (!status.ok())
