@@ -19,7 +19,6 @@ namespace vornik::cipher {
 namespace {
 
 const QString plainFileName = QStringLiteral("VRNKSource");
-const QString encryptedFileName = QStringLiteral("VRNKSource.crypt");
 
 // The context under which the translation catalogue holds this file's texts.
 struct Messages
@@ -144,10 +143,12 @@ bool TextCipherJob::start(CipherDirection direction, const QString& password,
     m_running = true;
     m_direction = direction;
     const bool encrypting = direction == CipherDirection::Encrypt;
+    const bool age = encrypting && m_format == EncryptionFormat::Age;
 
     // Converted first: a text that cannot be written whole (only a broken
     // character, a lone surrogate, does that) is not written at all.
-    std::optional<QByteArray> sourceBytes = encodePlaintext(sourceText);
+    std::optional<QByteArray> sourceBytes =
+        age ? encodePlaintextAsUtf8(sourceText) : encodePlaintext(sourceText);
     if (!sourceBytes) {
         finishSoon(failed(CipherFailure::BrokenCharacter));
         return true;
@@ -160,6 +161,11 @@ bool TextCipherJob::start(CipherDirection direction, const QString& password,
                                              .arg(m_folder->errorString())));
         return true;
     }
+    // CRYPT names what it encrypts NAME.crypt, or NAME.age in age's format;
+    // what it decrypts may be either, whatever its format.
+    const QString encryptedFileName =
+        plainFileName + QString::fromLatin1(encryptedExtension(age ? EncryptionFormat::Age
+                                                                   : EncryptionFormat::Native));
     const QString inputPath = m_folder->filePath(encrypting ? plainFileName : encryptedFileName);
     m_outputPath = m_folder->filePath(encrypting ? encryptedFileName : plainFileName);
 
@@ -189,8 +195,10 @@ bool TextCipherJob::start(CipherDirection direction, const QString& password,
     // The password goes on standard input, never on the command line, where
     // any local user could read it from /proc.
     QByteArray passwordBytes = standardInput(password);
-    m_run->start(m_tools.crypt, arguments(direction, passwordBytes.size(), inputPath), environment,
-                 passwordBytes);
+    m_run->start(m_tools.crypt,
+                 formatOptions(age ? EncryptionFormat::Age : EncryptionFormat::Native) +
+                     arguments(direction, passwordBytes.size(), inputPath),
+                 environment, passwordBytes);
     passwordBytes.fill('\0');
     return true;
 }

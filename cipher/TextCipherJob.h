@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cipher/CipherDirection.h"
+#include "cipher/EncryptionFormat.h"
 #include "cipher/PipelineResult.h"
 #include "cipher/ToolPaths.h"
 
@@ -45,6 +46,10 @@ public:
                              const QString& sourceText);
     bool isRunning() const { return m_running; }
 
+    // The format of an encryption (native unless set): in age's, the text's
+    // UTF-8 is encrypted and the result is age's armor. Decrypting reads both.
+    void setEncryptionFormat(EncryptionFormat format) { m_format = format; }
+
 public slots:
     // Stops the live run; finished() still comes, Cancelled.
     void cancel();
@@ -60,6 +65,7 @@ private:
     PipelineResult resultOfRun() const;
 
     ToolPaths m_tools;
+    EncryptionFormat m_format = EncryptionFormat::Native;
     CipherDirection m_direction = CipherDirection::Encrypt;
     QString m_sourceText; // for the stray character a failed decryption names
     std::unique_ptr<PrivateWorkFolder> m_folder;

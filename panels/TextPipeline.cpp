@@ -50,6 +50,11 @@ void TextPipeline::cancel()
     m_job->cancel();
 }
 
+void TextPipeline::setEncryptionFormat(cipher::EncryptionFormat format)
+{
+    m_job->setEncryptionFormat(format);
+}
+
 bool TextPipeline::isRunning() const
 {
     return m_job->isRunning();

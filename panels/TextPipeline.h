@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cipher/CipherDirection.h"
+#include "cipher/EncryptionFormat.h"
 #include "cipher/PipelineResult.h"
 #include "cipher/ToolPaths.h"
 #include "panels/PasswordCipher.h"
@@ -46,6 +47,9 @@ public:
     void cancel() override;
 
     bool isRunning() const;
+
+    // The format texts are encrypted in: native unless set.
+    void setEncryptionFormat(cipher::EncryptionFormat format);
 
 private:
     void run(cipher::CipherDirection direction, const QString& password, const QString& sourceText,

@@ -13,7 +13,7 @@ packages=(
   librsvg2-bin gzip
   dpkg-dev lintian desktop-file-utils appstream mandoc groff-base
   shared-mime-info xdg-utils libfile-mimeinfo-perl
-  qt6-translations-l10n dbus-daemon dbus-x11 xclip
+  qt6-translations-l10n dbus-daemon dbus-x11 xclip at-spi2-core libglib2.0-bin
   qt6-wayland sway wtype grim wl-clipboard
 )
 
