@@ -14,6 +14,7 @@
 #include "app/TextFileCommands.h"
 #include "app/WindowPlacement.h"
 #include "cipher/EncryptedText.h"
+#include "cipher/NativeFileNames.h"
 #include "panels/FileCommands.h"
 #include "panels/LongLineWrapGuard.h"
 #include "panels/MessageSheets.h"
@@ -194,7 +195,7 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
     connect(m_runSession.get(), &panels::RunSession::runningChanged, m_pendingFileBanner,
             &panels::PendingFileBanner::holdWhileRunning);
     m_fileOnLaunch = new FileOnLaunch(
-        m_pendingFileBanner, m_fileCommands.get(),
+        m_tools, m_pendingFileBanner, m_fileCommands.get(),
         m_form->encryptionByPasswordBox->encryptionDecryptionPasswordField(), this);
 
     // A new method panel is one more entry here; all run through one pipeline.
@@ -275,7 +276,10 @@ void ApplicationController::offerFiles(const QStringList& paths)
     // to typing even when the sequence method was chosen at the last end.
     if (encryptionMethod() != panels::EncryptionMethod::ByPassword)
         chooseEncryptionMethod(panels::EncryptionMethod::ByPassword);
-    m_fileOnLaunch->offer(paths);
+    QByteArrayList native;
+    for (const QString& path : paths)
+        native << cipher::nativeFileName(path);
+    m_fileOnLaunch->offer(native);
 }
 
 void ApplicationController::offerNativeFile(const QByteArray& nativePath)
@@ -284,7 +288,7 @@ void ApplicationController::offerNativeFile(const QByteArray& nativePath)
     // to typing even when the sequence method was chosen at the last end.
     if (encryptionMethod() != panels::EncryptionMethod::ByPassword)
         chooseEncryptionMethod(panels::EncryptionMethod::ByPassword);
-    m_fileOnLaunch->offerNative(nativePath);
+    m_fileOnLaunch->offer({nativePath});
 }
 
 void ApplicationController::placeWindow()

@@ -64,6 +64,8 @@ public:
     // The File menu's commands on whole files.
     panels::FileCommands* fileCommands() const { return m_fileCommands.get(); }
     // The strip that offers a file named on the command line.
+    // The files the program was started with, offered in the strip.
+    FileOnLaunch* fileOnLaunch() const { return m_fileOnLaunch; }
     panels::PendingFileBanner* pendingFileBanner() const { return m_pendingFileBanner; }
     // The method matrix's click, a QSoundEffect made by the sound module at
     // the first click (null until then, and when the module cannot be

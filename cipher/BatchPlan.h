@@ -1,7 +1,6 @@
 #pragma once
 
 #include "cipher/CipherDirection.h"
-#include "cipher/FileRun.h"
 
 #include <atomic>
 #include <functional>
@@ -153,8 +152,6 @@ public:
     QByteArrayList sourcePaths() const;
     // The sources as shown, in order.
     QStringList sources() const;
-    // One run for each file, in order (names shown and as bytes).
-    QList<FileRun> runs() const;
 
     // The files whose destination exists and would be replaced, by their
     // destinations as shown.
