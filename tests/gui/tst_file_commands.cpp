@@ -242,6 +242,7 @@ private slots:
     void droppingFilesRunsTheSameCommand();
     void noFileCommandStartsDuringATextRun();
     void noTextRunStartsBeforeTheProgressDialogOfAFileRun();
+    void closingTheWindowDuringAFileRunCancelsItFirst();
     void thePasswordOfALiveFileRunIsOnNoCommandLine();
     void undoBringsBackWhatTheViewsHeld();
     void everyCommandSaysWhatItDid_data();
@@ -1187,6 +1188,35 @@ void FileCommandsTest::noTextRunStartsBeforeTheProgressDialogOfAFileRun()
     QCOMPARE(sourceText(), QStringLiteral("Encrypting file: %1\n").arg(file));
     QCOMPARE(destinationText(), QStringLiteral("Encrypted to file: %1\n").arg(crypted(file)));
     QVERIFY(!m_controller->messageSheets()->sheet(SheetTag::Failure)->isVisible());
+}
+
+void FileCommandsTest::closingTheWindowDuringAFileRunCancelsItFirst()
+{
+    build(writeTool(heldTool));
+    const QString file = path(QStringLiteral("notes.txt"));
+    QVERIFY(writeFile(file, plaintext));
+    m_chooser->answer = file;
+    QMainWindow* window = m_controller->mainWindow();
+    vornik::panels::MessageSheets* sheets = m_controller->messageSheets();
+
+    // The run waits until it is let go, or stopped; the window is closed meanwhile.
+    menuItem("encryptFileMenuItem")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!heldRuns().isEmpty(), 20000);
+    window->close();
+    QTRY_VERIFY(sheets->cancelRunQuestion() && sheets->cancelRunQuestion()->isVisible());
+    QVERIFY(window->isVisible());
+    auto* cancelAndQuit = sheets->cancelRunQuestion()->findChild<QPushButton*>(
+        QStringLiteral("cancelRunAndQuitButton"));
+    QVERIFY(cancelAndQuit);
+    QTest::mouseClick(cancelAndQuit, Qt::LeftButton);
+
+    // The run is cancelled, nothing is written, and then the window closes.
+    QVERIFY(waitForEnd());
+    QTRY_VERIFY(!m_controller->runSession()->isRunning());
+    QTRY_VERIFY(!window->isVisible());
+    QVERIFY(!QFileInfo::exists(crypted(file)));
+    QCOMPARE(readFile(file), plaintext);
+    QVERIFY(!sheets->sheet(SheetTag::Failure)->isVisible());
 }
 
 void FileCommandsTest::thePasswordOfALiveFileRunIsOnNoCommandLine()
