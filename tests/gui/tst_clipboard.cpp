@@ -8,8 +8,10 @@
 #include "app/SecretClipboard.h"
 #include "app/WaylandClipboardClearer.h"
 #include "panels/PlainTextView.h"
+#include "panels/RunSession.h"
 #include "panels/SecretCopy.h"
 #include "panels/TextPipeline.h"
+#include "panels/ViewText.h"
 #include "panels/VNByNumericalSequenceBox.h"
 #include "panels/VNByPasswordBox.h"
 #include "tests/support/WindowSystem.h"
@@ -293,6 +295,7 @@ void ClipboardTest::aDecryptedResultIsSecretItsCiphertextIsNot()
     m_controller->sourceTextView()->setPlainText(plaintext);
     popUp->setCurrentIndex(popUp->findText(QStringLiteral("Encrypt")));
     QTest::mouseClick(panel->performEncryptDecryptPasswordButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_controller->runSession()->isRunning(), 60000);
     const QString encrypted = vornik::panels::plainTextOf(m_controller->destinationTextView());
     QVERIFY2(encrypted.startsWith(QStringLiteral("Salted")), qPrintable(encrypted));
     copyAll(m_controller->destinationTextView(), QStringLiteral("keys"));
@@ -301,6 +304,7 @@ void ClipboardTest::aDecryptedResultIsSecretItsCiphertextIsNot()
     m_controller->editMenu()->useResultAsSource();
     popUp->setCurrentIndex(popUp->findText(QStringLiteral("Decrypt")));
     QTest::mouseClick(panel->performEncryptDecryptPasswordButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_controller->runSession()->isRunning(), 60000);
     QCOMPARE(vornik::panels::plainTextOf(m_controller->destinationTextView()), plaintext);
     copyAll(m_controller->destinationTextView(), QStringLiteral("keys"));
     QCOMPARE(formatsOnTheClipboard(), secretFormats);

@@ -11,6 +11,7 @@
 #include "panels/PendingFileBanner.h"
 #include "panels/RunSession.h"
 #include "panels/TextPipeline.h"
+#include "panels/ViewText.h"
 #include "panels/VNByNumericalSequenceBox.h"
 #include "panels/VNByPasswordBox.h"
 #include "tests/support/WindowSystem.h"
@@ -243,6 +244,7 @@ private slots:
     void droppingFilesRunsTheSameCommand();
     void noFileCommandStartsDuringATextRun();
     void noTextRunStartsBeforeTheProgressDialogOfAFileRun();
+    void closingTheWindowDuringAFileRunCancelsItFirst();
     void thePasswordOfALiveFileRunIsOnNoCommandLine();
     void undoBringsBackWhatTheViewsHeld();
     void everyCommandSaysWhatItDid_data();
@@ -1179,6 +1181,7 @@ void FileCommandsTest::noFileCommandStartsDuringATextRun()
     QComboBox* popUp = panel->encryptionDecryptionPasswordPopUpButton();
     popUp->setCurrentIndex(0);
     QTest::mouseClick(panel->performEncryptDecryptPasswordButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_controller->runSession()->isRunning(), 60000);
     watcher.stop();
     QVERIFY(looked);
 
@@ -1227,6 +1230,35 @@ void FileCommandsTest::noTextRunStartsBeforeTheProgressDialogOfAFileRun()
     QCOMPARE(sourceText(), QStringLiteral("Encrypting file: %1\n").arg(file));
     QCOMPARE(destinationText(), QStringLiteral("Encrypted to file: %1\n").arg(crypted(file)));
     QVERIFY(!m_controller->messageSheets()->sheet(SheetTag::Failure)->isVisible());
+}
+
+void FileCommandsTest::closingTheWindowDuringAFileRunCancelsItFirst()
+{
+    build(writeTool(heldTool));
+    const QString file = path(QStringLiteral("notes.txt"));
+    QVERIFY(writeFile(file, plaintext));
+    m_chooser->answer = file;
+    QMainWindow* window = m_controller->mainWindow();
+    vornik::panels::MessageSheets* sheets = m_controller->messageSheets();
+
+    // The run waits until it is let go, or stopped; the window is closed meanwhile.
+    menuItem("encryptFileMenuItem")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!heldRuns().isEmpty(), 20000);
+    window->close();
+    QTRY_VERIFY(sheets->cancelRunQuestion() && sheets->cancelRunQuestion()->isVisible());
+    QVERIFY(window->isVisible());
+    auto* cancelAndQuit = sheets->cancelRunQuestion()->findChild<QPushButton*>(
+        QStringLiteral("cancelRunAndQuitButton"));
+    QVERIFY(cancelAndQuit);
+    QTest::mouseClick(cancelAndQuit, Qt::LeftButton);
+
+    // The run is cancelled, nothing is written, and then the window closes.
+    QVERIFY(waitForEnd());
+    QTRY_VERIFY(!m_controller->runSession()->isRunning());
+    QTRY_VERIFY(!window->isVisible());
+    QVERIFY(!QFileInfo::exists(crypted(file)));
+    QCOMPARE(readFile(file), plaintext);
+    QVERIFY(!sheets->sheet(SheetTag::Failure)->isVisible());
 }
 
 void FileCommandsTest::thePasswordOfALiveFileRunIsOnNoCommandLine()

@@ -7,7 +7,9 @@
 #include "panels/FileCommands.h"
 #include "panels/MessageSheets.h"
 #include "panels/PendingFileBanner.h"
+#include "panels/RunSession.h"
 #include "panels/TextPipeline.h"
+#include "panels/ViewText.h"
 #include "panels/VNByNumericalSequenceBox.h"
 #include "panels/VNByPasswordBox.h"
 #include "tests/support/WindowSystem.h"
@@ -293,6 +295,7 @@ void FileOnLaunchTest::aMissingFileIsNamedAndNothingRuns()
     // Return does the panel's usual work: the source text is encrypted.
     m_controller->sourceTextView()->setPlainText(QStringLiteral("hello"));
     typePasswordAndPressReturn();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_controller->runSession()->isRunning(), 60000);
     QVERIFY(m_ended->isEmpty());
     QVERIFY(vornik::cipher::hasSaltedPrefix(destinationText()));
 
@@ -313,6 +316,7 @@ void FileOnLaunchTest::dismissedReturnEncryptsTheTextAgain()
 
     m_controller->sourceTextView()->setPlainText(QStringLiteral("hello"));
     typePasswordAndPressReturn();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_controller->runSession()->isRunning(), 60000);
     QVERIFY(m_ended->isEmpty());
     QVERIFY(vornik::cipher::hasSaltedPrefix(destinationText()));
     QVERIFY(!QFile::exists(path("letter.txt.crypt")));
