@@ -2,6 +2,7 @@
 
 #include "app/ApplicationController.h"
 #include "app/CommandLine.h"
+#include "app/DisplayAvailability.h"
 #include "app/FirstPaintReport.h"
 #include "app/ProcessHardening.h"
 #include "app/SettingsStore.h"
@@ -11,6 +12,7 @@
 #include "cipher/NativeFileNames.h"
 #include "cipher/PrivateWorkFolder.h"
 
+#include <optional>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QLoggingCategory>
@@ -29,14 +31,21 @@ int runApplication(int argc, char* argv[], const LaunchOptions& options)
     const QStringList hardeningFailures = keepMemoryOutOfDumps();
     // Help, the version and a command line that cannot be used are answered
     // before the window system is needed, so also without a display.
-    const LaunchRequest request = readCommandLine(argumentsOf(argc, argv));
+    const QStringList arguments = argumentsOf(argc, argv);
+    const LaunchRequest request = readCommandLine(arguments);
     if (request.action != LaunchRequest::Action::OpenWindow)
         answerWithoutWindow(argc, argv);
+    // Without a display the toolkit would abort with its own message.
+    if (!displayMayBeReachable(arguments, QProcessEnvironment::systemEnvironment()))
+        refuseForWantOfDisplay(argc, argv);
+
+    std::optional<DisplayFailureGuard> displayFailureGuard(std::in_place);
 
     int endingSignal = 0;
     int status = 0;
     {
         QApplication application(argc, argv);
+        displayFailureGuard.reset();
         setApplicationIdentity();
         QApplication::setDesktopFileName(QStringLiteral(VORNIK_APPLICATION_ID));
         // The language comes from LANGUAGE, LC_ALL, LC_MESSAGES or LANG.

@@ -513,6 +513,10 @@
         <source>Files or folders to encrypt, or to decrypt when every file among them is named *.crypt. The window opens ready for them: type the password and press Return. Several files or a folder go as one batch.</source>
         <translation>Dateien oder Ordner zum Verschlüsseln, oder zum Entschlüsseln, wenn jede Datei darunter auf .crypt endet. Das Fenster öffnet sich dafür bereit: Passwort eingeben und die Eingabetaste drücken. Mehrere Dateien oder ein Ordner werden in einem Durchgang bearbeitet.</translation>
     </message>
+    <message>
+        <source>vornik: no display found: set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland), or start it in a desktop session</source>
+        <translation>vornik: keine Anzeige gefunden: DISPLAY (X11) oder WAYLAND_DISPLAY (Wayland) setzen oder in einer Desktop-Sitzung starten</translation>
+    </message>
 </context>
 <context>
     <name>vornik::app::AboutDialog</name>
@@ -1026,6 +1030,13 @@
     </message>
 </context>
 <context>
+    <name>vornik::cipher::CryptPlanCall</name>
+    <message>
+        <source>the cipher program did not say which files it would write</source>
+        <translation>das Verschlüsselungsprogramm hat nicht gesagt, welche Dateien es schreiben würde</translation>
+    </message>
+</context>
+<context>
     <name>vornik::cipher::FileBatchJob</name>
     <message>
         <source>Encrypting %1 files…</source>
@@ -1034,13 +1045,6 @@
     <message>
         <source>Decrypting %1 files…</source>
         <translation>%1 Dateien werden entschlüsselt…</translation>
-    </message>
-</context>
-<context>
-    <name>vornik::cipher::CryptPlanCall</name>
-    <message>
-        <source>the cipher program did not say which files it would write</source>
-        <translation>das Verschlüsselungsprogramm hat nicht gesagt, welche Dateien es schreiben würde</translation>
     </message>
 </context>
 <context>
