@@ -37,7 +37,7 @@ id=$VORNIK_APPLICATION_ID
 version=$VORNIK_VERSION
 
 needed=(desktop-file-validate appstreamcli mandoc groff update-mime-database
-        update-desktop-database xdg-mime mimetype)
+        update-desktop-database xdg-mime mimetype gio)
 if [ "$mode" = package ]; then
     needed+=(cpack dpkg-deb dpkg lintian)
 fi
@@ -253,15 +253,43 @@ in_xdg() {
         XDG_CONFIG_DIRS="$xdg/config-dirs" "$@"
 }
 printf 'not encrypted\n' >"$files/plain.txt"
-printf 'Salted__\001\002\003\004\005\006\007\010' >"$files/openssl-format"
+printf 'Salted__\001\002\003\004\005\006\007\010' >"$files/b.tar.enc"
+printf 'Salted__\001\002\003\004\005\006\007\010' >"$files/openssl.crypt"
+printf 'Salted caramel; my PIN is 4711\n' >"$files/caramel"
+printf 'Salted-Vanilla is a flavour\n' >"$files/vanilla"
+printf 'a plain text\n' >"$files/notes.CRYPT"
+{ printf 'Salted-V\r\n'; tail -n +2 "$files/text-form.crypt"; } >"$files/crlf-text-form"
+# filetype FILE: the type as xdg-mime and as GIO (gio info) resolve it, the
+# same or both shown.
+filetype() {
+    local by_xdg by_gio
+    by_xdg=$(in_xdg xdg-mime query filetype "$1")
+    by_gio=$(in_xdg gio info --attributes=standard::content-type "$1" |
+        sed -n 's/^ *standard::content-type: //p')
+    if [ "$by_xdg" = "$by_gio" ]; then echo "$by_xdg"; else echo "xdg-mime $by_xdg, gio $by_gio"; fi
+}
 same "a text-form .crypt file resolves to $VORNIK_MIME_TYPE" \
-    "$(in_xdg xdg-mime query filetype "$files/text-form.crypt")" "$VORNIK_MIME_TYPE"
+    "$(filetype "$files/text-form.crypt")" "$VORNIK_MIME_TYPE"
 same "an encrypted file without the .crypt name resolves by its magic" \
-    "$(in_xdg xdg-mime query filetype "$files/binary-form.bin")" "$VORNIK_MIME_TYPE"
-same "an OpenSSL-format file resolves by its magic" \
-    "$(in_xdg xdg-mime query filetype "$files/openssl-format")" "$VORNIK_MIME_TYPE"
+    "$(filetype "$files/binary-form.bin")" "$VORNIK_MIME_TYPE"
+same "the text form with CRLF line ends and no .crypt name resolves by its magic" \
+    "$(filetype "$files/crlf-text-form")" "$VORNIK_MIME_TYPE"
+same "an OpenSSL-compatible file named .crypt resolves by its name" \
+    "$(filetype "$files/openssl.crypt")" "$VORNIK_MIME_TYPE"
+same "openssl enc output without the .crypt name is not claimed" \
+    "$(filetype "$files/b.tar.enc")" "application/octet-stream"
+same "a text beginning with Salted is not claimed" \
+    "$(filetype "$files/caramel")" "text/plain"
+same "a text beginning with Salted-V and a word is not claimed" \
+    "$(filetype "$files/vanilla")" "text/plain"
+# xdg-mime outside a desktop session asks File::MimeInfo (mimetype), which
+# reads only the old globs list and matches every name in lower case too;
+# GIO and Qt, which the file managers use, honour the case.
+same "the .crypt name is case-sensitive: notes.CRYPT stays text/plain (gio)" \
+    "$(in_xdg gio info --attributes=standard::content-type "$files/notes.CRYPT" |
+        sed -n 's/^ *standard::content-type: //p')" "text/plain"
 same "a plain text stays text/plain" \
-    "$(in_xdg xdg-mime query filetype "$files/plain.txt")" "text/plain"
+    "$(filetype "$files/plain.txt")" "text/plain"
 same "Vornik is the default application for $VORNIK_MIME_TYPE" \
     "$(in_xdg xdg-mime query default "$VORNIK_MIME_TYPE")" "$id.desktop"
 "$crypt" --format age -e 'pass word' "$files/original" >/dev/null
