@@ -3,6 +3,7 @@
 #include "app/AboutDialog.h"
 #include "app/ClickSound.h"
 #include "app/EditMenu.h"
+#include "app/EncryptionFormatChoice.h"
 #include "app/FileOnLaunch.h"
 #include "app/HelpCommands.h"
 #include "app/MenuShortcutPriority.h"
@@ -169,6 +170,11 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
             &panels::FileCommands::encryptFolderMenuItemClicked);
     connect(m_form->decryptFolderMenuItem, &QAction::triggered, m_fileCommands.get(),
             &panels::FileCommands::decryptFolderMenuItemClicked);
+    m_formatChoice = std::make_unique<EncryptionFormatChoice>(
+        m_form->fileMenu, m_form->readNumericalSequenceFromXMLMenuItem);
+    connect(m_formatChoice.get(), &EncryptionFormatChoice::chosen, this,
+            [this](cipher::EncryptionFormat format) { m_pipeline->setEncryptionFormat(format); });
+    m_runFeedback->holdDuringEveryRun(m_formatChoice->action());
     m_textFiles = std::make_unique<TextFileCommands>(TextFileCommands::Wiring{
         m_mainWindow.get(), m_form->fileMenu, m_form->encryptFileMenuItem, m_form->sourceTextView,
         m_form->destinationTextView, m_sheets.get()});

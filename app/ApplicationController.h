@@ -34,6 +34,7 @@ namespace vornik::app {
 
 class ClickSound;
 class EditMenu;
+class EncryptionFormatChoice;
 class HelpCommands;
 class MenuShortcutPriority;
 class PrintCommand;
@@ -81,6 +82,8 @@ public:
     panels::RunGuard* runGuard() const { return m_runGuard.get(); }
     // The text pipeline both method panels run their texts through.
     panels::TextPipeline* textPipeline() const { return m_pipeline.get(); }
+    // The File menu's item for the format texts are encrypted in.
+    EncryptionFormatChoice* encryptionFormatChoice() const { return m_formatChoice.get(); }
 
     void applicationDidFinishLaunching();
     // Readies the shown window for the files the program was started with:
@@ -146,6 +149,7 @@ private:
     std::unique_ptr<Ui::MainWindow> m_form;
     std::unique_ptr<panels::MessageSheets> m_sheets;
     std::unique_ptr<EditMenu> m_editMenu;
+    std::unique_ptr<EncryptionFormatChoice> m_formatChoice;
     std::unique_ptr<MenuShortcutPriority> m_menuShortcuts;
     std::unique_ptr<SecretClipboard> m_secretClipboard;
     std::unique_ptr<HelpCommands> m_helpCommands;

@@ -1,6 +1,7 @@
 #include "app/SettingsStore.h"
 
 #include "app/ApplicationController.h"
+#include "app/EncryptionFormatChoice.h"
 #include "app/WindowPlacement.h"
 #include "panels/MethodPanel.h"
 
@@ -21,6 +22,9 @@ const QString windowMaximizedKey = QStringLiteral("window/maximized");
 const QString methodKey = QStringLiteral("method");
 const QString byPasswordValue = QStringLiteral("password");
 const QString byNumericalSequenceValue = QStringLiteral("numerical-sequence");
+const QString textFormatKey = QStringLiteral("encryption/text-format");
+const QString nativeFormatValue = QStringLiteral("native");
+const QString ageFormatValue = QStringLiteral("age");
 const QString encryptValue = QStringLiteral("encrypt");
 const QString decryptValue = QStringLiteral("decrypt");
 
@@ -90,6 +94,9 @@ void SettingsStore::restore() const
     for (panels::MethodPanel* panel : controller->methodPanels())
         panel->chooseOperation(
             operationFromValue(settings.value(operationKey(panel->method())).toString()));
+
+    if (settings.value(textFormatKey).toString() == ageFormatValue)
+        controller->encryptionFormatChoice()->choose(cipher::EncryptionFormat::Age);
 }
 
 void SettingsStore::save() const
@@ -114,6 +121,10 @@ void SettingsStore::save() const
         if (const QString value = operationValue(panel->chosenOperation()); !value.isEmpty())
             settings.setValue(operationKey(panel->method()), value);
     }
+    settings.setValue(textFormatKey, controller->encryptionFormatChoice()->format() ==
+                                             cipher::EncryptionFormat::Age
+                                         ? ageFormatValue
+                                         : nativeFormatValue);
     settings.sync();
 }
 

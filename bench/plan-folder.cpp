@@ -143,6 +143,17 @@ double timeWalk(const QByteArray& root)
     return double(clock.nsecsElapsed()) / 1e9;
 }
 
+// The planning on the calling thread with a look at each destination here
+// (BatchPlan::ofPaths, for callers not on PlanJob): all of it a freeze.
+double timeOnTheLoopsThread(const QByteArray& root)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const BatchPlan plan = BatchPlan::ofPaths({root}, CipherDirection::Encrypt);
+    Q_UNUSED(plan);
+    return double(clock.nsecsElapsed()) / 1e9;
+}
+
 QString loadAverage()
 {
     QFile file(QStringLiteral("/proc/loadavg"));
@@ -210,6 +221,7 @@ int main(int argc, char** argv)
     Figures find;
     Figures plan;
     Figures walk;
+    Figures synchronous;
     Figures ratio;
     Figures freeze;
     for (int r = 0; r < rounds; ++r) {
@@ -224,6 +236,7 @@ int main(int argc, char** argv)
             findSeconds = timeFind(work.path());
         }
         walk.add(timeWalk(root));
+        synchronous.add(timeOnTheLoopsThread(root));
         find.add(findSeconds);
         plan.add(planned.seconds);
         ratio.add(planned.seconds / findSeconds);
@@ -246,6 +259,8 @@ int main(int argc, char** argv)
     row("`find -type f -printf '%s\\n'`", find, 1000, "ms");
     row("planning: choice to CRYPT's start (PlanJob)", plan, 1000, "ms");
     row("of it, the walk alone (BatchPlan::select)", walk, 1000, "ms");
+    row("for comparison: walk and a stat per destination on the loop's thread (ofPaths)",
+        synchronous, 1000, "ms");
     std::printf("| planning / find, within a round | %.2f × | %.2f × | %.2f × |\n", ratio.median(),
                 ratio.min(), ratio.max());
     row("longest freeze of the event loop", freeze, 1, "ms");

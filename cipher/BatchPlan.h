@@ -52,6 +52,7 @@ struct BatchSkips
     QList<SkippedPath> named;
 
     void add(SkipReason reason);
+    // Counted, and named unless the path is empty.
     void add(SkipReason reason, const QByteArray& path);
     int total() const
     {
@@ -129,9 +130,9 @@ public:
 
     // The same, with the destinations named and looked at here rather than
     // asked of CRYPT, on the calling thread. Kept for callers not yet on
-    // PlanJob; of() and byNames() take names as Qt's panels give them (a
-    // byte that is not UTF-8 as U+FFFD, found again by findShownPath), not
-    // names as shownFileName() shows them.
+    // PlanJob; of() and byNames() take names as text, as Qt's panels give
+    // them (a byte that is not UTF-8 as U+FFFD, found again by
+    // findShownPath) or as shownFileName() shows them.
     static BatchPlan ofPaths(const QByteArrayList& chosen,
                              std::optional<CipherDirection> direction);
     static BatchPlan of(CipherDirection direction, const QStringList& chosen);

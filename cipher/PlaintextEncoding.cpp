@@ -51,7 +51,11 @@ std::optional<QByteArray> encodePlaintext(const QString& text)
     if (std::optional<QByteArray> macRoman = MacRoman::encode(text);
         macRoman && !readsAsUtf8(*macRoman))
         return macRoman;
+    return encodePlaintextAsUtf8(text);
+}
 
+std::optional<QByteArray> encodePlaintextAsUtf8(const QString& text)
+{
     QStringEncoder encoder(QStringEncoder::Utf8);
     QByteArray utf8 = encoder.encode(text);
     if (encoder.hasError())

@@ -22,6 +22,11 @@ namespace vornik::cipher {
 // which no encoding can write without changing it.
 std::optional<QByteArray> encodePlaintext(const QString& text);
 
+// The text's UTF-8 whatever its characters, as age's users expect of a text
+// in that format (with the same byte-order mark rule, so that decodePlaintext
+// gives the text back); no value for a text that is not well-formed.
+std::optional<QByteArray> encodePlaintextAsUtf8(const QString& text);
+
 QString decodePlaintext(const QByteArray& bytes);
 
 // Well-formed UTF-8 in the strict sense: no overlong form, no surrogate, no

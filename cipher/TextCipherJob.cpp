@@ -19,7 +19,6 @@ namespace vornik::cipher {
 namespace {
 
 const QString plainFileName = QStringLiteral("VRNKSource");
-const QString encryptedFileName = QStringLiteral("VRNKSource.crypt");
 
 // The context under which the translation catalogue holds this file's texts.
 struct Messages
@@ -112,10 +111,12 @@ PipelineResult TextCipherJob::run(CipherDirection direction, const QString& pass
                                   const QString& sourceText) const
 {
     const bool encrypting = direction == CipherDirection::Encrypt;
+    const bool age = encrypting && m_format == EncryptionFormat::Age;
 
     // Converted first: a text that cannot be written whole (only a broken
     // character, a lone surrogate, does that) is not written at all.
-    std::optional<QByteArray> sourceBytes = encodePlaintext(sourceText);
+    std::optional<QByteArray> sourceBytes =
+        age ? encodePlaintextAsUtf8(sourceText) : encodePlaintext(sourceText);
     if (!sourceBytes)
         return failed(CipherFailure::BrokenCharacter);
 
@@ -124,6 +125,11 @@ PipelineResult TextCipherJob::run(CipherDirection direction, const QString& pass
         return failed(
             CipherFailure::Other,
             Messages::tr("its temporary folder could not be made (%1)").arg(folder.errorString()));
+    // CRYPT names what it encrypts NAME.crypt, or NAME.age in age's format;
+    // what it decrypts may be either, whatever its format.
+    const QString encryptedFileName =
+        plainFileName + QString::fromLatin1(encryptedExtension(age ? EncryptionFormat::Age
+                                                                   : EncryptionFormat::Native));
     const QString inputPath = folder.filePath(encrypting ? plainFileName : encryptedFileName);
     const QString outputPath = folder.filePath(encrypting ? encryptedFileName : plainFileName);
 
@@ -140,8 +146,10 @@ PipelineResult TextCipherJob::run(CipherDirection direction, const QString& pass
 
     QProcessEnvironment environment; // empty: nothing is inherited
     environment.insert(QStringLiteral("SHRED"), m_tools.shred);
-    const QStringList arguments{encrypting ? QStringLiteral("-er") : QStringLiteral("-dr"),
-                                QLatin1Char('"') + password + QLatin1Char('"'), inputPath};
+    const QStringList arguments =
+        formatOptions(age ? EncryptionFormat::Age : EncryptionFormat::Native) +
+        QStringList{encrypting ? QStringLiteral("-er") : QStringLiteral("-dr"),
+                    QLatin1Char('"') + password + QLatin1Char('"'), inputPath};
 
     CipherToolRun run;
     run.start(m_tools.crypt, arguments, environment);

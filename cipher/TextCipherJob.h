@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cipher/CipherDirection.h"
+#include "cipher/EncryptionFormat.h"
 #include "cipher/PipelineResult.h"
 #include "cipher/ToolPaths.h"
 
@@ -25,9 +26,14 @@ public:
     PipelineResult run(CipherDirection direction, const QString& password,
                        const QString& sourceText) const;
 
+    // The format of an encryption (native unless set): in age's, the text's
+    // UTF-8 is encrypted and the result is age's armor. Decrypting reads both.
+    void setEncryptionFormat(EncryptionFormat format) { m_format = format; }
+
 private:
     ToolPaths m_tools;
     ToolRunWaiter* m_waiter;
+    EncryptionFormat m_format = EncryptionFormat::Native;
 };
 
 } // namespace vornik::cipher

@@ -27,7 +27,7 @@ FileProgressDialog::FileProgressDialog(const QString& description, QWidget* pare
     m_form->fileLabel->setText(description);
     m_form->progressBar->setRange(0, 0);
     m_form->statusLabel->setText(tr("Deriving the key from the password…"));
-    setAccessibleDescription(description);
+    describe();
     connect(m_form->cancelButton, &QPushButton::clicked, this, &FileProgressDialog::requestStop);
 }
 
@@ -91,10 +91,21 @@ void FileProgressDialog::setCurrentFile(const QString& description, int place, i
         m_form->cancelButton->setAccessibleDescription(
             tr("Stops the cipher program; the files done stay, the current one is not written"));
     }
+    describe();
     // A later file of a batch: the key is there, whatever the tool has
     // reported of the bytes so far.
     if (place > 1 && !m_counting && m_total > 0)
         startCounting();
+}
+
+void FileProgressDialog::describe()
+{
+    // A screen reader announces the dialog with its description: the file
+    // line, and the file's place in a batch, as the dialog shows them.
+    QString description = m_form->fileLabel->text();
+    if (!m_form->countLabel->isHidden())
+        description += QLatin1Char(' ') + m_form->countLabel->text();
+    setAccessibleDescription(description);
 }
 
 void FileProgressDialog::showCounts()

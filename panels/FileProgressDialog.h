@@ -59,6 +59,7 @@ protected:
 private:
     void requestStop();
     void showCounts();
+    void describe();
     void startCounting();
 
     std::unique_ptr<Ui::FileProgressDialog> m_form;

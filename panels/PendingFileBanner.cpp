@@ -1,5 +1,7 @@
 #include "panels/PendingFileBanner.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -11,8 +13,27 @@
 
 namespace vornik::panels {
 
+namespace {
+
+// A plain frame reads as a window of its own over AT-SPI; the strip is a
+// notification within the window, which a screen reader announces when it
+// appears, reading its description: the strip's message.
+QAccessibleInterface* bannerAccessibility(const QString& className, QObject* object)
+{
+    if (className != QLatin1String(PendingFileBanner::staticMetaObject.className()))
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
+}
+
+} // namespace
+
 PendingFileBanner::PendingFileBanner(QWidget* parent) : QFrame(parent)
 {
+    static const bool accessibilityInstalled = [] {
+        QAccessible::installFactory(bannerAccessibility);
+        return true;
+    }();
+    Q_UNUSED(accessibilityInstalled);
     setObjectName(QStringLiteral("pendingFileBanner"));
     setAccessibleName(tr("File to encrypt or decrypt"));
     setFrameShape(QFrame::StyledPanel);
@@ -74,16 +95,16 @@ void PendingFileBanner::offer(const cipher::FileRun& file, QLineEdit* passwordFi
     const QString shown = QDir::toNativeSeparators(file.source);
     const QString written = QDir::toNativeSeparators(file.destination);
     if (file.encrypts()) {
-        m_message->setText(tr("“%1” will be encrypted to “%2”. Type the password, then press "
-                              "Return or “Encrypt File”.")
-                               .arg(shown, written));
+        showMessage(tr("“%1” will be encrypted to “%2”. Type the password, then press "
+                       "Return or “Encrypt File”.")
+                        .arg(shown, written));
         m_confirm->setText(tr("Encrypt File"));
         m_confirm->setToolTip(
             tr("Encrypts the file with the password typed in the password field"));
     } else {
-        m_message->setText(tr("“%1” will be decrypted to “%2”. Type the password, then press "
-                              "Return or “Decrypt File”.")
-                               .arg(shown, written));
+        showMessage(tr("“%1” will be decrypted to “%2”. Type the password, then press "
+                       "Return or “Decrypt File”.")
+                        .arg(shown, written));
         m_confirm->setText(tr("Decrypt File"));
         m_confirm->setToolTip(
             tr("Decrypts the file with the password typed in the password field"));
@@ -101,16 +122,16 @@ void PendingFileBanner::offerSeveral(const QStringList& paths, cipher::CipherDir
     m_several = paths;
     const QString count = files == 1 ? tr("1 file") : tr("%1 files").arg(files);
     if (direction == cipher::CipherDirection::Encrypt) {
-        m_message->setText(tr("%1 from what was given will be encrypted, each to a file beside it. "
-                              "Type the password, then press Return or “Encrypt Files”.")
-                               .arg(count));
+        showMessage(tr("%1 from what was given will be encrypted, each to a file beside it. "
+                       "Type the password, then press Return or “Encrypt Files”.")
+                        .arg(count));
         m_confirm->setText(tr("Encrypt Files"));
         m_confirm->setToolTip(
             tr("Encrypts the files with the password typed in the password field"));
     } else {
-        m_message->setText(tr("%1 from what was given will be decrypted, each to a file beside it. "
-                              "Type the password, then press Return or “Decrypt Files”.")
-                               .arg(count));
+        showMessage(tr("%1 from what was given will be decrypted, each to a file beside it. "
+                       "Type the password, then press Return or “Decrypt Files”.")
+                        .arg(count));
         m_confirm->setText(tr("Decrypt Files"));
         m_confirm->setToolTip(
             tr("Decrypts the files with the password typed in the password field"));
@@ -121,12 +142,18 @@ void PendingFileBanner::offerSeveral(const QStringList& paths, cipher::CipherDir
     show();
 }
 
+void PendingFileBanner::showMessage(const QString& message)
+{
+    m_message->setText(message);
+    setAccessibleDescription(message);
+}
+
 void PendingFileBanner::offerMissing(const QString& path)
 {
     m_file.reset();
     m_several.clear();
-    m_message->setText(tr("“%1” was not found: there is no file to encrypt or decrypt.")
-                           .arg(QDir::toNativeSeparators(path)));
+    showMessage(tr("“%1” was not found: there is no file to encrypt or decrypt.")
+                    .arg(QDir::toNativeSeparators(path)));
     m_confirm->hide();
     watchPasswordField(nullptr);
     show();

@@ -62,6 +62,8 @@ protected:
 
 private:
     void confirm();
+    // The strip's message, which its description repeats for screen readers.
+    void showMessage(const QString& message);
     void watchPasswordField(QLineEdit* field);
 
     QLabel* m_icon = nullptr;

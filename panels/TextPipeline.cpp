@@ -40,7 +40,8 @@ cipher::PipelineResult TextPipeline::run(cipher::CipherDirection direction, cons
                                          const QString& sourceText)
 {
     BusyDialogWaiter waiter(m_dialogParent, m_busyDialogDelay);
-    const cipher::TextCipherJob job(m_tools, &waiter);
+    cipher::TextCipherJob job(m_tools, &waiter);
+    job.setEncryptionFormat(m_format);
     return job.run(direction, password, sourceText);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cipher/CipherDirection.h"
+#include "cipher/EncryptionFormat.h"
 #include "cipher/PipelineResult.h"
 #include "cipher/ToolPaths.h"
 #include "panels/PasswordCipher.h"
@@ -36,6 +37,9 @@ public:
     cipher::PipelineResult encryptUsingPassword(const QString& password);
     cipher::PipelineResult decryptUsingPassword(const QString& password);
 
+    // The format texts are encrypted in: native unless set.
+    void setEncryptionFormat(cipher::EncryptionFormat format) { m_format = format; }
+
     // How long a run goes on before the busy dialog with Cancel comes up.
     void setBusyDialogDelay(std::chrono::milliseconds delay) { m_busyDialogDelay = delay; }
 
@@ -47,6 +51,7 @@ private:
     QPlainTextEdit* m_sourceTextView;
     QWidget* m_dialogParent;
     std::chrono::milliseconds m_busyDialogDelay;
+    cipher::EncryptionFormat m_format = cipher::EncryptionFormat::Native;
 };
 
 } // namespace vornik::panels

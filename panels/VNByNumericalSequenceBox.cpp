@@ -4,6 +4,7 @@
 #include "panels/MessageSheets.h"
 #include "panels/PanelRules.h"
 #include "panels/PasswordCipher.h"
+#include "panels/ShownName.h"
 #include "panels/SystemBeep.h"
 #include "panels/TextPipeline.h"
 #include "sequence/Evaluation.h"
@@ -15,7 +16,9 @@
 #include "ui_VNByNumericalSequenceBox.h"
 
 #include <limits>
+#include <QAbstractButton>
 #include <QEvent>
+#include <QHash>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPlainTextEdit>
@@ -41,6 +44,18 @@ VNByNumericalSequenceBox::VNByNumericalSequenceBox(QWidget* parent)
     m_ui->mathematicalOperationStepper->setRange(lowest, highest);
 
     m_tableModel = new sequence::MathematicalOperationTableModel(this);
+    // The table's operations read as the pop-up names them.
+    QHash<QString, QString> operationNames;
+    for (int index = 0; index < m_ui->mathematicalOperationPopUpButton->count(); ++index)
+        operationNames.insert(m_ui->mathematicalOperationPopUpButton->itemData(index).toString(),
+                              m_ui->mathematicalOperationPopUpButton->itemText(index));
+    m_tableModel->setOperationNames(operationNames);
+    // Named by what they show, as every button of the window is.
+    for (QAbstractButton* button :
+         {static_cast<QAbstractButton*>(m_ui->insertMathematicalOperationButton),
+          static_cast<QAbstractButton*>(m_ui->removeMathematicalOperationButton),
+          static_cast<QAbstractButton*>(m_ui->performEncryptDecryptNumericalSequenceButton)})
+        nameAsShown(button);
     m_ui->mathematicalOperationTableView->setModel(m_tableModel);
     m_ui->mathematicalOperationTableView->horizontalHeader()->setStretchLastSection(true);
     m_ui->mathematicalOperationTableView->verticalHeader()->setVisible(false);

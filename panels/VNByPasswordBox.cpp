@@ -3,6 +3,7 @@
 #include "panels/MessageSheets.h"
 #include "panels/PanelRules.h"
 #include "panels/PasswordCipher.h"
+#include "panels/ShownName.h"
 #include "panels/TextPipeline.h"
 #include "ui_VNByPasswordBox.h"
 
@@ -26,7 +27,11 @@ VNByPasswordBox::VNByPasswordBox(QWidget* parent)
         // The button names what a press does next; the Alt key that
         // reaches it is one no other control of the panel's state uses.
         m_form->showPasswordButton->setText(shown ? tr("H&ide") : tr("Sho&w"));
+        nameAsShown(m_form->showPasswordButton);
     });
+    // Named by what they show, as every button of the window is.
+    nameAsShown(m_form->showPasswordButton);
+    nameAsShown(m_form->performEncryptDecryptPasswordButton);
 }
 
 VNByPasswordBox::~VNByPasswordBox() = default;

@@ -12,8 +12,8 @@ packages=(
   clang-format-14 clang libclang-rt-14-dev llvm
   librsvg2-bin gzip
   dpkg-dev lintian desktop-file-utils appstream mandoc groff-base
-  shared-mime-info xdg-utils libfile-mimeinfo-perl libglib2.0-bin
-  qt6-translations-l10n dbus-daemon dbus-x11 xclip
+  shared-mime-info xdg-utils libfile-mimeinfo-perl
+  qt6-translations-l10n dbus-daemon dbus-x11 xclip at-spi2-core libglib2.0-bin
   qt6-wayland sway wtype grim wl-clipboard
 )
 

@@ -55,6 +55,10 @@ QVariant MathematicalOperationTableModel::data(const QModelIndex& index, int rol
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
         return index.column() == OperationColumn ? entry.operation : entry.value;
+    case Qt::AccessibleTextRole:
+        if (index.column() == ValueColumn)
+            return entry.value;
+        return m_operationNames.value(entry.operation, entry.operation);
     case Qt::ForegroundRole: {
         const QColor full = readableOn(colorForSymbol(entry.operation), m_base);
         if (!m_mutedTowards.isValid())
@@ -69,6 +73,15 @@ QVariant MathematicalOperationTableModel::data(const QModelIndex& index, int rol
     default:
         return {};
     }
+}
+
+void MathematicalOperationTableModel::setOperationNames(
+    const QHash<QString, QString>& nameForSymbol)
+{
+    m_operationNames = nameForSymbol;
+    if (!m_list.isEmpty())
+        emit dataChanged(index(0, OperationColumn), index(int(m_list.size()) - 1, OperationColumn),
+                         {Qt::AccessibleTextRole});
 }
 
 QVariant MathematicalOperationTableModel::headerData(int section, Qt::Orientation orientation,

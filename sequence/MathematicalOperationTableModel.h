@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QHash>
 
 namespace vornik::sequence {
 
@@ -11,7 +12,9 @@ namespace vornik::sequence {
 // them read-only, the symbol column (named "Operation") and the value column,
 // one row per entry, each row drawn in the colour of its symbol, made
 // readable on the table's base colour (setBaseColour), muted while the
-// table is disabled (setMutedTowards). Every change
+// table is disabled (setMutedTowards). A screen reader reads an operation by
+// its name ("Add by", from setOperationNames), not by its bare symbol, so
+// that a row reads "Add by 5". Every change
 // of the list goes through append(), removeAt() or replaceAll(), which tell
 // the views exactly what changed.
 class MathematicalOperationTableModel : public QAbstractTableModel
@@ -49,6 +52,9 @@ public:
     // towards this colour (a disabled table's text colour), their hues
     // still told apart. An invalid colour draws them in full.
     void setMutedTowards(const QColor& colour);
+    // The names of the operations, in the user's language, by their symbols;
+    // a symbol without a name (one read from a file) reads as it is.
+    void setOperationNames(const QHash<QString, QString>& nameForSymbol);
 
 private:
     void rowColoursChanged();
@@ -56,6 +62,7 @@ private:
     NumericalSequence m_list;
     QColor m_base = Qt::white;
     QColor m_mutedTowards;
+    QHash<QString, QString> m_operationNames;
 };
 
 } // namespace vornik::sequence

@@ -332,16 +332,8 @@
         <translation>Ändert den Wert des nächsten Eintrags schrittweise</translation>
     </message>
     <message>
-        <source>Insert operation</source>
-        <translation>Rechenschritt einfügen</translation>
-    </message>
-    <message>
         <source>Appends the operation and value to the sequence</source>
         <translation>Hängt Rechenart und Wert an die Zahlenfolge an</translation>
-    </message>
-    <message>
-        <source>Remove operation</source>
-        <translation>Rechenschritt entfernen</translation>
     </message>
     <message>
         <source>At most 10 operations</source>
@@ -374,10 +366,6 @@
     <message>
         <source>Decrypt</source>
         <translation>Entschlüsseln</translation>
-    </message>
-    <message>
-        <source>Perform</source>
-        <translation>Ausführen</translation>
     </message>
     <message>
         <source>Encrypts or decrypts the source text with the password of the sequence</source>
@@ -459,10 +447,6 @@
         <translation>Passwort zeigen oder verbergen</translation>
     </message>
     <message>
-        <source>Show password</source>
-        <translation>Passwort zeigen</translation>
-    </message>
-    <message>
         <source>Encrypt</source>
         <translation>Verschlüsseln</translation>
     </message>
@@ -473,10 +457,6 @@
     <message>
         <source>Encrypt or decrypt the source text with the password</source>
         <translation>Den Ausgangstext mit dem Passwort ver- oder entschlüsseln</translation>
-    </message>
-    <message>
-        <source>Perform with password</source>
-        <translation>Mit Passwort ausführen</translation>
     </message>
     <message>
         <source>Encrypts or decrypts the source text with the password into the destination text</source>
@@ -554,6 +534,17 @@
     <message>
         <source>Source text › Perform with the chosen method</source>
         <translation>Ausgangstext › Mit dem gewählten Verfahren ausführen</translation>
+    </message>
+</context>
+<context>
+    <name>vornik::app::EncryptionFormatChoice</name>
+    <message>
+        <source>Encrypt Texts in the a&amp;ge Format</source>
+        <translation>Texte im a&amp;ge-Format verschlüsseln</translation>
+    </message>
+    <message>
+        <source>New encrypted texts are written in the age format, which age and the programs that read it decrypt; decrypting reads either format</source>
+        <translation>Neue verschlüsselte Texte werden im age-Format geschrieben, das age und die Programme, die es lesen, entschlüsseln; beim Entschlüsseln wird jedes der beiden Formate gelesen</translation>
     </message>
 </context>
 <context>

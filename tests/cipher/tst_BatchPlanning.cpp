@@ -9,6 +9,7 @@
 #include "ToolRun.h"
 
 #include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <optional>
@@ -121,6 +122,41 @@ template <typename Work> auto withoutAccessOverrides(Work work)
     return result;
 }
 
+// Removes everything inside an open folder by descriptors, so that neither
+// a name that is not UTF-8 nor a path longer than the system opens stays.
+void removeInside(int folder)
+{
+    const int listing = ::dup(folder);
+    DIR* const directory = listing >= 0 ? ::fdopendir(listing) : nullptr;
+    if (!directory)
+        return;
+    QByteArrayList names;
+    while (const dirent* entry = ::readdir(directory)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names << name;
+    }
+    ::closedir(directory);
+    for (const QByteArray& name : std::as_const(names)) {
+        struct stat status
+        {
+        };
+        if (::fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISDIR(status.st_mode)) {
+            // Opened again if a test locked it; failing that, it stays.
+            [[maybe_unused]] const int opened = ::fchmodat(folder, name.constData(), 0700, 0);
+            const int inner = ::openat(folder, name.constData(), O_RDONLY | O_DIRECTORY);
+            if (inner >= 0) {
+                removeInside(inner);
+                ::close(inner);
+            }
+            ::unlinkat(folder, name.constData(), AT_REMOVEDIR);
+        } else {
+            ::unlinkat(folder, name.constData(), 0);
+        }
+    }
+}
+
 ToolPaths testTools()
 {
     return ToolPaths::inDirectory(QStringLiteral(VORNIK_TEST_TOOLS_DIR));
@@ -138,8 +174,10 @@ private slots:
 
     void everyNameIsTakenAsItsBytes();
     void linksAndSpecialFilesAreSkippedAndCounted();
+    void aChosenLinkIsFollowed();
     void unreadableFoldersAreCountedAndNamed();
     void namesGivenAsTextAreFoundByTheirBytes();
+    void foldersTooDeepOrTooLongToOpenAreCountedAndNamed();
     void theDecision_data();
     void theDecision();
     void aBatchThroughCryptTakesTheChosenBytes();
@@ -147,6 +185,7 @@ private slots:
     void planLines();
     void linesAreAppliedOnlyWhenTheyMatchThePlan();
     void cryptNamesTheDestinationsAndWhatIsThere();
+    void aFileCryptWouldRefuseIsMarkedSo();
     void cancellingAPlanningLeavesNothingRunning();
     void cancellingTheWalkEndsIt();
     void aMissingCryptFailsThePlanning();
@@ -169,11 +208,10 @@ void TestBatchPlanning::init()
 void TestBatchPlanning::cleanup()
 {
     if (m_dir) {
-        // Folders made unreadable by a test are opened again to be removed.
-        ::chmod(at("locked").constData(), 0700);
-        ::chmod(at("top/locked").constData(), 0700);
-        ::chmod(at("top/listable").constData(), 0700);
-        removeEntriesByBytes(m_dir->path());
+        const int root = ::open(m_root.constData(), O_RDONLY | O_DIRECTORY);
+        QVERIFY(root >= 0);
+        removeInside(root);
+        ::close(root);
     }
     m_dir.reset();
 }
@@ -240,6 +278,23 @@ void TestBatchPlanning::linksAndSpecialFilesAreSkippedAndCounted()
                                               {at("top/pipe"), SkipReason::SpecialFile}}));
 }
 
+void TestBatchPlanning::aChosenLinkIsFollowed()
+{
+    for (const char* folder : {"elsewhere", "elsewhere/inner"})
+        QCOMPARE(::mkdir(at(folder).constData(), 0700), 0);
+    QVERIFY(createFile(at("elsewhere/outside.txt")));
+    QVERIFY(createFile(at("elsewhere/inner/deep.txt")));
+    QCOMPARE(::symlink(at("elsewhere/outside.txt").constData(), at("named-link").constData()), 0);
+    QCOMPARE(::symlink(at("elsewhere/inner").constData(), at("named-folder-link").constData()), 0);
+
+    // The user named them: taken where they lead, under the names chosen.
+    const BatchPlan plan =
+        BatchPlan::select({at("named-link"), at("named-folder-link")}, std::nullopt);
+    QCOMPARE(plan.sourcePaths(),
+             (QByteArrayList{at("named-link"), at("named-folder-link/deep.txt")}));
+    QCOMPARE(plan.skips().total(), 0);
+}
+
 void TestBatchPlanning::unreadableFoldersAreCountedAndNamed()
 {
     for (const char* folder : {"top", "top/locked", "top/listable"})
@@ -252,13 +307,57 @@ void TestBatchPlanning::unreadableFoldersAreCountedAndNamed()
     // Its names can be listed, but not looked at.
     QCOMPARE(::chmod(at("top/listable").constData(), 0400), 0);
 
-    const BatchPlan plan = withoutAccessOverrides(
-        [this] { return BatchPlan::select({at("top")}, CipherDirection::Encrypt); });
+    // The folder, and a file chosen inside the locked one.
+    const BatchPlan plan = withoutAccessOverrides([this] {
+        return BatchPlan::select({at("top"), at("top/locked/hidden")}, CipherDirection::Encrypt);
+    });
     QCOMPARE(plan.sourcePaths(), (QByteArrayList{at("top/a"), at("top/z")}));
-    QCOMPARE(plan.skips().unreadableFolders, 2);
+    QCOMPARE(plan.skips().unreadableFolders, 3);
+    QCOMPARE(plan.skips().missing, 0);
     QCOMPARE(plan.skips().named,
              (QList<SkippedPath>{{at("top/listable"), SkipReason::UnreadableFolder},
-                                 {at("top/locked"), SkipReason::UnreadableFolder}}));
+                                 {at("top/locked"), SkipReason::UnreadableFolder},
+                                 {at("top/locked/hidden"), SkipReason::UnreadableFolder}}));
+}
+
+void TestBatchPlanning::foldersTooDeepOrTooLongToOpenAreCountedAndNamed()
+{
+    // A chain of folders, each made inside the last by its descriptor, with a
+    // file at the bottom; returns the path of the first folder too far down.
+    const auto chain = [this](const QByteArray& top, const QByteArray& name, int depth,
+                              qsizetype beyond) {
+        QByteArray path = at(top);
+        QByteArray first;
+        int folder = ::open(m_root.constData(), O_RDONLY | O_DIRECTORY);
+        QByteArray part = top;
+        for (int level = 0; level <= depth && folder >= 0; ++level) {
+            ::mkdirat(folder, part.constData(), 0700);
+            const int next = ::openat(folder, part.constData(), O_RDONLY | O_DIRECTORY);
+            ::close(folder);
+            folder = next;
+            if (level > 0)
+                path += '/' + part;
+            if (first.isEmpty() && (level > beyond || path.size() > 4095))
+                first = path;
+            part = name;
+        }
+        if (folder >= 0) {
+            const int file = ::openat(folder, "bottom", O_WRONLY | O_CREAT, 0600);
+            ::close(file);
+            ::close(folder);
+        }
+        return first;
+    };
+    const QByteArray tooDeep = chain("deep", "d", 260, 256);
+    const QByteArray tooLong = chain("long", QByteArray(200, 'n'), 25, 1000);
+    QVERIFY(createFile(at("near")));
+
+    const BatchPlan plan =
+        BatchPlan::select({at("deep"), at("long"), at("near")}, CipherDirection::Encrypt);
+    QCOMPARE(plan.sourcePaths(), QByteArrayList{at("near")});
+    QCOMPARE(plan.skips().unreadableFolders, 2);
+    QCOMPARE(plan.skips().named, (QList<SkippedPath>{{tooDeep, SkipReason::TooDeep},
+                                                     {tooLong, SkipReason::NameTooLong}}));
 }
 
 void TestBatchPlanning::namesGivenAsTextAreFoundByTheirBytes()
@@ -466,9 +565,6 @@ void TestBatchPlanning::cryptNamesTheDestinationsAndWhatIsThere()
     QCOMPARE(::symlink("nowhere", at("d/c.crypt").constData()), 0);
     QCOMPARE(::mkdir(at("d/e.crypt").constData(), 0700), 0);
 
-    // Until the plan-only call is in the test build of CRYPT.
-    if (ToolRun::run(testCrypt(), {"--plan", "--paths-from", "0", "-e"}).exitCode != 0)
-        QSKIP("this CRYPT has no plan-only call");
     PlanJob job(testTools());
     QSignalSpy finished(&job, &PlanJob::finished);
     QSignalSpy failed(&job, &PlanJob::failed);
@@ -506,6 +602,27 @@ void TestBatchPlanning::cryptNamesTheDestinationsAndWhatIsThere()
     QCOMPARE(back.files().size(), 1);
     QCOMPARE(back.files().at(0).destination, at("d/b"));
     QCOMPARE(back.files().at(0).state, DestinationState::Exists);
+}
+
+void TestBatchPlanning::aFileCryptWouldRefuseIsMarkedSo()
+{
+    QCOMPARE(::mkdir(at("d").constData(), 0700), 0);
+    for (const char* file : {"d/a", "d/gone", "d/z"})
+        QVERIFY(createFile(at(file)));
+    BatchPlan plan = BatchPlan::select({at("d")}, CipherDirection::Encrypt);
+    // Gone between the walk and CRYPT's look.
+    QCOMPARE(::unlink(at("d/gone").constData()), 0);
+
+    const CryptPlanCall::Result result = CryptPlanCall::run(plan, testTools());
+    QCOMPARE(result.ending, CryptPlanCall::Ending::Planned);
+    const QList<PlannedFile> refused = plan.refusedFiles();
+    QCOMPARE(refused.size(), 1);
+    QCOMPARE(refused.at(0).source, at("d/gone"));
+    QCOMPARE(refused.at(0).refusalStatus, 5);
+    QVERIFY2(refused.at(0).refusal.contains(QStringLiteral("No such file")),
+             qPrintable(refused.at(0).refusal));
+    QCOMPARE(plan.files().at(2).state, DestinationState::Absent);
+    QVERIFY(plan.existingDestinations().isEmpty());
 }
 
 void TestBatchPlanning::cancellingAPlanningLeavesNothingRunning()
@@ -571,24 +688,32 @@ void TestBatchPlanning::theEventLoopTurnsWhileALargeTreeIsPlanned()
     PlanJob job(testTools());
     int turns = 0;
     int progressBefore = 0;
-    bool ended = false;
+    std::optional<BatchPlan> plan;
     QTimer turn;
     turn.setInterval(0);
     connect(&turn, &QTimer::timeout, this, [&] { ++turns; });
-    connect(&job, &PlanJob::progressed, this, [&](int) { progressBefore += ended ? 0 : 1; });
-    const auto end = [&] {
-        ended = true;
+    connect(&job, &PlanJob::progressed, this, [&](int) { progressBefore += plan ? 0 : 1; });
+    connect(&job, &PlanJob::finished, this, [&](const BatchPlan& planned) {
+        plan = planned;
         turn.stop();
-    };
-    connect(&job, &PlanJob::finished, this, end);
-    connect(&job, &PlanJob::failed, this, end);
+    });
+    QSignalSpy failed(&job, &PlanJob::failed);
     turn.start();
-    job.start({m_root});
-    QTRY_VERIFY_WITH_TIMEOUT(ended, 60000);
-    // The walk of 10,000 files went on while the loop kept going round:
-    // timers fired and the job's own signals came through it.
+    job.start({m_root}, CipherDirection::Encrypt);
+    QTRY_VERIFY_WITH_TIMEOUT(plan || !failed.isEmpty(), 60000);
+    QVERIFY2(failed.isEmpty(), failed.isEmpty() ? "" : qPrintable(failed.at(0).at(0).toString()));
+    // The walk of 10,000 files and CRYPT's calls went on while the loop kept
+    // going round: timers fired and the job's own signals came through it.
     QVERIFY2(turns > 100, qPrintable(QString::number(turns)));
     QVERIFY(progressBefore > 0);
+    // Asked of CRYPT in several parts, put together in the walk's order.
+    QCOMPARE(plan->size(), 10000);
+    QByteArrayList sources = plan->sourcePaths();
+    QVERIFY(std::is_sorted(sources.cbegin(), sources.cend()));
+    for (const PlannedFile& file : plan->files()) {
+        QCOMPARE(file.destination, file.source + ".crypt");
+        QCOMPARE(file.state, DestinationState::Absent);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestBatchPlanning)

@@ -1,8 +1,10 @@
 // Armored age texts in the window: pasted into the source view they count as
 // encrypted, and both methods decrypt them, the password panel and the
-// numerical sequence (whose value is the password), through the real CRYPT.
+// numerical sequence (whose value is the password), through the real CRYPT;
+// with the File menu's item checked, texts are encrypted to that armor.
 
 #include "app/ApplicationController.h"
+#include "app/EncryptionFormatChoice.h"
 #include "panels/MessageSheets.h"
 #include "panels/ViewText.h"
 #include "panels/VNByNumericalSequenceBox.h"
@@ -65,6 +67,7 @@ private slots:
     void decryptsWithThePassword();
     void decryptsWithTheNumericalSequence();
     void anArmoredAgeTextIsNotEncryptedAgain();
+    void encryptsTextsInTheAgeFormatWhenChosen();
 
 private:
     QString destination() const
@@ -146,6 +149,46 @@ void AgeTextsTest::anArmoredAgeTextIsNotEncryptedAgain()
     QTest::mouseClick(panel->performEncryptDecryptPasswordButton(), Qt::LeftButton);
     QTRY_VERIFY(sheet(SheetTag::AlreadyEncrypted)->isVisible());
     QCOMPARE(destination(), QStringLiteral("earlier"));
+}
+
+void AgeTextsTest::encryptsTextsInTheAgeFormatWhenChosen()
+{
+    // "Grüße" has Mac OS Roman bytes, which the native format would take;
+    // in age's format the text is its UTF-8, as age's users expect.
+    const QString text = QStringLiteral("Grüße\n");
+    m_controller->encryptionFormatChoice()->action()->trigger();
+    m_controller->sourceTextView()->setPlainText(text);
+    vornik::panels::VNByPasswordBox* panel = m_controller->encryptionByPasswordBox();
+    panel->encryptionDecryptionPasswordField()->setText(QStringLiteral("pw"));
+    QComboBox* popUp = panel->encryptionDecryptionPasswordPopUpButton();
+    popUp->setCurrentIndex(popUp->findText(QStringLiteral("Encrypt")));
+    QTest::mouseClick(panel->performEncryptDecryptPasswordButton(), Qt::LeftButton);
+    QTRY_VERIFY(destination().startsWith(QLatin1String("-----BEGIN AGE ENCRYPTED FILE-----\n")));
+    QVERIFY(destination().endsWith(QLatin1String("-----END AGE ENCRYPTED FILE-----\n")));
+
+    // CRYPT decrypts it apart from the window to the text's UTF-8.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("text.age"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(destination().toLatin1());
+    file.close();
+    QProcess crypt;
+    crypt.setProcessEnvironment(QProcessEnvironment());
+    crypt.start(testTools + QStringLiteral("/CRYPT"),
+                {QStringLiteral("-d"), QStringLiteral("pw"), path});
+    QVERIFY(crypt.waitForFinished());
+    QCOMPARE(crypt.exitCode(), 0);
+    QFile plain(dir.filePath(QStringLiteral("text")));
+    QVERIFY(plain.open(QIODevice::ReadOnly));
+    QCOMPARE(plain.readAll(), text.toUtf8());
+
+    // And the window takes it back, decrypting needing no choice.
+    m_controller->encryptionFormatChoice()->action()->trigger();
+    m_controller->sourceTextView()->setPlainText(destination());
+    popUp->setCurrentIndex(popUp->findText(QStringLiteral("Decrypt")));
+    QTest::mouseClick(panel->performEncryptDecryptPasswordButton(), Qt::LeftButton);
+    QTRY_COMPARE(destination(), text);
 }
 
 QTEST_MAIN(AgeTextsTest)

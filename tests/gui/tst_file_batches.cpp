@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -371,6 +372,7 @@ void FileBatchesTest::cancelInTheMiddleKeepsWhatIsDone()
     QString countShown;
     QString fileShown;
     QString bytesShown;
+    QString described;
     int barMaximum = -1;
     QTimer presser;
     presser.setInterval(1);
@@ -383,6 +385,7 @@ void FileBatchesTest::cancelInTheMiddleKeepsWhatIsDone()
         countShown = dialog->countLabel()->text();
         fileShown = dialog->fileLabel()->text();
         bytesShown = dialog->statusLabel()->text();
+        described = QAccessible::queryAccessibleInterface(dialog)->text(QAccessible::Description);
         barMaximum = dialog->progressBar()->maximum();
         presser.stop();
         QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
@@ -392,6 +395,8 @@ void FileBatchesTest::cancelInTheMiddleKeepsWhatIsDone()
     QVERIFY2(waitForEnd(), qPrintable(whatIsUp()));
     QCOMPARE(countShown, "3 of 5");
     QCOMPARE(fileShown, QStringLiteral("Encrypting “c”…"));
+    // A screen reader hears the file line and the place, not the first words it had.
+    QCOMPARE(described, QStringLiteral("Encrypting “c”… 3 of 5"));
     // Past the first file the bar counts the batch's bytes.
     QCOMPARE(barMaximum, FileProgressDialog::barMaximum);
     QVERIFY2(bytesShown.endsWith(QStringLiteral(" of 1.0 GiB")), qPrintable(bytesShown));

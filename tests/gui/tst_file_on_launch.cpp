@@ -14,6 +14,7 @@
 
 #include <fcntl.h>
 #include <memory>
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -163,6 +164,11 @@ void FileOnLaunchTest::theWindowSaysWhichFileAndWhatWillHappen()
     QCOMPARE(banner()->confirmButton()->text(), button);
     QVERIFY(banner()->confirmButton()->isVisible());
     QCOMPARE(banner()->confirmButton()->accessibleName(), button);
+    // Announced as a notification of the window, with its message.
+    QAccessibleInterface* strip = QAccessible::queryAccessibleInterface(banner());
+    QCOMPARE(strip->role(), QAccessible::Notification);
+    QCOMPARE(strip->text(QAccessible::Name), QStringLiteral("File to encrypt or decrypt"));
+    QCOMPARE(strip->text(QAccessible::Description), message);
     QCOMPARE(QApplication::focusWidget(), passwordField());
     // Nothing has run yet.
     QVERIFY(m_ended->isEmpty());

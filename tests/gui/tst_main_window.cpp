@@ -13,6 +13,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
@@ -115,6 +116,7 @@ private slots:
     void fileMenuHoldsItsCommands();
     void iconAndClickSoundComeFromTheResources();
     void everyControlIsNamedForKeyboardAndScreenReaders();
+    void everyButtonIsNamedAsItIsShown();
     void switchingTheMethodKeepsTheFieldsAndTheOperation();
     void clickingTheChosenRowSwitchesAgain();
     void theEmptyTextSheetEndsWhicheverPanelPresentedIt();
@@ -220,6 +222,7 @@ void MainWindowTest::fileMenuHoldsItsCommands()
         QStringLiteral("Decrypt File…"),
         QStringLiteral("Encrypt Folder…"),
         QStringLiteral("Decrypt Folder…"),
+        QStringLiteral("Encrypt Texts in the age Format"),
         QStringLiteral("Read Numerical Sequence from XML…"),
         QStringLiteral("Write Numerical Sequence to XML…"),
         QStringLiteral("Write Numerical Sequence to Plain Text…"),
@@ -312,6 +315,29 @@ void MainWindowTest::everyControlIsNamedForKeyboardAndScreenReaders()
     // The text views pass Tab on instead of swallowing it (see README).
     QVERIFY(m_controller->sourceTextView()->tabChangesFocus());
     QVERIFY(m_controller->destinationTextView()->tabChangesFocus());
+}
+
+// A screen reader says what the button shows: the two Perform buttons are
+// both "Perform", whatever panel they are in.
+void MainWindowTest::everyButtonIsNamedAsItIsShown()
+{
+    const auto buttons = m_window->findChildren<QAbstractButton*>();
+    int named = 0;
+    for (QAbstractButton* button : buttons) {
+        if (button->text().isEmpty())
+            continue;
+        const QString shown = QString(button->text()).remove(QLatin1Char('&'));
+        QCOMPARE(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name), shown);
+        ++named;
+    }
+    QVERIFY(named >= 8);
+    for (const char* name :
+         {"performEncryptDecryptPasswordButton", "performEncryptDecryptNumericalSequenceButton"}) {
+        auto* perform = m_window->findChild<QAbstractButton*>(QLatin1String(name));
+        QVERIFY(perform);
+        QCOMPARE(QAccessible::queryAccessibleInterface(perform)->text(QAccessible::Name),
+                 QStringLiteral("Perform"));
+    }
 }
 
 void MainWindowTest::switchingTheMethodKeepsTheFieldsAndTheOperation()

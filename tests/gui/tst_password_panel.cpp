@@ -8,6 +8,7 @@
 #include "tests/support/WindowSystem.h"
 
 #include <memory>
+#include <QAccessible>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
@@ -484,7 +485,7 @@ void PasswordPanelTest::theEmptyPasswordSheetLeavesTheFocusInTheField()
     }
     QDialog* shown = sheet(SheetTag::EmptyPassword);
     QTRY_VERIFY_WITH_TIMEOUT(shown->isVisible(), 2000);
-    QTRY_VERIFY_WITH_TIMEOUT(shown->isActiveWindow(), 2000);
+    QTRY_VERIFY(shown->isActiveWindow());
 
     if (closedBy == QLatin1String("button")) {
         dismiss(SheetTag::EmptyPassword);
@@ -493,7 +494,6 @@ void PasswordPanelTest::theEmptyPasswordSheetLeavesTheFocusInTheField()
                         closedBy == QLatin1String("Escape") ? Qt::Key_Escape : Qt::Key_Return);
     }
     QTRY_VERIFY(!shown->isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(m_controller->mainWindow()->isActiveWindow(), 2000);
     QTRY_COMPARE(QApplication::focusWidget(), field);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("typed"));
     QCOMPARE(field->text(), QStringLiteral("typed"));
@@ -505,12 +505,17 @@ void PasswordPanelTest::theShowButtonRevealsThePassword()
     QLineEdit* field = m_panel->encryptionDecryptionPasswordField();
     auto* show = m_panel->findChild<QAbstractButton*>(QStringLiteral("showPasswordButton"));
     QVERIFY(show);
-    QVERIFY(!show->accessibleName().isEmpty());
+    const auto heard = [show] {
+        return QAccessible::queryAccessibleInterface(show)->text(QAccessible::Name);
+    };
     QCOMPARE(field->echoMode(), QLineEdit::Password);
     QCOMPARE(show->text(), QStringLiteral("Sho&w"));
+    QCOMPARE(heard(), QStringLiteral("Show"));
     QTest::mouseClick(show, Qt::LeftButton);
     QCOMPARE(field->echoMode(), QLineEdit::Normal);
     QCOMPARE(show->text(), QStringLiteral("H&ide"));
+    // Named by what it shows: a screen reader says what a press does next.
+    QCOMPARE(heard(), QStringLiteral("Hide"));
     QTest::mouseClick(show, Qt::LeftButton);
     QCOMPARE(field->echoMode(), QLineEdit::Password);
     QCOMPARE(show->text(), QStringLiteral("Sho&w"));

@@ -76,6 +76,7 @@ private slots:
 
     void startUpState();
     void controlsAreNamedForAssistiveTools();
+    void tableCellsReadAsTheOperationsName();
     void switchingOnWithEmptyList();
     void switchingOffAndOnKeepsEverything();
     void insertAppendsTheValueTextAsTyped();
@@ -308,6 +309,25 @@ void tst_VNByNumericalSequenceBox::startUpState()
     for (const char* name : {"startingNumberStepper", "mathematicalOperationStepper"}) {
         QCOMPARE(control<QSpinBox>(name)->minimum(), std::numeric_limits<int>::min());
         QCOMPARE(control<QSpinBox>(name)->maximum(), std::numeric_limits<int>::max());
+    }
+}
+
+// A row reads "Add by 5", not "+ 5"; a symbol from a file reads as it is.
+void tst_VNByNumericalSequenceBox::tableCellsReadAsTheOperationsName()
+{
+    m_panel->setEncryptionMethodByNumericalSequence();
+    m_panel->replaceNumericalSequence({{"+", "5"}, {"-", "2"}, {"*", "3"}, {"/", "4"}, {"%", "7"}});
+    QAccessibleInterface* table =
+        QAccessible::queryAccessibleInterface(m_panel->mathematicalOperationTableView());
+    QVERIFY(table && table->tableInterface());
+    const QStringList names{"Add by", "Subtract by", "Multiply by", "Divide by", "%"};
+    const QStringList values{"5", "2", "3", "4", "7"};
+    for (int row = 0; row < names.size(); ++row) {
+        QAccessibleInterface* operation = table->tableInterface()->cellAt(row, 0);
+        QAccessibleInterface* value = table->tableInterface()->cellAt(row, 1);
+        QVERIFY(operation && value);
+        QCOMPARE(operation->text(QAccessible::Name), names.at(row));
+        QCOMPARE(value->text(QAccessible::Name), values.at(row));
     }
 }
 

@@ -3,12 +3,14 @@
 // settings file.
 
 #include "app/ApplicationController.h"
+#include "app/EncryptionFormatChoice.h"
 #include "app/SettingsStore.h"
 #include "panels/VNByNumericalSequenceBox.h"
 #include "panels/VNByPasswordBox.h"
 #include "tests/support/WindowSystem.h"
 
 #include <memory>
+#include <QAction>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFile>
@@ -23,7 +25,9 @@
 #include <QTest>
 
 using vornik::app::ApplicationController;
+using vornik::app::EncryptionFormatChoice;
 using vornik::app::SettingsStore;
+using vornik::cipher::EncryptionFormat;
 using vornik::cipher::ToolPaths;
 using vornik::panels::EncryptionMethod;
 using vornik::panels::PanelOperation;
@@ -67,6 +71,7 @@ private slots:
     void aPlaceThatNoLongerFitsKeepsTheSize_data();
     void aPlaceThatNoLongerFitsKeepsTheSize();
     void anOfferedFileOpensThePasswordFieldWhateverWasKept();
+    void theFormatOfTextsIsKept();
 
 private:
     QTemporaryDir m_configHome;
@@ -223,6 +228,28 @@ void SettingsTest::anOfferedFileOpensThePasswordFieldWhateverWasKept()
     QCOMPARE(start.controller->encryptionMethod(), EncryptionMethod::ByPassword);
     QVERIFY(field->isEnabled());
     QTRY_VERIFY_WITH_TIMEOUT(field->hasFocus(), 5000);
+}
+
+void SettingsTest::theFormatOfTextsIsKept()
+{
+    // The menu item as the user checks it, then a second start, then back.
+    for (const EncryptionFormat format : {EncryptionFormat::Age, EncryptionFormat::Native}) {
+        {
+            Start first;
+            QVERIFY(QTest::qWaitForWindowExposed(first.window()));
+            EncryptionFormatChoice* choice = first.controller->encryptionFormatChoice();
+            if (choice->format() != format)
+                choice->action()->trigger();
+            QCOMPARE(choice->format(), format);
+            first.window()->close();
+        }
+        Start second;
+        QVERIFY(QTest::qWaitForWindowExposed(second.window()));
+        QCOMPARE(second.controller->encryptionFormatChoice()->format(), format);
+        QCOMPARE(second.controller->encryptionFormatChoice()->action()->isChecked(),
+                 format == EncryptionFormat::Age);
+        second.window()->close();
+    }
 }
 
 QTEST_MAIN(SettingsTest)

@@ -118,6 +118,7 @@ private slots:
     void failingFileLeavesOthersDone();
     void longListThroughDescriptor();
     void interruptionKeepsFinishedFiles();
+    void smallFilesDoneBeforeLargeOneBegins();
     void firstFailureIsTheExitStatus_data();
     void firstFailureIsTheExitStatus();
     void filesOfARefusedKeyUntried_data();
@@ -424,6 +425,43 @@ void TestCryptBatch::interruptionKeepsFinishedFiles()
     QCOMPARE(readFile(plain[0]), QByteArray("cheap"));
     QVERIFY(!QFile::exists(plain[2]));
     QCOMPARE(entriesOf(dir.path()).size(), 4 + int(QFile::exists(plain[1])));
+}
+
+void TestCryptBatch::smallFilesDoneBeforeLargeOneBegins()
+{
+    // On a disk, outputs wait to be flushed together; but once a file that
+    // takes long begins, those before it are in place and reported, so that
+    // an interruption during it keeps them. The build tree is on a disk where
+    // the temporary folder may be in memory.
+    QTemporaryDir dir(QDir::currentPath() + QStringLiteral("/crypt-batch-XXXXXX"));
+    QVERIFY(dir.isValid());
+    QStringList paths;
+    for (const char* name : {"a", "b", "large"})
+        paths << dir.filePath(QString::fromLatin1(name));
+    QVERIFY(writeFile(paths[0], "a") && writeFile(paths[1], "b"));
+    {
+        QFile large(paths[2]);
+        QVERIFY(large.open(QIODevice::WriteOnly) && large.resize(qint64(4) << 30));
+    }
+    QProcess process;
+    process.setProcessEnvironment(shredOnlyEnvironment());
+    process.start(testCrypt(), QStringList{QStringLiteral("-e"), QStringLiteral("pw")} + paths);
+    QVERIFY(process.waitForStarted(-1));
+    QByteArray output;
+    while (!output.contains("file 3 ") && process.state() == QProcess::Running) {
+        process.waitForReadyRead(-1);
+        output += process.readAllStandardOutput();
+    }
+    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    QVERIFY(process.waitForFinished(-1));
+    output += process.readAllStandardOutput();
+    if (output.contains("ok 3 "))
+        QSKIP("the run ended before the signal came");
+    QCOMPARE(process.exitCode(), 7);
+    QVERIFY2(output.contains("\nok 1 ") && output.contains("\nok 2 "), output.constData());
+    QCOMPARE(entriesOf(dir.path()),
+             (QStringList{QStringLiteral("a"), QStringLiteral("a.crypt"), QStringLiteral("b"),
+                          QStringLiteral("b.crypt"), QStringLiteral("large")}));
 }
 
 void TestCryptBatch::firstFailureIsTheExitStatus_data()

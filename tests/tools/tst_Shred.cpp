@@ -22,6 +22,7 @@ private slots:
     void hardLinkedFileKeepsItsContent();
     void cryptRemovesHardLinkedInputByNameOnly();
     void commandLine();
+    void nameEscapedInItsLine();
 };
 
 void TestShred::removesRegularFile_data()
@@ -146,6 +147,25 @@ void TestShred::commandLine()
     QCOMPARE(version.exitCode, 0);
     QVERIFY(version.standardOutput.startsWith("SHRED "));
     QCOMPARE(version.standardOutput.count('\n'), 1);
+}
+
+void TestShred::nameEscapedInItsLine()
+{
+    // Escape sequences in a name must not reach the terminal that shows the
+    // line; the name stays recognisable.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QString::fromUtf8("\x1b]0;owned\x07 r\xc3\xa9"
+                                                        "d\nx"));
+    QVERIFY(QDir().mkdir(path));
+    const ToolRun run = ToolRun::run(realShred(), {path});
+    QCOMPARE(run.exitCode, 4);
+    const QByteArray line = run.standardError.chopped(1);
+    QVERIFY(run.standardError.endsWith('\n'));
+    for (const char c : line)
+        QVERIFY2(static_cast<unsigned char>(c) >= 0x20 && c != 0x7f, line.constData());
+    QVERIFY2(line.contains("\\x1b]0;owned\\x07 r\xc3\xa9"
+                           "d\\x0ax"),
+             line.constData());
 }
 
 QTEST_GUILESS_MAIN(TestShred)

@@ -1,5 +1,6 @@
 #include "AtomicOutput.h"
 
+#include "BatchReport.h"
 #include "BuildProfile.h"
 
 #include <algorithm>
@@ -65,6 +66,8 @@ public:
             // The lock stays held: nothing may be written after the discard.
             for (AtomicOutput* output : pending.outputs)
                 output->discardLocked();
+            // The lines of the files done, before the run ends.
+            BatchReport::flushLines();
             static const char message[] = "CRYPT: interrupted; nothing was written\n";
             static const char severalMessage[] =
                 "CRYPT: interrupted; the file in progress was not written\n";

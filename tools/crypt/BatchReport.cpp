@@ -2,26 +2,85 @@
 
 #include "LineProtocol.h"
 
+#include <chrono>
 #include <cstdio>
 #include <mutex>
 #include <unistd.h>
 
 namespace vornik::crypt {
 
-// One write for whole lines, so that a reader never sees half a line, and one
-// writer at a time: outputs are placed and reported on several threads.
-void BatchReport::writeLines(const std::string& line)
+namespace {
+
+// Lines not written yet, while they are held (see BatchReport::holdLines()).
+// One writer at a time: outputs are placed and reported on several threads.
+struct HeldLines
 {
-    static std::mutex mutex;
-    const std::lock_guard lock(mutex);
+    std::mutex mutex;
+    bool holding = false;
+    std::string text;
+    std::chrono::steady_clock::time_point written;
+};
+
+HeldLines& heldLines()
+{
+    // Never destroyed: the thread that waits for interruptions may flush it
+    // while the process exits.
+    static HeldLines* const lines = new HeldLines;
+    return *lines;
+}
+
+constexpr auto kHoldAtMost = std::chrono::milliseconds(50);
+constexpr std::size_t kHoldBytesAtMost = 64 * 1024;
+
+// One write for whole lines, so that a reader never sees half a line.
+void writeOut(const std::string& text)
+{
     std::size_t done = 0;
-    while (done < line.size()) {
-        const ssize_t n = ::write(STDOUT_FILENO, line.data() + done, line.size() - done);
+    while (done < text.size()) {
+        const ssize_t n = ::write(STDOUT_FILENO, text.data() + done, text.size() - done);
         // A reader that went away is no reason to fail the run (SIGPIPE is ignored).
         if (n <= 0)
             return;
         done += static_cast<std::size_t>(n);
     }
+}
+
+void flushLocked(HeldLines& lines)
+{
+    writeOut(lines.text);
+    lines.text.clear();
+    lines.written = std::chrono::steady_clock::now();
+}
+
+} // namespace
+
+void BatchReport::writeLines(const std::string& text)
+{
+    HeldLines& lines = heldLines();
+    const std::lock_guard lock(lines.mutex);
+    if (!lines.holding) {
+        writeOut(text);
+        return;
+    }
+    lines.text += text;
+    if (lines.text.size() >= kHoldBytesAtMost ||
+        std::chrono::steady_clock::now() - lines.written >= kHoldAtMost)
+        flushLocked(lines);
+}
+
+void BatchReport::holdLines()
+{
+    HeldLines& lines = heldLines();
+    const std::lock_guard lock(lines.mutex);
+    lines.holding = true;
+    lines.written = std::chrono::steady_clock::now();
+}
+
+void BatchReport::flushLines()
+{
+    HeldLines& lines = heldLines();
+    const std::lock_guard lock(lines.mutex);
+    flushLocked(lines);
 }
 
 std::string escapedName(std::string_view path)
@@ -31,16 +90,7 @@ std::string escapedName(std::string_view path)
 
 std::string escapedReason(std::string_view reason)
 {
-    std::string out;
-    out.reserve(reason.size());
-    for (std::size_t i = 0; i < reason.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(reason[i]);
-        if (byte == ' ' || byte >= 0x80)
-            out += reason[i];
-        else
-            out += protocol::escapeName(reason.substr(i, 1));
-    }
-    return out;
+    return protocol::escapeText(reason);
 }
 
 void BatchReport::batch(std::size_t files, std::uint64_t total)

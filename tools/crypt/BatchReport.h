@@ -43,8 +43,14 @@ public:
     static std::string failedLine(std::size_t number, std::string_view path, const Status& status);
     // "CRYPT: <path>: <reason>".
     static void failureOnStandardError(std::string_view path, const Status& status);
-    // Whole lines, in one write.
+    // Whole lines, in one write (or held, see holdLines()).
     static void writeLines(const std::string& lines);
+    // From here on, lines are gathered and written together, at the latest
+    // 50 ms after the last write: a batch of many small files would
+    // otherwise spend a system call on each line.
+    static void holdLines();
+    // Writes the lines held.
+    static void flushLines();
 };
 
 } // namespace vornik::crypt

@@ -18,6 +18,10 @@ namespace vornik::crypt {
 
 namespace {
 
+// A file that takes long enough to do (some milliseconds) for its line to be
+// worth writing at once.
+constexpr std::uint64_t kLongFile = 1 << 20;
+
 // Size of a regular file as it is now; 0 for anything else, whose run fails.
 std::uint64_t sizeOf(const std::string& path)
 {
@@ -49,7 +53,19 @@ ExitCode runBatch(const Request& common, const std::vector<std::string>& paths,
     }
     BatchReport::batch(paths.size(), total);
 
+    // Many small files would spend a system call on each line, and their
+    // outputs on a disk wait to be flushed together: before anything that
+    // takes long (a key derivation, a large file), the files before it are
+    // finished and their lines written, so that they are done, and shown
+    // done, while it lasts.
+    BatchReport::holdLines();
+    OutputCommitter committer;
+    const auto beforeLongStep = [&committer] {
+        committer.drain();
+        BatchReport::flushLines();
+    };
     PasswordKeys keys(password.view());
+    keys.setBeforeDerivation(beforeLongStep);
     ChunkWorkers workers(common.openSslFormat ? 1 : ChunkWorkers::suggestedCount());
     Progress progress(true, total);
     progress.start();
@@ -83,7 +99,6 @@ ExitCode runBatch(const Request& common, const std::vector<std::string>& paths,
             firstFailure = code;
         }
     };
-    OutputCommitter committer;
     // The folder of the file before, open: files of one folder share it.
     std::shared_ptr<OutputFolder> folder;
 
@@ -105,6 +120,8 @@ ExitCode runBatch(const Request& common, const std::vector<std::string>& paths,
             status = {AuthenticationFailed, "not tried"};
         } else {
             BatchReport::fileStarts(number, sizes[i], path);
+            if (sizes[i] >= kLongFile)
+                beforeLongStep();
             if (status.ok() && (!folder || folder->path() != folderOf(request.destination))) {
                 folder.reset();
                 status = OutputFolder::open(folderOf(request.destination), folder);
@@ -141,6 +158,7 @@ ExitCode runBatch(const Request& common, const std::vector<std::string>& paths,
     folder.reset();
     committer.drain();
     progress.finish();
+    BatchReport::flushLines();
     return firstFailure;
 }
 

@@ -78,6 +78,23 @@ inline std::string escapeName(std::string_view bytes)
     return out;
 }
 
+// Text for the end of a line (a reason, a message naming files): escaped as
+// escapeName() does, but spaces and bytes of 0x80 and above (UTF-8 text)
+// stay. No control character of a name in it reaches a terminal.
+inline std::string escapeText(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte == ' ' || byte >= 0x80)
+            out += text[i];
+        else
+            out += escapeName(text.substr(i, 1));
+    }
+    return out;
+}
+
 namespace detail {
 
 inline int hexDigit(char c)

@@ -16,8 +16,6 @@ namespace {
 
 using namespace native;
 
-constexpr std::size_t kKeySize = PasswordKeys::kKeySize;
-
 // 11-byte big-endian chunk counter, then 1 for the last chunk, 0 otherwise.
 void makeNonce(std::uint64_t counter, bool last, std::uint8_t* nonce)
 {

@@ -2,12 +2,13 @@
 
 #include "SignalsBlockedThread.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace vornik::crypt {
 
 OutputCommitter::OutputCommitter(std::size_t threads, std::size_t queued)
-    : threadCount_(threads), queueLimit_(queued)
+    : threadCount_(threads), queueLimit_(queued), waveSize_(std::max<std::size_t>(queued / 2, 1))
 {
 }
 
@@ -49,6 +50,10 @@ void OutputCommitter::add(Job job)
     }
     changed_.wait(lock, [this] { return queue_.size() < queueLimit_; });
     queue_.push_back(std::move(job));
+    // The flushes wait for a wave: each makes the file system commit its
+    // journal, and new files are made faster between commits than during one.
+    if (turns_ - released_ >= waveSize_)
+        released_ = turns_;
     lock.unlock();
     changed_.notify_all();
 }
@@ -56,7 +61,9 @@ void OutputCommitter::add(Job job)
 void OutputCommitter::drain()
 {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return nextTurn_ == turns_; });
+    released_ = turns_;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return nextTurn_ == turns_ && busy_ == 0; });
 }
 
 Status OutputCommitter::flush(Job& job)
@@ -77,13 +84,15 @@ void OutputCommitter::place(Job& job, const Status& flushed)
             status = job.output->place(AfterCommit::AllowInterruptions);
         job.placed(status);
     }
-    // A failed output is discarded here; a placed one lets its folder go.
-    job.output.reset();
     {
         const std::lock_guard lock(mutex_);
         ++nextTurn_;
     }
     changed_.notify_all();
+    // Then, the next turn free: a failed output is discarded (overwritten
+    // first where it is a plaintext on a disk), and a placed one lets its
+    // folder go, which flushes the folder after its last output.
+    job.output.reset();
 }
 
 void OutputCommitter::workerLoop()
@@ -92,15 +101,23 @@ void OutputCommitter::workerLoop()
         Job job;
         {
             std::unique_lock lock(mutex_);
-            changed_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            changed_.wait(lock, [this] {
+                return stopping_ || (!queue_.empty() && queue_.front().turn < released_);
+            });
             if (queue_.empty())
                 return;
             job = std::move(queue_.front());
             queue_.pop_front();
+            ++busy_;
         }
         changed_.notify_all();
         const Status flushed = flush(job);
         place(job, flushed);
+        {
+            const std::lock_guard lock(mutex_);
+            --busy_;
+        }
+        changed_.notify_all();
     }
 }
 

@@ -18,9 +18,11 @@ namespace vornik::crypt {
 // Puts the written outputs of a run of several files in place, and reports
 // every file's outcome, in the order they are handed over. An output is
 // flushed to disk before it is placed, so that its content is durable before
-// its name appears. On a disk a flush waits for the journal: several outputs
-// are flushed at once on threads of their own, which lets the file system
-// commit them together, and each is placed as soon as the ones before it are.
+// its name appears. On a disk a flush waits for the journal: outputs are
+// flushed in waves of half the queue, all of a wave at once on threads of
+// their own, which lets the file system commit them together (and leaves
+// the journal alone meanwhile, so the next files are made fast); each is
+// placed as soon as the ones before it are.
 // Where nothing waits (an output in a memory-backed folder, an outcome with
 // no output, none pending before it), the calling thread does it at once.
 class OutputCommitter
@@ -60,10 +62,13 @@ private:
 
     const std::size_t threadCount_;
     const std::size_t queueLimit_;
+    const std::size_t waveSize_;
     std::vector<std::thread> threads_; // started on first need
     std::deque<Job> queue_;
     std::uint64_t turns_ = 0;    // handed out
     std::uint64_t nextTurn_ = 0; // the next to be placed
+    std::size_t busy_ = 0;       // taken by a thread, not yet let go
+    std::uint64_t released_ = 0; // turns below it may be flushed
     bool stopping_ = false;
     std::mutex mutex_;
     std::condition_variable changed_;

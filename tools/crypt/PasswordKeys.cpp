@@ -80,6 +80,8 @@ Status PasswordKeys::passwordKey(const NativeHeader& header, const Derived*& der
     auto fresh = std::make_unique<Derived>();
     if (!fresh->key.valid())
         return {InternalError, "cannot lock memory for the key"};
+    if (beforeDerivation_)
+        beforeDerivation_();
     if (!deriveNativeKey(password_, header, fresh->key.data(), fresh->key.size()))
         return {InternalError, "key derivation failed (out of memory)"};
     ++derivations_;

@@ -5,6 +5,7 @@
 #include "Status.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -40,6 +41,8 @@ public:
 
     // How many times Argon2id ran.
     std::size_t derivations() const { return derivations_; }
+    // Called before each Argon2id run, which takes about a second.
+    void setBeforeDerivation(std::function<void()> call) { beforeDerivation_ = std::move(call); }
 
     // The salt and cost that one Argon2id output is derived from.
     struct KeyOrigin
@@ -77,6 +80,7 @@ private:
     std::vector<KeyOrigin> opened_;
     std::optional<KeyOrigin> refusal_;
     SecretBuffer fileKey_{kKeySize};
+    std::function<void()> beforeDerivation_;
 };
 
 // The run's file key buffer for one file, wiped when the file is done.

@@ -26,6 +26,8 @@ namespace vornik::crypt {
 
 namespace {
 
+constexpr std::uint64_t kReadWholeBelow = 256 * 1024;
+
 struct Input
 {
     int fd = -1;
@@ -92,8 +94,13 @@ Status decrypt(const Request& request, const SecretBuffer& password, const Input
                ByteSink& out, FileRunContext& context)
 {
     Progress& progress = context.progress;
+    // A small file is read at once: telling its format and reading its
+    // header take several short reads.
+    std::vector<std::uint8_t> whole;
+    const bool read = input.size < kReadWholeBelow && readWhole(input.fd, input.size, whole);
+    const std::vector<std::uint8_t>* const content = read ? &whole : nullptr;
     DetectedFormat detected;
-    FileSource start(input.fd, 0, input.size);
+    FileSource start(input.fd, 0, input.size, content);
     if (Status s = detectFormat(start, request.path, detected); !s.ok())
         return s;
 
@@ -108,7 +115,7 @@ Status decrypt(const Request& request, const SecretBuffer& password, const Input
 
     // The magic is read here, but decoded with the rest in the base64 form.
     const bool wholeBase64 = detected.form == Form::Base64File;
-    FileSource source(input.fd, wholeBase64 ? 0 : kMagicSize, input.size);
+    FileSource source(input.fd, wholeBase64 ? 0 : kMagicSize, input.size, content);
     Base64Source decoded(source);
     ByteSource& in = detected.form == Form::Binary ? static_cast<ByteSource&>(source) : decoded;
     if (wholeBase64) {

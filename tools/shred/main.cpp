@@ -2,6 +2,7 @@
 // removes it. Refuses symbolic links and anything that is not a regular file.
 
 #include "tools/crypt/ExitCode.h"
+#include "tools/crypt/LineProtocol.h"
 #include "tools/crypt/StandardDescriptors.h"
 
 #include <cerrno>
@@ -38,9 +39,11 @@ the old content may survive in blocks the file no longer uses.
 Exit status: 0 removed, 2 usage error, 4 not a regular file, 5 I/O error.
 )";
 
+// The line names the file as it was given, its control characters escaped,
+// so that none reaches a terminal.
 int fail(ExitCode code, const std::string& message)
 {
-    std::fprintf(stderr, "SHRED: %s\n", message.c_str());
+    std::fprintf(stderr, "SHRED: %s\n", vornik::crypt::protocol::escapeText(message).c_str());
     return code;
 }
 
@@ -126,7 +129,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr,
                      "SHRED: %s has other names (hard links) that share its content; removed "
                      "this name only, without overwriting\n",
-                     path.c_str());
+                     vornik::crypt::protocol::escapeText(path).c_str());
         return Success;
     }
 

@@ -1,0 +1,32 @@
+#include "panels/PasswordField.h"
+
+#include "panels/MaskedFieldAccessibility.h"
+
+#include <QStyle>
+
+namespace vornik::panels {
+
+PasswordField::PasswordField(QWidget* parent) : QLineEdit(parent)
+{
+    // Before anything can ask for the field's accessible interface.
+    maskHiddenFieldsForAssistiveTechnology();
+}
+
+QString PasswordField::shownText() const
+{
+    switch (echoMode()) {
+    case QLineEdit::Normal:
+        return text();
+    case QLineEdit::NoEcho:
+        return {};
+    case QLineEdit::Password:
+    case QLineEdit::PasswordEchoOnEdit:
+        break;
+    }
+    // Not displayText(): a style that shows the last character typed for a
+    // moment would show it there.
+    const int mask = style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, this);
+    return QString(text().size(), QChar(char16_t(mask)));
+}
+
+} // namespace vornik::panels
