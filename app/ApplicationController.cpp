@@ -261,22 +261,24 @@ void ApplicationController::applicationDidFinishLaunching()
     placeWindow();
 }
 
-void ApplicationController::offerFiles(const QStringList& paths)
+void ApplicationController::offerFiles(const QStringList& paths,
+                                       std::optional<cipher::CipherDirection> direction)
 {
     // The file commands take the typed password, so its field must be open
     // to typing even when the sequence method was chosen at the last end.
     if (encryptionMethod() != panels::EncryptionMethod::ByPassword)
         chooseEncryptionMethod(panels::EncryptionMethod::ByPassword);
-    m_fileOnLaunch->offer(paths);
+    m_fileOnLaunch->offer(paths, direction);
 }
 
-void ApplicationController::offerNativeFile(const QByteArray& nativePath)
+void ApplicationController::offerNativeFile(const QByteArray& nativePath,
+                                            std::optional<cipher::CipherDirection> direction)
 {
     // The file commands take the typed password, so its field must be open
     // to typing even when the sequence method was chosen at the last end.
     if (encryptionMethod() != panels::EncryptionMethod::ByPassword)
         chooseEncryptionMethod(panels::EncryptionMethod::ByPassword);
-    m_fileOnLaunch->offerNative(nativePath);
+    m_fileOnLaunch->offerNative(nativePath, direction);
 }
 
 void ApplicationController::placeWindow()

@@ -98,9 +98,9 @@ int runApplication(int argc, char* argv[], const LaunchOptions& options)
             files.size() == 1 ? cipher::findArgument(files.first(), rawArguments)
                               : cipher::NativeNameSearch{};
         if (given.found())
-            controller.offerNativeFile(given.native);
+            controller.offerNativeFile(given.native, request.direction);
         else if (!files.isEmpty())
-            controller.offerFiles(files);
+            controller.offerFiles(files, request.direction);
         if (options.afterLaunch)
             options.afterLaunch(controller);
         status = QApplication::exec();

@@ -18,26 +18,37 @@ FileOnLaunch::FileOnLaunch(panels::PendingFileBanner* banner, panels::FileComman
     connect(banner, &panels::PendingFileBanner::confirmedSeveral, this, &FileOnLaunch::runSeveral);
 }
 
-void FileOnLaunch::offer(const QStringList& paths)
+void FileOnLaunch::offer(const QStringList& paths, std::optional<cipher::CipherDirection> direction)
 {
-    const cipher::FileRun file = cipher::FileRun::forName(paths.value(0));
+    const cipher::FileRun file = direction ? cipher::FileRun::of(*direction, paths.value(0))
+                                           : cipher::FileRun::forName(paths.value(0));
     if (paths.size() > 1 || QFileInfo(file.source).isDir()) {
         QStringList absolute;
         for (const QString& path : paths)
             absolute << QFileInfo(path).absoluteFilePath();
-        const cipher::BatchPlan plan = cipher::BatchPlan::byNames(absolute);
+        m_direction = direction;
+        const cipher::BatchPlan plan = direction ? cipher::BatchPlan::of(*direction, absolute)
+                                                 : cipher::BatchPlan::byNames(absolute);
         m_banner->offerSeveral(absolute, plan.direction(), plan.size(), m_passwordField);
         if (m_passwordField)
             m_passwordField->setFocus(Qt::OtherFocusReason);
         return;
     }
-    offerNative(file.sourceBytes());
+    offerNative(file.sourceBytes(), direction);
 }
 
-void FileOnLaunch::offerNative(const QByteArray& nativePath)
+void FileOnLaunch::offerNative(const QByteArray& nativePath,
+                               std::optional<cipher::CipherDirection> direction)
 {
-    const cipher::FileRun file = cipher::FileRun::forNativeName(nativePath);
-    if (!cipher::statusOf(file.sourceBytes()).exists)
+    const cipher::FileRun file = direction ? cipher::FileRun::ofNative(*direction, nativePath)
+                                           : cipher::FileRun::forNativeName(nativePath);
+    const cipher::NativeFileStatus status = cipher::statusOf(file.sourceBytes());
+    // One folder is a batch of the files in it.
+    if (status.isDirectory) {
+        offer({file.source}, direction);
+        return;
+    }
+    if (!status.exists)
         m_banner->offerMissing(file.source);
     else
         m_banner->offer(file, m_passwordField);
@@ -65,7 +76,7 @@ void FileOnLaunch::runSeveral(QStringList paths)
 {
     if (m_passwordField && !m_passwordField->text().isEmpty())
         m_banner->withdraw();
-    m_commands->openFiles(paths);
+    m_commands->openFiles(paths, m_direction);
 }
 
 } // namespace vornik::app

@@ -2,6 +2,7 @@
 
 #include "cipher/FileRun.h"
 
+#include <optional>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -29,13 +30,17 @@ public:
     FileOnLaunch(panels::PendingFileBanner* banner, panels::FileCommands* commands,
                  QLineEdit* passwordField, QObject* parent = nullptr);
 
-    // A name ending in ".crypt" is offered for decryption, any other for
-    // encryption; a relative path counts from the current folder. Several,
-    // or a folder, are offered as a batch (BatchPlan::byNames says which way).
-    void offer(const QStringList& paths);
+    // The files for the direction asked for (vornik --encrypt or
+    // --decrypt), or without one by their names: a name ending in ".crypt"
+    // is offered for decryption, any other for encryption. A relative path
+    // counts from the current folder. Several, or a folder, are offered as a
+    // batch (BatchPlan says which files, and which way without a direction).
+    void offer(const QStringList& paths,
+               std::optional<cipher::CipherDirection> direction = std::nullopt);
     // One file, by the bytes the file system holds (a command-line
     // argument, which need not be UTF-8).
-    void offerNative(const QByteArray& nativePath);
+    void offerNative(const QByteArray& nativePath,
+                     std::optional<cipher::CipherDirection> direction = std::nullopt);
 
 private:
     void run(cipher::FileRun file);
@@ -44,6 +49,8 @@ private:
     QPointer<panels::PendingFileBanner> m_banner;
     panels::FileCommands* m_commands;
     QPointer<QLineEdit> m_passwordField;
+    // The direction of the batch on offer, when one was asked for.
+    std::optional<cipher::CipherDirection> m_direction;
 };
 
 } // namespace vornik::app

@@ -175,15 +175,16 @@ void FileCommands::openFile(const FileRun& file)
     take(file);
 }
 
-void FileCommands::openFiles(const QStringList& paths)
+void FileCommands::openFiles(const QStringList& paths, std::optional<CipherDirection> direction)
 {
     if (paths.size() == 1 && !QFileInfo(paths.first()).isDir()) {
-        openFile(FileRun::forName(paths.first()));
+        openFile(direction ? FileRun::of(*direction, paths.first())
+                           : FileRun::forName(paths.first()));
         return;
     }
-    if (paths.isEmpty() || !begin())
+    if (paths.isEmpty() || !begin(direction))
         return;
-    runBatch(BatchPlan::byNames(paths));
+    runBatch(direction ? BatchPlan::of(*direction, paths) : BatchPlan::byNames(paths));
 }
 
 void FileCommands::openNativePaths(const QByteArrayList& paths)

@@ -104,8 +104,10 @@ public slots:
     // offered by the strip), in the direction its name asks for.
     void openFile(const cipher::FileRun& file);
     // The same for files and folders named elsewhere: one file as
-    // openFile(), anything more as a batch (BatchPlan::byNames says which way).
-    void openFiles(const QStringList& paths);
+    // openFile(), anything more as a batch, in the direction given or, without
+    // one, in the direction their names ask for (BatchPlan decides).
+    void openFiles(const QStringList& paths,
+                   std::optional<cipher::CipherDirection> direction = std::nullopt);
     // The same for paths as the file system holds them (a drop's).
     void openNativePaths(const QByteArrayList& paths);
 

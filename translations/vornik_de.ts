@@ -497,6 +497,22 @@
         <source>vornik: no display found: set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland), or start it in a desktop session</source>
         <translation>vornik: keine Anzeige gefunden: DISPLAY (X11) oder WAYLAND_DISPLAY (Wayland) setzen oder in einer Desktop-Sitzung starten</translation>
     </message>
+    <message>
+        <source>Encrypt the FILEs, whatever their names.</source>
+        <translation>Die angegebenen Dateien verschlüsseln, unabhängig von ihren Namen.</translation>
+    </message>
+    <message>
+        <source>Decrypt the FILEs, whatever their names.</source>
+        <translation>Die angegebenen Dateien entschlüsseln, unabhängig von ihren Namen.</translation>
+    </message>
+    <message>
+        <source>--encrypt and --decrypt exclude each other.</source>
+        <translation>--encrypt und --decrypt schließen einander aus.</translation>
+    </message>
+    <message>
+        <source>--%1 needs at least one FILE.</source>
+        <translation>--%1 braucht mindestens eine Datei (FILE).</translation>
+    </message>
 </context>
 <context>
     <name>vornik::app::AboutDialog</name>
@@ -537,17 +553,6 @@
     </message>
 </context>
 <context>
-    <name>vornik::app::EncryptionFormatChoice</name>
-    <message>
-        <source>Encrypt Texts in the a&amp;ge Format</source>
-        <translation>Texte im a&amp;ge-Format verschlüsseln</translation>
-    </message>
-    <message>
-        <source>New encrypted texts are written in the age format, which age and the programs that read it decrypt; decrypting reads either format</source>
-        <translation>Neue verschlüsselte Texte werden im age-Format geschrieben, das age und die Programme, die es lesen, entschlüsseln; beim Entschlüsseln wird jedes der beiden Formate gelesen</translation>
-    </message>
-</context>
-<context>
     <name>vornik::app::EditMenu</name>
     <message>
         <source>&amp;Edit</source>
@@ -584,6 +589,17 @@
     <message>
         <source>Puts the destination text into the source text view, to work on it further</source>
         <translation>Setzt den Zieltext in das Feld des Ausgangstexts, um damit weiterzuarbeiten</translation>
+    </message>
+</context>
+<context>
+    <name>vornik::app::EncryptionFormatChoice</name>
+    <message>
+        <source>Encrypt Texts in the a&amp;ge Format</source>
+        <translation>Texte im a&amp;ge-Format verschlüsseln</translation>
+    </message>
+    <message>
+        <source>New encrypted texts are written in the age format, which age and the programs that read it decrypt; decrypting reads either format</source>
+        <translation>Neue verschlüsselte Texte werden im age-Format geschrieben, das age und die Programme, die es lesen, entschlüsseln; beim Entschlüsseln wird jedes der beiden Formate gelesen</translation>
     </message>
 </context>
 <context>

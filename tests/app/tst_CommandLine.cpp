@@ -98,6 +98,41 @@ private slots:
         QCOMPARE(request.refusal.isEmpty(), action != Action::Refuse);
     }
 
+    // --encrypt and --decrypt say the direction; without either the names
+    // decide (no direction); they need FILEs and exclude each other.
+    void readsTheDirection_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<Action>("action");
+        QTest::addColumn<int>("direction"); // -1 none, else a CipherDirection
+        const int none = -1;
+        const int encrypt = int(vornik::cipher::CipherDirection::Encrypt);
+        const int decrypt = int(vornik::cipher::CipherDirection::Decrypt);
+        QTest::newRow("no switch") << QStringList{"a.crypt"} << Action::OpenWindow << none;
+        QTest::newRow("--encrypt")
+            << QStringList{"--encrypt", "a.crypt", "b"} << Action::OpenWindow << encrypt;
+        QTest::newRow("--decrypt after the files")
+            << QStringList{"a", "b", "--decrypt"} << Action::OpenWindow << decrypt;
+        QTest::newRow("both") << QStringList{"--encrypt", "--decrypt", "a"} << Action::Refuse
+                              << none;
+        QTest::newRow("--encrypt without a FILE")
+            << QStringList{"--encrypt"} << Action::Refuse << none;
+        QTest::newRow("a file named --decrypt, after --")
+            << QStringList{"--", "--decrypt"} << Action::OpenWindow << none;
+    }
+
+    void readsTheDirection()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(Action, action);
+        QFETCH(int, direction);
+        const LaunchRequest request =
+            vornik::app::readCommandLine(QStringList{QStringLiteral("vornik")} + arguments);
+        QCOMPARE(request.action, action);
+        QCOMPARE(request.direction ? int(*request.direction) : -1, direction);
+        QCOMPARE(request.refusal.isEmpty(), action != Action::Refuse);
+    }
+
     // A command line that cannot be used is refused without a display exactly
     // as on one: status 1, the reason on standard error, no window wanted.
     void refusesWithoutADisplayAsWithOne_data()
@@ -110,6 +145,13 @@ private slots:
         QTest::newRow("an unknown short option beside files")
             << QStringList{QStringLiteral("a"), QStringLiteral("-x"), QStringLiteral("b")}
             << QByteArray("vornik: Unknown option 'x'.\n");
+        QTest::newRow("both directions")
+            << QStringList{QStringLiteral("--decrypt"), QStringLiteral("--encrypt"),
+                           QStringLiteral("a")}
+            << QByteArray("vornik: --encrypt and --decrypt exclude each other.\n");
+        QTest::newRow("a direction and no FILE")
+            << QStringList{QStringLiteral("--decrypt")}
+            << QByteArray("vornik: --decrypt needs at least one FILE.\n");
         QTest::newRow("a toolkit option and an unknown one")
             << QStringList{QStringLiteral("-reverse"), QStringLiteral("--bogus")}
             << QByteArray("vornik: Unknown option 'bogus'.\n");
