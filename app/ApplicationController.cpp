@@ -7,6 +7,7 @@
 #include "app/FileOnLaunch.h"
 #include "app/HelpCommands.h"
 #include "app/MenuShortcutPriority.h"
+#include "app/MethodChoicePlacement.h"
 #include "app/PrintCommand.h"
 #include "app/ReadableIndicatorStyle.h"
 #include "app/SecretClipboard.h"
@@ -77,6 +78,9 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
     ReadableIndicatorStyle::install();
     m_form->setupUi(m_mainWindow.get());
     WindowPlacement::scrollContentsWhenTooSmall(m_mainWindow.get());
+    MethodChoicePlacement::install(m_mainWindow->centralWidget(), m_form->centralLayout,
+                                   m_form->methodLayout, m_form->matrixLayout,
+                                   m_form->matrixSpacer);
     const QIcon icon = bundledIcon();
     m_mainWindow->setWindowIcon(icon);
     // The label is as large as the interface file fixes it.
