@@ -337,7 +337,7 @@
     </message>
     <message>
         <source>At most 10 operations</source>
-        <translation>Höchstens 10 Rechenschritte</translation>
+        <translation>Höchstens 10 Schritte</translation>
     </message>
     <message>
         <source>The sequence holds at most ten operations</source>
