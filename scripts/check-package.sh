@@ -149,7 +149,7 @@ mime=$share/mime/packages/$id.xml
 expected=(
     "$usr/bin/vornik" "$usr/libexec/vornik/CRYPT" "$usr/libexec/vornik/SHRED"
     "$usr/lib/vornik/modules/libvornik_sound.so"
-    "$desktop" "$metainfo" "$mime"
+    "$desktop" "$metainfo" "$mime" "$share/dbus-1/services/$id.service"
     "$share/icons/hicolor/scalable/apps/$id.svg"
     "$share/man/man1/vornik.1.gz" "$share/man/man1/CRYPT.1.gz" "$share/man/man1/SHRED.1.gz"
     "$share/doc/vornik/copyright" "$share/doc/vornik/changelog.gz" "$share/doc/vornik/FORMAT.md"
@@ -238,6 +238,11 @@ done
 desktop_key() { sed -n "s/^$1=//p" "$desktop"; }
 same "the desktop entry takes files and folders" "$(desktop_key Exec)" "vornik %F"
 same "the desktop entry names the icon by the application id" "$(desktop_key Icon)" "$id"
+same "the desktop entry is started over the session bus" "$(desktop_key DBusActivatable)" "true"
+service=$share/dbus-1/services/$id.service
+same "the D-Bus service file names the application id" "$(sed -n 's/^Name=//p' "$service")" "$id"
+same "the D-Bus service file starts the installed program" "$(sed -n 's/^Exec=//p' "$service")" \
+    "/usr/bin/vornik"
 same "the desktop entry lists the file types" "$(desktop_key MimeType)" \
     "$VORNIK_MIME_TYPE;$VORNIK_AGE_MIME_TYPE;"
 same "the metainfo launches the desktop entry" \

@@ -10,7 +10,10 @@
 //                         focus, then quit;
 //                         "run offered": type "driver password", confirm the
 //                         offered FILE, print the destination text when the
-//                         command has ended, then quit
+//                         command has ended, then quit;
+//                         "await offer": wait until the window offers files
+//                         (handed over by a later start), print the offer and
+//                         whether the window is active, then quit
 //
 // It prints "dumpable N" on standard output when the window is up.
 
@@ -63,6 +66,18 @@ int main(int argc, char* argv[])
                 QStringLiteral("driver password"));
             QTimer::singleShot(0, controller.pendingFileBanner()->confirmButton(),
                                &QPushButton::click);
+        } else if (action == QStringLiteral("await offer")) {
+            auto* poll = new QTimer(qApp);
+            QObject::connect(poll, &QTimer::timeout, qApp, [&controller, poll] {
+                const vornik::panels::PendingFileBanner* banner = controller.pendingFileBanner();
+                if (!banner->isVisible())
+                    return;
+                poll->stop();
+                std::printf("offered %s\n", qPrintable(banner->messageLabel()->text()));
+                std::fflush(stdout);
+                QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            });
+            poll->start(20);
         } else if (action == QStringLiteral("encrypt")) {
             vornik::panels::VNByPasswordBox* panel = controller.encryptionByPasswordBox();
             controller.sourceTextView()->setPlainText(qEnvironmentVariable("VORNIK_DRIVER_TEXT"));
