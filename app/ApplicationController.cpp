@@ -15,12 +15,12 @@
 #include "app/TextFileCommands.h"
 #include "app/WindowPlacement.h"
 #include "cipher/EncryptedText.h"
+#include "cipher/NativeFileNames.h"
 #include "panels/FileCommands.h"
 #include "panels/LongLineWrapGuard.h"
 #include "panels/MessageSheets.h"
 #include "panels/PendingFileBanner.h"
-#include "panels/RunFeedback.h"
-#include "panels/RunGuard.h"
+#include "panels/RunSession.h"
 #include "panels/TextPipeline.h"
 #include "panels/VNByNumericalSequenceBox.h"
 #include "panels/VNByPasswordBox.h"
@@ -28,6 +28,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QFontDatabase>
 #include <QIcon>
@@ -38,6 +39,7 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTimer>
 
 // The resources live in a static library; nothing there would pull them into
 // the executable, so they are registered by hand.
@@ -92,8 +94,7 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
     // never into the source text.
     m_sheets->giveFocusAfter(panels::SheetTag::EmptyPassword,
                              m_form->encryptionByPasswordBox->encryptionDecryptionPasswordField());
-    m_pipeline =
-        std::make_unique<panels::TextPipeline>(m_tools, m_form->sourceTextView, m_mainWindow.get());
+    m_pipeline = std::make_unique<panels::TextPipeline>(m_tools, m_form->sourceTextView);
 
     QButtonGroup* matrix = m_form->encryptionMethodMatrix;
     matrix->setId(m_form->byPasswordRadioButton, byPasswordRow);
@@ -116,7 +117,7 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
     };
     for (const auto& [item, command] : commands)
         connect(item, &QAction::triggered, this, command);
-    connect(m_form->quitMenuItem, &QAction::triggered, qApp, &QCoreApplication::quit);
+    connect(m_form->quitMenuItem, &QAction::triggered, this, &ApplicationController::quit);
     m_editMenu = std::make_unique<EditMenu>(m_mainWindow->menuBar(), m_form->sourceTextView,
                                             m_form->destinationTextView);
     connect(m_editMenu.get(), &EditMenu::resultUsedAsSource, this,
@@ -140,14 +141,22 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
             &SecretClipboard::clearSecrets);
 
     // A run shows in the status bar; while it lasts, nothing else can start one.
-    m_runGuard = std::make_unique<panels::RunGuard>();
     m_mainWindow->statusBar()->setObjectName(QStringLiteral("statusBar"));
-    m_runFeedback = std::make_unique<panels::RunFeedback>(m_mainWindow->statusBar());
-    m_runFeedback->holdDuringEveryRun(m_form->encryptionMethodBox);
-    m_runFeedback->holdDuringEveryRun(m_form->encryptFileMenuItem);
-    m_runFeedback->holdDuringEveryRun(m_form->decryptFileMenuItem);
-    m_runFeedback->holdDuringEveryRun(m_form->encryptFolderMenuItem);
-    m_runFeedback->holdDuringEveryRun(m_form->decryptFolderMenuItem);
+    m_runSession =
+        std::make_unique<panels::RunSession>(m_mainWindow.get(), m_mainWindow->statusBar());
+    // Closing the window or quitting during a run waits for the run's end.
+    m_mainWindow->installEventFilter(this);
+    connect(m_runSession.get(), &panels::RunSession::ended, this, [this] {
+        const AfterRun then = std::exchange(m_afterRun, AfterRun::Nothing);
+        // Once the run's own end has been shown, not from inside it.
+        if (then != AfterRun::Nothing)
+            QTimer::singleShot(0, this, [this, then] { doAfterRun(then); });
+    });
+    m_runSession->holdDuringEveryRun(m_form->encryptionMethodBox);
+    m_runSession->holdDuringEveryRun(m_form->encryptFileMenuItem);
+    m_runSession->holdDuringEveryRun(m_form->decryptFileMenuItem);
+    m_runSession->holdDuringEveryRun(m_form->encryptFolderMenuItem);
+    m_runSession->holdDuringEveryRun(m_form->decryptFolderMenuItem);
 
     // Ctrl+Return in the source text performs with the chosen method's panel.
     for (const QKeySequence& keys :
@@ -165,7 +174,7 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
                      m_mainWindow.get(),
                      m_form->encryptionByPasswordBox->encryptionDecryptionPasswordField(),
                      m_form->sourceTextView, m_form->destinationTextView, m_sheets.get(),
-                     m_runGuard.get(), m_mainWindow->statusBar()});
+                     m_runSession.get(), m_mainWindow->statusBar()});
     connect(m_form->encryptFileMenuItem, &QAction::triggered, m_fileCommands.get(),
             &panels::FileCommands::encryptFileMenuItemClicked);
     connect(m_form->decryptFileMenuItem, &QAction::triggered, m_fileCommands.get(),
@@ -178,19 +187,19 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
         m_form->fileMenu, m_form->readNumericalSequenceFromXMLMenuItem);
     connect(m_formatChoice.get(), &EncryptionFormatChoice::chosen, this,
             [this](cipher::EncryptionFormat format) { m_pipeline->setEncryptionFormat(format); });
-    m_runFeedback->holdDuringEveryRun(m_formatChoice->action());
+    m_runSession->holdDuringEveryRun(m_formatChoice->action());
     m_textFiles = std::make_unique<TextFileCommands>(TextFileCommands::Wiring{
         m_mainWindow.get(), m_form->fileMenu, m_form->encryptFileMenuItem, m_form->sourceTextView,
         m_form->destinationTextView, m_sheets.get()});
-    m_runFeedback->holdDuringEveryRun(m_textFiles->openTextAction());
-    m_runFeedback->holdDuringEveryRun(m_textFiles->saveResultAsAction());
+    m_runSession->holdDuringEveryRun(m_textFiles->openTextAction());
+    m_runSession->holdDuringEveryRun(m_textFiles->saveResultAsAction());
     // Above everything else, hidden until a file is offered.
     m_pendingFileBanner = new panels::PendingFileBanner(m_form->centralWidget);
     m_form->centralLayout->insertWidget(0, m_pendingFileBanner);
-    connect(m_runGuard.get(), &panels::RunGuard::runningChanged, m_pendingFileBanner,
+    connect(m_runSession.get(), &panels::RunSession::runningChanged, m_pendingFileBanner,
             &panels::PendingFileBanner::holdWhileRunning);
     m_fileOnLaunch = new FileOnLaunch(
-        m_pendingFileBanner, m_fileCommands.get(),
+        m_tools, m_pendingFileBanner, m_fileCommands.get(),
         m_form->encryptionByPasswordBox->encryptionDecryptionPasswordField(), this);
 
     // A new method panel is one more entry here; all run through one pipeline.
@@ -198,7 +207,7 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
          {static_cast<panels::MethodPanel*>(m_form->encryptionByPasswordBox),
           static_cast<panels::MethodPanel*>(m_form->encryptionByNumericalSequenceBox)}) {
         panel->connectWindow({m_sheets.get(), m_form->sourceTextView, m_form->destinationTextView,
-                              m_pipeline.get(), m_runGuard.get(), m_runFeedback.get()});
+                              m_pipeline.get(), m_runSession.get()});
         m_methodPanels.append(panel);
     }
 
@@ -272,7 +281,10 @@ void ApplicationController::offerFiles(const QStringList& paths,
     // to typing even when the sequence method was chosen at the last end.
     if (encryptionMethod() != panels::EncryptionMethod::ByPassword)
         chooseEncryptionMethod(panels::EncryptionMethod::ByPassword);
-    m_fileOnLaunch->offer(paths, direction);
+    QByteArrayList native;
+    for (const QString& path : paths)
+        native << cipher::nativeFileName(path);
+    m_fileOnLaunch->offer(native, direction);
 }
 
 void ApplicationController::offerNativeFile(const QByteArray& nativePath,
@@ -282,7 +294,7 @@ void ApplicationController::offerNativeFile(const QByteArray& nativePath,
     // to typing even when the sequence method was chosen at the last end.
     if (encryptionMethod() != panels::EncryptionMethod::ByPassword)
         chooseEncryptionMethod(panels::EncryptionMethod::ByPassword);
-    m_fileOnLaunch->offerNative(nativePath, direction);
+    m_fileOnLaunch->offer({nativePath}, direction);
 }
 
 void ApplicationController::placeWindow()
@@ -372,6 +384,51 @@ void ApplicationController::writeNumericalSequenceToPlainText()
 void ApplicationController::print()
 {
     m_printing->print();
+}
+
+void ApplicationController::quit()
+{
+    if (m_runSession->isRunning())
+        askToCancelTheRun(AfterRun::Quit);
+    else
+        QCoreApplication::quit();
+}
+
+bool ApplicationController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_mainWindow.get() && event->type() == QEvent::Close &&
+        m_runSession->isRunning()) {
+        event->ignore();
+        askToCancelTheRun(AfterRun::CloseWindow);
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ApplicationController::askToCancelTheRun(AfterRun then)
+{
+    // One question at a time; a run already being cancelled needs none.
+    if (m_sheets->cancelRunQuestion() || m_afterRun != AfterRun::Nothing)
+        return;
+    m_sheets->askToCancelTheRun([this, then](bool cancelAndQuit) {
+        if (!cancelAndQuit)
+            return;
+        // The run may have ended while the question was open.
+        if (!m_runSession->isRunning()) {
+            doAfterRun(then);
+            return;
+        }
+        m_afterRun = then;
+        m_runSession->cancel();
+    });
+}
+
+void ApplicationController::doAfterRun(AfterRun then)
+{
+    if (then == AfterRun::CloseWindow)
+        m_mainWindow->close();
+    else if (then == AfterRun::Quit)
+        QCoreApplication::quit();
 }
 
 } // namespace vornik::app

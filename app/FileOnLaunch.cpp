@@ -1,82 +1,87 @@
 #include "app/FileOnLaunch.h"
 
-#include "cipher/BatchPlan.h"
+#include "cipher/FileOutcomeText.h"
 #include "cipher/NativeFileNames.h"
+#include "cipher/PlanJob.h"
 #include "panels/FileCommands.h"
 #include "panels/PendingFileBanner.h"
 
-#include <QFileInfo>
 #include <QLineEdit>
 
 namespace vornik::app {
 
-FileOnLaunch::FileOnLaunch(panels::PendingFileBanner* banner, panels::FileCommands* commands,
-                           QLineEdit* passwordField, QObject* parent)
-    : QObject(parent), m_banner(banner), m_commands(commands), m_passwordField(passwordField)
+FileOnLaunch::FileOnLaunch(cipher::ToolPaths tools, panels::PendingFileBanner* banner,
+                           panels::FileCommands* commands, QLineEdit* passwordField,
+                           QObject* parent)
+    : QObject(parent), m_banner(banner), m_commands(commands), m_passwordField(passwordField),
+      m_planning(new cipher::PlanJob(std::move(tools), this))
 {
     connect(banner, &panels::PendingFileBanner::confirmed, this, &FileOnLaunch::run);
-    connect(banner, &panels::PendingFileBanner::confirmedSeveral, this, &FileOnLaunch::runSeveral);
+    connect(m_planning, &cipher::PlanJob::finished, this, &FileOnLaunch::planned);
+    connect(m_planning, &cipher::PlanJob::failed, this, &FileOnLaunch::notPlanned);
 }
 
-void FileOnLaunch::offer(const QStringList& paths, std::optional<cipher::CipherDirection> direction)
-{
-    const cipher::FileRun file = direction ? cipher::FileRun::of(*direction, paths.value(0))
-                                           : cipher::FileRun::forName(paths.value(0));
-    if (paths.size() > 1 || QFileInfo(file.source).isDir()) {
-        QStringList absolute;
-        for (const QString& path : paths)
-            absolute << QFileInfo(path).absoluteFilePath();
-        m_direction = direction;
-        const cipher::BatchPlan plan = direction ? cipher::BatchPlan::of(*direction, absolute)
-                                                 : cipher::BatchPlan::byNames(absolute);
-        m_banner->offerSeveral(absolute, plan.direction(), plan.size(), m_passwordField);
-        if (m_passwordField)
-            m_passwordField->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    offerNative(file.sourceBytes(), direction);
-}
+FileOnLaunch::~FileOnLaunch() = default;
 
-void FileOnLaunch::offerNative(const QByteArray& nativePath,
-                               std::optional<cipher::CipherDirection> direction)
+void FileOnLaunch::offer(const QByteArrayList& paths,
+                         std::optional<cipher::CipherDirection> direction)
 {
-    const cipher::FileRun file = direction ? cipher::FileRun::ofNative(*direction, nativePath)
-                                           : cipher::FileRun::forNativeName(nativePath);
-    const cipher::NativeFileStatus status = cipher::statusOf(file.sourceBytes());
-    // One folder is a batch of the files in it.
-    if (status.isDirectory) {
-        offer({file.source}, direction);
+    if (paths.isEmpty() || m_planning->isRunning())
         return;
-    }
-    if (!status.exists)
-        m_banner->offerMissing(file.source);
-    else
-        m_banner->offer(file, m_passwordField);
+    m_direction = direction;
+    m_offered.clear();
+    for (const QByteArray& path : paths)
+        m_offered << cipher::absoluteNativePath(path);
+    m_oneFile = m_offered.size() == 1 && !cipher::statusOf(m_offered.first()).isDirectory;
     if (m_passwordField)
         m_passwordField->setFocus(Qt::OtherFocusReason);
+    if (m_oneFile && !cipher::statusOf(m_offered.first()).exists) {
+        m_banner->offerMissing(cipher::shownFileName(m_offered.first()));
+        emit offered();
+        return;
+    }
+    m_planning->start(m_offered, m_direction);
 }
 
-// The run by value: withdrawing the offer clears the banner's own.
-void FileOnLaunch::run(cipher::FileRun file)
+void FileOnLaunch::planned(const cipher::BatchPlan& plan)
 {
-    if (!cipher::statusOf(file.sourceBytes()).exists) {
+    if (m_oneFile && plan.size() == 1)
+        m_banner->offer(plan.direction(), plan.files().first().source,
+                        plan.files().first().destination, m_passwordField);
+    else if (m_oneFile && plan.skips().missing > 0)
+        m_banner->offerMissing(cipher::shownFileName(m_offered.first()));
+    // vornik --encrypt x.crypt or --decrypt x: the name says otherwise, and
+    // the file is not taken the other way.
+    else if (m_oneFile && plan.skips().wrongName > 0)
+        m_banner->offerNothing(plan.direction() == cipher::CipherDirection::Encrypt
+                                   ? cipher::FileOutcomeText::alreadyEncrypted(m_offered.first())
+                                   : cipher::FileOutcomeText::notNamedCrypt(m_offered.first()));
+    else
+        m_banner->offerSeveral(m_offered, plan.direction(), plan.size(), m_passwordField);
+    emit offered();
+}
+
+void FileOnLaunch::notPlanned(const QString& reason)
+{
+    // CRYPT could not say what a run would write: there is nothing to offer.
+    m_banner->offerNothing(cipher::FileOutcomeText::notPlanned(std::nullopt, reason));
+    emit offered();
+}
+
+// The paths by value: withdrawing the offer clears the banner's own.
+void FileOnLaunch::run(const QByteArrayList& paths)
+{
+    const QByteArrayList offered = paths;
+    if (offered.size() == 1 && !cipher::statusOf(offered.first()).exists) {
         // Gone since the window opened: say so rather than do nothing.
-        m_banner->offerMissing(file.source);
+        m_banner->offerMissing(cipher::shownFileName(offered.first()));
         return;
     }
     // Without a password the commands present their sheet; the offer stays
     // for the next try. With one, the command takes over from here.
     if (m_passwordField && !m_passwordField->text().isEmpty())
         m_banner->withdraw();
-    m_commands->openFile(file);
-}
-
-// The paths by value, as for one file.
-void FileOnLaunch::runSeveral(QStringList paths)
-{
-    if (m_passwordField && !m_passwordField->text().isEmpty())
-        m_banner->withdraw();
-    m_commands->openFiles(paths, m_direction);
+    m_commands->openPaths(offered, m_direction);
 }
 
 } // namespace vornik::app

@@ -1,14 +1,18 @@
 #pragma once
 
-#include "cipher/FileRun.h"
+#include "cipher/BatchPlan.h"
+#include "cipher/ToolPaths.h"
 
-#include <optional>
+#include <QByteArrayList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QStringList>
 
 class QLineEdit;
+
+namespace vornik::cipher {
+class PlanJob;
+} // namespace vornik::cipher
 
 namespace vornik::panels {
 class FileCommands;
@@ -21,36 +25,46 @@ namespace vornik::app {
 // opens .crypt files): the window offers them in its strip and gives the
 // password field the focus; once the user confirms, the file commands take
 // them the way they take dropped files, with their own checks, questions,
-// progress and result lines (several files or a folder as one batch).
+// progress and result lines (several files or a folder as one batch). What
+// the strip promises is planned as the run is (off the GUI thread, the
+// destinations named by CRYPT).
 class FileOnLaunch : public QObject
 {
     Q_OBJECT
 
 public:
-    FileOnLaunch(panels::PendingFileBanner* banner, panels::FileCommands* commands,
-                 QLineEdit* passwordField, QObject* parent = nullptr);
+    FileOnLaunch(cipher::ToolPaths tools, panels::PendingFileBanner* banner,
+                 panels::FileCommands* commands, QLineEdit* passwordField,
+                 QObject* parent = nullptr);
+    ~FileOnLaunch() override;
 
-    // The files for the direction asked for (vornik --encrypt or
-    // --decrypt), or without one by their names: a name ending in ".crypt"
-    // is offered for decryption, any other for encryption. A relative path
-    // counts from the current folder. Several, or a folder, are offered as a
-    // batch (BatchPlan says which files, and which way without a direction).
-    void offer(const QStringList& paths,
+    // Paths as the file system's bytes (command-line arguments need not be
+    // UTF-8); a relative path counts from the current folder. In the
+    // direction asked for (vornik --encrypt or --decrypt), or without one:
+    // one file named *.crypt is offered for decryption, any other for
+    // encryption; several, or a folder, are offered as a batch
+    // (BatchPlan::select says which way and which files). The strip shows
+    // once they have been planned.
+    void offer(const QByteArrayList& paths,
                std::optional<cipher::CipherDirection> direction = std::nullopt);
-    // One file, by the bytes the file system holds (a command-line
-    // argument, which need not be UTF-8).
-    void offerNative(const QByteArray& nativePath,
-                     std::optional<cipher::CipherDirection> direction = std::nullopt);
+
+signals:
+    // The strip shows what was offered (or that nothing was found).
+    void offered();
 
 private:
-    void run(cipher::FileRun file);
-    void runSeveral(QStringList paths);
+    void planned(const cipher::BatchPlan& plan);
+    void notPlanned(const QString& reason);
+    void run(const QByteArrayList& paths);
 
     QPointer<panels::PendingFileBanner> m_banner;
     panels::FileCommands* m_commands;
     QPointer<QLineEdit> m_passwordField;
-    // The direction of the batch on offer, when one was asked for.
+    cipher::PlanJob* m_planning = nullptr;
+    QByteArrayList m_offered;
+    // The direction asked for with the files on offer, if any.
     std::optional<cipher::CipherDirection> m_direction;
+    bool m_oneFile = false;
 };
 
 } // namespace vornik::app

@@ -12,9 +12,12 @@
 #include <QBoxLayout>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QFileInfo>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimer>
 
 namespace vornik::panels {
 
@@ -158,7 +161,12 @@ MessageSheets::MessageSheets(QWidget* mainWindow) : m_mainWindow(mainWindow)
     Q_UNUSED(accessibilityInstalled);
 }
 
-MessageSheets::~MessageSheets() = default;
+MessageSheets::~MessageSheets()
+{
+    // A question still open answers nothing once its asker has gone.
+    delete m_replaceQuestion.data();
+    delete m_existingResultsQuestion.data();
+}
 
 void MessageSheets::adopt(SheetTag tag, QDialog* sheet)
 {
@@ -251,6 +259,81 @@ QString MessageSheets::failureReason() const
     return label ? label->text() : QString();
 }
 
+QMessageBox* MessageSheets::replaceQuestion() const
+{
+    return m_replaceQuestion.data();
+}
+
+QMessageBox* MessageSheets::existingResultsQuestion() const
+{
+    return m_existingResultsQuestion.data();
+}
+
+void MessageSheets::askToReplace(const QString& destination,
+                                 std::function<void(bool replace)> answer)
+{
+    const QFileInfo file(destination);
+    auto* question = new QMessageBox(QMessageBox::Question, tr("Replace File"),
+                                     tr("A file named “%1” already exists in “%2”. Replace it?")
+                                         .arg(file.fileName(), file.absolutePath()),
+                                     QMessageBox::Yes | QMessageBox::No, m_mainWindow);
+    question->setObjectName(QStringLiteral("replaceQuestion"));
+    question->setInformativeText(
+        tr("It is replaced only once the new file has been written completely."));
+    question->setDefaultButton(QMessageBox::No);
+    question->setEscapeButton(QMessageBox::No);
+    question->setWindowModality(Qt::WindowModal);
+    // The buttons say what they do; a screen reader reads the same words.
+    question->button(QMessageBox::Yes)->setText(tr("&Replace"));
+    question->button(QMessageBox::No)->setText(tr("&Keep the Existing File"));
+    m_replaceQuestion = question;
+
+    connect(question, &QMessageBox::finished, this, [this, question, answer = std::move(answer)] {
+        const bool replace = question->clickedButton() == question->button(QMessageBox::Yes);
+        question->deleteLater();
+        // Answered once the question has closed, not from inside it.
+        QTimer::singleShot(0, this, [answer, replace] { answer(replace); });
+    });
+    question->open();
+}
+
+void MessageSheets::askAboutExistingResults(qsizetype existing, qsizetype planned,
+                                            std::function<void(cipher::ExistingResults)> answer)
+{
+    const QString text =
+        existing == 1
+            ? tr("1 of the %1 files to be written exists already.").arg(planned)
+            : tr("%1 of the %2 files to be written exist already.").arg(existing).arg(planned);
+    auto* question = new QMessageBox(QMessageBox::Question, tr("Existing Files"), text,
+                                     QMessageBox::NoButton, m_mainWindow);
+    question->setObjectName(QStringLiteral("existingResultsQuestion"));
+    question->setInformativeText(
+        tr("Skip Existing leaves those files as they are. Replace All replaces each one only once "
+           "its new file has been written completely."));
+    QPushButton* replace = question->addButton(tr("&Replace All"), QMessageBox::DestructiveRole);
+    replace->setObjectName(QStringLiteral("replaceAllButton"));
+    QPushButton* skip = question->addButton(tr("&Skip Existing"), QMessageBox::AcceptRole);
+    skip->setObjectName(QStringLiteral("skipExistingButton"));
+    QPushButton* cancel = question->addButton(QMessageBox::Cancel);
+    question->setDefaultButton(skip);
+    question->setEscapeButton(cancel);
+    question->setWindowModality(Qt::WindowModal);
+    m_existingResultsQuestion = question;
+
+    connect(question, &QMessageBox::finished, this,
+            [this, question, replace, skip, answer = std::move(answer)] {
+                using cipher::ExistingResults;
+                const QAbstractButton* clicked = question->clickedButton();
+                const ExistingResults said = clicked == replace ? ExistingResults::Replace
+                                             : clicked == skip  ? ExistingResults::Skip
+                                                                : ExistingResults::Cancel;
+                question->deleteLater();
+                // Answered once the question has closed, not from inside it.
+                QTimer::singleShot(0, this, [answer, said] { answer(said); });
+            });
+    question->open();
+}
+
 void MessageSheets::giveFocusAfter(SheetTag tag, QWidget* widget)
 {
     m_focusAfter[tag] = widget;
@@ -275,11 +358,50 @@ void MessageSheets::sheetDidEnd()
             // sheet unless the sheet names another widget; set while the
             // window is still inactive, this one is what it gets back.
             const auto focus = m_focusAfter.find(sheetTag);
-            if (focus != m_focusAfter.end() && focus->second)
+            if (focus != m_focusAfter.end() && focus->second) {
                 focus->second->setFocus(Qt::OtherFocusReason);
+                // Typing goes on at once: the window is asked back, should the
+                // window manager not give it back by itself.
+                focus->second->activateWindow();
+            }
         }
         return;
     }
+}
+
+QMessageBox* MessageSheets::cancelRunQuestion() const
+{
+    return m_cancelRunQuestion.data();
+}
+
+void MessageSheets::askToCancelTheRun(std::function<void(bool cancelAndQuit)> answer)
+{
+    auto* question =
+        new QMessageBox(QMessageBox::Question, tr("Quit During a Run"),
+                        tr("A text or file is being encrypted or decrypted. Cancel it and quit?"),
+                        QMessageBox::NoButton, m_mainWindow);
+    question->setObjectName(QStringLiteral("cancelRunQuestion"));
+    question->setInformativeText(
+        tr("A cancelled run leaves every file and text as it was. Vornik quits once it has "
+           "stopped."));
+    QPushButton* cancelAndQuit =
+        question->addButton(tr("Cancel the Run and &Quit"), QMessageBox::DestructiveRole);
+    cancelAndQuit->setObjectName(QStringLiteral("cancelRunAndQuitButton"));
+    QPushButton* keepRunning = question->addButton(tr("&Keep Running"), QMessageBox::RejectRole);
+    keepRunning->setObjectName(QStringLiteral("keepRunningButton"));
+    question->setDefaultButton(keepRunning);
+    question->setEscapeButton(keepRunning);
+    question->setWindowModality(Qt::WindowModal);
+    m_cancelRunQuestion = question;
+
+    connect(question, &QMessageBox::finished, this,
+            [this, question, cancelAndQuit, answer = std::move(answer)] {
+                const bool cancel = question->clickedButton() == cancelAndQuit;
+                question->deleteLater();
+                // Answered once the question has closed, not from inside it.
+                QTimer::singleShot(0, this, [answer, cancel] { answer(cancel); });
+            });
+    question->open();
 }
 
 } // namespace vornik::panels

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "cipher/ExistingResults.h"
+
+#include <functional>
 #include <map>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
 class QDialog;
+class QMessageBox;
 class QWidget;
 
 namespace vornik::panels {
@@ -53,6 +57,14 @@ public:
     explicit MessageSheets(QWidget* mainWindow);
     ~MessageSheets() override;
 
+    // The question when the window is closed, or the application quit,
+    // while a run lives: "Cancel the Run and Quit" or "Keep Running", the
+    // latter the default and Escape's answer. The answer comes once the
+    // question has closed, from the event loop; true to cancel and quit.
+    void askToCancelTheRun(std::function<void(bool cancelAndQuit)> answer);
+    // That question while it is open, else null.
+    QMessageBox* cancelRunQuestion() const;
+
     void present(SheetTag tag);
     // The failure sheet, with the reason in words a person understands,
     // under the headline that says what failed ("The file could not be
@@ -66,6 +78,17 @@ public:
     // tag of no sheet.
     QDialog* sheet(SheetTag tag);
 
+    // The questions before a file run would replace files. Each answer
+    // comes once the question has closed, from the event loop. The safe
+    // answer is the default, and Escape gives it.
+    // One file's result, destination (its path as shown) being there already.
+    void askToReplace(const QString& destination, std::function<void(bool replace)> answer);
+    // A batch, `existing` of whose `planned` results are there already.
+    void askAboutExistingResults(qsizetype existing, qsizetype planned,
+                                 std::function<void(cipher::ExistingResults)> answer);
+    // The question while it is open, else null.
+    QMessageBox* replaceQuestion() const;
+    QMessageBox* existingResultsQuestion() const;
     // Once the sheet of the tag has ended, however it was closed, the
     // widget has the keyboard focus (the field the sheet asks to fill in).
     void giveFocusAfter(SheetTag tag, QWidget* widget);
@@ -80,9 +103,12 @@ private:
     QDialog* builtSheet(SheetTag tag) const;
     void adopt(SheetTag tag, QDialog* sheet);
 
+    QPointer<QMessageBox> m_cancelRunQuestion;
     QPointer<QWidget> m_mainWindow;
     // The sheets built so far. The main window owns the dialogs.
     std::map<SheetTag, QPointer<QDialog>> m_sheets;
+    QPointer<QMessageBox> m_replaceQuestion;
+    QPointer<QMessageBox> m_existingResultsQuestion;
     std::map<SheetTag, QPointer<QWidget>> m_focusAfter;
 };
 

@@ -1,12 +1,14 @@
 #include "panels/MethodPanel.h"
 
+#include "panels/BusyDialog.h"
 #include "panels/MessageSheets.h"
 #include "panels/RunFeedback.h"
-#include "panels/RunGuard.h"
+#include "panels/RunSession.h"
 #include "panels/ViewText.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 
 namespace vornik::panels {
 
@@ -18,14 +20,14 @@ MethodPanel::MethodPanel(EncryptionMethod method, QWidget* parent)
 void MethodPanel::connectWindow(const Wiring& wiring)
 {
     Q_ASSERT(wiring.sheets && wiring.sourceTextView && wiring.destinationTextView &&
-             wiring.cipher && wiring.guard);
+             wiring.cipher && wiring.session);
     m_wiring = wiring;
     m_wired = true;
 }
 
 bool MethodPanel::isPerforming() const
 {
-    return m_wiring.guard && m_wiring.guard->isRunning();
+    return m_wiring.session && m_wiring.session->isRunning();
 }
 
 PanelOperation MethodPanel::chosenOperation() const
@@ -39,36 +41,45 @@ void MethodPanel::chooseOperation(PanelOperation operation)
 }
 
 void MethodPanel::runPipeline(PanelOperation operation, const QList<QWidget*>& held,
-                              QString sourceText,
-                              const std::function<cipher::PipelineResult(const QString&)>& call)
+                              QString sourceText, const StartRun& start)
 {
-    // The event loop runs while the tool works; nothing else may start a
-    // run meanwhile, and this one does not start while another lives.
-    cipher::PipelineResult result;
-    {
-        const RunClaim claim(m_wiring.guard);
-        if (!claim.holds())
-            return;
-        const auto callWithSource = [&] { return call(sourceText); };
-        result = m_wiring.feedback
-                     ? m_wiring.feedback->run(operation, held, sourceText, callWithSource)
-                     : callWithSource();
-        // The view keeps the source; this copy of it is done with.
-        sourceText = QString();
+    // Nothing else may start a run while the tool works, and this one does
+    // not start while another lives.
+    RunSession* session = m_wiring.session;
+    if (!session->begin(RunFeedback::runningLine(operation), held))
+        return;
+    PasswordCipher* cipher = m_wiring.cipher;
+    session->setCancel([cipher] { cipher->cancel(); });
+    session->setDelayedDialog(new BusyDialog(RunFeedback::dialogLine(operation), window()),
+                              m_busyDialogDelay);
+    const QPointer<MethodPanel> panel(this);
+    start(sourceText, [panel, operation, sourceText](const cipher::PipelineResult& result) mutable {
+        if (panel)
+            panel->showResult(operation, result, std::move(sourceText));
+    });
+}
 
-        // This is the one place a text run writes the destination view. A
-        // large result goes in with turns of the event loop; the run stays
-        // claimed until it is in, so no other command starts half way.
-        if (result.hasResult())
-            replaceWholeText(m_wiring.destinationTextView, *result.text);
-        else if (result.standardOutputText)
-            replaceWholeText(m_wiring.destinationTextView, *result.standardOutputText);
-    }
+void MethodPanel::showResult(PanelOperation operation, const cipher::PipelineResult& result,
+                             QString sourceText)
+{
+    const QString outcome = RunFeedback::outcomeLine(operation, result, sourceText);
+    // The view keeps the source; this copy of it is done with.
+    sourceText = QString();
+
+    // This is the one place a text run writes the destination view. A
+    // large result goes in with turns of the event loop; the run stays
+    // live until it is in, so no other command starts half way.
+    if (result.hasResult())
+        replaceWholeText(m_wiring.destinationTextView, *result.text);
+    else if (result.standardOutputText)
+        replaceWholeText(m_wiring.destinationTextView, *result.standardOutputText);
+    m_wiring.session->end(outcome);
     if (!result.hasResult() && result.failure != cipher::CipherFailure::Cancelled)
         m_wiring.sheets->presentFailure(operation == PanelOperation::Decrypt
                                             ? FailedAction::DecryptText
                                             : FailedAction::EncryptText,
                                         result.failureMessage());
+    emit runEnded();
 }
 
 } // namespace vornik::panels

@@ -836,125 +836,6 @@
     </message>
 </context>
 <context>
-    <name>vornik::cipher::BatchReport</name>
-    <message>
-        <source>1 file</source>
-        <translation>1 Datei</translation>
-    </message>
-    <message>
-        <source>%1 files</source>
-        <translation>%1 Dateien</translation>
-    </message>
-    <message>
-        <source>1 whose result exists</source>
-        <translation>1 mit schon vorhandenem Ergebnis</translation>
-    </message>
-    <message>
-        <source>%1 whose results exist</source>
-        <translation>%1 mit schon vorhandenem Ergebnis</translation>
-    </message>
-    <message>
-        <source>%1 already encrypted</source>
-        <translation>%1 schon verschlüsselt</translation>
-    </message>
-    <message>
-        <source>%1 not named *.crypt or *.age</source>
-        <translation>%1 nicht auf .crypt oder .age endend</translation>
-    </message>
-    <message>
-        <source>1 symbolic link</source>
-        <translation>1 symbolischer Link</translation>
-    </message>
-    <message>
-        <source>%1 symbolic links</source>
-        <translation>%1 symbolische Links</translation>
-    </message>
-    <message>
-        <source>1 special file</source>
-        <translation>1 Spezialdatei</translation>
-    </message>
-    <message>
-        <source>%1 special files</source>
-        <translation>%1 Spezialdateien</translation>
-    </message>
-    <message>
-        <source>1 unreadable folder</source>
-        <translation>1 unlesbarer Ordner</translation>
-    </message>
-    <message>
-        <source>%1 unreadable folders</source>
-        <translation>%1 unlesbare Ordner</translation>
-    </message>
-    <message>
-        <source>%1 missing</source>
-        <translation>%1 nicht vorhanden</translation>
-    </message>
-    <message>
-        <source>Nothing encrypted: %1</source>
-        <translation>Nichts verschlüsselt: %1</translation>
-    </message>
-    <message>
-        <source>Nothing decrypted: %1</source>
-        <translation>Nichts entschlüsselt: %1</translation>
-    </message>
-    <message>
-        <source>No file to encrypt</source>
-        <translation>Keine Datei zum Verschlüsseln</translation>
-    </message>
-    <message>
-        <source>No file to decrypt</source>
-        <translation>Keine Datei zum Entschlüsseln</translation>
-    </message>
-    <message>
-        <source>Cancelled: %1 of %2 encrypted</source>
-        <translation>Abgebrochen: %1 von %2 verschlüsselt</translation>
-    </message>
-    <message>
-        <source>Cancelled: %1 of %2 decrypted</source>
-        <translation>Abgebrochen: %1 von %2 entschlüsselt</translation>
-    </message>
-    <message>
-        <source>Encrypted %1</source>
-        <translation>%1 verschlüsselt</translation>
-    </message>
-    <message>
-        <source>Decrypted %1</source>
-        <translation>%1 entschlüsselt</translation>
-    </message>
-    <message>
-        <source>Encrypted %1 of %2</source>
-        <translation>%1 von %2 verschlüsselt</translation>
-    </message>
-    <message>
-        <source>Decrypted %1 of %2</source>
-        <translation>%1 von %2 entschlüsselt</translation>
-    </message>
-    <message>
-        <source>, %1 failed</source>
-        <translation>, %1 fehlgeschlagen</translation>
-    </message>
-    <message>
-        <source>, %1 skipped</source>
-        <translation>, %1 übersprungen</translation>
-    </message>
-    <message>
-        <source>Encrypting %1 from:</source>
-        <translation>%1 werden verschlüsselt aus:</translation>
-    </message>
-    <message>
-        <source>Decrypting %1 from:</source>
-        <translation>%1 werden entschlüsselt aus:</translation>
-    </message>
-    <message>
-        <source>Left untouched by Cancel: %1</source>
-        <translation>Wegen Abbruch unberührt: %1</translation>
-    </message>
-    <message>
-        <source>Skipped: %1</source>
-        <translation>Übersprungen: %1</translation>
-    </message>
-</context>
-<context>
     <name>vornik::cipher::CipherFailure</name>
     <message>
         <source>the cipher program could not be started</source>
@@ -1044,29 +925,15 @@
     </message>
 </context>
 <context>
-    <name>vornik::cipher::FileBatchJob</name>
+    <name>vornik::cipher::FileOutcomeText</name>
     <message>
-        <source>Encrypting %1 files…</source>
-        <translation>%1 Dateien werden verschlüsselt…</translation>
+        <source>1 file</source>
+        <translation>1 Datei</translation>
     </message>
     <message>
-        <source>Decrypting %1 files…</source>
-        <translation>%1 Dateien werden entschlüsselt…</translation>
+        <source>%1 files</source>
+        <translation>%1 Dateien</translation>
     </message>
-</context>
-<context>
-    <name>vornik::cipher::FileCipherJob</name>
-    <message>
-        <source>Encrypting “%1”…</source>
-        <translation>„%1“ wird verschlüsselt…</translation>
-    </message>
-    <message>
-        <source>Decrypting “%1”…</source>
-        <translation>„%1“ wird entschlüsselt…</translation>
-    </message>
-</context>
-<context>
-    <name>vornik::cipher::FileRun</name>
     <message>
         <source>Not encrypted, file not written: %1 (%2)</source>
         <translation>Nicht verschlüsselt, Datei nicht geschrieben: %1 (%2)</translation>
@@ -1075,129 +942,105 @@
         <source>Not decrypted, file not written: %1 (%2)</source>
         <translation>Nicht entschlüsselt, Datei nicht geschrieben: %1 (%2)</translation>
     </message>
-</context>
-<context>
-    <name>vornik::cipher::PipelineResult</name>
     <message>
-        <source>The text is not recognised as an encrypted text: the character “%1” (%2) on line %3 does not belong in one.</source>
-        <translation>Der Text wird nicht als verschlüsselter Text erkannt: Das Zeichen „%1“ (%2) in Zeile %3 gehört nicht hinein.</translation>
-    </message>
-</context>
-<context>
-    <name>vornik::cipher::TextCipherJob</name>
-    <message>
-        <source>its temporary folder could not be made (%1)</source>
-        <translation>Sein temporärer Ordner konnte nicht angelegt werden (%1)</translation>
+        <source>1 file was not tried: the password was wrong for a file encrypted with the same key</source>
+        <translation>1 Datei wurde nicht versucht: das Passwort war falsch für eine Datei, die mit demselben Schlüssel verschlüsselt ist</translation>
     </message>
     <message>
-        <source>its temporary file could not be cleared (%1)</source>
-        <translation>Seine temporäre Datei konnte nicht geleert werden (%1)</translation>
+        <source>%1 files were not tried: the password was wrong for a file encrypted with the same key</source>
+        <translation>%1 Dateien wurden nicht versucht: das Passwort war falsch für eine Datei, die mit demselben Schlüssel verschlüsselt ist</translation>
     </message>
     <message>
-        <source>its temporary file could not be written (%1)</source>
-        <translation>Seine temporäre Datei konnte nicht geschrieben werden (%1)</translation>
+        <source>1 whose result exists</source>
+        <translation>1 mit schon vorhandenem Ergebnis</translation>
     </message>
     <message>
-        <source>Encrypting the text…</source>
-        <translation>Der Text wird verschlüsselt…</translation>
+        <source>%1 whose results exist</source>
+        <translation>%1 mit schon vorhandenem Ergebnis</translation>
     </message>
     <message>
-        <source>Decrypting the text…</source>
-        <translation>Der Text wird entschlüsselt…</translation>
+        <source>%1 already encrypted</source>
+        <translation>%1 schon verschlüsselt</translation>
     </message>
     <message>
-        <source>its result could not be read (%1)</source>
-        <translation>Sein Ergebnis konnte nicht gelesen werden (%1)</translation>
-    </message>
-</context>
-<context>
-    <name>vornik::panels::BusyDialog</name>
-    <message>
-        <source>Vornik</source>
-        <translation>Vornik</translation>
+        <source>1 symbolic link</source>
+        <translation>1 symbolischer Link</translation>
     </message>
     <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
+        <source>%1 symbolic links</source>
+        <translation>%1 symbolische Links</translation>
     </message>
     <message>
-        <source>Stopping the cipher program…</source>
-        <translation>Das Verschlüsselungsprogramm wird angehalten…</translation>
-    </message>
-</context>
-<context>
-    <name>vornik::panels::FileCommands</name>
-    <message>
-        <source>Replace File</source>
-        <translation>Datei ersetzen</translation>
+        <source>1 special file</source>
+        <translation>1 Spezialdatei</translation>
     </message>
     <message>
-        <source>A file named “%1” already exists in “%2”. Replace it?</source>
-        <translation>Eine Datei namens „%1“ gibt es bereits in „%2“. Soll sie ersetzt werden?</translation>
+        <source>%1 special files</source>
+        <translation>%1 Spezialdateien</translation>
     </message>
     <message>
-        <source>It is replaced only once the new file has been written completely.</source>
-        <translation>Sie wird erst ersetzt, wenn die neue Datei vollständig geschrieben ist.</translation>
+        <source>1 unreadable folder</source>
+        <translation>1 unlesbarer Ordner</translation>
     </message>
     <message>
-        <source>&amp;Replace</source>
-        <translation>&amp;Ersetzen</translation>
+        <source>%1 unreadable folders</source>
+        <translation>%1 unlesbare Ordner</translation>
     </message>
     <message>
-        <source>&amp;Keep the Existing File</source>
-        <translation>&amp;Vorhandene Datei behalten</translation>
+        <source>%1 missing</source>
+        <translation>%1 nicht vorhanden</translation>
     </message>
     <message>
-        <source>No file was encrypted: no password has been typed</source>
-        <translation>Es wurde keine Datei verschlüsselt: Es wurde kein Passwort eingegeben</translation>
+        <source>Nothing encrypted: %1</source>
+        <translation>Nichts verschlüsselt: %1</translation>
     </message>
     <message>
-        <source>No file was decrypted: no password has been typed</source>
-        <translation>Es wurde keine Datei entschlüsselt: Es wurde kein Passwort eingegeben</translation>
+        <source>Nothing decrypted: %1</source>
+        <translation>Nichts entschlüsselt: %1</translation>
     </message>
     <message>
-        <source>No file was encrypted: none was chosen</source>
-        <translation>Es wurde keine Datei verschlüsselt: Es wurde keine gewählt</translation>
+        <source>No file to encrypt</source>
+        <translation>Keine Datei zum Verschlüsseln</translation>
     </message>
     <message>
-        <source>No file was decrypted: none was chosen</source>
-        <translation>Es wurde keine Datei entschlüsselt: Es wurde keine gewählt</translation>
+        <source>No file to decrypt</source>
+        <translation>Keine Datei zum Entschlüsseln</translation>
     </message>
     <message>
-        <source>“%1” was not taken: its name is not valid text, and another file in its folder has a name that reads the same, so which of them was chosen cannot be told. Rename one of them.</source>
-        <translation>„%1“ wurde nicht übernommen: Der Name ist kein gültiger Text, und eine andere Datei im selben Ordner hat einen Namen, der gleich aussieht; welche der beiden gewählt wurde, lässt sich nicht sagen. Benennen Sie eine davon um.</translation>
+        <source>Cancelled: %1 of %2 encrypted</source>
+        <translation>Abgebrochen: %1 von %2 verschlüsselt</translation>
     </message>
     <message>
-        <source>“%1” was not encrypted: it is not there any more</source>
-        <translation>„%1“ wurde nicht verschlüsselt: Die Datei ist nicht mehr da</translation>
+        <source>Cancelled: %1 of %2 decrypted</source>
+        <translation>Abgebrochen: %1 von %2 entschlüsselt</translation>
     </message>
     <message>
-        <source>“%1” was not decrypted: it is not there any more</source>
-        <translation>„%1“ wurde nicht entschlüsselt: Die Datei ist nicht mehr da</translation>
+        <source>Encrypted %1</source>
+        <translation>Verschlüsselt: %1</translation>
     </message>
     <message>
-        <source>“%1” was not encrypted: its name says it is encrypted already</source>
-        <translation>„%1“ wurde nicht verschlüsselt: Der Name sagt, dass die Datei schon verschlüsselt ist</translation>
+        <source>Decrypted %1</source>
+        <translation>Entschlüsselt: %1</translation>
     </message>
     <message>
-        <source>“%1” was not decrypted: only a file whose name ends in “.crypt” or “.age” is decrypted</source>
-        <translation>„%1“ wurde nicht entschlüsselt: Nur eine Datei, deren Name auf „.crypt“ oder „.age“ endet, wird entschlüsselt</translation>
+        <source>Encrypted %1 of %2</source>
+        <translation>%1 von %2 verschlüsselt</translation>
     </message>
     <message>
-        <source>%1 cannot be read</source>
-        <translation>%1 kann nicht gelesen werden</translation>
+        <source>Decrypted %1 of %2</source>
+        <translation>%1 von %2 entschlüsselt</translation>
     </message>
     <message>
-        <source>%1 is not a regular file</source>
-        <translation>%1 ist keine gewöhnliche Datei</translation>
+        <source>, %1 failed</source>
+        <translation>, %1 fehlgeschlagen</translation>
     </message>
     <message>
-        <source>“%1” was kept; nothing was encrypted</source>
-        <translation>„%1“ wurde behalten; es wurde nichts verschlüsselt</translation>
+        <source>, %1 not tried</source>
+        <translation>, %1 nicht versucht</translation>
     </message>
     <message>
-        <source>“%1” was kept; nothing was decrypted</source>
-        <translation>„%1“ wurde behalten; es wurde nichts entschlüsselt</translation>
+        <source>, %1 skipped</source>
+        <translation>, %1 übersprungen</translation>
     </message>
     <message>
         <source>Encrypted “%1” to “%2”</source>
@@ -1224,28 +1067,26 @@
         <translation>„%1“ wurde nicht entschlüsselt: %2</translation>
     </message>
     <message>
-        <source>1 of the %1 files to be written exists already.</source>
-        <translation>1 der %1 zu schreibenden Dateien ist schon vorhanden.</translation>
+        <source>Encrypting %1 from:</source>
+        <translation>%1 werden verschlüsselt aus:</translation>
     </message>
     <message>
-        <source>%1 of the %2 files to be written exist already.</source>
-        <translation>%1 der %2 zu schreibenden Dateien sind schon vorhanden.</translation>
+        <source>Decrypting %1 from:</source>
+        <translation>%1 werden entschlüsselt aus:</translation>
     </message>
     <message>
-        <source>Existing Files</source>
-        <translation>Vorhandene Dateien</translation>
+        <source>Left untouched by Cancel: %1</source>
+        <translation>Wegen Abbruch unberührt: %1</translation>
     </message>
     <message>
-        <source>Skip Existing leaves those files as they are. Replace All replaces each one only once its new file has been written completely.</source>
-        <translation>„Vorhandene überspringen“ lässt diese Dateien, wie sie sind. „Alle ersetzen“ ersetzt jede erst, wenn ihre neue Datei vollständig geschrieben ist.</translation>
+        <source>Skipped: %1</source>
+        <translation>Übersprungen: %1</translation>
     </message>
     <message>
-        <source>&amp;Replace All</source>
-        <translation>Alle &amp;ersetzen</translation>
-    </message>
-    <message>
-        <source>&amp;Skip Existing</source>
-        <translation>Vorhandene &amp;überspringen</translation>
+        <source>%1
+File: %2</source>
+        <translation>%1
+Datei: %2</translation>
     </message>
     <message>
         <source>Encryption finished</source>
@@ -1256,18 +1097,149 @@
         <translation>Entschlüsselung beendet</translation>
     </message>
     <message>
+        <source>Encrypting “%1”…</source>
+        <translation>„%1“ wird verschlüsselt…</translation>
+    </message>
+    <message>
+        <source>Decrypting “%1”…</source>
+        <translation>„%1“ wird entschlüsselt…</translation>
+    </message>
+    <message>
+        <source>Encrypting %1 files…</source>
+        <translation>%1 Dateien werden verschlüsselt…</translation>
+    </message>
+    <message>
+        <source>Decrypting %1 files…</source>
+        <translation>%1 Dateien werden entschlüsselt…</translation>
+    </message>
+    <message>
         <source>Nothing was encrypted or decrypted: no password has been typed</source>
         <translation>Es wurde nichts ver- oder entschlüsselt: Es wurde kein Passwort eingegeben</translation>
     </message>
     <message>
-        <source>“%1” was not taken: a name that is not valid text is encrypted or decrypted only on its own, not with other files.</source>
-        <translation>„%1“ wurde nicht übernommen: Ein Name, der kein gültiger Text ist, wird nur allein ver- oder entschlüsselt, nicht zusammen mit anderen Dateien.</translation>
+        <source>No file was encrypted: no password has been typed</source>
+        <translation>Es wurde keine Datei verschlüsselt: Es wurde kein Passwort eingegeben</translation>
     </message>
     <message>
-        <source>%1
-File: %2</source>
-        <translation>%1
-Datei: %2</translation>
+        <source>No file was decrypted: no password has been typed</source>
+        <translation>Es wurde keine Datei entschlüsselt: Es wurde kein Passwort eingegeben</translation>
+    </message>
+    <message>
+        <source>No file was encrypted: none was chosen</source>
+        <translation>Es wurde keine Datei verschlüsselt: Es wurde keine gewählt</translation>
+    </message>
+    <message>
+        <source>No file was decrypted: none was chosen</source>
+        <translation>Es wurde keine Datei entschlüsselt: Es wurde keine gewählt</translation>
+    </message>
+    <message>
+        <source>“%1” was not encrypted: it is not there any more</source>
+        <translation>„%1“ wurde nicht verschlüsselt: Die Datei ist nicht mehr da</translation>
+    </message>
+    <message>
+        <source>“%1” was not decrypted: it is not there any more</source>
+        <translation>„%1“ wurde nicht entschlüsselt: Die Datei ist nicht mehr da</translation>
+    </message>
+    <message>
+        <source>“%1” was not encrypted: its name says it is encrypted already</source>
+        <translation>„%1“ wurde nicht verschlüsselt: Der Name sagt, dass die Datei schon verschlüsselt ist</translation>
+    </message>
+    <message>
+        <source>“%1” was kept; nothing was encrypted</source>
+        <translation>„%1“ wurde behalten; es wurde nichts verschlüsselt</translation>
+    </message>
+    <message>
+        <source>“%1” was kept; nothing was decrypted</source>
+        <translation>„%1“ wurde behalten; es wurde nichts entschlüsselt</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file</source>
+        <translation>%1 ist keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read</source>
+        <translation>%1 kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>“%1” was not taken: its name is not valid text, and another file in its folder has a name that reads the same, so which of them was chosen cannot be told. Rename one of them.</source>
+        <translation>„%1“ wurde nicht übernommen: Der Name ist kein gültiger Text, und eine andere Datei im selben Ordner hat einen Namen, der gleich aussieht; welche der beiden gewählt wurde, lässt sich nicht sagen. Benennen Sie eine davon um.</translation>
+    </message>
+    <message>
+        <source>Nothing was encrypted or decrypted: %1</source>
+        <translation>Nichts wurde verschlüsselt oder entschlüsselt: %1</translation>
+    </message>
+    <message>
+        <source>Not encrypted: %1 (%2)</source>
+        <translation>Nicht verschlüsselt: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Not decrypted: %1 (%2)</source>
+        <translation>Nicht entschlüsselt: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Looking for the files…</source>
+        <translation>Die Dateien werden gesucht…</translation>
+    </message>
+    <message>
+        <source>1 file found so far</source>
+        <translation>bisher 1 Datei gefunden</translation>
+    </message>
+    <message>
+        <source>%1 files found so far</source>
+        <translation>bisher %1 Dateien gefunden</translation>
+    </message>
+    <message>
+        <source>Cancelled: nothing was encrypted or decrypted</source>
+        <translation>Abgebrochen: nichts wurde verschlüsselt oder entschlüsselt</translation>
+    </message>
+    <message>
+        <source>%1 not named *.crypt or *.age</source>
+        <translation>%1 nicht auf .crypt oder .age endend</translation>
+    </message>
+    <message>
+        <source>“%1” was not decrypted: only a file whose name ends in “.crypt” or “.age” is decrypted</source>
+        <translation>„%1“ wurde nicht entschlüsselt: Nur eine Datei, deren Name auf „.crypt“ oder „.age“ endet, wird entschlüsselt</translation>
+    </message>
+</context>
+<context>
+    <name>vornik::cipher::PipelineResult</name>
+    <message>
+        <source>The text is not recognised as an encrypted text: the character “%1” (%2) on line %3 does not belong in one.</source>
+        <translation>Der Text wird nicht als verschlüsselter Text erkannt: Das Zeichen „%1“ (%2) in Zeile %3 gehört nicht hinein.</translation>
+    </message>
+</context>
+<context>
+    <name>vornik::cipher::TextCipherJob</name>
+    <message>
+        <source>its temporary folder could not be made (%1)</source>
+        <translation>Sein temporärer Ordner konnte nicht angelegt werden (%1)</translation>
+    </message>
+    <message>
+        <source>its temporary file could not be cleared (%1)</source>
+        <translation>Seine temporäre Datei konnte nicht geleert werden (%1)</translation>
+    </message>
+    <message>
+        <source>its temporary file could not be written (%1)</source>
+        <translation>Seine temporäre Datei konnte nicht geschrieben werden (%1)</translation>
+    </message>
+    <message>
+        <source>its result could not be read (%1)</source>
+        <translation>Sein Ergebnis konnte nicht gelesen werden (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>vornik::panels::BusyDialog</name>
+    <message>
+        <source>Vornik</source>
+        <translation>Vornik</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Stopping the cipher program…</source>
+        <translation>Das Verschlüsselungsprogramm wird angehalten…</translation>
     </message>
 </context>
 <context>
@@ -1330,6 +1302,70 @@ Datei: %2</translation>
     <message>
         <source>The result could not be saved.</source>
         <translation>Das Ergebnis konnte nicht gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>Quit During a Run</source>
+        <translation>Beenden während eines Vorgangs</translation>
+    </message>
+    <message>
+        <source>A text or file is being encrypted or decrypted. Cancel it and quit?</source>
+        <translation>Ein Text oder eine Datei wird gerade ver- oder entschlüsselt. Abbrechen und beenden?</translation>
+    </message>
+    <message>
+        <source>A cancelled run leaves every file and text as it was. Vornik quits once it has stopped.</source>
+        <translation>Ein abgebrochener Vorgang lässt alle Dateien und Texte, wie sie waren. Vornik wird beendet, sobald er angehalten ist.</translation>
+    </message>
+    <message>
+        <source>Cancel the Run and &amp;Quit</source>
+        <translation>Vorgang abbrechen und &amp;beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Keep Running</source>
+        <translation>&amp;Weiterlaufen lassen</translation>
+    </message>
+    <message>
+        <source>Replace File</source>
+        <translation>Datei ersetzen</translation>
+    </message>
+    <message>
+        <source>A file named “%1” already exists in “%2”. Replace it?</source>
+        <translation>Eine Datei namens „%1“ gibt es bereits in „%2“. Soll sie ersetzt werden?</translation>
+    </message>
+    <message>
+        <source>It is replaced only once the new file has been written completely.</source>
+        <translation>Sie wird erst ersetzt, wenn die neue Datei vollständig geschrieben ist.</translation>
+    </message>
+    <message>
+        <source>&amp;Replace</source>
+        <translation>&amp;Ersetzen</translation>
+    </message>
+    <message>
+        <source>&amp;Keep the Existing File</source>
+        <translation>&amp;Vorhandene Datei behalten</translation>
+    </message>
+    <message>
+        <source>1 of the %1 files to be written exists already.</source>
+        <translation>1 der %1 zu schreibenden Dateien ist schon vorhanden.</translation>
+    </message>
+    <message>
+        <source>%1 of the %2 files to be written exist already.</source>
+        <translation>%1 der %2 zu schreibenden Dateien sind schon vorhanden.</translation>
+    </message>
+    <message>
+        <source>Existing Files</source>
+        <translation>Vorhandene Dateien</translation>
+    </message>
+    <message>
+        <source>Skip Existing leaves those files as they are. Replace All replaces each one only once its new file has been written completely.</source>
+        <translation>„Vorhandene überspringen“ lässt diese Dateien, wie sie sind. „Alle ersetzen“ ersetzt jede erst, wenn ihre neue Datei vollständig geschrieben ist.</translation>
+    </message>
+    <message>
+        <source>&amp;Replace All</source>
+        <translation>Alle &amp;ersetzen</translation>
+    </message>
+    <message>
+        <source>&amp;Skip Existing</source>
+        <translation>Vorhandene &amp;überspringen</translation>
     </message>
 </context>
 <context>
@@ -1499,6 +1535,21 @@ Datei: %2</translation>
     <message>
         <source>; warning: %1</source>
         <translation>; Warnung: %1</translation>
+    </message>
+    <message>
+        <source>Decrypting the text…</source>
+        <translation>Der Text wird entschlüsselt…</translation>
+    </message>
+    <message>
+        <source>Encrypting the text…</source>
+        <translation>Der Text wird verschlüsselt…</translation>
+    </message>
+</context>
+<context>
+    <name>vornik::panels::TextPipeline</name>
+    <message>
+        <source>another text is being encrypted or decrypted</source>
+        <translation>ein anderer Text wird gerade ver- oder entschlüsselt</translation>
     </message>
 </context>
 <context>

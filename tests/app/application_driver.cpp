@@ -11,23 +11,30 @@
 //                         "run offered": type "driver password", confirm the
 //                         offered FILE, print the destination text when the
 //                         command has ended, then quit;
+//                         "encrypt, then quit": as "encrypt", then File >
+//                         Quit while the run lives, and "Cancel the Run and
+//                         Quit" in the question that follows;
 //                         "await offer": wait until the window offers files
-//                         (handed over by a later start), print the offer and
-//                         whether the window is active, then quit
+//                         (handed over by a later start), print the offer,
+//                         then quit
 //
 // It prints "dumpable N" on standard output when the window is up.
 
 #include "app/ApplicationController.h"
 #include "app/ApplicationMain.h"
+#include "app/FileOnLaunch.h"
 #include "panels/FileCommands.h"
+#include "panels/MessageSheets.h"
 #include "panels/PendingFileBanner.h"
 #include "panels/VNByPasswordBox.h"
 
 #include <cstdio>
+#include <QAction>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -45,14 +52,21 @@ int main(int argc, char* argv[])
         if (action == QStringLiteral("quit")) {
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         } else if (action == QStringLiteral("offered")) {
-            const vornik::panels::PendingFileBanner* banner = controller.pendingFileBanner();
-            const QWidget* focus = controller.mainWindow()->focusWidget();
-            std::printf("offered %s\nfocus %s\n",
-                        banner->isVisible() ? qPrintable(banner->messageLabel()->text())
-                                            : "nothing",
-                        focus ? qPrintable(focus->objectName()) : "none");
-            std::fflush(stdout);
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            // The strip shows once what it offers has been planned.
+            QObject::connect(
+                controller.fileOnLaunch(), &vornik::app::FileOnLaunch::offered, qApp,
+                [&controller] {
+                    const vornik::panels::PendingFileBanner* banner =
+                        controller.pendingFileBanner();
+                    const QWidget* focus = controller.mainWindow()->focusWidget();
+                    std::printf("offered %s\nfocus %s\n",
+                                banner->isVisible() ? qPrintable(banner->messageLabel()->text())
+                                                    : "nothing",
+                                focus ? qPrintable(focus->objectName()) : "none");
+                    std::fflush(stdout);
+                    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+                },
+                Qt::SingleShotConnection);
         } else if (action == QStringLiteral("run offered")) {
             QObject::connect(controller.fileCommands(), &vornik::panels::FileCommands::commandEnded,
                              qApp, [&controller] {
@@ -64,20 +78,36 @@ int main(int argc, char* argv[])
                              });
             controller.encryptionByPasswordBox()->encryptionDecryptionPasswordField()->setText(
                 QStringLiteral("driver password"));
-            QTimer::singleShot(0, controller.pendingFileBanner()->confirmButton(),
-                               &QPushButton::click);
-        } else if (action == QStringLiteral("await offer")) {
-            auto* poll = new QTimer(qApp);
-            QObject::connect(poll, &QTimer::timeout, qApp, [&controller, poll] {
-                const vornik::panels::PendingFileBanner* banner = controller.pendingFileBanner();
-                if (!banner->isVisible())
-                    return;
-                poll->stop();
-                std::printf("offered %s\n", qPrintable(banner->messageLabel()->text()));
-                std::fflush(stdout);
-                QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            QObject::connect(controller.fileOnLaunch(), &vornik::app::FileOnLaunch::offered,
+                             controller.pendingFileBanner()->confirmButton(), &QPushButton::click,
+                             Qt::SingleShotConnection);
+        } else if (action == QStringLiteral("encrypt, then quit")) {
+            vornik::panels::VNByPasswordBox* panel = controller.encryptionByPasswordBox();
+            controller.sourceTextView()->setPlainText(qEnvironmentVariable("VORNIK_DRIVER_TEXT"));
+            panel->encryptionDecryptionPasswordField()->setText(QStringLiteral("driver password"));
+            panel->performEncryptDecryptPasswordButton()->click();
+            auto* quit =
+                controller.mainWindow()->findChild<QAction*>(QStringLiteral("quitMenuItem"));
+            QTimer::singleShot(500, quit, &QAction::trigger);
+            auto* answer = new QTimer(qApp);
+            QObject::connect(answer, &QTimer::timeout, qApp, [&controller] {
+                if (QMessageBox* question = controller.messageSheets()->cancelRunQuestion()) {
+                    if (auto* button = question->findChild<QPushButton*>(
+                            QStringLiteral("cancelRunAndQuitButton"));
+                        button && question->isVisible())
+                        button->click();
+                }
             });
-            poll->start(20);
+            answer->start(50);
+        } else if (action == QStringLiteral("await offer")) {
+            QObject::connect(
+                controller.fileOnLaunch(), &vornik::app::FileOnLaunch::offered, qApp,
+                [&controller] {
+                    std::printf("offered %s\n",
+                                qPrintable(controller.pendingFileBanner()->messageLabel()->text()));
+                    std::fflush(stdout);
+                    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+                });
         } else if (action == QStringLiteral("encrypt")) {
             vornik::panels::VNByPasswordBox* panel = controller.encryptionByPasswordBox();
             controller.sourceTextView()->setPlainText(qEnvironmentVariable("VORNIK_DRIVER_TEXT"));

@@ -4,11 +4,14 @@
 // notifications by a recorder.
 
 #include "app/ApplicationController.h"
+#include "app/FileOnLaunch.h"
 #include "panels/DesktopNotifier.h"
 #include "panels/FileChooser.h"
 #include "panels/FileCommands.h"
 #include "panels/FileProgressDialog.h"
+#include "panels/PendingFileBanner.h"
 #include "panels/TextPipeline.h"
+#include "panels/ViewText.h"
 #include "panels/VNByPasswordBox.h"
 #include "tests/support/WindowSystem.h"
 #include "ToolRun.h"
@@ -19,6 +22,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -103,9 +107,12 @@ private slots:
     void severalFilesFromTheOpenPanel();
     void aFolderWithSubFolders();
     void aFailingFileDoesNotStopTheOthers();
+    void aWrongPasswordLeavesTheFilesOfItsKeyUntried();
     void existingResultsAreAskedAboutOnce_data();
     void existingResultsAreAskedAboutOnce();
     void cancelInTheMiddleKeepsWhatIsDone();
+    void theCountChangesAtMostTenTimesASecond();
+    void aFolderNamedAloneIsEncryptedAsABatch();
     void aLongBatchIsAnnouncedWhenTheWindowIsNotActive_data();
     void aLongBatchIsAnnouncedWhenTheWindowIsNotActive();
 
@@ -289,6 +296,35 @@ void FileBatchesTest::aFailingFileDoesNotStopTheOthers()
                                     " (the password is wrong, or the file is damaged)\n");
 }
 
+void FileBatchesTest::aWrongPasswordLeavesTheFilesOfItsKeyUntried()
+{
+    for (const char* name : {"f/a", "f/b", "f/c"})
+        write(name, contentOf(name));
+    m_chooser->folder = path("f");
+    trigger("encryptFolderMenuItem");
+    QVERIFY2(waitForEnd(), qPrintable(whatIsUp()));
+    QCOMPARE(statusLine(), "Encrypted 3 files");
+    for (const char* name : {"f/a", "f/b", "f/c"})
+        QVERIFY(QFile::remove(path(name)));
+    const QStringList before = entriesOf(path("f"));
+
+    // One run encrypted them, so they share its key: once the password
+    // fails for one, the others are not tried, and the report says why.
+    m_controller->encryptionByPasswordBox()->encryptionDecryptionPasswordField()->setText(
+        QStringLiteral("not the password"));
+    trigger("decryptFolderMenuItem");
+    QVERIFY2(waitForEnd(), qPrintable(whatIsUp()));
+    QCOMPARE(statusLine(), "Decrypted 0 of 3 files, 1 failed, 2 not tried");
+    QCOMPARE(destinationText(),
+             "Decrypted 0 of 3 files, 1 failed, 2 not tried\n"
+             "Not decrypted, file not written: " +
+                 path("f/a") +
+                 " (the password is wrong, or the file is damaged)\n"
+                 "2 files were not tried: the password was wrong for a file encrypted with the "
+                 "same key\n");
+    QCOMPARE(entriesOf(path("f")), before);
+}
+
 void FileBatchesTest::existingResultsAreAskedAboutOnce_data()
 {
     QTest::addColumn<QString>("answer"); // a button, or a key
@@ -412,6 +448,50 @@ void FileBatchesTest::cancelInTheMiddleKeepsWhatIsDone()
             .exitCode,
         0);
     QCOMPARE(readFile(path("big/a")), contentOf("a"));
+}
+
+void FileBatchesTest::theCountChangesAtMostTenTimesASecond()
+{
+    // Files that go by faster than anyone reads: the label keeps its pace,
+    // and shows the latest in the end.
+    FileProgressDialog dialog(QStringLiteral("Encrypting 400 files…"), m_controller->mainWindow());
+    dialog.show();
+    QStringList shown;
+    QElapsedTimer clock;
+    clock.start();
+    for (int place = 1; place <= 400; ++place) {
+        dialog.setCurrentFile(QStringLiteral("Encrypting “%1”…").arg(place), place, 400);
+        if (shown.isEmpty() || shown.last() != dialog.countLabel()->text())
+            shown << dialog.countLabel()->text();
+        QTest::qWait(1);
+    }
+    QTRY_COMPARE(dialog.countLabel()->text(), QStringLiteral("400 of 400"));
+    QCOMPARE(dialog.fileLabel()->text(), QStringLiteral("Encrypting “400”…"));
+    const qint64 lasted = clock.elapsed();
+    QVERIFY2(shown.size() >= 2, qPrintable(shown.join(u',')));
+    QVERIFY2(shown.size() <= lasted / FileProgressDialog::countInterval.count() + 2,
+             qPrintable(QStringLiteral("%1 changes in %2 ms").arg(shown.size()).arg(lasted)));
+}
+
+void FileBatchesTest::aFolderNamedAloneIsEncryptedAsABatch()
+{
+    // vornik FOLDER: the strip offers the folder's files, not FOLDER.crypt.
+    write("folder/a.txt", contentOf("a"));
+    write("folder/inner/b.txt", contentOf("b"));
+    QSignalSpy offered(m_controller->fileOnLaunch(), &vornik::app::FileOnLaunch::offered);
+    m_controller->offerFile(path("folder"));
+    QVERIFY(offered.wait(10000));
+    vornik::panels::PendingFileBanner* strip = m_controller->pendingFileBanner();
+    QVERIFY2(strip->messageLabel()->text().startsWith(
+                 QStringLiteral("2 files from what was given will be encrypted")),
+             qPrintable(strip->messageLabel()->text()));
+    m_ended->clear();
+    strip->confirmButton()->click();
+    QVERIFY2(waitForEnd(), qPrintable(whatIsUp()));
+    QCOMPARE(statusLine(), QStringLiteral("Encrypted 2 files"));
+    QCOMPARE(entriesOf(path("folder")), (QStringList{"a.txt", "a.txt.crypt", "inner"}));
+    QVERIFY(QFileInfo::exists(path("folder/inner/b.txt.crypt")));
+    QVERIFY(!QFileInfo::exists(path("folder.crypt")));
 }
 
 void FileBatchesTest::aLongBatchIsAnnouncedWhenTheWindowIsNotActive_data()

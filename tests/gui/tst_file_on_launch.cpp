@@ -3,10 +3,13 @@
 // real files.
 
 #include "app/ApplicationController.h"
+#include "app/FileOnLaunch.h"
 #include "panels/FileCommands.h"
 #include "panels/MessageSheets.h"
 #include "panels/PendingFileBanner.h"
+#include "panels/RunSession.h"
 #include "panels/TextPipeline.h"
+#include "panels/ViewText.h"
 #include "panels/VNByNumericalSequenceBox.h"
 #include "panels/VNByPasswordBox.h"
 #include "tests/support/WindowSystem.h"
@@ -63,6 +66,7 @@ private slots:
     void anEmptyPasswordGetsTheSheetAndTheOfferStays();
     void anExistingResultIsAskedAboutFirst();
     void aMissingFileIsNamedAndNothingRuns();
+    void withoutCryptNothingIsOffered();
     void dismissedReturnEncryptsTheTextAgain();
     void theStripFitsASmallScreenWithoutScrolling();
     void theProgramOffersTheFileItIsGiven();
@@ -76,6 +80,15 @@ private slots:
 private:
     QString path(const QString& name) const { return m_dir->filePath(name); }
     PendingFileBanner* banner() const { return m_controller->pendingFileBanner(); }
+    // Offers the files as `vornik FILE...` does, and waits until the strip
+    // shows what was planned for them.
+    void offer(const QStringList& paths)
+    {
+        QSignalSpy offered(m_controller->fileOnLaunch(), &vornik::app::FileOnLaunch::offered);
+        m_controller->offerFiles(paths);
+        QVERIFY(!offered.isEmpty() || offered.wait(10000));
+    }
+    void offer(const QString& path) { offer(QStringList{path}); }
     QLineEdit* passwordField() const
     {
         return m_controller->encryptionByPasswordBox()->encryptionDecryptionPasswordField();
@@ -158,7 +171,7 @@ void FileOnLaunchTest::theWindowSaysWhichFileAndWhatWillHappen()
     QFETCH(QString, button);
     QVERIFY(writeFile(path(file), plaintext));
 
-    m_controller->offerFile(path(file));
+    offer(path(file));
 
     QVERIFY(banner()->isVisible());
     const auto* icon = banner()->findChild<QLabel*>(QStringLiteral("pendingFileIcon"));
@@ -186,7 +199,7 @@ void FileOnLaunchTest::returnInThePasswordFieldRunsTheFileCommand()
     // A relative name counts from the current folder.
     const QString previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(m_dir->path()));
-    m_controller->offerFile(QStringLiteral("letter.txt"));
+    offer(QStringLiteral("letter.txt"));
     QDir::setCurrent(previous);
     m_controller->sourceTextView()->setPlainText(QStringLiteral("a text that stays a text"));
 
@@ -210,7 +223,7 @@ void FileOnLaunchTest::theButtonRunsItToo()
                 .exitCode == 0);
     QVERIFY(QFile::remove(path("letter.txt")));
 
-    m_controller->offerFile(path("letter.txt.crypt"));
+    offer(path("letter.txt.crypt"));
     passwordField()->setText(password);
     banner()->confirmButton()->click();
     QVERIFY(waitForEnd());
@@ -222,7 +235,7 @@ void FileOnLaunchTest::theButtonRunsItToo()
 
 void FileOnLaunchTest::anEmptyPasswordGetsTheSheetAndTheOfferStays()
 {
-    m_controller->offerFile(path("letter.txt"));
+    offer(path("letter.txt"));
     QTest::keyClick(passwordField(), Qt::Key_Return);
     QVERIFY(waitForEnd());
 
@@ -243,20 +256,43 @@ void FileOnLaunchTest::anExistingResultIsAskedAboutFirst()
 {
     const QByteArray earlier = "an earlier file of that name\n";
     QVERIFY(writeFile(path("letter.txt.crypt"), earlier));
-    m_controller->offerFile(path("letter.txt"));
+    offer(path("letter.txt"));
     typePasswordAndPressReturn();
 
+    // The run is planned first, from the event loop; then the question.
+    QTRY_VERIFY(m_controller->fileCommands()->replaceQuestion());
     QMessageBox* question = m_controller->fileCommands()->replaceQuestion();
-    QVERIFY(question);
     QVERIFY(question->isVisible());
     question->button(QMessageBox::No)->click();
     QVERIFY(waitForEnd());
     QCOMPARE(readFile(path("letter.txt.crypt")), earlier);
 }
 
+void FileOnLaunchTest::withoutCryptNothingIsOffered()
+{
+    // No CRYPT to say what a run would write: the strip says why, and
+    // offers nothing to confirm.
+    QTemporaryDir noTools;
+    QVERIFY(noTools.isValid());
+    m_ended.reset();
+    m_controller.reset();
+    m_controller = std::make_unique<ApplicationController>(ToolPaths::inDirectory(noTools.path()));
+    m_controller->applicationDidFinishLaunching();
+    QVERIFY(window_test::waitUntilActive(m_controller->mainWindow()));
+    offer(path("letter.txt"));
+    QVERIFY(banner()->isVisible());
+    QVERIFY(banner()->confirmButton()->isHidden());
+    QVERIFY2(banner()->messageLabel()->text().startsWith(
+                 QStringLiteral("Nothing was encrypted or decrypted: the cipher program could "
+                                "not be started: ") +
+                 noTools.path()),
+             qPrintable(banner()->messageLabel()->text()));
+    QCOMPARE(entriesOf(m_dir->path()), QStringList{"letter.txt"});
+}
+
 void FileOnLaunchTest::aMissingFileIsNamedAndNothingRuns()
 {
-    m_controller->offerFile(path("gone.txt"));
+    offer(path("gone.txt"));
     QVERIFY(banner()->isVisible());
     QVERIFY2(banner()->messageLabel()->text().contains(path("gone.txt")),
              qPrintable(banner()->messageLabel()->text()));
@@ -265,11 +301,12 @@ void FileOnLaunchTest::aMissingFileIsNamedAndNothingRuns()
     // Return does the panel's usual work: the source text is encrypted.
     m_controller->sourceTextView()->setPlainText(QStringLiteral("hello"));
     typePasswordAndPressReturn();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_controller->runSession()->isRunning(), 60000);
     QVERIFY(m_ended->isEmpty());
     QVERIFY(vornik::cipher::hasSaltedPrefix(destinationText()));
 
     // A file gone between the offer and the confirmation is named too.
-    m_controller->offerFile(path("letter.txt"));
+    offer(path("letter.txt"));
     QVERIFY(QFile::remove(path("letter.txt")));
     banner()->confirmButton()->click();
     QVERIFY(m_ended->isEmpty());
@@ -279,12 +316,13 @@ void FileOnLaunchTest::aMissingFileIsNamedAndNothingRuns()
 
 void FileOnLaunchTest::dismissedReturnEncryptsTheTextAgain()
 {
-    m_controller->offerFile(path("letter.txt"));
+    offer(path("letter.txt"));
     banner()->dismissButton()->click();
     QVERIFY(banner()->isHidden());
 
     m_controller->sourceTextView()->setPlainText(QStringLiteral("hello"));
     typePasswordAndPressReturn();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_controller->runSession()->isRunning(), 60000);
     QVERIFY(m_ended->isEmpty());
     QVERIFY(vornik::cipher::hasSaltedPrefix(destinationText()));
     QVERIFY(!QFile::exists(path("letter.txt.crypt")));
@@ -296,7 +334,7 @@ void FileOnLaunchTest::dismissedReturnEncryptsTheTextAgain()
 void FileOnLaunchTest::theStripFitsASmallScreenWithoutScrolling()
 {
     QMainWindow* window = m_controller->mainWindow();
-    m_controller->offerFile(path("letter.txt"));
+    offer(path("letter.txt"));
     QVERIFY(banner()->isVisible());
     window->resize(1024, 600 - 30);
     auto* scroller = window->findChild<QScrollArea*>(QStringLiteral("contentsScrollArea"));
@@ -349,7 +387,7 @@ void FileOnLaunchTest::theProgramOffersTheFileItIsGiven()
 void FileOnLaunchTest::severalFilesAreOfferedAsOneBatch()
 {
     QVERIFY(writeFile(path("other.txt"), plaintext));
-    m_controller->offerFiles({path("letter.txt"), path("other.txt")});
+    offer({path("letter.txt"), path("other.txt")});
     QVERIFY(banner()->isVisible());
     QCOMPARE(banner()->messageLabel()->text(),
              QStringLiteral("2 files from what was given will be encrypted, each to a file beside "
@@ -445,8 +483,8 @@ void FileOnLaunchTest::theCommandLineCanSayTheDirection_data()
     // %1: the test's folder.
     QTest::newRow("--encrypt on a .crypt name")
         << QStringList{"--encrypt", "letter.txt.crypt"}
-        << QStringLiteral("offered “%1/letter.txt.crypt” will be encrypted to "
-                          "“%1/letter.txt.crypt.crypt”");
+        << QStringLiteral("offered “letter.txt.crypt” was not encrypted: its name says it is "
+                          "encrypted already");
     QTest::newRow("--decrypt on a folder")
         << QStringList{"--decrypt", folder}
         << QStringLiteral("offered 1 file from what was given will be decrypted");
@@ -488,20 +526,24 @@ void FileOnLaunchTest::theCommandLineCanSayTheDirection()
              qPrintable(output));
 }
 
-// An "Encrypt" action on x.crypt is refused by its name and never decrypts.
+// An "Encrypt" action on x.crypt is refused by its name and never decrypts;
+// the strip says so and offers nothing to confirm.
 void FileOnLaunchTest::anEncryptActionOnAnEncryptedNameDecryptsNothing()
 {
     QVERIFY(writeFile(path("letter.txt.crypt"), plaintext));
     QFile::remove(path("letter.txt"));
+    QSignalSpy offered(m_controller->fileOnLaunch(), &vornik::app::FileOnLaunch::offered);
     m_controller->offerFiles({path("letter.txt.crypt")}, CipherDirection::Encrypt);
-    QCOMPARE(banner()->confirmButton()->text(), QStringLiteral("Encrypt File"));
+    QVERIFY(!offered.isEmpty() || offered.wait(10000));
+    QVERIFY(banner()->isVisible());
+    QVERIFY2(banner()->messageLabel()->text().contains(
+                 QStringLiteral("its name says it is encrypted already")),
+             qPrintable(banner()->messageLabel()->text()));
+    QVERIFY(!banner()->confirmButton()->isVisible());
     typePasswordAndPressReturn();
-    QVERIFY(waitForEnd());
+    QTest::qWait(200);
     QVERIFY(!QFile::exists(path("letter.txt")));
     QVERIFY(!QFile::exists(path("letter.txt.crypt.crypt")));
-    QVERIFY2(m_controller->mainWindow()->statusBar()->currentMessage().contains(
-                 QStringLiteral("its name says it is encrypted already")),
-             qPrintable(m_controller->mainWindow()->statusBar()->currentMessage()));
 }
 
 QTEST_MAIN(FileOnLaunchTest)
