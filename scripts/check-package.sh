@@ -123,12 +123,31 @@ if [ "$mode" = package ]; then
         esac
     done
 
+    case $depends in
+        *python*) fail "the package pulls in no Python: Depends: $depends" ;;
+        *) pass "the package pulls in no Python" ;;
+    esac
+
+    # The Nautilus extension, in a package of its own.
+    nautilus_deb=$work/out/vornik-nautilus_${version}_all.deb
+    if [ -f "$nautilus_deb" ]; then
+        pass "cpack builds vornik-nautilus_${version}_all.deb"
+        same "vornik-nautilus depends on vornik and python3-nautilus" \
+            "$(dpkg-deb --field "$nautilus_deb" Depends)" "vornik (= $version), python3-nautilus"
+    else
+        fail "cpack builds vornik-nautilus_${version}_all.deb"
+        ls "$work/out" | sed 's/^/    /'
+    fi
+
     # Errors and warnings fail; informational tags do not.
     check "lintian reports no error and no warning" \
         lintian --fail-on error,warning --tag-display-limit 0 "$deb"
+    check "lintian reports no error and no warning for vornik-nautilus" \
+        lintian --fail-on error,warning --tag-display-limit 0 "$nautilus_deb"
 
     mkdir -p "$root"
     check "dpkg -x unpacks the package" dpkg -x "$deb" "$root"
+    check "dpkg -x unpacks vornik-nautilus" dpkg -x "$nautilus_deb" "$root"
 else
     if DESTDIR=$root cmake --install "$build" --prefix /usr >"$work/install.log" 2>&1; then
         pass "cmake --install lays out the files"
@@ -153,6 +172,11 @@ expected=(
     "$share/icons/hicolor/scalable/apps/$id.svg"
     "$share/man/man1/vornik.1.gz" "$share/man/man1/CRYPT.1.gz" "$share/man/man1/SHRED.1.gz"
     "$share/doc/vornik/copyright" "$share/doc/vornik/changelog.gz" "$share/doc/vornik/FORMAT.md"
+    "$share/kio/servicemenus/$id.desktop"
+    "$share/nemo/actions/vornik-encrypt.nemo_action" "$share/nemo/actions/vornik-decrypt.nemo_action"
+    "$share/Thunar/sendto/$id-encrypt.desktop" "$share/Thunar/sendto/$id-decrypt.desktop"
+    "$share/nautilus-python/extensions/vornik-nautilus.py"
+    "$share/doc/vornik-nautilus/copyright" "$share/doc/vornik-nautilus/changelog.gz"
 )
 for size in $VORNIK_ICON_SIZES; do
     expected+=("$share/icons/hicolor/${size}x${size}/apps/$id.png")
@@ -224,6 +248,13 @@ same "after -dr the encrypted input is gone" \
 
 # --- Validators -----------------------------------------------------------
 check "desktop-file-validate accepts the desktop entry" desktop-file-validate "$desktop"
+for direction in encrypt decrypt; do
+    check "desktop-file-validate accepts Thunar's $direction entry" \
+        desktop-file-validate "$share/Thunar/sendto/$id-$direction.desktop"
+done
+check "the Nautilus extension compiles" \
+    python3 -c 'import sys; compile(open(sys.argv[1]).read(), sys.argv[1], "exec")' \
+    "$share/nautilus-python/extensions/vornik-nautilus.py"
 # Hints are fine; a warning or an error is not.
 silent "desktop-file-validate has no warning" \
     sh -c 'desktop-file-validate "$1" | grep -E "(error|warning):" || true' sh "$desktop"
