@@ -7,6 +7,7 @@
 #include "app/FileOnLaunch.h"
 #include "app/HelpCommands.h"
 #include "app/MenuShortcutPriority.h"
+#include "app/MethodChoicePlacement.h"
 #include "app/PrintCommand.h"
 #include "app/ReadableIndicatorStyle.h"
 #include "app/SecretClipboard.h"
@@ -80,6 +81,9 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
     ReadableIndicatorStyle::install();
     m_form->setupUi(m_mainWindow.get());
     WindowPlacement::scrollContentsWhenTooSmall(m_mainWindow.get());
+    MethodChoicePlacement::install(m_mainWindow->centralWidget(), m_form->centralLayout,
+                                   m_form->methodLayout, m_form->matrixLayout,
+                                   m_form->matrixSpacer);
     const QIcon icon = bundledIcon();
     m_mainWindow->setWindowIcon(icon);
     // The label is as large as the interface file fixes it.
@@ -272,21 +276,23 @@ void ApplicationController::applicationDidFinishLaunching()
     placeWindow();
 }
 
-void ApplicationController::offerFiles(const QStringList& paths)
+void ApplicationController::offerFiles(const QStringList& paths,
+                                       std::optional<cipher::CipherDirection> direction)
 {
     if (choosePasswordMethodForFiles())
         m_mainWindow->statusBar()->showMessage(cipher::FileOutcomeText::passwordMethodChosen());
     QByteArrayList native;
     for (const QString& path : paths)
         native << cipher::nativeFileName(path);
-    m_fileOnLaunch->offer(native);
+    m_fileOnLaunch->offer(native, direction);
 }
 
-void ApplicationController::offerNativeFile(const QByteArray& nativePath)
+void ApplicationController::offerNativeFile(const QByteArray& nativePath,
+                                            std::optional<cipher::CipherDirection> direction)
 {
     if (choosePasswordMethodForFiles())
         m_mainWindow->statusBar()->showMessage(cipher::FileOutcomeText::passwordMethodChosen());
-    m_fileOnLaunch->offer({nativePath});
+    m_fileOnLaunch->offer({nativePath}, direction);
 }
 
 bool ApplicationController::choosePasswordMethodForFiles()

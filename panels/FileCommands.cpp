@@ -65,7 +65,8 @@ FileCommands::FileCommands(cipher::ToolPaths tools, const Wiring& wiring, QObjec
             });
 
     m_dropTarget = new FileDropTarget(wiring.window);
-    connect(m_dropTarget, &FileDropTarget::pathsDropped, this, &FileCommands::openPaths);
+    connect(m_dropTarget, &FileDropTarget::pathsDropped, this,
+            [this](const QByteArrayList& paths) { openPaths(paths); });
     // A file dropped while any run lives is not taken: the window is not
     // ready for it, and the drag goes on as if the window took no files.
     connect(wiring.session, &RunSession::runningChanged, m_dropTarget,
@@ -187,11 +188,11 @@ void FileCommands::filesChosen(CipherDirection direction, const QStringList& pat
     run({chosen.native, direction});
 }
 
-void FileCommands::openPaths(const QByteArrayList& paths)
+void FileCommands::openPaths(const QByteArrayList& paths, std::optional<CipherDirection> direction)
 {
-    if (paths.isEmpty() || !begin(std::nullopt))
+    if (paths.isEmpty() || !begin(direction))
         return;
-    run({paths, std::nullopt});
+    run({paths, direction});
 }
 
 void FileCommands::run(const cipher::FileRequest& request)

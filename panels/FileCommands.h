@@ -83,9 +83,11 @@ public slots:
     void encryptFolderMenuItemClicked();
     void decryptFolderMenuItemClicked();
     // Files and folders named elsewhere (dropped on the window, offered by
-    // the strip), as the file system's bytes, in the direction their names
-    // ask for.
-    void openPaths(const QByteArrayList& paths);
+    // the strip), as the file system's bytes, in the direction given (vornik
+    // --encrypt or --decrypt) or, without one, the direction their names ask
+    // for.
+    void openPaths(const QByteArrayList& paths,
+                   std::optional<cipher::CipherDirection> direction = std::nullopt);
 
 signals:
     // A command has come to its end, whatever it did (nothing, a sheet, a run).

@@ -337,7 +337,7 @@
     </message>
     <message>
         <source>At most 10 operations</source>
-        <translation>Höchstens 10 Rechenschritte</translation>
+        <translation>Höchstens 10 Schritte</translation>
     </message>
     <message>
         <source>The sequence holds at most ten operations</source>
@@ -492,6 +492,26 @@
     <message>
         <source>Files or folders to encrypt, or to decrypt when every file among them is named *.crypt. The window opens ready for them: type the password and press Return. Several files or a folder go as one batch.</source>
         <translation>Dateien oder Ordner zum Verschlüsseln, oder zum Entschlüsseln, wenn jede Datei darunter auf .crypt endet. Das Fenster öffnet sich dafür bereit: Passwort eingeben und die Eingabetaste drücken. Mehrere Dateien oder ein Ordner werden in einem Durchgang bearbeitet.</translation>
+    </message>
+    <message>
+        <source>vornik: no display found: set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland), or start it in a desktop session</source>
+        <translation>vornik: keine Anzeige gefunden: DISPLAY (X11) oder WAYLAND_DISPLAY (Wayland) setzen oder in einer Desktop-Sitzung starten</translation>
+    </message>
+    <message>
+        <source>Encrypt the FILEs, whatever their names.</source>
+        <translation>Die angegebenen Dateien verschlüsseln, unabhängig von ihren Namen.</translation>
+    </message>
+    <message>
+        <source>Decrypt the FILEs, whatever their names.</source>
+        <translation>Die angegebenen Dateien entschlüsseln, unabhängig von ihren Namen.</translation>
+    </message>
+    <message>
+        <source>--encrypt and --decrypt exclude each other.</source>
+        <translation>--encrypt und --decrypt schließen einander aus.</translation>
+    </message>
+    <message>
+        <source>--%1 needs at least one FILE.</source>
+        <translation>--%1 braucht mindestens eine Datei (FILE).</translation>
     </message>
 </context>
 <context>
