@@ -18,14 +18,24 @@ FileOnLaunch::FileOnLaunch(panels::PendingFileBanner* banner, panels::FileComman
     connect(banner, &panels::PendingFileBanner::confirmedSeveral, this, &FileOnLaunch::runSeveral);
 }
 
+namespace {
+
+// What the file commands encrypt in, as the offered file's name is to say.
+cipher::EncryptionFormat formatOf(const panels::FileCommands* commands)
+{
+    return commands ? commands->encryptionFormat() : cipher::EncryptionFormat::Native;
+}
+
+} // namespace
+
 void FileOnLaunch::offer(const QStringList& paths)
 {
-    const cipher::FileRun file = cipher::FileRun::forName(paths.value(0));
+    const cipher::FileRun file = cipher::FileRun::forName(paths.value(0), formatOf(m_commands));
     if (paths.size() > 1 || QFileInfo(file.source).isDir()) {
         QStringList absolute;
         for (const QString& path : paths)
             absolute << QFileInfo(path).absoluteFilePath();
-        const cipher::BatchPlan plan = cipher::BatchPlan::byNames(absolute);
+        const cipher::BatchPlan plan = cipher::BatchPlan::byNames(absolute, formatOf(m_commands));
         m_banner->offerSeveral(absolute, plan.direction(), plan.size(), m_passwordField);
         if (m_passwordField)
             m_passwordField->setFocus(Qt::OtherFocusReason);
@@ -36,7 +46,7 @@ void FileOnLaunch::offer(const QStringList& paths)
 
 void FileOnLaunch::offerNative(const QByteArray& nativePath)
 {
-    const cipher::FileRun file = cipher::FileRun::forNativeName(nativePath);
+    const cipher::FileRun file = cipher::FileRun::forNativeName(nativePath, formatOf(m_commands));
     if (!cipher::statusOf(file.sourceBytes()).exists)
         m_banner->offerMissing(file.source);
     else

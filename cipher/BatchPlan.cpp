@@ -36,10 +36,11 @@ QByteArray cleanAbsolutePath(const QByteArray& path)
     return clean.isEmpty() ? QByteArray("/") : clean;
 }
 
-QByteArray destinationGuess(CipherDirection direction, const QByteArray& source)
+QByteArray destinationGuess(CipherDirection direction, const QByteArray& source,
+                            EncryptionFormat format)
 {
     if (direction == CipherDirection::Encrypt)
-        return source + ".crypt";
+        return source + encryptedExtension(format);
     return source.chopped(encryptedExtensionLength(source));
 }
 
@@ -56,7 +57,7 @@ DestinationState stateHere(const QByteArray& destination)
 BatchPlan withLocalDestinations(BatchPlan plan)
 {
     for (PlannedFile& file : plan.files()) {
-        file.destination = destinationGuess(plan.direction(), file.source);
+        file.destination = destinationGuess(plan.direction(), file.source, plan.format());
         file.state = stateHere(file.destination);
     }
     return plan;
@@ -166,9 +167,10 @@ struct BatchPlan::Selection
 };
 
 BatchPlan BatchPlan::select(const QByteArrayList& chosen, std::optional<CipherDirection> direction,
-                            const Progress& progress)
+                            const Progress& progress, EncryptionFormat format)
 {
     Selection selection{BatchPlan(), progress, std::nullopt, chosen.size() > 1, {}, {}, 0};
+    selection.plan.m_format = format;
     if (direction) {
         selection.decrypting = *direction == CipherDirection::Decrypt;
         selection.plan.m_direction = *direction;
@@ -282,19 +284,21 @@ void BatchPlan::Selection::decide()
     }
 }
 
-BatchPlan BatchPlan::ofPaths(const QByteArrayList& chosen, std::optional<CipherDirection> direction)
+BatchPlan BatchPlan::ofPaths(const QByteArrayList& chosen, std::optional<CipherDirection> direction,
+                             EncryptionFormat format)
 {
-    return withLocalDestinations(select(chosen, direction));
+    return withLocalDestinations(select(chosen, direction, {}, format));
 }
 
-BatchPlan BatchPlan::of(CipherDirection direction, const QStringList& chosen)
+BatchPlan BatchPlan::of(CipherDirection direction, const QStringList& chosen,
+                        EncryptionFormat format)
 {
-    return ofPaths(bytesOfShown(chosen), direction);
+    return ofPaths(bytesOfShown(chosen), direction, format);
 }
 
-BatchPlan BatchPlan::byNames(const QStringList& chosen)
+BatchPlan BatchPlan::byNames(const QStringList& chosen, EncryptionFormat format)
 {
-    return ofPaths(bytesOfShown(chosen), std::nullopt);
+    return ofPaths(bytesOfShown(chosen), std::nullopt, format);
 }
 
 QStringList BatchPlan::chosen() const
@@ -329,10 +333,11 @@ QList<FileRun> BatchPlan::runs() const
     runs.reserve(m_files.size());
     for (const PlannedFile& file : m_files) {
         const QByteArray destination = file.destination.isEmpty()
-                                           ? destinationGuess(m_direction, file.source)
+                                           ? destinationGuess(m_direction, file.source, m_format)
                                            : file.destination;
-        runs << FileRun{file.shownSource(), shownFileName(destination), m_direction, file.source,
-                        destination};
+        runs << FileRun{file.shownSource(), shownFileName(destination),
+                        m_direction,        file.source,
+                        destination,        m_format};
     }
     return runs;
 }
@@ -358,6 +363,7 @@ BatchPlan BatchPlan::withoutExistingDestinations() const
 {
     BatchPlan plan;
     plan.m_direction = m_direction;
+    plan.m_format = m_format;
     plan.m_chosen = m_chosen;
     plan.m_skips = m_skips;
     for (const PlannedFile& file : m_files) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cipher/CipherDirection.h"
+#include "cipher/EncryptionFormat.h"
 #include "cipher/FileRun.h"
 
 #include <atomic>
@@ -125,20 +126,26 @@ public:
     // way. Reads the file system: run it off the GUI thread (PlanJob does).
     // The destinations stay Unknown: CRYPT names them (CryptPlanCall).
     using Progress = PlanProgress;
+    // `format`: what an encryption writes, which names its destinations.
     static BatchPlan select(const QByteArrayList& chosen, std::optional<CipherDirection> direction,
-                            const Progress& progress = {});
+                            const Progress& progress = {},
+                            EncryptionFormat format = EncryptionFormat::Native);
 
     // The same, with the destinations named and looked at here rather than
     // asked of CRYPT, on the calling thread. Kept for callers not yet on
     // PlanJob; of() and byNames() take names as text, as Qt's panels give
     // them (a byte that is not UTF-8 as U+FFFD, found again by
     // findShownPath) or as shownFileName() shows them.
-    static BatchPlan ofPaths(const QByteArrayList& chosen,
-                             std::optional<CipherDirection> direction);
-    static BatchPlan of(CipherDirection direction, const QStringList& chosen);
-    static BatchPlan byNames(const QStringList& chosen);
+    static BatchPlan ofPaths(const QByteArrayList& chosen, std::optional<CipherDirection> direction,
+                             EncryptionFormat format = EncryptionFormat::Native);
+    static BatchPlan of(CipherDirection direction, const QStringList& chosen,
+                        EncryptionFormat format = EncryptionFormat::Native);
+    static BatchPlan byNames(const QStringList& chosen,
+                             EncryptionFormat format = EncryptionFormat::Native);
 
     CipherDirection direction() const { return m_direction; }
+    // What an encryption writes; decrypting reads either format.
+    EncryptionFormat format() const { return m_format; }
     const QList<PlannedFile>& files() const { return m_files; }
     QList<PlannedFile>& files() { return m_files; }
     qsizetype size() const { return m_files.size(); }
@@ -173,6 +180,7 @@ private:
     struct Selection;
 
     CipherDirection m_direction = CipherDirection::Encrypt;
+    EncryptionFormat m_format = EncryptionFormat::Native;
     QByteArrayList m_chosen;
     QList<PlannedFile> m_files;
     qint64 m_totalBytes = 0;

@@ -57,14 +57,18 @@ FileBatchJob::FileBatchJob(ToolPaths tools, QObject* parent)
 {
 }
 
-QStringList FileBatchJob::arguments(CipherDirection direction, const QString& password)
+QStringList FileBatchJob::arguments(CipherDirection direction, const QString& password,
+                                    EncryptionFormat format)
 {
-    const QString operation =
-        direction == CipherDirection::Encrypt ? QStringLiteral("-e") : QStringLiteral("-d");
+    const bool encrypting = direction == CipherDirection::Encrypt;
+    const QString operation = encrypting ? QStringLiteral("-e") : QStringLiteral("-d");
+    const QStringList formats = encrypting ? formatOptions(format) : QStringList();
     if (passwordFitsTheInput(password))
-        return {QStringLiteral("--password-from"), QStringLiteral("0"),
-                QStringLiteral("--paths-from"), QStringLiteral("0"), operation};
-    return {QStringLiteral("--paths-from"), QStringLiteral("0"), operation, password};
+        return formats + QStringList{QStringLiteral("--password-from"), QStringLiteral("0"),
+                                     QStringLiteral("--paths-from"), QStringLiteral("0"),
+                                     operation};
+    return formats +
+           QStringList{QStringLiteral("--paths-from"), QStringLiteral("0"), operation, password};
 }
 
 QByteArray FileBatchJob::standardInput(const QString& password, const QStringList& files)
@@ -124,7 +128,7 @@ BatchReport FileBatchJob::run(const BatchPlan& plan, const QString& password, To
     });
     QByteArray input = standardInput(password, plan.sources());
     run.setStandardInput(std::move(input));
-    run.start(m_tools.crypt, arguments(plan.direction(), password), environment);
+    run.start(m_tools.crypt, arguments(plan.direction(), password, plan.format()), environment);
 
     const QString description = plan.direction() == CipherDirection::Encrypt
                                     ? Messages::tr("Encrypting %1 files…").arg(count)

@@ -29,7 +29,8 @@ public:
     // The command line and the standard input of the run. A password that
     // holds a line feed cannot be read from the input; it goes on the
     // command line then, as for a single file.
-    static QStringList arguments(CipherDirection direction, const QString& password);
+    static QStringList arguments(CipherDirection direction, const QString& password,
+                                 EncryptionFormat format = EncryptionFormat::Native);
     static QByteArray standardInput(const QString& password, const QStringList& files);
 
     // Runs the tool on the plan's files and returns when it has exited.

@@ -50,12 +50,14 @@ QString FileCipherJob::description(const FileRun& file)
 QStringList FileCipherJob::arguments(const FileRun& file, const QString& password)
 {
     const QString operation = file.encrypts() ? QStringLiteral("-e") : QStringLiteral("-d");
+    const QStringList formats = file.encrypts() ? formatOptions(file.format) : QStringList();
     // An argument is text, which cannot hold every name's bytes: such a
     // name goes on standard input, as bytes (standardInput()).
     if (!file.isShownExactly())
-        return {QStringLiteral("--paths-from"), QStringLiteral("0"), operation, password};
+        return formats + QStringList{QStringLiteral("--paths-from"), QStringLiteral("0"), operation,
+                                     password};
     // An absolute path never reads as a switch, whatever the file is called.
-    return {operation, password, QFileInfo(file.source).absoluteFilePath()};
+    return formats + QStringList{operation, password, QFileInfo(file.source).absoluteFilePath()};
 }
 
 QByteArray FileCipherJob::standardInput(const FileRun& file)

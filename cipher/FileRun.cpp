@@ -9,8 +9,6 @@ namespace vornik::cipher {
 
 namespace {
 
-const QString dotCrypt = QStringLiteral(".crypt");
-
 // The context under which the translation catalogue holds this file's texts.
 struct Messages
 {
@@ -24,10 +22,10 @@ QString line(QLatin1String format, const QString& path)
     return QString(format).arg(path) + QLatin1Char('\n');
 }
 
-QByteArray destinationOf(CipherDirection direction, const QByteArray& path)
+QByteArray destinationOf(CipherDirection direction, const QByteArray& path, EncryptionFormat format)
 {
     if (direction == CipherDirection::Encrypt)
-        return path + dotCrypt.toLatin1();
+        return path + encryptedExtension(format);
     return path.chopped(encryptedExtensionLength(path));
 }
 
@@ -47,28 +45,34 @@ qsizetype encryptedExtensionLength(QByteArrayView path)
     return extension == "crypt" || extension == "age" ? extension.size() + 1 : 0;
 }
 
-FileRun FileRun::of(CipherDirection direction, const QString& path)
+FileRun FileRun::of(CipherDirection direction, const QString& path, EncryptionFormat format)
 {
     const QString absolute = path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
-    return ofNative(direction, nativeFileName(absolute));
+    return ofNative(direction, nativeFileName(absolute), format);
 }
 
-FileRun FileRun::ofNative(CipherDirection direction, const QByteArray& path)
+FileRun FileRun::ofNative(CipherDirection direction, const QByteArray& path,
+                          EncryptionFormat format)
 {
     const QByteArray absolute = path.isEmpty() ? path : absoluteNativePath(path);
-    const QByteArray destination = destinationOf(direction, absolute);
-    return {shownFileName(absolute), shownFileName(destination), direction, absolute, destination};
+    const QByteArray destination = destinationOf(direction, absolute, format);
+    return {shownFileName(absolute),
+            shownFileName(destination),
+            direction,
+            absolute,
+            destination,
+            format};
 }
 
-FileRun FileRun::forName(const QString& path)
+FileRun FileRun::forName(const QString& path, EncryptionFormat format)
 {
-    return forNativeName(nativeFileName(path));
+    return forNativeName(nativeFileName(path), format);
 }
 
-FileRun FileRun::forNativeName(const QByteArray& path)
+FileRun FileRun::forNativeName(const QByteArray& path, EncryptionFormat format)
 {
     const bool named = hasEncryptedExtension(shownFileName(path));
-    return ofNative(named ? CipherDirection::Decrypt : CipherDirection::Encrypt, path);
+    return ofNative(named ? CipherDirection::Decrypt : CipherDirection::Encrypt, path, format);
 }
 
 QByteArray FileRun::sourceBytes() const

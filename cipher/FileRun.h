@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cipher/CipherDirection.h"
+#include "cipher/EncryptionFormat.h"
 #include "cipher/FileStatusLines.h"
 
 #include <QByteArray>
@@ -30,17 +31,24 @@ struct FileRun
     // read them through sourceBytes() and destinationBytes().
     QByteArray nativeSource;
     QByteArray nativeDestination;
+    // The format an encryption writes (its destination's extension says
+    // which); decrypting reads either.
+    EncryptionFormat format = EncryptionFormat::Native;
 
     bool operator==(const FileRun&) const = default;
 
     // The run on path in the given direction; a relative path counts from
     // the current folder.
-    static FileRun of(CipherDirection direction, const QString& path);
-    static FileRun ofNative(CipherDirection direction, const QByteArray& path);
+    // An encryption writes `format`.
+    static FileRun of(CipherDirection direction, const QString& path,
+                      EncryptionFormat format = EncryptionFormat::Native);
+    static FileRun ofNative(CipherDirection direction, const QByteArray& path,
+                            EncryptionFormat format = EncryptionFormat::Native);
     // The run a file's name asks for: a name ending in ".crypt" or ".age" is
-    // decrypted, any other encrypted.
-    static FileRun forName(const QString& path);
-    static FileRun forNativeName(const QByteArray& path);
+    // decrypted, any other encrypted (in `format`).
+    static FileRun forName(const QString& path, EncryptionFormat format = EncryptionFormat::Native);
+    static FileRun forNativeName(const QByteArray& path,
+                                 EncryptionFormat format = EncryptionFormat::Native);
 
     bool encrypts() const { return direction == CipherDirection::Encrypt; }
     QByteArray sourceBytes() const;

@@ -153,7 +153,7 @@ void FileCommands::chooseFolder(CipherDirection direction)
         if (paths.isEmpty())
             end();
         else
-            runBatch(BatchPlan::of(direction, paths));
+            runBatch(BatchPlan::of(direction, paths, m_format));
     });
 }
 
@@ -161,7 +161,7 @@ void FileCommands::filesChosen(CipherDirection direction, const QStringList& pat
 {
     // One file keeps the road it always took, with its own lines.
     if (paths.size() > 1)
-        runBatch(BatchPlan::of(direction, paths));
+        runBatch(BatchPlan::of(direction, paths, m_format));
     else if (direction == CipherDirection::Encrypt)
         encryptFilePanelDidEnd(paths.isEmpty() ? std::nullopt : std::optional(paths.first()));
     else
@@ -178,18 +178,18 @@ void FileCommands::openFile(const FileRun& file)
 void FileCommands::openFiles(const QStringList& paths)
 {
     if (paths.size() == 1 && !QFileInfo(paths.first()).isDir()) {
-        openFile(FileRun::forName(paths.first()));
+        openFile(FileRun::forName(paths.first(), m_format));
         return;
     }
     if (paths.isEmpty() || !begin())
         return;
-    runBatch(BatchPlan::byNames(paths));
+    runBatch(BatchPlan::byNames(paths, m_format));
 }
 
 void FileCommands::openNativePaths(const QByteArrayList& paths)
 {
     if (paths.size() == 1 && !cipher::statusOf(paths.first()).isDirectory) {
-        openFile(FileRun::forNativeName(paths.first()));
+        openFile(FileRun::forNativeName(paths.first(), m_format));
         return;
     }
     // A batch names its files as text; a name that text cannot hold exactly
@@ -248,8 +248,8 @@ void FileCommands::takeChosen(CipherDirection direction, const std::optional<QSt
         end();
         return;
     }
-    take(chosen.found() ? FileRun::ofNative(direction, chosen.native)
-                        : FileRun::of(direction, *path));
+    take(chosen.found() ? FileRun::ofNative(direction, chosen.native, m_format)
+                        : FileRun::of(direction, *path, m_format));
 }
 
 void FileCommands::take(const FileRun& file)
@@ -379,6 +379,55 @@ void FileCommands::reportFailure(const FileRun& file, cipher::CipherFailure fail
 }
 
 void FileCommands::runBatch(const BatchPlan& plan)
+{
+    // Up to this many files pass without a word: a few seconds at most.
+    constexpr qsizetype ageFilesWithoutQuestion = 10;
+    if (plan.direction() == CipherDirection::Encrypt &&
+        plan.format() == cipher::EncryptionFormat::Age && plan.size() > ageFilesWithoutQuestion) {
+        askAboutAgeCost(plan.size(), [this, plan](bool goOn) {
+            if (goOn)
+                runBatchOfKnownCost(plan);
+            else
+                end();
+        });
+        return;
+    }
+    runBatchOfKnownCost(plan);
+}
+
+void FileCommands::askAboutAgeCost(qsizetype files, std::function<void(bool goOn)> answer)
+{
+    // About half a second of scrypt per file at age's work factor.
+    const qsizetype seconds = (files + 1) / 2;
+    auto* question =
+        new QMessageBox(QMessageBox::Question, tr("age Format"),
+                        tr("Encrypting %1 files in the age format takes about %2 seconds more.")
+                            .arg(files)
+                            .arg(seconds),
+                        QMessageBox::NoButton, m_wiring.window);
+    question->setObjectName(QStringLiteral("ageCostQuestion"));
+    question->setInformativeText(
+        tr("The age format has no key shared by several files: the password is stretched for each "
+           "file on its own, which takes about half a second. Vornik's own format stretches it "
+           "once for all of them."));
+    QPushButton* encrypt = question->addButton(tr("&Encrypt All"), QMessageBox::AcceptRole);
+    encrypt->setObjectName(QStringLiteral("encryptAllButton"));
+    QPushButton* cancel = question->addButton(QMessageBox::Cancel);
+    question->setDefaultButton(encrypt);
+    question->setEscapeButton(cancel);
+    question->setWindowModality(Qt::WindowModal);
+    m_ageCostQuestion = question;
+    connect(question, &QMessageBox::finished, this,
+            [this, question, encrypt, answer = std::move(answer)] {
+                const bool goOn = question->clickedButton() == encrypt;
+                question->deleteLater();
+                // Answered once the question has closed, not from inside it.
+                QTimer::singleShot(0, this, [answer, goOn] { answer(goOn); });
+            });
+    question->open();
+}
+
+void FileCommands::runBatchOfKnownCost(const BatchPlan& plan)
 {
     const qsizetype existing = plan.existingDestinations().size();
     if (existing == 0) {

@@ -3,6 +3,7 @@
 #include "cipher/BatchPlan.h"
 #include "cipher/BatchReport.h"
 #include "cipher/CipherFailure.h"
+#include "cipher/EncryptionFormat.h"
 #include "cipher/FileRun.h"
 #include "cipher/ToolPaths.h"
 
@@ -80,10 +81,17 @@ public:
     void setFileChooser(std::unique_ptr<FileChooser> chooser);
     // How long a run goes before its progress dialog shows.
     void setProgressDialogDelay(std::chrono::milliseconds delay) { m_dialogDelay = delay; }
+    // The format files are encrypted in (native unless set); decrypting
+    // reads either.
+    void setEncryptionFormat(cipher::EncryptionFormat format) { m_format = format; }
+    cipher::EncryptionFormat encryptionFormat() const { return m_format; }
     // The replace question while it is open, else null.
     QMessageBox* replaceQuestion() const { return m_question.data(); }
     // The question about a batch's existing results while it is open, else null.
     QMessageBox* existingResultsQuestion() const { return m_existingQuestion.data(); }
+    // The question before a batch of many files is encrypted in the age
+    // format, while it is shown.
+    QMessageBox* ageCostQuestion() const { return m_ageCostQuestion.data(); }
     // The desktop's notifications by default; tests look through their own.
     void setDesktopNotifier(std::unique_ptr<DesktopNotifier> notifier);
     void setNotificationThreshold(std::chrono::milliseconds threshold)
@@ -118,6 +126,10 @@ private:
     void chooseFolder(cipher::CipherDirection direction);
     void filesChosen(cipher::CipherDirection direction, const QStringList& paths);
     void runBatch(const cipher::BatchPlan& plan);
+    // The age format has no key shared by a batch: each file's costs about
+    // half a second. Asked before more than a few files are encrypted so.
+    void askAboutAgeCost(qsizetype files, std::function<void(bool goOn)> answer);
+    void runBatchOfKnownCost(const cipher::BatchPlan& plan);
     void askAboutExistingResults(qsizetype count, qsizetype planned,
                                  std::function<void(ExistingResults answer)> answer);
     void runPlan(const cipher::BatchPlan& plan);
@@ -160,9 +172,11 @@ private:
     FileDropTarget* m_dropTarget = nullptr; // owned by the window
     QPointer<QMessageBox> m_question;
     QPointer<QMessageBox> m_existingQuestion;
+    QPointer<QMessageBox> m_ageCostQuestion;
     QPointer<QStatusBar> m_statusBar;
     std::unique_ptr<DesktopNotifier> m_notifier;
     std::chrono::milliseconds m_dialogDelay;
+    cipher::EncryptionFormat m_format = cipher::EncryptionFormat::Native;
     std::chrono::milliseconds m_notificationThreshold = defaultNotificationThreshold;
     bool m_busy = false;
 };

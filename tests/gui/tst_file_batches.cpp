@@ -4,6 +4,7 @@
 // notifications by a recorder.
 
 #include "app/ApplicationController.h"
+#include "app/EncryptionFormatChoice.h"
 #include "panels/DesktopNotifier.h"
 #include "panels/FileChooser.h"
 #include "panels/FileCommands.h"
@@ -106,6 +107,7 @@ private slots:
     void existingResultsAreAskedAboutOnce_data();
     void existingResultsAreAskedAboutOnce();
     void cancelInTheMiddleKeepsWhatIsDone();
+    void manyFilesInTheAgeFormatAreAskedAboutFirst();
     void aLongBatchIsAnnouncedWhenTheWindowIsNotActive_data();
     void aLongBatchIsAnnouncedWhenTheWindowIsNotActive();
 
@@ -356,6 +358,50 @@ void FileBatchesTest::existingResultsAreAskedAboutOnce()
         QCOMPARE(statusLine(), status);
     else
         QCOMPARE(destinationText(), before);
+}
+
+void FileBatchesTest::manyFilesInTheAgeFormatAreAskedAboutFirst()
+{
+    // Eleven files: one scrypt run each, so the window says so first.
+    m_controller->encryptionFormatChoice()->choose(vornik::cipher::EncryptionFormat::Age);
+    QStringList names;
+    for (int i = 1; i <= 11; ++i) {
+        names << QString::number(i);
+        write("many/" + names.last(), contentOf(names.last()));
+    }
+    m_chooser->folder = path("many");
+    for (const bool goOn : {false, true}) {
+        trigger("encryptFolderMenuItem");
+        QTRY_VERIFY_WITH_TIMEOUT(
+            commands()->ageCostQuestion() && commands()->ageCostQuestion()->isVisible(), 10000);
+        QMessageBox* question = commands()->ageCostQuestion();
+        QVERIFY(QTest::qWaitForWindowExposed(question));
+        QCOMPARE(question->text(),
+                 "Encrypting 11 files in the age format takes about 6 seconds more.");
+        QVERIFY(m_ended->isEmpty());
+        if (goOn)
+            QTest::mouseClick(question->findChild<QPushButton*>("encryptAllButton"),
+                              Qt::LeftButton);
+        else
+            QTest::keyClick(question, Qt::Key_Escape);
+        QVERIFY2(waitForEnd(), qPrintable(whatIsUp()));
+        for (const QString& name : names) {
+            const QString result = path("many/" + name + ".age");
+            QCOMPARE(QFile::exists(result), goOn);
+            if (goOn)
+                QVERIFY(readFile(result).startsWith("age-encryption.org/v1\n-> scrypt "));
+        }
+    }
+    QCOMPARE(statusLine(), "Encrypted 11 files");
+
+    // Decrypt Folder… takes them back as they are, without a question.
+    for (const QString& name : names)
+        QVERIFY(QFile::remove(path("many/" + name)));
+    trigger("decryptFolderMenuItem");
+    QVERIFY2(waitForEnd(), qPrintable(whatIsUp()));
+    QCOMPARE(statusLine(), "Decrypted 11 files");
+    for (const QString& name : names)
+        QCOMPARE(readFile(path("many/" + name)), contentOf(name));
 }
 
 void FileBatchesTest::cancelInTheMiddleKeepsWhatIsDone()
