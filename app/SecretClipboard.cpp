@@ -1,5 +1,6 @@
 #include "app/SecretClipboard.h"
 
+#include "app/WaylandClipboardClearer.h"
 #include "panels/SecretCopy.h"
 
 #include <QAbstractItemView>
@@ -14,16 +15,41 @@ namespace {
 
 constexpr QClipboard::Mode watchedModes[] = {QClipboard::Clipboard, QClipboard::Selection};
 
+// How long the application's end waits for wl-copy.
+constexpr std::chrono::milliseconds clearingAtTheEndTimeout = std::chrono::seconds(2);
+
+bool onWayland()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+std::unique_ptr<WaylandClipboardClearer> waylandClearerIfAny()
+{
+    if (!onWayland())
+        return nullptr;
+    return std::make_unique<WaylandClipboardClearer>();
+}
+
 } // namespace
 
-SecretClipboard::SecretClipboard(QObject* parent) : QObject(parent)
+SecretClipboard::SecretClipboard(QObject* parent) : SecretClipboard(waylandClearerIfAny(), parent)
 {
+}
+
+SecretClipboard::SecretClipboard(std::unique_ptr<WaylandClipboardClearer> waylandClearer,
+                                 QObject* parent)
+    : QObject(parent)
+{
+    if (waylandClearer && waylandClearer->isAvailable()) {
+        m_waylandClearer = std::move(waylandClearer);
+        connect(m_waylandClearer.get(), &WaylandClipboardClearer::finished, this,
+                &SecretClipboard::finishClearing);
+    }
     for (std::size_t i = 0; i < m_timers.size(); ++i) {
         const QClipboard::Mode mode = watchedModes[i];
         auto* timer = new QTimer(this);
         timer->setSingleShot(true);
-        connect(timer, &QTimer::timeout, this,
-                [this, mode] { emit clearDue(mode, clearIfSecret(mode)); });
+        connect(timer, &QTimer::timeout, this, [this, mode] { clearWhenDue(mode); });
         m_timers[i] = timer;
     }
     connect(QGuiApplication::clipboard(), &QClipboard::changed, this,
@@ -38,8 +64,13 @@ SecretClipboard::~SecretClipboard()
 
 void SecretClipboard::clearSecrets()
 {
-    for (const QClipboard::Mode mode : watchedModes)
+    for (const QClipboard::Mode mode : watchedModes) {
+        // The window may be closed already, and with it the focus gone.
+        if (m_waylandClearer && holdsSecretCopy(mode) &&
+            QGuiApplication::applicationState() != Qt::ApplicationActive)
+            static_cast<void>(m_waylandClearer->clearNow(mode, clearingAtTheEndTimeout));
         clearIfSecret(mode);
+    }
 }
 
 QTimer* SecretClipboard::timerFor(QClipboard::Mode mode) const
@@ -95,14 +126,41 @@ void SecretClipboard::followChange(QClipboard::Mode mode)
         timerFor(mode)->start(m_clearDelay);
 }
 
-bool SecretClipboard::clearIfSecret(QClipboard::Mode mode)
+bool SecretClipboard::holdsSecretCopy(QClipboard::Mode mode) const
 {
-    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QClipboard* clipboard = QGuiApplication::clipboard();
     if (mode == QClipboard::Selection && !clipboard->supportsSelection())
         return false;
-    if (!panels::isSecretCopy(clipboard->mimeData(mode)))
+    return panels::isSecretCopy(clipboard->mimeData(mode));
+}
+
+void SecretClipboard::clearWhenDue(QClipboard::Mode mode)
+{
+    if (!holdsSecretCopy(mode)) {
+        emit clearDue(mode, false);
+        return;
+    }
+    // Without the focus, a Wayland client's own clearing may be ignored.
+    if (m_waylandClearer && QGuiApplication::applicationState() != Qt::ApplicationActive) {
+        m_waylandClearer->clear(mode);
+        return;
+    }
+    emit clearDue(mode, clearIfSecret(mode));
+}
+
+void SecretClipboard::finishClearing(QClipboard::Mode mode, bool clearedElsewhere)
+{
+    // What wl-copy could not clear, Qt still may: some compositors let a
+    // client clear its own copy without the focus.
+    const bool cleared = clearedElsewhere || clearIfSecret(mode);
+    emit clearDue(mode, cleared);
+}
+
+bool SecretClipboard::clearIfSecret(QClipboard::Mode mode)
+{
+    if (!holdsSecretCopy(mode))
         return false;
-    clipboard->clear(mode);
+    QGuiApplication::clipboard()->clear(mode);
     return true;
 }
 

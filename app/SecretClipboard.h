@@ -2,6 +2,7 @@
 
 #include <array>
 #include <chrono>
+#include <memory>
 #include <QClipboard>
 #include <QList>
 #include <QObject>
@@ -13,6 +14,8 @@ class QTimer;
 
 namespace vornik::app {
 
+class WaylandClipboardClearer;
+
 // Keeps copies of plaintext from outliving their use. When one of the text
 // views puts plaintext on the clipboard (or, under X11, into the selection),
 // that copy is cleared after a while if it is still there, and when the
@@ -22,6 +25,11 @@ namespace vornik::app {
 // the numbers of a sequence. Those widgets copy as Qt's do; the copy is made
 // a secret copy (panels/SecretCopy.h) the moment it reaches the clipboard,
 // before any other program can ask for it.
+//
+// On Wayland a client may change the clipboard only while it has the
+// keyboard focus: when the delay runs out while another window has it, or
+// when the application ends, the copy is cleared through wl-clipboard's
+// tools (WaylandClipboardClearer), where they are installed.
 class SecretClipboard : public QObject
 {
     Q_OBJECT
@@ -30,6 +38,10 @@ public:
     static constexpr std::chrono::milliseconds defaultClearDelay = std::chrono::seconds(60);
 
     explicit SecretClipboard(QObject* parent = nullptr);
+    // Clears through the given clearer on Wayland (tests give one that runs
+    // tools of their own); no clearer, or one without its tools, leaves
+    // clearing to Qt.
+    SecretClipboard(std::unique_ptr<WaylandClipboardClearer> waylandClearer, QObject* parent);
     // Clears what is still a copy of plaintext.
     ~SecretClipboard() override;
 
@@ -48,19 +60,24 @@ public:
     void treatCopiesAsSecret(QAbstractItemView* view);
 
 signals:
-    // The delay of a copy of plaintext has run out; cleared says whether
-    // the copy was still there and has gone.
+    // The delay of a copy of plaintext has run out and its clearing is
+    // over; cleared says whether the copy was still there and has gone.
     void clearDue(QClipboard::Mode mode, bool cleared);
 
 private:
     void followChange(QClipboard::Mode mode);
     bool isCopiedFromASecretWidget(const QString& text) const;
+    bool holdsSecretCopy(QClipboard::Mode mode) const;
+    void clearWhenDue(QClipboard::Mode mode);
+    void finishClearing(QClipboard::Mode mode, bool clearedElsewhere);
     bool clearIfSecret(QClipboard::Mode mode);
     QTimer* timerFor(QClipboard::Mode mode) const;
 
     std::chrono::milliseconds m_clearDelay = defaultClearDelay;
     // One for the clipboard, one for the X11 selection.
     std::array<QTimer*, 2> m_timers{};
+    // Set on Wayland where wl-clipboard is installed.
+    std::unique_ptr<WaylandClipboardClearer> m_waylandClearer;
     QList<QPointer<QLineEdit>> m_secretFields;
     QList<QPointer<QAbstractItemView>> m_secretViews;
 };

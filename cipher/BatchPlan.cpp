@@ -203,11 +203,16 @@ void BatchPlan::Selection::takeChosen(const QByteArray& chosenPath)
     };
     // Followed where its link leads: the user named it.
     if (::stat(path.constData(), &status) != 0) {
+        // A folder on the way that may not be looked into hides what is there.
+        const bool hidden = errno == EACCES;
         struct stat link
         {
         };
         const bool dangling = ::lstat(path.constData(), &link) == 0 && S_ISLNK(link.st_mode);
-        plan.m_skips.add(dangling ? SkipReason::SymbolicLink : SkipReason::Missing, path);
+        plan.m_skips.add(dangling ? SkipReason::SymbolicLink
+                         : hidden ? SkipReason::UnreadableFolder
+                                  : SkipReason::Missing,
+                         path);
         return;
     }
     if (S_ISREG(status.st_mode)) {

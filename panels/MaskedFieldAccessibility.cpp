@@ -115,11 +115,9 @@ void passOn(QAccessibleEvent* event)
         previousHandler(event);
         return;
     }
-    // The accessible table has taken in a change of its model before any
-    // handler sees the event, and would take it in a second time on the way
-    // round below; the Linux bridge has nothing to say about such changes.
-    if (event->type() == QAccessible::TableModelChanged)
-        return;
+    // On the way round, an accessible table takes in a change of its model
+    // a second time; it rebuilds its cells from their model indexes, so the
+    // second time changes nothing.
     // The platform's bridge hears of an event only while no handler is
     // installed: ours steps aside for this one.
     QAccessible::installUpdateHandler(nullptr);

@@ -24,12 +24,18 @@ QByteArray secretHint()
     return QByteArrayLiteral("secret");
 }
 
+QString secretCopyMarkerFormat()
+{
+    return QStringLiteral("application/x-vornik-secret-copy");
+}
+
 QMimeData* makeSecretCopy(const QString& text)
 {
     auto* copy = new SecretTextMimeData;
     // The text first: a program that takes the first format takes the text.
     copy->setText(text);
     copy->setData(passwordManagerHintFormat(), secretHint());
+    copy->setData(secretCopyMarkerFormat(), QByteArrayLiteral("1"));
     return copy;
 }
 

@@ -18,6 +18,11 @@ namespace vornik::panels {
 QString passwordManagerHintFormat();
 QByteArray secretHint();
 
+// A MIME type of the application's own that every secret copy carries too,
+// so that a program that lists the clipboard's types (wl-paste --list-types)
+// can tell that the copy is still the application's without reading it.
+QString secretCopyMarkerFormat();
+
 // A new secret copy of the text, for the clipboard to own.
 QMimeData* makeSecretCopy(const QString& text);
 

@@ -113,6 +113,15 @@ if [ "$mode" = package ]; then
             *) fail "the package depends on $library: Depends: $depends" ;;
         esac
     done
+    # The Wayland plug-in, and wl-copy, which clears a secret copy on
+    # Wayland while another window has the focus.
+    recommends=$(dpkg-deb --field "$deb" Recommends)
+    for package in qt6-wayland wl-clipboard; do
+        case " $recommends," in
+            *" $package "* | *" $package,"*) pass "the package recommends $package" ;;
+            *) fail "the package recommends $package: Recommends: $recommends" ;;
+        esac
+    done
 
     # Errors and warnings fail; informational tags do not.
     check "lintian reports no error and no warning" \

@@ -307,13 +307,17 @@ void TestBatchPlanning::unreadableFoldersAreCountedAndNamed()
     // Its names can be listed, but not looked at.
     QCOMPARE(::chmod(at("top/listable").constData(), 0400), 0);
 
-    const BatchPlan plan = withoutAccessOverrides(
-        [this] { return BatchPlan::select({at("top")}, CipherDirection::Encrypt); });
+    // The folder, and a file chosen inside the locked one.
+    const BatchPlan plan = withoutAccessOverrides([this] {
+        return BatchPlan::select({at("top"), at("top/locked/hidden")}, CipherDirection::Encrypt);
+    });
     QCOMPARE(plan.sourcePaths(), (QByteArrayList{at("top/a"), at("top/z")}));
-    QCOMPARE(plan.skips().unreadableFolders, 2);
+    QCOMPARE(plan.skips().unreadableFolders, 3);
+    QCOMPARE(plan.skips().missing, 0);
     QCOMPARE(plan.skips().named,
              (QList<SkippedPath>{{at("top/listable"), SkipReason::UnreadableFolder},
-                                 {at("top/locked"), SkipReason::UnreadableFolder}}));
+                                 {at("top/locked"), SkipReason::UnreadableFolder},
+                                 {at("top/locked/hidden"), SkipReason::UnreadableFolder}}));
 }
 
 void TestBatchPlanning::foldersTooDeepOrTooLongToOpenAreCountedAndNamed()

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <QAccessible>
+#include <QComboBox>
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -17,6 +18,9 @@
 #include <QDBusVariant>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
@@ -141,6 +145,7 @@ private slots:
 
     void aHiddenPasswordReachesTheBusAsMasks();
     void theFieldReadsAsItsNameAndMasks();
+    void theSequenceTableReadsRightAsItGrows();
 
 private:
     // What the listener heard from the field since the last call.
@@ -317,6 +322,48 @@ void AssistiveTechnologyTest::theFieldReadsAsItsNameAndMasks()
     QCOMPARE(property(m_show, QStringLiteral("org.a11y.atspi.Accessible"), QStringLiteral("Name"))
                  .toString(),
              QStringLiteral("Hide"));
+}
+
+// While a screen reader listens, every change of Qt's accessibility goes
+// through the handler that masks the password: the table's cells still
+// follow their rows as entries are inserted and removed.
+void AssistiveTechnologyTest::theSequenceTableReadsRightAsItGrows()
+{
+    auto* panel = m_controller->encryptionByNumericalSequenceBox();
+    QTest::mouseClick(m_controller->mainWindow()->findChild<QRadioButton*>(
+                          QStringLiteral("byNumericalSequenceRadioButton")),
+                      Qt::LeftButton);
+    QAccessibleInterface* table =
+        QAccessible::queryAccessibleInterface(panel->mathematicalOperationTableView());
+    QVERIFY(table && table->tableInterface());
+    auto* popUp = panel->findChild<QComboBox*>(QStringLiteral("mathematicalOperationPopUpButton"));
+    QVERIFY(popUp);
+    const QStringList names{"Add by", "Subtract by", "Multiply by"};
+    for (int row = 0; row < names.size(); ++row) {
+        popUp->setCurrentIndex(row);
+        panel->mathematicalOperationTextField()->setText(QString::number(row + 1));
+        QTest::mouseClick(panel->insertMathematicalOperationButton(), Qt::LeftButton);
+        // Each cell asked for as it comes, so that the table keeps them.
+        for (int above = 0; above <= row; ++above) {
+            QCOMPARE(table->tableInterface()->cellAt(above, 0)->text(QAccessible::Name),
+                     names.at(above));
+            QCOMPARE(table->tableInterface()->cellAt(above, 1)->text(QAccessible::Name),
+                     QString::number(above + 1));
+        }
+    }
+    QCOMPARE(table->tableInterface()->rowCount(), 3);
+
+    // The rows below a removed one move up, once.
+    QTableView* view = panel->mathematicalOperationTableView();
+    view->selectRow(0);
+    QTest::mouseClick(panel->removeMathematicalOperationButton(), Qt::LeftButton);
+    QCOMPARE(table->tableInterface()->rowCount(), 2);
+    for (int row = 0; row < 2; ++row) {
+        QCOMPARE(table->tableInterface()->cellAt(row, 0)->text(QAccessible::Name),
+                 names.at(row + 1));
+        QCOMPARE(table->tableInterface()->cellAt(row, 1)->text(QAccessible::Name),
+                 QString::number(row + 2));
+    }
 }
 
 QTEST_MAIN(AssistiveTechnologyTest)

@@ -6,6 +6,7 @@
 #include "app/ApplicationController.h"
 #include "app/EditMenu.h"
 #include "app/SecretClipboard.h"
+#include "app/WaylandClipboardClearer.h"
 #include "panels/PlainTextView.h"
 #include "panels/SecretCopy.h"
 #include "panels/TextPipeline.h"
@@ -15,6 +16,7 @@
 
 #include <memory>
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -29,11 +31,13 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QTextCursor>
 #include <QToolButton>
 
 using namespace std::chrono_literals;
 using vornik::app::ApplicationController;
 using vornik::app::SecretClipboard;
+using vornik::app::WaylandClipboardClearer;
 using vornik::cipher::ToolPaths;
 using vornik::panels::PlainTextView;
 
@@ -55,8 +59,9 @@ QClipboard* clipboard()
     return QGuiApplication::clipboard();
 }
 
-QStringList formatsOf(const QMimeData* data)
+QStringList formatsOnTheClipboard(QClipboard::Mode mode = QClipboard::Clipboard)
 {
+    const QMimeData* data = clipboard()->mimeData(mode);
     QStringList formats = data ? data->formats() : QStringList();
     // Qt's Wayland clipboard offers the text under this name as well: the
     // same text, in UTF-8.
@@ -64,13 +69,83 @@ QStringList formatsOf(const QMimeData* data)
     return formats;
 }
 
-QStringList formatsOnTheClipboard()
+const QStringList secretFormats{QStringLiteral("text/plain"),
+                                vornik::panels::passwordManagerHintFormat(),
+                                vornik::panels::secretCopyMarkerFormat()};
+
+QString selectionName(QClipboard::Mode mode)
 {
-    return formatsOf(clipboard()->mimeData());
+    return mode == QClipboard::Selection ? QStringLiteral("primary") : QStringLiteral("clipboard");
 }
 
-const QStringList secretFormats{QStringLiteral("text/plain"),
-                                vornik::panels::passwordManagerHintFormat()};
+// What another program reads from the clipboard or the selection: through
+// wl-paste on Wayland, through xclip on X11. Empty when nothing is there.
+QString readFromOutside(QClipboard::Mode mode)
+{
+    QProcess reader;
+    if (window_test::onWayland()) {
+        QStringList arguments{QStringLiteral("--no-newline")};
+        if (mode == QClipboard::Selection)
+            arguments << QStringLiteral("--primary");
+        reader.start(QStringLiteral("wl-paste"), arguments);
+    } else {
+        reader.start(QStringLiteral("xclip"),
+                     {QStringLiteral("-o"), QStringLiteral("-selection"), selectionName(mode)});
+    }
+    // The owner may be this very process: it serves the request meanwhile.
+    if (!QTest::qWaitFor([&] { return reader.state() == QProcess::NotRunning; }, 5000)) {
+        reader.kill();
+        reader.waitForFinished();
+        return QStringLiteral("(no answer)");
+    }
+    return QString::fromUtf8(reader.readAllStandardOutput());
+}
+
+// Another program copies the text and keeps serving it until it is ended.
+bool copyFromOutside(QProcess& owner, QClipboard::Mode mode, const QString& text)
+{
+    if (window_test::onWayland()) {
+        QStringList arguments{QStringLiteral("--foreground")};
+        if (mode == QClipboard::Selection)
+            arguments << QStringLiteral("--primary");
+        owner.start(QStringLiteral("wl-copy"), arguments << QStringLiteral("--") << text);
+    } else {
+        owner.start(QStringLiteral("xclip"),
+                    {QStringLiteral("-quiet"), QStringLiteral("-selection"), selectionName(mode)});
+        owner.write(text.toUtf8());
+        owner.closeWriteChannel();
+    }
+    return owner.waitForStarted() &&
+           QTest::qWaitFor([&] { return readFromOutside(mode) == text; }, 5000);
+}
+
+// Presses keys on the keyboard: on Wayland through a virtual keyboard
+// (wtype), since a client may set the clipboard only with the serial of a
+// real key press; on X11 as Qt's test events, which the X server needs no
+// more for.
+bool pressKeys(QWidget* widget, Qt::KeyboardModifier modifier, Qt::Key key)
+{
+    if (!window_test::onWayland()) {
+        QTest::keyClick(widget, key, modifier);
+        return true;
+    }
+    const QString held =
+        modifier == Qt::ShiftModifier ? QStringLiteral("shift") : QStringLiteral("ctrl");
+    const QString pressed = key == Qt::Key_End ? QStringLiteral("End") : QStringLiteral("c");
+    QProcess typist;
+    typist.start(QStringLiteral("wtype"), {QStringLiteral("-M"), held, QStringLiteral("-k"),
+                                           pressed, QStringLiteral("-m"), held});
+    return QTest::qWaitFor([&] { return typist.state() == QProcess::NotRunning; }, 5000) &&
+           typist.exitCode() == 0;
+}
+
+void endProcess(QProcess& process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.kill();
+    process.waitForFinished();
+}
 const QStringList ordinaryFormats{QStringLiteral("text/plain")};
 
 } // namespace
@@ -96,8 +171,16 @@ private slots:
     void aHiddenPasswordIsNotCopied();
     void aPasteSurvivesAnOwnerThatQuits_data();
     void aPasteSurvivesAnOwnerThatQuits();
+    void aCopyIsClearedWhileAnotherProgramHasTheFocus_data();
+    void aCopyIsClearedWhileAnotherProgramHasTheFocus();
+    void wlCopyClearsOnlyTheMarkedCopy_data();
+    void wlCopyClearsOnlyTheMarkedCopy();
 
 private:
+    // Makes a copy of plaintext as a user does and moves the focus to
+    // another program, which runs in OTHER; gives the copied text, or what
+    // went wrong in parentheses.
+    QString copyAndLookElsewhere(QClipboard::Mode mode, QProcess& other);
     QPlainTextEdit* view(const QString& name) const;
     // Selects a view's whole text and copies it as the user does.
     void copyAll(QPlainTextEdit* view, const QString& how);
@@ -340,10 +423,8 @@ void ClipboardTest::aCopyOfAShownPasswordOrASequenceIsSecret()
                         Qt::ControlModifier);
     }
 
-    const QMimeData* data = clipboard()->mimeData(mode);
-    QVERIFY(data);
-    QCOMPARE(formatsOf(data), secretFormats);
-    QCOMPARE(data->text(), secret);
+    QCOMPARE(formatsOnTheClipboard(mode), secretFormats);
+    QCOMPARE(clipboard()->text(mode), secret);
     QTRY_VERIFY_WITH_TIMEOUT(!due.isEmpty(), 5000);
     QCOMPARE(due.first().at(0).value<QClipboard::Mode>(), mode);
     QCOMPARE(due.first().at(1).toBool(), true);
@@ -390,23 +471,29 @@ void ClipboardTest::aPasteSurvivesAnOwnerThatQuits()
     QFETCH(QString, target);
     QFETCH(QClipboard::Mode, mode);
     QFETCH(bool, quitBefore);
-    const QString selection =
-        mode == QClipboard::Selection ? QStringLiteral("primary") : QStringLiteral("clipboard");
-    // The owner and the other reader: xclip on X11, wl-copy and wl-paste on
-    // Wayland, each serving one request and then quitting.
+    // The owner: xclip on X11, wl-copy on Wayland, each serving one paste.
+    const bool primary = mode == QClipboard::Selection;
     const bool wayland = window_test::onWayland();
-    const QStringList primary =
-        mode == QClipboard::Selection ? QStringList{QStringLiteral("--primary")} : QStringList();
+    QStringList ownerArguments;
+    QStringList readerArguments;
+    if (wayland) {
+        ownerArguments =
+            QStringList{QStringLiteral("--foreground"), QStringLiteral("--paste-once")};
+        readerArguments = QStringList{QStringLiteral("--no-newline")};
+        if (primary) {
+            ownerArguments << QStringLiteral("--primary");
+            readerArguments << QStringLiteral("--primary");
+        }
+    } else {
+        const QString selection = primary ? QStringLiteral("primary") : QStringLiteral("clipboard");
+        ownerArguments = QStringList{QStringLiteral("-quiet"), QStringLiteral("-loops"),
+                                     QStringLiteral("1"), QStringLiteral("-selection"), selection};
+        readerArguments =
+            QStringList{QStringLiteral("-o"), QStringLiteral("-selection"), selection};
+    }
     QSignalSpy taken(clipboard(), &QClipboard::changed);
     QProcess owner;
-    if (wayland)
-        owner.start(QStringLiteral("wl-copy"),
-                    QStringList{QStringLiteral("--foreground"), QStringLiteral("--paste-once")} +
-                        primary);
-    else
-        owner.start(QStringLiteral("xclip"),
-                    {QStringLiteral("-quiet"), QStringLiteral("-loops"), QStringLiteral("1"),
-                     QStringLiteral("-selection"), selection});
+    owner.start(wayland ? QStringLiteral("wl-copy") : QStringLiteral("xclip"), ownerArguments);
     QVERIFY2(owner.waitForStarted(),
              "xclip or wl-copy is missing (scripts/install-deps.sh installs them)");
     owner.write("pasted");
@@ -415,12 +502,8 @@ void ClipboardTest::aPasteSurvivesAnOwnerThatQuits()
     if (quitBefore) {
         // Its one request served elsewhere, the owner has gone.
         QProcess reader;
-        if (wayland)
-            reader.start(QStringLiteral("wl-paste"),
-                         QStringList{QStringLiteral("--no-newline")} + primary);
-        else
-            reader.start(QStringLiteral("xclip"),
-                         {QStringLiteral("-o"), QStringLiteral("-selection"), selection});
+        reader.start(wayland ? QStringLiteral("wl-paste") : QStringLiteral("xclip"),
+                     readerArguments);
         QVERIFY(reader.waitForFinished(5000));
         QCOMPARE(reader.readAllStandardOutput(), QByteArray("pasted"));
         QVERIFY(owner.waitForFinished(5000));
@@ -451,13 +534,127 @@ void ClipboardTest::aPasteSurvivesAnOwnerThatQuits()
     QCOMPARE(fieldText(), quitBefore ? QString() : QStringLiteral("pasted"));
     if (!quitBefore)
         QVERIFY(owner.waitForFinished(5000));
-    // The second paste finds no owner at all. Qt's Wayland clipboard keeps
-    // what it read once and may paste it again; on X11 nothing comes.
+    // The second paste finds no owner at all. (Qt's Wayland clipboard keeps
+    // the text it was given, and may paste it again.)
     const QString before = fieldText();
     paste();
-    if (!wayland)
+    if (wayland)
+        QVERIFY(fieldText() == before || fieldText().size() == before.size() * 2);
+    else
         QCOMPARE(fieldText(), before);
     QVERIFY(m_controller->mainWindow()->isVisible());
+}
+
+void ClipboardTest::aCopyIsClearedWhileAnotherProgramHasTheFocus_data()
+{
+    QTest::addColumn<QClipboard::Mode>("mode");
+    QTest::addColumn<bool>("copiedMeanwhile");
+    QTest::newRow("clipboard") << QClipboard::Clipboard << false;
+    QTest::newRow("clipboard, another program's copy meanwhile") << QClipboard::Clipboard << true;
+    QTest::newRow("selection") << QClipboard::Selection << false;
+}
+
+// A Wayland client that has not the focus cannot clear the clipboard
+// itself: the copy must go all the same, and what another program copied
+// meanwhile must stay.
+// Copies the source view's plaintext as a user does, to the clipboard with
+// Ctrl+C or to the selection by selecting its first line with the keys, and
+// gives the focus to another program's window; the copy's text is returned.
+QString ClipboardTest::copyAndLookElsewhere(QClipboard::Mode mode, QProcess& other)
+{
+    QPlainTextEdit* source = m_controller->sourceTextView();
+    source->setPlainText(plaintext);
+    source->setFocus(Qt::OtherFocusReason);
+    if (!QTest::qWaitFor([source] { return source->hasFocus(); }, 2000))
+        return QStringLiteral("(no focus)");
+    QString copied = plaintext;
+    if (mode == QClipboard::Clipboard) {
+        source->selectAll();
+        if (!pressKeys(source, Qt::ControlModifier, Qt::Key_C))
+            return QStringLiteral("(no keys)");
+    } else {
+        source->moveCursor(QTextCursor::Start);
+        if (!pressKeys(source, Qt::ShiftModifier, Qt::Key_End))
+            return QStringLiteral("(no keys)");
+        copied = QStringLiteral("Dear Anna,");
+    }
+    if (!QTest::qWaitFor([&] { return readFromOutside(mode) == copied; }, 5000))
+        return QStringLiteral("(not copied)");
+
+    other.start(QStringLiteral(VORNIK_FOCUS_TAKER));
+    QByteArray said;
+    const bool elsewhere = other.waitForStarted() && QTest::qWaitFor(
+                                                         [&] {
+                                                             said += other.readAllStandardOutput();
+                                                             return said.contains("active") &&
+                                                                    !QApplication::activeWindow();
+                                                         },
+                                                         5000);
+    return elsewhere ? copied : QStringLiteral("(the focus stayed)");
+}
+
+void ClipboardTest::aCopyIsClearedWhileAnotherProgramHasTheFocus()
+{
+    QFETCH(QClipboard::Mode, mode);
+    QFETCH(bool, copiedMeanwhile);
+    if (mode == QClipboard::Selection && !clipboard()->supportsSelection())
+        QSKIP("No selection on this platform");
+    // Long enough for the other program to come up and take the focus.
+    m_controller->secretClipboard()->setClearDelay(5s);
+    QSignalSpy due(m_controller->secretClipboard(), &SecretClipboard::clearDue);
+    QProcess other;
+    QCOMPARE(copyAndLookElsewhere(mode, other),
+             mode == QClipboard::Clipboard ? plaintext : QStringLiteral("Dear Anna,"));
+    const QString note = QStringLiteral("a note of another program");
+    QProcess owner;
+    if (copiedMeanwhile)
+        QVERIFY(copyFromOutside(owner, mode, note));
+    QVERIFY2(due.isEmpty(), "the delay ran out before the focus had gone");
+
+    QTRY_VERIFY_WITH_TIMEOUT(!due.isEmpty(), 15000);
+    QCOMPARE(due.first().at(0).value<QClipboard::Mode>(), mode);
+    QCOMPARE(due.first().at(1).toBool(), !copiedMeanwhile);
+    QCOMPARE(readFromOutside(mode), copiedMeanwhile ? note : QString());
+    endProcess(owner);
+    endProcess(other);
+}
+
+void ClipboardTest::wlCopyClearsOnlyTheMarkedCopy_data()
+{
+    QTest::addColumn<QClipboard::Mode>("mode");
+    QTest::addColumn<bool>("copiedMeanwhile");
+    QTest::newRow("clipboard") << QClipboard::Clipboard << false;
+    QTest::newRow("clipboard, another program's copy meanwhile") << QClipboard::Clipboard << true;
+    QTest::newRow("selection") << QClipboard::Selection << false;
+    QTest::newRow("selection, another program's copy meanwhile") << QClipboard::Selection << true;
+}
+
+// sway lets a client clear its own copy without the focus, GNOME does not:
+// the clearing through wl-copy, which holds on both, is checked on its own.
+void ClipboardTest::wlCopyClearsOnlyTheMarkedCopy()
+{
+    QFETCH(QClipboard::Mode, mode);
+    QFETCH(bool, copiedMeanwhile);
+    if (!window_test::onWayland())
+        QSKIP("wl-clipboard's tools work on Wayland only");
+    QProcess other;
+    QVERIFY(!copyAndLookElsewhere(mode, other).startsWith(QLatin1Char('(')));
+    const QString note = QStringLiteral("a note of another program");
+    QProcess owner;
+    if (copiedMeanwhile)
+        QVERIFY(copyFromOutside(owner, mode, note));
+
+    WaylandClipboardClearer clearer;
+    QVERIFY2(clearer.isAvailable(),
+             "wl-clipboard is missing (scripts/install-deps.sh installs it)");
+    QSignalSpy finished(&clearer, &WaylandClipboardClearer::finished);
+    clearer.clear(mode);
+    QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 10000);
+    QCOMPARE(finished.first().at(0).value<QClipboard::Mode>(), mode);
+    QCOMPARE(finished.first().at(1).toBool(), !copiedMeanwhile);
+    QCOMPARE(readFromOutside(mode), copiedMeanwhile ? note : QString());
+    endProcess(owner);
+    endProcess(other);
 }
 
 QTEST_MAIN(ClipboardTest)
