@@ -14,12 +14,12 @@
 #include "app/TextFileCommands.h"
 #include "app/WindowPlacement.h"
 #include "cipher/EncryptedText.h"
+#include "cipher/NativeFileNames.h"
 #include "panels/FileCommands.h"
 #include "panels/LongLineWrapGuard.h"
 #include "panels/MessageSheets.h"
 #include "panels/PendingFileBanner.h"
-#include "panels/RunFeedback.h"
-#include "panels/RunGuard.h"
+#include "panels/RunSession.h"
 #include "panels/TextPipeline.h"
 #include "panels/VNByNumericalSequenceBox.h"
 #include "panels/VNByPasswordBox.h"
@@ -136,14 +136,14 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
             &SecretClipboard::clearSecrets);
 
     // A run shows in the status bar; while it lasts, nothing else can start one.
-    m_runGuard = std::make_unique<panels::RunGuard>();
     m_mainWindow->statusBar()->setObjectName(QStringLiteral("statusBar"));
-    m_runFeedback = std::make_unique<panels::RunFeedback>(m_mainWindow->statusBar());
-    m_runFeedback->holdDuringEveryRun(m_form->encryptionMethodBox);
-    m_runFeedback->holdDuringEveryRun(m_form->encryptFileMenuItem);
-    m_runFeedback->holdDuringEveryRun(m_form->decryptFileMenuItem);
-    m_runFeedback->holdDuringEveryRun(m_form->encryptFolderMenuItem);
-    m_runFeedback->holdDuringEveryRun(m_form->decryptFolderMenuItem);
+    m_runSession =
+        std::make_unique<panels::RunSession>(m_mainWindow.get(), m_mainWindow->statusBar());
+    m_runSession->holdDuringEveryRun(m_form->encryptionMethodBox);
+    m_runSession->holdDuringEveryRun(m_form->encryptFileMenuItem);
+    m_runSession->holdDuringEveryRun(m_form->decryptFileMenuItem);
+    m_runSession->holdDuringEveryRun(m_form->encryptFolderMenuItem);
+    m_runSession->holdDuringEveryRun(m_form->decryptFolderMenuItem);
 
     // Ctrl+Return in the source text performs with the chosen method's panel.
     for (const QKeySequence& keys :
@@ -161,7 +161,7 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
                      m_mainWindow.get(),
                      m_form->encryptionByPasswordBox->encryptionDecryptionPasswordField(),
                      m_form->sourceTextView, m_form->destinationTextView, m_sheets.get(),
-                     m_runGuard.get(), m_mainWindow->statusBar()});
+                     m_runSession.get(), m_mainWindow->statusBar()});
     connect(m_form->encryptFileMenuItem, &QAction::triggered, m_fileCommands.get(),
             &panels::FileCommands::encryptFileMenuItemClicked);
     connect(m_form->decryptFileMenuItem, &QAction::triggered, m_fileCommands.get(),
@@ -177,19 +177,19 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
                 m_pipeline->setEncryptionFormat(format);
                 m_fileCommands->setEncryptionFormat(format);
             });
-    m_runFeedback->holdDuringEveryRun(m_formatChoice->action());
+    m_runSession->holdDuringEveryRun(m_formatChoice->action());
     m_textFiles = std::make_unique<TextFileCommands>(TextFileCommands::Wiring{
         m_mainWindow.get(), m_form->fileMenu, m_form->encryptFileMenuItem, m_form->sourceTextView,
         m_form->destinationTextView, m_sheets.get()});
-    m_runFeedback->holdDuringEveryRun(m_textFiles->openTextAction());
-    m_runFeedback->holdDuringEveryRun(m_textFiles->saveResultAsAction());
+    m_runSession->holdDuringEveryRun(m_textFiles->openTextAction());
+    m_runSession->holdDuringEveryRun(m_textFiles->saveResultAsAction());
     // Above everything else, hidden until a file is offered.
     m_pendingFileBanner = new panels::PendingFileBanner(m_form->centralWidget);
     m_form->centralLayout->insertWidget(0, m_pendingFileBanner);
-    connect(m_runGuard.get(), &panels::RunGuard::runningChanged, m_pendingFileBanner,
+    connect(m_runSession.get(), &panels::RunSession::runningChanged, m_pendingFileBanner,
             &panels::PendingFileBanner::holdWhileRunning);
     m_fileOnLaunch = new FileOnLaunch(
-        m_pendingFileBanner, m_fileCommands.get(),
+        m_tools, m_pendingFileBanner, m_fileCommands.get(),
         m_form->encryptionByPasswordBox->encryptionDecryptionPasswordField(), this);
 
     // A new method panel is one more entry here; all run through one pipeline.
@@ -197,7 +197,7 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
          {static_cast<panels::MethodPanel*>(m_form->encryptionByPasswordBox),
           static_cast<panels::MethodPanel*>(m_form->encryptionByNumericalSequenceBox)}) {
         panel->connectWindow({m_sheets.get(), m_form->sourceTextView, m_form->destinationTextView,
-                              m_pipeline.get(), m_runGuard.get(), m_runFeedback.get()});
+                              m_pipeline.get(), m_runSession.get()});
         m_methodPanels.append(panel);
     }
 
@@ -270,7 +270,10 @@ void ApplicationController::offerFiles(const QStringList& paths)
     // to typing even when the sequence method was chosen at the last end.
     if (encryptionMethod() != panels::EncryptionMethod::ByPassword)
         chooseEncryptionMethod(panels::EncryptionMethod::ByPassword);
-    m_fileOnLaunch->offer(paths);
+    QByteArrayList native;
+    for (const QString& path : paths)
+        native << cipher::nativeFileName(path);
+    m_fileOnLaunch->offer(native);
 }
 
 void ApplicationController::offerNativeFile(const QByteArray& nativePath)
@@ -279,7 +282,7 @@ void ApplicationController::offerNativeFile(const QByteArray& nativePath)
     // to typing even when the sequence method was chosen at the last end.
     if (encryptionMethod() != panels::EncryptionMethod::ByPassword)
         chooseEncryptionMethod(panels::EncryptionMethod::ByPassword);
-    m_fileOnLaunch->offerNative(nativePath);
+    m_fileOnLaunch->offer({nativePath});
 }
 
 void ApplicationController::placeWindow()

@@ -22,8 +22,7 @@ namespace vornik::panels {
 class FileCommands;
 class PendingFileBanner;
 class MessageSheets;
-class RunFeedback;
-class RunGuard;
+class RunSession;
 class MethodPanel;
 class TextPipeline;
 class VNByNumericalSequenceBox;
@@ -65,6 +64,8 @@ public:
     // The File menu's commands on whole files.
     panels::FileCommands* fileCommands() const { return m_fileCommands.get(); }
     // The strip that offers a file named on the command line.
+    // The files the program was started with, offered in the strip.
+    FileOnLaunch* fileOnLaunch() const { return m_fileOnLaunch; }
     panels::PendingFileBanner* pendingFileBanner() const { return m_pendingFileBanner; }
     // The method matrix's click, a QSoundEffect made by the sound module at
     // the first click (null until then, and when the module cannot be
@@ -77,9 +78,8 @@ public:
     HelpCommands* helpCommands() const { return m_helpCommands.get(); }
     // Clears copies of plaintext from the clipboard after a while and at the end.
     SecretClipboard* secretClipboard() const { return m_secretClipboard.get(); }
-    panels::RunFeedback* runFeedback() const { return m_runFeedback.get(); }
-    // One run at a time, for every command that starts one.
-    panels::RunGuard* runGuard() const { return m_runGuard.get(); }
+    // One run at a time, for every command that starts one, shown in the window.
+    panels::RunSession* runSession() const { return m_runSession.get(); }
     // The text pipeline both method panels run their texts through.
     panels::TextPipeline* textPipeline() const { return m_pipeline.get(); }
     // The File menu's item for the format texts and files are encrypted in.
@@ -153,8 +153,7 @@ private:
     std::unique_ptr<MenuShortcutPriority> m_menuShortcuts;
     std::unique_ptr<SecretClipboard> m_secretClipboard;
     std::unique_ptr<HelpCommands> m_helpCommands;
-    std::unique_ptr<panels::RunGuard> m_runGuard;
-    std::unique_ptr<panels::RunFeedback> m_runFeedback;
+    std::unique_ptr<panels::RunSession> m_runSession;
     std::unique_ptr<panels::TextPipeline> m_pipeline;
     std::unique_ptr<SequenceFileCommands> m_sequenceFiles;
     std::unique_ptr<PrintCommand> m_printing;

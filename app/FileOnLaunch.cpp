@@ -1,81 +1,91 @@
 #include "app/FileOnLaunch.h"
 
-#include "cipher/BatchPlan.h"
+#include "cipher/EncryptedNames.h"
 #include "cipher/NativeFileNames.h"
+#include "cipher/PlanJob.h"
 #include "panels/FileCommands.h"
 #include "panels/PendingFileBanner.h"
 
-#include <QFileInfo>
 #include <QLineEdit>
 
 namespace vornik::app {
 
-FileOnLaunch::FileOnLaunch(panels::PendingFileBanner* banner, panels::FileCommands* commands,
-                           QLineEdit* passwordField, QObject* parent)
-    : QObject(parent), m_banner(banner), m_commands(commands), m_passwordField(passwordField)
+FileOnLaunch::FileOnLaunch(cipher::ToolPaths tools, panels::PendingFileBanner* banner,
+                           panels::FileCommands* commands, QLineEdit* passwordField,
+                           QObject* parent)
+    : QObject(parent), m_banner(banner), m_commands(commands), m_passwordField(passwordField),
+      m_planning(new cipher::PlanJob(std::move(tools), this))
 {
     connect(banner, &panels::PendingFileBanner::confirmed, this, &FileOnLaunch::run);
-    connect(banner, &panels::PendingFileBanner::confirmedSeveral, this, &FileOnLaunch::runSeveral);
+    connect(m_planning, &cipher::PlanJob::finished, this, &FileOnLaunch::planned);
+    connect(m_planning, &cipher::PlanJob::failed, this, &FileOnLaunch::notPlanned);
 }
 
-namespace {
+FileOnLaunch::~FileOnLaunch() = default;
 
-// What the file commands encrypt in, as the offered file's name is to say.
-cipher::EncryptionFormat formatOf(const panels::FileCommands* commands)
+void FileOnLaunch::offer(const QByteArrayList& paths)
 {
-    return commands ? commands->encryptionFormat() : cipher::EncryptionFormat::Native;
-}
-
-} // namespace
-
-void FileOnLaunch::offer(const QStringList& paths)
-{
-    const cipher::FileRun file = cipher::FileRun::forName(paths.value(0), formatOf(m_commands));
-    if (paths.size() > 1 || QFileInfo(file.source).isDir()) {
-        QStringList absolute;
-        for (const QString& path : paths)
-            absolute << QFileInfo(path).absoluteFilePath();
-        const cipher::BatchPlan plan = cipher::BatchPlan::byNames(absolute, formatOf(m_commands));
-        m_banner->offerSeveral(absolute, plan.direction(), plan.size(), m_passwordField);
-        if (m_passwordField)
-            m_passwordField->setFocus(Qt::OtherFocusReason);
+    if (paths.isEmpty() || m_planning->isRunning())
         return;
-    }
-    offerNative(file.sourceBytes());
-}
-
-void FileOnLaunch::offerNative(const QByteArray& nativePath)
-{
-    const cipher::FileRun file = cipher::FileRun::forNativeName(nativePath, formatOf(m_commands));
-    if (!cipher::statusOf(file.sourceBytes()).exists)
-        m_banner->offerMissing(file.source);
-    else
-        m_banner->offer(file, m_passwordField);
+    m_offered.clear();
+    for (const QByteArray& path : paths)
+        m_offered << cipher::absoluteNativePath(path);
+    m_oneFile = m_offered.size() == 1 && !cipher::statusOf(m_offered.first()).isDirectory;
     if (m_passwordField)
         m_passwordField->setFocus(Qt::OtherFocusReason);
+    if (m_oneFile && !cipher::statusOf(m_offered.first()).exists) {
+        m_banner->offerMissing(cipher::shownFileName(m_offered.first()));
+        emit offered();
+        return;
+    }
+    // The strip names what the run would write, in the format chosen now.
+    m_planning->start(m_offered, std::nullopt,
+                      m_commands ? m_commands->encryptionFormat()
+                                 : cipher::EncryptionFormat::Native);
 }
 
-// The run by value: withdrawing the offer clears the banner's own.
-void FileOnLaunch::run(cipher::FileRun file)
+void FileOnLaunch::planned(const cipher::BatchPlan& plan)
 {
-    if (!cipher::statusOf(file.sourceBytes()).exists) {
+    if (m_oneFile && plan.size() == 1)
+        m_banner->offer(plan.direction(), plan.files().first().source,
+                        plan.files().first().destination, m_passwordField);
+    else if (m_oneFile && plan.skips().missing > 0)
+        m_banner->offerMissing(cipher::shownFileName(m_offered.first()));
+    else
+        m_banner->offerSeveral(m_offered, plan.direction(), plan.size(), m_passwordField);
+    emit offered();
+}
+
+void FileOnLaunch::notPlanned(const QString& reason)
+{
+    Q_UNUSED(reason);
+    // CRYPT could not say what it would write; the command, once confirmed,
+    // says why nothing can be done.
+    const bool encrypted =
+        m_oneFile && cipher::hasEncryptedExtension(cipher::shownFileName(m_offered.first()));
+    if (m_oneFile)
+        m_banner->offer(encrypted ? cipher::CipherDirection::Decrypt
+                                  : cipher::CipherDirection::Encrypt,
+                        m_offered.first(), {}, m_passwordField);
+    else
+        m_banner->offerSeveral(m_offered, cipher::CipherDirection::Encrypt, 0, m_passwordField);
+    emit offered();
+}
+
+// The paths by value: withdrawing the offer clears the banner's own.
+void FileOnLaunch::run(const QByteArrayList& paths)
+{
+    const QByteArrayList offered = paths;
+    if (offered.size() == 1 && !cipher::statusOf(offered.first()).exists) {
         // Gone since the window opened: say so rather than do nothing.
-        m_banner->offerMissing(file.source);
+        m_banner->offerMissing(cipher::shownFileName(offered.first()));
         return;
     }
     // Without a password the commands present their sheet; the offer stays
     // for the next try. With one, the command takes over from here.
     if (m_passwordField && !m_passwordField->text().isEmpty())
         m_banner->withdraw();
-    m_commands->openFile(file);
-}
-
-// The paths by value, as for one file.
-void FileOnLaunch::runSeveral(QStringList paths)
-{
-    if (m_passwordField && !m_passwordField->text().isEmpty())
-        m_banner->withdraw();
-    m_commands->openFiles(paths);
+    m_commands->openPaths(offered);
 }
 
 } // namespace vornik::app

@@ -1,13 +1,18 @@
 #pragma once
 
-#include "cipher/FileRun.h"
+#include "cipher/BatchPlan.h"
+#include "cipher/ToolPaths.h"
 
+#include <QByteArrayList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QStringList>
 
 class QLineEdit;
+
+namespace vornik::cipher {
+class PlanJob;
+} // namespace vornik::cipher
 
 namespace vornik::panels {
 class FileCommands;
@@ -20,30 +25,41 @@ namespace vornik::app {
 // opens .crypt files): the window offers them in its strip and gives the
 // password field the focus; once the user confirms, the file commands take
 // them the way they take dropped files, with their own checks, questions,
-// progress and result lines (several files or a folder as one batch).
+// progress and result lines (several files or a folder as one batch). What
+// the strip promises is planned as the run is (off the GUI thread, the
+// destinations named by CRYPT).
 class FileOnLaunch : public QObject
 {
     Q_OBJECT
 
 public:
-    FileOnLaunch(panels::PendingFileBanner* banner, panels::FileCommands* commands,
-                 QLineEdit* passwordField, QObject* parent = nullptr);
+    FileOnLaunch(cipher::ToolPaths tools, panels::PendingFileBanner* banner,
+                 panels::FileCommands* commands, QLineEdit* passwordField,
+                 QObject* parent = nullptr);
+    ~FileOnLaunch() override;
 
-    // A name ending in ".crypt" is offered for decryption, any other for
-    // encryption; a relative path counts from the current folder. Several,
-    // or a folder, are offered as a batch (BatchPlan::byNames says which way).
-    void offer(const QStringList& paths);
-    // One file, by the bytes the file system holds (a command-line
-    // argument, which need not be UTF-8).
-    void offerNative(const QByteArray& nativePath);
+    // Paths as the file system's bytes (command-line arguments need not be
+    // UTF-8); a relative path counts from the current folder. One file
+    // named *.crypt is offered for decryption, any other for encryption;
+    // several, or a folder, are offered as a batch (BatchPlan::select says
+    // which way). The strip shows once they have been planned.
+    void offer(const QByteArrayList& paths);
+
+signals:
+    // The strip shows what was offered (or that nothing was found).
+    void offered();
 
 private:
-    void run(cipher::FileRun file);
-    void runSeveral(QStringList paths);
+    void planned(const cipher::BatchPlan& plan);
+    void notPlanned(const QString& reason);
+    void run(const QByteArrayList& paths);
 
     QPointer<panels::PendingFileBanner> m_banner;
     panels::FileCommands* m_commands;
     QPointer<QLineEdit> m_passwordField;
+    cipher::PlanJob* m_planning = nullptr;
+    QByteArrayList m_offered;
+    bool m_oneFile = false;
 };
 
 } // namespace vornik::app

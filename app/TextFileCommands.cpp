@@ -1,8 +1,8 @@
 #include "app/TextFileCommands.h"
 
 #include "app/TextFile.h"
+#include "cipher/EncryptedNames.h"
 #include "cipher/EncryptedText.h"
-#include "cipher/FileRun.h"
 #include "panels/FileDialogs.h"
 #include "panels/MessageSheets.h"
 #include "panels/RunFeedback.h"

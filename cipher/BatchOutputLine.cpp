@@ -1,6 +1,6 @@
 #include "cipher/BatchOutputLine.h"
 
-#include "tools/crypt/ExitCode.h"
+#include "tools/crypt/LineProtocol.h"
 
 #include <QList>
 
@@ -58,7 +58,22 @@ std::optional<BatchOutputLine> twoNumbers(BatchOutputLine::Kind kind, QByteArray
     const auto second = decimal(parts.at(1));
     if (!first || !second)
         return std::nullopt;
-    return BatchOutputLine{kind, *first, *second, {}};
+    return BatchOutputLine{kind, *first, *second, {}, {}};
+}
+
+bool is(QByteArrayView keyword, std::string_view expected)
+{
+    return keyword == QByteArrayView(expected.data(), qsizetype(expected.size()));
+}
+
+// An escaped name exactly as CRYPT writes it, and its bytes.
+std::optional<QByteArray> name(QByteArrayView escaped)
+{
+    const auto bytes =
+        crypt::protocol::unescapeName(std::string_view(escaped.data(), size_t(escaped.size())));
+    if (!bytes || bytes->empty())
+        return std::nullopt;
+    return QByteArray(bytes->data(), qsizetype(bytes->size()));
 }
 
 } // namespace
@@ -71,38 +86,38 @@ std::optional<BatchOutputLine> BatchOutputLine::parse(QByteArrayView line)
     const QByteArrayView keyword = line.first(space);
     const QByteArrayView rest = line.sliced(space + 1);
 
-    if (keyword == "batch")
+    if (is(keyword, crypt::protocol::kBatchLine))
         return twoNumbers(Kind::Batch, rest, false);
-    if (keyword == "progress") {
+    if (is(keyword, crypt::protocol::kProgressLine)) {
         auto progress = twoNumbers(Kind::Progress, rest, false);
         if (progress && progress->first > progress->second)
             return std::nullopt;
         return progress;
     }
-    if (keyword == "file") {
+    if (is(keyword, crypt::protocol::kFileLine)) {
         auto started = twoNumbers(Kind::Started, rest, true);
         if (started && started->first == 0)
             return std::nullopt;
         return started;
     }
-    if (keyword == "ok") {
-        const QList<QByteArrayView> parts = fields(rest, 1);
-        const auto place = parts.size() == 2 ? decimal(parts.at(0)) : std::nullopt;
-        if (!place || *place == 0)
-            return std::nullopt;
-        return BatchOutputLine{Kind::Done, *place, 0, {}};
-    }
-    if (keyword == "untried") {
-        // "untried N NAME M": not tried, as file M failed to authenticate
-        // with the same key; for the window, a failure with a wrong password.
+    if (is(keyword, crypt::protocol::kOkLine)) {
+        // Names are escaped: no space within them.
         const QList<QByteArrayView> parts = fields(rest, 2);
         const auto place = parts.size() == 3 ? decimal(parts.at(0)) : std::nullopt;
-        const auto refusedBy = parts.size() == 3 ? decimal(parts.at(2)) : std::nullopt;
-        if (!place || *place == 0 || !refusedBy || *refusedBy == 0)
+        const auto written = parts.size() == 3 ? name(parts.at(2)) : std::nullopt;
+        if (!place || *place == 0 || !written)
             return std::nullopt;
-        return BatchOutputLine{Kind::Failed, *place, crypt::AuthenticationFailed, {}};
+        return BatchOutputLine{Kind::Done, *place, 0, {}, *written};
     }
-    if (keyword == "failed") {
+    if (is(keyword, crypt::protocol::kUntriedLine)) {
+        const QList<QByteArrayView> parts = fields(rest, 2);
+        const auto place = parts.size() == 3 ? decimal(parts.at(0)) : std::nullopt;
+        const auto failed = parts.size() == 3 ? decimal(parts.at(2)) : std::nullopt;
+        if (!place || *place == 0 || !failed || *failed == 0)
+            return std::nullopt;
+        return BatchOutputLine{Kind::Untried, *place, *failed, {}, {}};
+    }
+    if (is(keyword, crypt::protocol::kFailedLine)) {
         // The reason may be missing; the name never is.
         const QList<QByteArrayView> parts = fields(rest, 3);
         if (parts.size() < 3)
@@ -111,9 +126,12 @@ std::optional<BatchOutputLine> BatchOutputLine::parse(QByteArrayView line)
         const auto code = decimal(parts.at(1));
         if (!place || *place == 0 || !code)
             return std::nullopt;
-        return BatchOutputLine{Kind::Failed, *place, *code,
+        return BatchOutputLine{Kind::Failed,
+                               *place,
+                               *code,
                                parts.size() == 4 ? QString::fromUtf8(unescape(parts.at(3)))
-                                                 : QString()};
+                                                 : QString(),
+                               {}};
     }
     return std::nullopt;
 }

@@ -1,6 +1,6 @@
 #include "cipher/BatchPlan.h"
 
-#include "cipher/FileRun.h"
+#include "cipher/EncryptedNames.h"
 #include "cipher/NativeFileNames.h"
 #include "cipher/NativeFolderWalk.h"
 
@@ -13,7 +13,7 @@ namespace vornik::cipher {
 
 namespace {
 
-// True when the path names an encrypted file (FileRun.h), by its bytes.
+// True when the path names an encrypted file (EncryptedNames.h), by its bytes.
 bool namedEncrypted(QByteArrayView path)
 {
     return encryptedExtensionLength(path) > 0;
@@ -289,21 +289,19 @@ void BatchPlan::Selection::decide()
     }
 }
 
-BatchPlan BatchPlan::ofPaths(const QByteArrayList& chosen, std::optional<CipherDirection> direction,
-                             EncryptionFormat format)
+BatchPlan BatchPlan::ofPaths(const QByteArrayList& chosen, std::optional<CipherDirection> direction)
 {
-    return withLocalDestinations(select(chosen, direction, {}, format));
+    return withLocalDestinations(select(chosen, direction));
 }
 
-BatchPlan BatchPlan::of(CipherDirection direction, const QStringList& chosen,
-                        EncryptionFormat format)
+BatchPlan BatchPlan::of(CipherDirection direction, const QStringList& chosen)
 {
-    return ofPaths(bytesOfShown(chosen), direction, format);
+    return ofPaths(bytesOfShown(chosen), direction);
 }
 
-BatchPlan BatchPlan::byNames(const QStringList& chosen, EncryptionFormat format)
+BatchPlan BatchPlan::byNames(const QStringList& chosen)
 {
-    return ofPaths(bytesOfShown(chosen), std::nullopt, format);
+    return ofPaths(bytesOfShown(chosen), std::nullopt);
 }
 
 QStringList BatchPlan::chosen() const
@@ -330,21 +328,6 @@ QStringList BatchPlan::sources() const
     for (const PlannedFile& file : m_files)
         paths << file.shownSource();
     return paths;
-}
-
-QList<FileRun> BatchPlan::runs() const
-{
-    QList<FileRun> runs;
-    runs.reserve(m_files.size());
-    for (const PlannedFile& file : m_files) {
-        const QByteArray destination = file.destination.isEmpty()
-                                           ? destinationGuess(m_direction, file.source, m_format)
-                                           : file.destination;
-        runs << FileRun{file.shownSource(), shownFileName(destination),
-                        m_direction,        file.source,
-                        destination,        m_format};
-    }
-    return runs;
 }
 
 QStringList BatchPlan::existingDestinations() const

@@ -2,7 +2,6 @@
 
 #include "cipher/CipherDirection.h"
 #include "cipher/EncryptionFormat.h"
-#include "cipher/FileRun.h"
 
 #include <atomic>
 #include <functional>
@@ -136,12 +135,10 @@ public:
     // PlanJob; of() and byNames() take names as text, as Qt's panels give
     // them (a byte that is not UTF-8 as U+FFFD, found again by
     // findShownPath) or as shownFileName() shows them.
-    static BatchPlan ofPaths(const QByteArrayList& chosen, std::optional<CipherDirection> direction,
-                             EncryptionFormat format = EncryptionFormat::Native);
-    static BatchPlan of(CipherDirection direction, const QStringList& chosen,
-                        EncryptionFormat format = EncryptionFormat::Native);
-    static BatchPlan byNames(const QStringList& chosen,
-                             EncryptionFormat format = EncryptionFormat::Native);
+    static BatchPlan ofPaths(const QByteArrayList& chosen,
+                             std::optional<CipherDirection> direction);
+    static BatchPlan of(CipherDirection direction, const QStringList& chosen);
+    static BatchPlan byNames(const QStringList& chosen);
 
     CipherDirection direction() const { return m_direction; }
     // What an encryption writes; decrypting reads either format.
@@ -160,8 +157,6 @@ public:
     QByteArrayList sourcePaths() const;
     // The sources as shown, in order.
     QStringList sources() const;
-    // One run for each file, in order (names shown and as bytes).
-    QList<FileRun> runs() const;
 
     // The files whose destination exists and would be replaced, by their
     // destinations as shown.

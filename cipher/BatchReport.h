@@ -2,45 +2,75 @@
 
 #include "cipher/BatchPlan.h"
 #include "cipher/CipherDirection.h"
+#include "cipher/CipherFailure.h"
+#include "cipher/EncryptionFormat.h"
+#include "cipher/FileFailure.h"
 
+#include <optional>
+#include <QByteArray>
+#include <QByteArrayList>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 namespace vornik::cipher {
 
-// One file of a batch that produced nothing, and why.
-struct BatchFailure
+// A file the run wrote: its input, and the file CRYPT says it wrote.
+struct WrittenFile
 {
-    QString path;   // the input
-    QString reason; // in words for a person, in lower case ("the password is wrong, ...")
+    QByteArray source;
+    QByteArray written;
 
-    bool operator==(const BatchFailure&) const = default;
+    bool operator==(const WrittenFile&) const = default;
 };
 
-// How a batch ended: the files done, each failure with its reason, what was
-// left out before it started, and the files a Cancel left untouched. It says
-// so in the two text views and in one status-bar line.
+// How a run on files ended: the files written, each failure with its
+// reason, the files not tried because the password had just failed for
+// their key, what was left out before it started, and the files a Cancel
+// left untouched. FileOutcomeText says it in words.
 struct BatchReport
 {
     CipherDirection direction = CipherDirection::Encrypt;
-    QStringList chosen; // what the user chose, files and folders
-    int planned = 0;    // files the batch was to work on
-    QStringList done;   // inputs whose output is in place
-    QList<BatchFailure> failures;
+    // What an encryption writes; decrypting reads either format.
+    EncryptionFormat format = EncryptionFormat::Native;
+    QStringList chosen; // what the user chose, files and folders, as shown
+    // One file chosen on its own: it is reported with a file's own lines.
+    bool oneFile = false;
+    QList<PlannedFile> planned; // the files the run was to work on, in order
+    QList<WrittenFile> done;
+    QList<FileFailure> failures;
+    // Decrypting: files not tried, because another file encrypted with the
+    // same key failed to authenticate; the password is wrong for them too.
+    int untried = 0;
     int untouched = 0; // never started (Cancel), or started and stopped by it
     BatchSkips skips;
     bool cancelled = false;
-    // Why the batch as a whole could not run (the cipher program missing),
-    // else empty; every planned file is then untouched.
-    QString wholeFailure;
+    // Why the run as a whole could not start (the cipher program missing);
+    // every planned file is then untouched.
+    CipherRunFailure wholeFailure;
+    // Why CRYPT could not plan the run (in words for a person, in lower
+    // case), else empty; nothing was planned, nothing ran.
+    QString notPlanned;
+    // The direction was to come from the names, which were never read.
+    bool directionUnknown = false;
+    // What the tool warned of (memory that could not be locked), in its words.
+    QStringList warnings;
 
-    // A report for a plan before anything ran.
+    bool operator==(const BatchReport&) const = default;
+
+    // A report for a plan before anything ran: its files (their destinations
+    // as CRYPT named them), what was chosen and what was left out.
     static BatchReport of(const BatchPlan& plan);
+    // Nothing could be planned, for this reason.
+    static BatchReport unplanned(std::optional<CipherDirection> direction,
+                                 const QByteArrayList& chosen, const QString& reason);
 
-    QString statusLine() const;
-    QString sourceText() const;
-    QString destinationText() const;
+    int plannedCount() const { return int(planned.size()); }
+    bool succeeded() const
+    {
+        return notPlanned.isEmpty() && !wholeFailure.failed() && !cancelled && failures.isEmpty() &&
+               untried == 0 && done.size() == planned.size();
+    }
 };
 
 } // namespace vornik::cipher

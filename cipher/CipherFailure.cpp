@@ -118,22 +118,31 @@ CipherRunFailure failureOfRun(const ToolRunOutcome& outcome, const QString& prog
     if (outcome.ending == ToolRunOutcome::Ending::Crashed)
         return failed(CipherFailure::Crashed, line);
 
-    switch (outcome.exitCode) {
-    case crypt::Success:
+    const CipherFailure kind = failureOfStatus(outcome.exitCode);
+    if (kind == CipherFailure::None)
         return {};
+    if (kind == CipherFailure::Other && line.isEmpty())
+        return failed(kind, Messages::tr("status %1").arg(outcome.exitCode));
+    return failed(kind, line);
+}
+
+CipherFailure failureOfStatus(int status)
+{
+    switch (status) {
+    case crypt::Success:
+        return CipherFailure::None;
     case crypt::UsageError:
-        return failed(CipherFailure::Refused, line);
+        return CipherFailure::Refused;
     case crypt::AuthenticationFailed:
-        return failed(CipherFailure::WrongPasswordOrDamaged, line);
+        return CipherFailure::WrongPasswordOrDamaged;
     case crypt::UnrecognisedInput:
-        return failed(CipherFailure::NotRecognised, line);
+        return CipherFailure::NotRecognised;
     case crypt::InputOutputError:
-        return failed(CipherFailure::InputOutput, line);
+        return CipherFailure::InputOutput;
     case crypt::Interrupted:
-        return failed(CipherFailure::Interrupted, line);
+        return CipherFailure::Interrupted;
     default:
-        return failed(CipherFailure::Other,
-                      line.isEmpty() ? Messages::tr("status %1").arg(outcome.exitCode) : line);
+        return CipherFailure::Other;
     }
 }
 

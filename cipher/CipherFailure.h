@@ -39,6 +39,7 @@ struct CipherRunFailure
     QString detail;
 
     bool failed() const { return kind != CipherFailure::None; }
+    bool operator==(const CipherRunFailure&) const = default;
 };
 
 // How an ended run of the cipher program at program went, read from its exit
@@ -47,6 +48,10 @@ struct CipherRunFailure
 // cancelled run that still succeeded counts as a success: its result is
 // complete.
 CipherRunFailure failureOfRun(const ToolRunOutcome& outcome, const QString& program);
+
+// What one of CRYPT's exit statuses means: the status of a whole run, or the
+// status its result lines give one file of a batch. None for success.
+CipherFailure failureOfStatus(int status);
 
 // Why a run gave no result, in words for a person, starting in lower case so
 // that it reads inside a sentence ("the password is wrong, or the file is

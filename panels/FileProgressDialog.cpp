@@ -26,12 +26,31 @@ FileProgressDialog::FileProgressDialog(const QString& description, QWidget* pare
                    Qt::WindowCloseButtonHint);
     m_form->fileLabel->setText(description);
     m_form->progressBar->setRange(0, 0);
-    m_form->statusLabel->setText(tr("Deriving the key from the password…"));
+    m_form->statusLabel->setText(derivingKey());
     describe();
     connect(m_form->cancelButton, &QPushButton::clicked, this, &FileProgressDialog::requestStop);
+    m_fileTimer.setSingleShot(true);
+    connect(&m_fileTimer, &QTimer::timeout, this, &FileProgressDialog::showCurrentFile);
 }
 
 FileProgressDialog::~FileProgressDialog() = default;
+
+QString FileProgressDialog::derivingKey()
+{
+    return tr("Deriving the key from the password…");
+}
+
+void FileProgressDialog::setDescription(const QString& description)
+{
+    m_form->fileLabel->setText(description);
+    describe();
+}
+
+void FileProgressDialog::setStatus(const QString& status)
+{
+    if (!m_counting && !m_stopping)
+        m_form->statusLabel->setText(status);
+}
 
 QLabel* FileProgressDialog::fileLabel() const
 {
@@ -83,19 +102,35 @@ void FileProgressDialog::startCounting()
 
 void FileProgressDialog::setCurrentFile(const QString& description, int place, int count)
 {
-    m_form->fileLabel->setText(description);
+    m_fileDescription = description;
+    m_place = place;
+    m_count = count;
+    // A later file of a batch: the key is there, whatever the tool has
+    // reported of the bytes so far.
+    if (place > 1 && !m_counting && m_total > 0)
+        startCounting();
+    if (m_fileTimer.isActive())
+        return;
+    const auto interval = std::chrono::milliseconds(countInterval);
+    if (m_sinceFileShown.isValid() && m_sinceFileShown.elapsed() < interval.count()) {
+        m_fileTimer.start(interval - std::chrono::milliseconds(m_sinceFileShown.elapsed()));
+        return;
+    }
+    showCurrentFile();
+}
+
+void FileProgressDialog::showCurrentFile()
+{
+    m_sinceFileShown.start();
+    m_form->fileLabel->setText(m_fileDescription);
     m_form->countLabel->setText(
-        tr("%1 of %2").arg(QLocale().toString(place), QLocale().toString(count)));
+        tr("%1 of %2").arg(QLocale().toString(m_place), QLocale().toString(m_count)));
     if (m_form->countLabel->isHidden()) {
         m_form->countLabel->show();
         m_form->cancelButton->setAccessibleDescription(
             tr("Stops the cipher program; the files done stay, the current one is not written"));
     }
     describe();
-    // A later file of a batch: the key is there, whatever the tool has
-    // reported of the bytes so far.
-    if (place > 1 && !m_counting && m_total > 0)
-        startCounting();
 }
 
 void FileProgressDialog::describe()

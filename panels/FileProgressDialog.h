@@ -1,7 +1,10 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QTimer>
 
 class QLabel;
 class QProgressBar;
@@ -28,13 +31,28 @@ class FileProgressDialog : public QDialog
 public:
     // The bar's scale: bytes are mapped onto it, so that files of any size fit.
     static constexpr int barMaximum = 1000;
+    // A run on files shows the dialog almost at once: with the key
+    // derivation every real run lasts a second or more, and Cancel is to be
+    // at hand from the start. Only a run that fails at once (a file that is
+    // not encrypted) ends before it, and so does not flash a dialog.
+    static constexpr std::chrono::milliseconds defaultDelay{200};
+    // The "3 of 120" label changes at most this often, however fast the
+    // files go: a count that flickers cannot be read.
+    static constexpr std::chrono::milliseconds countInterval{100};
 
     FileProgressDialog(const QString& description, QWidget* parent);
     ~FileProgressDialog() override;
 
+    // What the dialog says it is doing (the file's name), and the line
+    // below the bar until bytes are counted.
+    void setDescription(const QString& description);
+    void setStatus(const QString& status);
+    static QString derivingKey();
+
     void setProgress(qint64 done, qint64 total);
     // A batch: the file now under way, and its place among them ("3 of 120").
-    // The bar then counts the bytes of the whole batch.
+    // The bar then counts the bytes of the whole batch. The labels follow at
+    // most once per countInterval, the latest file last.
     void setCurrentFile(const QString& description, int place, int count);
 
     qint64 bytesDone() const { return m_done; }
@@ -61,12 +79,19 @@ private:
     void showCounts();
     void describe();
     void startCounting();
+    void showCurrentFile();
 
     std::unique_ptr<Ui::FileProgressDialog> m_form;
     qint64 m_done = 0;
     qint64 m_total = 0;
     bool m_counting = false; // false while the bar runs without an end
     bool m_stopping = false;
+    // The file under way, shown once the interval since the last change has passed.
+    QString m_fileDescription;
+    int m_place = 0;
+    int m_count = 0;
+    QElapsedTimer m_sinceFileShown;
+    QTimer m_fileTimer;
 };
 
 } // namespace vornik::panels

@@ -5,7 +5,6 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QLineEdit>
-#include <QStyle>
 
 namespace vornik::panels {
 
@@ -115,11 +114,10 @@ void passOn(QAccessibleEvent* event)
         previousHandler(event);
         return;
     }
-    // On the way round, an accessible table takes in a change of its model
-    // a second time; it rebuilds its cells from their model indexes, so the
-    // second time changes nothing.
     // The platform's bridge hears of an event only while no handler is
-    // installed: ours steps aside for this one.
+    // installed: ours steps aside for this one. (On the way round, an
+    // accessible table takes in a change of its model a second time; it
+    // rebuilds its cells from their model indexes, so that changes nothing.)
     QAccessible::installUpdateHandler(nullptr);
     QAccessible::updateAccessibility(event);
     QAccessible::installUpdateHandler(maskTextEvents);
@@ -127,10 +125,7 @@ void passOn(QAccessibleEvent* event)
 
 QString maskOf(const QLineEdit* field, qsizetype length)
 {
-    // The character the field draws for each hidden one.
-    const int mask =
-        field->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, field);
-    return QString(length, QChar(char16_t(mask)));
+    return QString(length, PasswordField::maskCharacter(field));
 }
 
 void maskTextEvents(QAccessibleEvent* event)

@@ -12,9 +12,12 @@
 #include <QBoxLayout>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QFileInfo>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimer>
 
 namespace vornik::panels {
 
@@ -158,7 +161,13 @@ MessageSheets::MessageSheets(QWidget* mainWindow) : m_mainWindow(mainWindow)
     Q_UNUSED(accessibilityInstalled);
 }
 
-MessageSheets::~MessageSheets() = default;
+MessageSheets::~MessageSheets()
+{
+    // A question still open answers nothing once its asker has gone.
+    delete m_replaceQuestion.data();
+    delete m_existingResultsQuestion.data();
+    delete m_ageCostQuestion.data();
+}
 
 void MessageSheets::adopt(SheetTag tag, QDialog* sheet)
 {
@@ -251,6 +260,118 @@ QString MessageSheets::failureReason() const
     return label ? label->text() : QString();
 }
 
+QMessageBox* MessageSheets::replaceQuestion() const
+{
+    return m_replaceQuestion.data();
+}
+
+QMessageBox* MessageSheets::existingResultsQuestion() const
+{
+    return m_existingResultsQuestion.data();
+}
+
+void MessageSheets::askToReplace(const QString& destination,
+                                 std::function<void(bool replace)> answer)
+{
+    const QFileInfo file(destination);
+    auto* question = new QMessageBox(QMessageBox::Question, tr("Replace File"),
+                                     tr("A file named “%1” already exists in “%2”. Replace it?")
+                                         .arg(file.fileName(), file.absolutePath()),
+                                     QMessageBox::Yes | QMessageBox::No, m_mainWindow);
+    question->setObjectName(QStringLiteral("replaceQuestion"));
+    question->setInformativeText(
+        tr("It is replaced only once the new file has been written completely."));
+    question->setDefaultButton(QMessageBox::No);
+    question->setEscapeButton(QMessageBox::No);
+    question->setWindowModality(Qt::WindowModal);
+    // The buttons say what they do; a screen reader reads the same words.
+    question->button(QMessageBox::Yes)->setText(tr("&Replace"));
+    question->button(QMessageBox::No)->setText(tr("&Keep the Existing File"));
+    m_replaceQuestion = question;
+
+    connect(question, &QMessageBox::finished, this, [this, question, answer = std::move(answer)] {
+        const bool replace = question->clickedButton() == question->button(QMessageBox::Yes);
+        question->deleteLater();
+        // Answered once the question has closed, not from inside it.
+        QTimer::singleShot(0, this, [answer, replace] { answer(replace); });
+    });
+    question->open();
+}
+
+void MessageSheets::askAboutExistingResults(qsizetype existing, qsizetype planned,
+                                            std::function<void(cipher::ExistingResults)> answer)
+{
+    const QString text =
+        existing == 1
+            ? tr("1 of the %1 files to be written exists already.").arg(planned)
+            : tr("%1 of the %2 files to be written exist already.").arg(existing).arg(planned);
+    auto* question = new QMessageBox(QMessageBox::Question, tr("Existing Files"), text,
+                                     QMessageBox::NoButton, m_mainWindow);
+    question->setObjectName(QStringLiteral("existingResultsQuestion"));
+    question->setInformativeText(
+        tr("Skip Existing leaves those files as they are. Replace All replaces each one only once "
+           "its new file has been written completely."));
+    QPushButton* replace = question->addButton(tr("&Replace All"), QMessageBox::DestructiveRole);
+    replace->setObjectName(QStringLiteral("replaceAllButton"));
+    QPushButton* skip = question->addButton(tr("&Skip Existing"), QMessageBox::AcceptRole);
+    skip->setObjectName(QStringLiteral("skipExistingButton"));
+    QPushButton* cancel = question->addButton(QMessageBox::Cancel);
+    question->setDefaultButton(skip);
+    question->setEscapeButton(cancel);
+    question->setWindowModality(Qt::WindowModal);
+    m_existingResultsQuestion = question;
+
+    connect(question, &QMessageBox::finished, this,
+            [this, question, replace, skip, answer = std::move(answer)] {
+                using cipher::ExistingResults;
+                const QAbstractButton* clicked = question->clickedButton();
+                const ExistingResults said = clicked == replace ? ExistingResults::Replace
+                                             : clicked == skip  ? ExistingResults::Skip
+                                                                : ExistingResults::Cancel;
+                question->deleteLater();
+                // Answered once the question has closed, not from inside it.
+                QTimer::singleShot(0, this, [answer, said] { answer(said); });
+            });
+    question->open();
+}
+
+QMessageBox* MessageSheets::ageCostQuestion() const
+{
+    return m_ageCostQuestion.data();
+}
+
+void MessageSheets::askAboutAgeCost(qsizetype files, std::function<void(bool goOn)> answer)
+{
+    // About half a second of scrypt per file at age's work factor.
+    const qsizetype seconds = (files + 1) / 2;
+    auto* question =
+        new QMessageBox(QMessageBox::Question, tr("age Format"),
+                        tr("Encrypting %1 files in the age format takes about %2 seconds more.")
+                            .arg(files)
+                            .arg(seconds),
+                        QMessageBox::NoButton, m_mainWindow);
+    question->setObjectName(QStringLiteral("ageCostQuestion"));
+    question->setInformativeText(
+        tr("The age format has no key shared by several files: the password is stretched for each "
+           "file on its own, which takes about half a second. Vornik's own format stretches it "
+           "once for all of them."));
+    QPushButton* encrypt = question->addButton(tr("&Encrypt All"), QMessageBox::AcceptRole);
+    encrypt->setObjectName(QStringLiteral("encryptAllButton"));
+    QPushButton* cancel = question->addButton(QMessageBox::Cancel);
+    question->setDefaultButton(encrypt);
+    question->setEscapeButton(cancel);
+    question->setWindowModality(Qt::WindowModal);
+    m_ageCostQuestion = question;
+    connect(question, &QMessageBox::finished, this,
+            [this, question, encrypt, answer = std::move(answer)] {
+                const bool goOn = question->clickedButton() == encrypt;
+                question->deleteLater();
+                // Answered once the question has closed, not from inside it.
+                QTimer::singleShot(0, this, [answer, goOn] { answer(goOn); });
+            });
+    question->open();
+}
+
 void MessageSheets::giveFocusAfter(SheetTag tag, QWidget* widget)
 {
     m_focusAfter[tag] = widget;
@@ -275,8 +396,12 @@ void MessageSheets::sheetDidEnd()
             // sheet unless the sheet names another widget; set while the
             // window is still inactive, this one is what it gets back.
             const auto focus = m_focusAfter.find(sheetTag);
-            if (focus != m_focusAfter.end() && focus->second)
+            if (focus != m_focusAfter.end() && focus->second) {
                 focus->second->setFocus(Qt::OtherFocusReason);
+                // Typing goes on at once: the window is asked back, should the
+                // window manager not give it back by itself.
+                focus->second->activateWindow();
+            }
         }
         return;
     }

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "cipher/ExistingResults.h"
+
+#include <functional>
 #include <map>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
 class QDialog;
+class QMessageBox;
 class QWidget;
 
 namespace vornik::panels {
@@ -66,6 +70,21 @@ public:
     // tag of no sheet.
     QDialog* sheet(SheetTag tag);
 
+    // The questions before a file run would replace files. Each answer
+    // comes once the question has closed, from the event loop. The safe
+    // answer is the default, and Escape gives it.
+    // One file's result, destination (its path as shown) being there already.
+    void askToReplace(const QString& destination, std::function<void(bool replace)> answer);
+    // A batch, `existing` of whose `planned` results are there already.
+    void askAboutExistingResults(qsizetype existing, qsizetype planned,
+                                 std::function<void(cipher::ExistingResults)> answer);
+    // Before `files` are encrypted in the age format, which stretches the
+    // password for each file on its own: go on, or not.
+    void askAboutAgeCost(qsizetype files, std::function<void(bool goOn)> answer);
+    // The question while it is open, else null.
+    QMessageBox* replaceQuestion() const;
+    QMessageBox* existingResultsQuestion() const;
+    QMessageBox* ageCostQuestion() const;
     // Once the sheet of the tag has ended, however it was closed, the
     // widget has the keyboard focus (the field the sheet asks to fill in).
     void giveFocusAfter(SheetTag tag, QWidget* widget);
@@ -83,6 +102,9 @@ private:
     QPointer<QWidget> m_mainWindow;
     // The sheets built so far. The main window owns the dialogs.
     std::map<SheetTag, QPointer<QDialog>> m_sheets;
+    QPointer<QMessageBox> m_replaceQuestion;
+    QPointer<QMessageBox> m_existingResultsQuestion;
+    QPointer<QMessageBox> m_ageCostQuestion;
     std::map<SheetTag, QPointer<QWidget>> m_focusAfter;
 };
 

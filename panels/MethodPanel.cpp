@@ -2,7 +2,7 @@
 
 #include "panels/MessageSheets.h"
 #include "panels/RunFeedback.h"
-#include "panels/RunGuard.h"
+#include "panels/RunSession.h"
 #include "panels/ViewText.h"
 
 #include <QComboBox>
@@ -18,14 +18,14 @@ MethodPanel::MethodPanel(EncryptionMethod method, QWidget* parent)
 void MethodPanel::connectWindow(const Wiring& wiring)
 {
     Q_ASSERT(wiring.sheets && wiring.sourceTextView && wiring.destinationTextView &&
-             wiring.cipher && wiring.guard);
+             wiring.cipher && wiring.session);
     m_wiring = wiring;
     m_wired = true;
 }
 
 bool MethodPanel::isPerforming() const
 {
-    return m_wiring.guard && m_wiring.guard->isRunning();
+    return m_wiring.session && m_wiring.session->isRunning();
 }
 
 PanelOperation MethodPanel::chosenOperation() const
@@ -44,26 +44,22 @@ void MethodPanel::runPipeline(PanelOperation operation, const QList<QWidget*>& h
 {
     // The event loop runs while the tool works; nothing else may start a
     // run meanwhile, and this one does not start while another lives.
-    cipher::PipelineResult result;
-    {
-        const RunClaim claim(m_wiring.guard);
-        if (!claim.holds())
-            return;
-        const auto callWithSource = [&] { return call(sourceText); };
-        result = m_wiring.feedback
-                     ? m_wiring.feedback->run(operation, held, sourceText, callWithSource)
-                     : callWithSource();
-        // The view keeps the source; this copy of it is done with.
-        sourceText = QString();
+    RunSession* session = m_wiring.session;
+    if (!session->begin(RunFeedback::runningLine(operation), held))
+        return;
+    cipher::PipelineResult result = call(sourceText);
+    const QString outcome = RunFeedback::outcomeLine(operation, result, sourceText);
+    // The view keeps the source; this copy of it is done with.
+    sourceText = QString();
 
-        // This is the one place a text run writes the destination view. A
-        // large result goes in with turns of the event loop; the run stays
-        // claimed until it is in, so no other command starts half way.
-        if (result.hasResult())
-            replaceWholeText(m_wiring.destinationTextView, *result.text);
-        else if (result.standardOutputText)
-            replaceWholeText(m_wiring.destinationTextView, *result.standardOutputText);
-    }
+    // This is the one place a text run writes the destination view. A
+    // large result goes in with turns of the event loop; the run stays
+    // live until it is in, so no other command starts half way.
+    if (result.hasResult())
+        replaceWholeText(m_wiring.destinationTextView, *result.text);
+    else if (result.standardOutputText)
+        replaceWholeText(m_wiring.destinationTextView, *result.standardOutputText);
+    session->end(outcome);
     if (!result.hasResult() && result.failure != cipher::CipherFailure::Cancelled)
         m_wiring.sheets->presentFailure(operation == PanelOperation::Decrypt
                                             ? FailedAction::DecryptText

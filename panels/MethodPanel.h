@@ -13,8 +13,7 @@ namespace vornik::panels {
 
 class MessageSheets;
 class PasswordCipher;
-class RunFeedback;
-class RunGuard;
+class RunSession;
 
 // The two ways of getting a password: typed, or derived from a sequence.
 enum class EncryptionMethod
@@ -39,8 +38,7 @@ public:
         QPlainTextEdit* sourceTextView = nullptr;
         QPlainTextEdit* destinationTextView = nullptr;
         PasswordCipher* cipher = nullptr; // runs the text pipeline for the panel
-        RunGuard* guard = nullptr;        // one run at a time, whatever starts it
-        RunFeedback* feedback = nullptr;  // shows runs in the window; optional
+        RunSession* session = nullptr;    // one run at a time, shown in the window
     };
 
     MethodPanel(EncryptionMethod method, QWidget* parent);

@@ -25,8 +25,13 @@ QString PasswordField::shownText() const
     }
     // Not displayText(): a style that shows the last character typed for a
     // moment would show it there.
-    const int mask = style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, this);
-    return QString(text().size(), QChar(char16_t(mask)));
+    return QString(text().size(), maskCharacter(this));
+}
+
+QChar PasswordField::maskCharacter(const QLineEdit* field)
+{
+    return QChar(
+        char16_t(field->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, field)));
 }
 
 } // namespace vornik::panels

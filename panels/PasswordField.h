@@ -19,6 +19,9 @@ public:
 
     // The text as the field shows it: the masks while hidden.
     QString shownText() const;
+
+    // The character a line edit draws for each hidden one.
+    static QChar maskCharacter(const QLineEdit* field);
 };
 
 } // namespace vornik::panels

@@ -1,5 +1,7 @@
 #include "panels/PendingFileBanner.h"
 
+#include "cipher/NativeFileNames.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QDir>
@@ -88,23 +90,36 @@ void PendingFileBanner::showEvent(QShowEvent* event)
     QFrame::showEvent(event);
 }
 
-void PendingFileBanner::offer(const cipher::FileRun& file, QLineEdit* passwordField)
+QString PendingFileBanner::path() const
 {
-    m_file = file;
-    m_several.clear();
-    const QString shown = QDir::toNativeSeparators(file.source);
-    const QString written = QDir::toNativeSeparators(file.destination);
-    if (file.encrypts()) {
-        showMessage(tr("“%1” will be encrypted to “%2”. Type the password, then press "
-                       "Return or “Encrypt File”.")
-                        .arg(shown, written));
+    return m_several || m_offered.isEmpty() ? QString() : cipher::shownFileName(m_offered.first());
+}
+
+void PendingFileBanner::offer(cipher::CipherDirection direction, const QByteArray& source,
+                              const QByteArray& destination, QLineEdit* passwordField)
+{
+    m_offered = {source};
+    m_several = false;
+    const QString shown = QDir::toNativeSeparators(cipher::shownFileName(source));
+    const QString written = QDir::toNativeSeparators(cipher::shownFileName(destination));
+    const bool named = !destination.isEmpty();
+    if (direction == cipher::CipherDirection::Encrypt) {
+        showMessage(named ? tr("“%1” will be encrypted to “%2”. Type the password, then "
+                               "press Return or “Encrypt File”.")
+                                .arg(shown, written)
+                          : tr("“%1” will be encrypted. Type the password, then press "
+                               "Return or “Encrypt File”.")
+                                .arg(shown));
         m_confirm->setText(tr("Encrypt File"));
         m_confirm->setToolTip(
             tr("Encrypts the file with the password typed in the password field"));
     } else {
-        showMessage(tr("“%1” will be decrypted to “%2”. Type the password, then press "
-                       "Return or “Decrypt File”.")
-                        .arg(shown, written));
+        showMessage(named ? tr("“%1” will be decrypted to “%2”. Type the password, then "
+                               "press Return or “Decrypt File”.")
+                                .arg(shown, written)
+                          : tr("“%1” will be decrypted. Type the password, then press "
+                               "Return or “Decrypt File”.")
+                                .arg(shown));
         m_confirm->setText(tr("Decrypt File"));
         m_confirm->setToolTip(
             tr("Decrypts the file with the password typed in the password field"));
@@ -115,11 +130,11 @@ void PendingFileBanner::offer(const cipher::FileRun& file, QLineEdit* passwordFi
     show();
 }
 
-void PendingFileBanner::offerSeveral(const QStringList& paths, cipher::CipherDirection direction,
+void PendingFileBanner::offerSeveral(const QByteArrayList& paths, cipher::CipherDirection direction,
                                      qsizetype files, QLineEdit* passwordField)
 {
-    m_file.reset();
-    m_several = paths;
+    m_offered = paths;
+    m_several = true;
     const QString count = files == 1 ? tr("1 file") : tr("%1 files").arg(files);
     if (direction == cipher::CipherDirection::Encrypt) {
         showMessage(tr("%1 from what was given will be encrypted, each to a file beside it. "
@@ -150,8 +165,8 @@ void PendingFileBanner::showMessage(const QString& message)
 
 void PendingFileBanner::offerMissing(const QString& path)
 {
-    m_file.reset();
-    m_several.clear();
+    m_offered.clear();
+    m_several = false;
     showMessage(tr("“%1” was not found: there is no file to encrypt or decrypt.")
                     .arg(QDir::toNativeSeparators(path)));
     m_confirm->hide();
@@ -161,8 +176,8 @@ void PendingFileBanner::offerMissing(const QString& path)
 
 void PendingFileBanner::withdraw()
 {
-    m_file.reset();
-    m_several.clear();
+    m_offered.clear();
+    m_several = false;
     watchPasswordField(nullptr);
     hide();
 }
@@ -175,15 +190,11 @@ void PendingFileBanner::holdWhileRunning(bool running)
 
 void PendingFileBanner::confirm()
 {
-    // A copy: a receiver that withdraws the offer clears m_file.
-    const std::optional<cipher::FileRun> file = m_file;
-    const QStringList several = m_several;
-    if (m_held)
+    // A copy: a receiver that withdraws the offer clears it.
+    const QByteArrayList offered = m_offered;
+    if (m_held || offered.isEmpty())
         return;
-    if (file)
-        emit confirmed(*file);
-    else if (!several.isEmpty())
-        emit confirmedSeveral(several);
+    emit confirmed(offered);
 }
 
 void PendingFileBanner::watchPasswordField(QLineEdit* field)

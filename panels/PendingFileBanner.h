@@ -1,8 +1,9 @@
 #pragma once
 
-#include "cipher/FileRun.h"
+#include "cipher/CipherDirection.h"
 
-#include <optional>
+#include <QByteArray>
+#include <QByteArrayList>
 #include <QFrame>
 #include <QPointer>
 #include <QString>
@@ -20,7 +21,7 @@ namespace vornik::panels {
 // whether it will be encrypted or decrypted and into which file, and offers
 // the button that runs the command. Return in the password field presses
 // that button while the strip is shown. The command itself is the caller's:
-// confirmed() hands it the file.
+// confirmed() hands it the paths offered, as the file system's bytes.
 class PendingFileBanner : public QFrame
 {
     Q_OBJECT
@@ -28,13 +29,15 @@ class PendingFileBanner : public QFrame
 public:
     explicit PendingFileBanner(QWidget* parent = nullptr);
 
-    // Shows the strip for the file's run. Return in passwordField confirms
-    // from now on, until the strip is withdrawn.
-    void offer(const cipher::FileRun& file, QLineEdit* passwordField);
+    // Shows the strip for one file's run: source, written to destination
+    // (as CRYPT names it; empty when CRYPT could not say). Return in passwordField confirms from
+    // now on, until the strip is withdrawn.
+    void offer(cipher::CipherDirection direction, const QByteArray& source,
+               const QByteArray& destination, QLineEdit* passwordField);
     // Shows the strip for several files and folders, which hold `files` files
     // to be encrypted or decrypted as one batch.
-    void offerSeveral(const QStringList& paths, cipher::CipherDirection direction, qsizetype files,
-                      QLineEdit* passwordField);
+    void offerSeveral(const QByteArrayList& paths, cipher::CipherDirection direction,
+                      qsizetype files, QLineEdit* passwordField);
     // Shows that the file is not there: nothing to confirm, only to dismiss.
     void offerMissing(const QString& path);
     // Hides the strip; Return in the field does its usual work again.
@@ -44,17 +47,16 @@ public:
     // confirms nothing; the offer stays.
     void holdWhileRunning(bool running);
 
-    bool isOffered() const { return m_file.has_value() || !m_several.isEmpty(); }
-    QString path() const { return m_file ? m_file->source : QString(); }
+    bool isOffered() const { return !m_offered.isEmpty(); }
+    // The one file offered, as shown; empty when none or several are.
+    QString path() const;
     QLabel* messageLabel() const { return m_message; }
     QPushButton* confirmButton() const { return m_confirm; }
     QToolButton* dismissButton() const { return m_dismiss; }
 
 signals:
-    // The user asked for the command on the file: the button, or Return.
-    void confirmed(const cipher::FileRun& file);
-    // The same for the files and folders of offerSeveral().
-    void confirmedSeveral(const QStringList& paths);
+    // The user asked for the command on what was offered: the button, or Return.
+    void confirmed(const QByteArrayList& paths);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -73,8 +75,8 @@ private:
     // Held as a QObject: events reach the filter while the field is being
     // destroyed, when it is no longer a QLineEdit.
     QPointer<QObject> m_passwordField;
-    std::optional<cipher::FileRun> m_file;
-    QStringList m_several;
+    QByteArrayList m_offered;
+    bool m_several = false;
     bool m_held = false;
 };
 

@@ -1,14 +1,8 @@
 #include "panels/RunFeedback.h"
 
-#include "panels/BusyCursor.h"
 #include "text/CodePoints.h"
 
-#include <algorithm>
-#include <QAction>
-#include <QApplication>
 #include <QLocale>
-#include <QStatusBar>
-#include <QWidget>
 
 namespace vornik::panels {
 
@@ -39,91 +33,11 @@ QString failureSummary(cipher::CipherFailure failure)
     return RunFeedback::tr("the cipher program failed");
 }
 
-// Disables controls and commands for as long as it lives and gives each back
-// the state it had; the keyboard focus, if holding took it, goes back too.
-class HeldControls
-{
-public:
-    HeldControls(const QList<QPointer<QWidget>>& controls, const QList<QPointer<QAction>>& commands)
-        : m_focus(QApplication::focusWidget())
-    {
-        for (const QPointer<QWidget>& control : controls) {
-            if (control && control->isEnabled()) {
-                m_controls.append(control);
-                control->setEnabled(false);
-            }
-        }
-        for (const QPointer<QAction>& command : commands) {
-            if (command && command->isEnabled()) {
-                m_commands.append(command);
-                command->setEnabled(false);
-            }
-        }
-    }
-
-    ~HeldControls()
-    {
-        for (const QPointer<QWidget>& control : std::as_const(m_controls)) {
-            if (control)
-                control->setEnabled(true);
-        }
-        for (const QPointer<QAction>& command : std::as_const(m_commands)) {
-            if (command)
-                command->setEnabled(true);
-        }
-        const bool focusWasHeld =
-            m_focus && std::any_of(m_controls.begin(), m_controls.end(),
-                                   [this](const QPointer<QWidget>& c) { return c == m_focus; });
-        if (focusWasHeld && m_focus->isEnabled() && !QApplication::activeModalWidget())
-            m_focus->setFocus(Qt::OtherFocusReason);
-    }
-
-    HeldControls(const HeldControls&) = delete;
-    HeldControls& operator=(const HeldControls&) = delete;
-
-private:
-    QPointer<QWidget> m_focus;
-    QList<QPointer<QWidget>> m_controls;
-    QList<QPointer<QAction>> m_commands;
-};
-
 } // namespace
 
-RunFeedback::RunFeedback(QStatusBar* statusBar, QObject* parent)
-    : QObject(parent), m_statusBar(statusBar)
+QString RunFeedback::runningLine(PanelOperation operation)
 {
-}
-
-void RunFeedback::holdDuringEveryRun(QWidget* control)
-{
-    m_everyRunControls.append(control);
-}
-
-void RunFeedback::holdDuringEveryRun(QAction* command)
-{
-    m_everyRunCommands.append(command);
-}
-
-cipher::PipelineResult RunFeedback::run(PanelOperation operation, const QList<QWidget*>& held,
-                                        const QString& sourceText,
-                                        const std::function<cipher::PipelineResult()>& call)
-{
-    QList<QPointer<QWidget>> controls = m_everyRunControls;
-    for (QWidget* control : held)
-        controls.append(control);
-
-    cipher::PipelineResult result;
-    {
-        const BusyCursor cursor;
-        const HeldControls holding(controls, m_everyRunCommands);
-        if (m_statusBar)
-            m_statusBar->showMessage(operation == PanelOperation::Decrypt ? tr("Decrypting…")
-                                                                          : tr("Encrypting…"));
-        result = call();
-    }
-    if (m_statusBar)
-        m_statusBar->showMessage(outcomeLine(operation, result, sourceText));
-    return result;
+    return operation == PanelOperation::Decrypt ? tr("Decrypting…") : tr("Encrypting…");
 }
 
 QString RunFeedback::outcomeLine(PanelOperation operation, const cipher::PipelineResult& result,

@@ -533,17 +533,6 @@
     </message>
 </context>
 <context>
-    <name>vornik::app::EncryptionFormatChoice</name>
-    <message>
-        <source>Encrypt in the a&amp;ge Format</source>
-        <translation>Im a&amp;ge-Format verschlüsseln</translation>
-    </message>
-    <message>
-        <source>Texts and files are encrypted in the age format, which age and the programs that read it decrypt; decrypting reads either format</source>
-        <translation>Texte und Dateien werden im age-Format verschlüsselt, das age und die Programme, die es lesen, entschlüsseln; beim Entschlüsseln wird jedes der beiden Formate gelesen</translation>
-    </message>
-</context>
-<context>
     <name>vornik::app::EditMenu</name>
     <message>
         <source>&amp;Edit</source>
@@ -580,6 +569,17 @@
     <message>
         <source>Puts the destination text into the source text view, to work on it further</source>
         <translation>Setzt den Zieltext in das Feld des Ausgangstexts, um damit weiterzuarbeiten</translation>
+    </message>
+</context>
+<context>
+    <name>vornik::app::EncryptionFormatChoice</name>
+    <message>
+        <source>Encrypt in the a&amp;ge Format</source>
+        <translation>Im a&amp;ge-Format verschlüsseln</translation>
+    </message>
+    <message>
+        <source>Texts and files are encrypted in the age format, which age and the programs that read it decrypt; decrypting reads either format</source>
+        <translation>Texte und Dateien werden im age-Format verschlüsselt, das age und die Programme, die es lesen, entschlüsseln; beim Entschlüsseln wird jedes der beiden Formate gelesen</translation>
     </message>
 </context>
 <context>
@@ -816,125 +816,6 @@
     </message>
 </context>
 <context>
-    <name>vornik::cipher::BatchReport</name>
-    <message>
-        <source>1 file</source>
-        <translation>1 Datei</translation>
-    </message>
-    <message>
-        <source>%1 files</source>
-        <translation>%1 Dateien</translation>
-    </message>
-    <message>
-        <source>1 whose result exists</source>
-        <translation>1 mit schon vorhandenem Ergebnis</translation>
-    </message>
-    <message>
-        <source>%1 whose results exist</source>
-        <translation>%1 mit schon vorhandenem Ergebnis</translation>
-    </message>
-    <message>
-        <source>%1 already encrypted</source>
-        <translation>%1 schon verschlüsselt</translation>
-    </message>
-    <message>
-        <source>%1 not named *.crypt or *.age</source>
-        <translation>%1 nicht auf .crypt oder .age endend</translation>
-    </message>
-    <message>
-        <source>1 symbolic link</source>
-        <translation>1 symbolischer Link</translation>
-    </message>
-    <message>
-        <source>%1 symbolic links</source>
-        <translation>%1 symbolische Links</translation>
-    </message>
-    <message>
-        <source>1 special file</source>
-        <translation>1 Spezialdatei</translation>
-    </message>
-    <message>
-        <source>%1 special files</source>
-        <translation>%1 Spezialdateien</translation>
-    </message>
-    <message>
-        <source>1 unreadable folder</source>
-        <translation>1 unlesbarer Ordner</translation>
-    </message>
-    <message>
-        <source>%1 unreadable folders</source>
-        <translation>%1 unlesbare Ordner</translation>
-    </message>
-    <message>
-        <source>%1 missing</source>
-        <translation>%1 nicht vorhanden</translation>
-    </message>
-    <message>
-        <source>Nothing encrypted: %1</source>
-        <translation>Nichts verschlüsselt: %1</translation>
-    </message>
-    <message>
-        <source>Nothing decrypted: %1</source>
-        <translation>Nichts entschlüsselt: %1</translation>
-    </message>
-    <message>
-        <source>No file to encrypt</source>
-        <translation>Keine Datei zum Verschlüsseln</translation>
-    </message>
-    <message>
-        <source>No file to decrypt</source>
-        <translation>Keine Datei zum Entschlüsseln</translation>
-    </message>
-    <message>
-        <source>Cancelled: %1 of %2 encrypted</source>
-        <translation>Abgebrochen: %1 von %2 verschlüsselt</translation>
-    </message>
-    <message>
-        <source>Cancelled: %1 of %2 decrypted</source>
-        <translation>Abgebrochen: %1 von %2 entschlüsselt</translation>
-    </message>
-    <message>
-        <source>Encrypted %1</source>
-        <translation>%1 verschlüsselt</translation>
-    </message>
-    <message>
-        <source>Decrypted %1</source>
-        <translation>%1 entschlüsselt</translation>
-    </message>
-    <message>
-        <source>Encrypted %1 of %2</source>
-        <translation>%1 von %2 verschlüsselt</translation>
-    </message>
-    <message>
-        <source>Decrypted %1 of %2</source>
-        <translation>%1 von %2 entschlüsselt</translation>
-    </message>
-    <message>
-        <source>, %1 failed</source>
-        <translation>, %1 fehlgeschlagen</translation>
-    </message>
-    <message>
-        <source>, %1 skipped</source>
-        <translation>, %1 übersprungen</translation>
-    </message>
-    <message>
-        <source>Encrypting %1 from:</source>
-        <translation>%1 werden verschlüsselt aus:</translation>
-    </message>
-    <message>
-        <source>Decrypting %1 from:</source>
-        <translation>%1 werden entschlüsselt aus:</translation>
-    </message>
-    <message>
-        <source>Left untouched by Cancel: %1</source>
-        <translation>Wegen Abbruch unberührt: %1</translation>
-    </message>
-    <message>
-        <source>Skipped: %1</source>
-        <translation>Übersprungen: %1</translation>
-    </message>
-</context>
-<context>
     <name>vornik::cipher::CipherFailure</name>
     <message>
         <source>the cipher program could not be started</source>
@@ -1024,18 +905,177 @@
     </message>
 </context>
 <context>
-    <name>vornik::cipher::FileBatchJob</name>
+    <name>vornik::cipher::FileOutcomeText</name>
     <message>
-        <source>Encrypting %1 files…</source>
-        <translation>%1 Dateien werden verschlüsselt…</translation>
+        <source>1 file</source>
+        <translation>1 Datei</translation>
     </message>
     <message>
-        <source>Decrypting %1 files…</source>
-        <translation>%1 Dateien werden entschlüsselt…</translation>
+        <source>%1 files</source>
+        <translation>%1 Dateien</translation>
     </message>
-</context>
-<context>
-    <name>vornik::cipher::FileCipherJob</name>
+    <message>
+        <source>Not encrypted, file not written: %1 (%2)</source>
+        <translation>Nicht verschlüsselt, Datei nicht geschrieben: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Not decrypted, file not written: %1 (%2)</source>
+        <translation>Nicht entschlüsselt, Datei nicht geschrieben: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>1 file was not tried: the password was wrong for a file encrypted with the same key</source>
+        <translation>1 Datei wurde nicht versucht: das Passwort war falsch für eine Datei, die mit demselben Schlüssel verschlüsselt ist</translation>
+    </message>
+    <message>
+        <source>%1 files were not tried: the password was wrong for a file encrypted with the same key</source>
+        <translation>%1 Dateien wurden nicht versucht: das Passwort war falsch für eine Datei, die mit demselben Schlüssel verschlüsselt ist</translation>
+    </message>
+    <message>
+        <source>1 whose result exists</source>
+        <translation>1 mit schon vorhandenem Ergebnis</translation>
+    </message>
+    <message>
+        <source>%1 whose results exist</source>
+        <translation>%1 mit schon vorhandenem Ergebnis</translation>
+    </message>
+    <message>
+        <source>%1 already encrypted</source>
+        <translation>%1 schon verschlüsselt</translation>
+    </message>
+    <message>
+        <source>1 symbolic link</source>
+        <translation>1 symbolischer Link</translation>
+    </message>
+    <message>
+        <source>%1 symbolic links</source>
+        <translation>%1 symbolische Links</translation>
+    </message>
+    <message>
+        <source>1 special file</source>
+        <translation>1 Spezialdatei</translation>
+    </message>
+    <message>
+        <source>%1 special files</source>
+        <translation>%1 Spezialdateien</translation>
+    </message>
+    <message>
+        <source>1 unreadable folder</source>
+        <translation>1 unlesbarer Ordner</translation>
+    </message>
+    <message>
+        <source>%1 unreadable folders</source>
+        <translation>%1 unlesbare Ordner</translation>
+    </message>
+    <message>
+        <source>%1 missing</source>
+        <translation>%1 nicht vorhanden</translation>
+    </message>
+    <message>
+        <source>Nothing encrypted: %1</source>
+        <translation>Nichts verschlüsselt: %1</translation>
+    </message>
+    <message>
+        <source>Nothing decrypted: %1</source>
+        <translation>Nichts entschlüsselt: %1</translation>
+    </message>
+    <message>
+        <source>No file to encrypt</source>
+        <translation>Keine Datei zum Verschlüsseln</translation>
+    </message>
+    <message>
+        <source>No file to decrypt</source>
+        <translation>Keine Datei zum Entschlüsseln</translation>
+    </message>
+    <message>
+        <source>Cancelled: %1 of %2 encrypted</source>
+        <translation>Abgebrochen: %1 von %2 verschlüsselt</translation>
+    </message>
+    <message>
+        <source>Cancelled: %1 of %2 decrypted</source>
+        <translation>Abgebrochen: %1 von %2 entschlüsselt</translation>
+    </message>
+    <message>
+        <source>Encrypted %1</source>
+        <translation>Verschlüsselt: %1</translation>
+    </message>
+    <message>
+        <source>Decrypted %1</source>
+        <translation>Entschlüsselt: %1</translation>
+    </message>
+    <message>
+        <source>Encrypted %1 of %2</source>
+        <translation>%1 von %2 verschlüsselt</translation>
+    </message>
+    <message>
+        <source>Decrypted %1 of %2</source>
+        <translation>%1 von %2 entschlüsselt</translation>
+    </message>
+    <message>
+        <source>, %1 failed</source>
+        <translation>, %1 fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>, %1 not tried</source>
+        <translation>, %1 nicht versucht</translation>
+    </message>
+    <message>
+        <source>, %1 skipped</source>
+        <translation>, %1 übersprungen</translation>
+    </message>
+    <message>
+        <source>Encrypted “%1” to “%2”</source>
+        <translation>„%1“ in „%2“ verschlüsselt</translation>
+    </message>
+    <message>
+        <source>Decrypted “%1” to “%2”</source>
+        <translation>„%1“ in „%2“ entschlüsselt</translation>
+    </message>
+    <message>
+        <source>; warning: %1</source>
+        <translation>; Warnung: %1</translation>
+    </message>
+    <message>
+        <source>Cancelled: “%1” was not written</source>
+        <translation>Abgebrochen: „%1“ wurde nicht geschrieben</translation>
+    </message>
+    <message>
+        <source>“%1” was not encrypted: %2</source>
+        <translation>„%1“ wurde nicht verschlüsselt: %2</translation>
+    </message>
+    <message>
+        <source>“%1” was not decrypted: %2</source>
+        <translation>„%1“ wurde nicht entschlüsselt: %2</translation>
+    </message>
+    <message>
+        <source>Encrypting %1 from:</source>
+        <translation>%1 werden verschlüsselt aus:</translation>
+    </message>
+    <message>
+        <source>Decrypting %1 from:</source>
+        <translation>%1 werden entschlüsselt aus:</translation>
+    </message>
+    <message>
+        <source>Left untouched by Cancel: %1</source>
+        <translation>Wegen Abbruch unberührt: %1</translation>
+    </message>
+    <message>
+        <source>Skipped: %1</source>
+        <translation>Übersprungen: %1</translation>
+    </message>
+    <message>
+        <source>%1
+File: %2</source>
+        <translation>%1
+Datei: %2</translation>
+    </message>
+    <message>
+        <source>Encryption finished</source>
+        <translation>Verschlüsselung beendet</translation>
+    </message>
+    <message>
+        <source>Decryption finished</source>
+        <translation>Entschlüsselung beendet</translation>
+    </message>
     <message>
         <source>Encrypting “%1”…</source>
         <translation>„%1“ wird verschlüsselt…</translation>
@@ -1044,16 +1084,101 @@
         <source>Decrypting “%1”…</source>
         <translation>„%1“ wird entschlüsselt…</translation>
     </message>
-</context>
-<context>
-    <name>vornik::cipher::FileRun</name>
     <message>
-        <source>Not encrypted, file not written: %1 (%2)</source>
-        <translation>Nicht verschlüsselt, Datei nicht geschrieben: %1 (%2)</translation>
+        <source>Encrypting %1 files…</source>
+        <translation>%1 Dateien werden verschlüsselt…</translation>
     </message>
     <message>
-        <source>Not decrypted, file not written: %1 (%2)</source>
-        <translation>Nicht entschlüsselt, Datei nicht geschrieben: %1 (%2)</translation>
+        <source>Decrypting %1 files…</source>
+        <translation>%1 Dateien werden entschlüsselt…</translation>
+    </message>
+    <message>
+        <source>Nothing was encrypted or decrypted: no password has been typed</source>
+        <translation>Es wurde nichts ver- oder entschlüsselt: Es wurde kein Passwort eingegeben</translation>
+    </message>
+    <message>
+        <source>No file was encrypted: no password has been typed</source>
+        <translation>Es wurde keine Datei verschlüsselt: Es wurde kein Passwort eingegeben</translation>
+    </message>
+    <message>
+        <source>No file was decrypted: no password has been typed</source>
+        <translation>Es wurde keine Datei entschlüsselt: Es wurde kein Passwort eingegeben</translation>
+    </message>
+    <message>
+        <source>No file was encrypted: none was chosen</source>
+        <translation>Es wurde keine Datei verschlüsselt: Es wurde keine gewählt</translation>
+    </message>
+    <message>
+        <source>No file was decrypted: none was chosen</source>
+        <translation>Es wurde keine Datei entschlüsselt: Es wurde keine gewählt</translation>
+    </message>
+    <message>
+        <source>“%1” was not encrypted: it is not there any more</source>
+        <translation>„%1“ wurde nicht verschlüsselt: Die Datei ist nicht mehr da</translation>
+    </message>
+    <message>
+        <source>“%1” was not decrypted: it is not there any more</source>
+        <translation>„%1“ wurde nicht entschlüsselt: Die Datei ist nicht mehr da</translation>
+    </message>
+    <message>
+        <source>“%1” was not encrypted: its name says it is encrypted already</source>
+        <translation>„%1“ wurde nicht verschlüsselt: Der Name sagt, dass die Datei schon verschlüsselt ist</translation>
+    </message>
+    <message>
+        <source>“%1” was kept; nothing was encrypted</source>
+        <translation>„%1“ wurde behalten; es wurde nichts verschlüsselt</translation>
+    </message>
+    <message>
+        <source>“%1” was kept; nothing was decrypted</source>
+        <translation>„%1“ wurde behalten; es wurde nichts entschlüsselt</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file</source>
+        <translation>%1 ist keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read</source>
+        <translation>%1 kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>“%1” was not taken: its name is not valid text, and another file in its folder has a name that reads the same, so which of them was chosen cannot be told. Rename one of them.</source>
+        <translation>„%1“ wurde nicht übernommen: Der Name ist kein gültiger Text, und eine andere Datei im selben Ordner hat einen Namen, der gleich aussieht; welche der beiden gewählt wurde, lässt sich nicht sagen. Benennen Sie eine davon um.</translation>
+    </message>
+    <message>
+        <source>Nothing was encrypted or decrypted: %1</source>
+        <translation>Nichts wurde verschlüsselt oder entschlüsselt: %1</translation>
+    </message>
+    <message>
+        <source>Not encrypted: %1 (%2)</source>
+        <translation>Nicht verschlüsselt: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Not decrypted: %1 (%2)</source>
+        <translation>Nicht entschlüsselt: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Looking for the files…</source>
+        <translation>Die Dateien werden gesucht…</translation>
+    </message>
+    <message>
+        <source>1 file found so far</source>
+        <translation>bisher 1 Datei gefunden</translation>
+    </message>
+    <message>
+        <source>%1 files found so far</source>
+        <translation>bisher %1 Dateien gefunden</translation>
+    </message>
+    <message>
+        <source>Cancelled: nothing was encrypted or decrypted</source>
+        <translation>Abgebrochen: nichts wurde verschlüsselt oder entschlüsselt</translation>
+    </message>
+    <message>
+        <source>%1 not named *.crypt or *.age</source>
+        <translation>%1 nicht auf .crypt oder .age endend</translation>
+    </message>
+    <message>
+        <source>“%1” was not decrypted: only a file whose name ends in “.crypt” or “.age” is decrypted</source>
+        <translation>„%1“ wurde nicht entschlüsselt: Nur eine Datei, deren Name auf „.crypt“ oder „.age“ endet, wird entschlüsselt</translation>
     </message>
 </context>
 <context>
@@ -1106,167 +1231,6 @@
     </message>
 </context>
 <context>
-    <name>vornik::panels::FileCommands</name>
-    <message>
-        <source>age Format</source>
-        <translation>age-Format</translation>
-    </message>
-    <message>
-        <source>Encrypting %1 files in the age format takes about %2 seconds more.</source>
-        <translation>%1 Dateien im age-Format zu verschlüsseln dauert etwa %2 Sekunden länger.</translation>
-    </message>
-    <message>
-        <source>The age format has no key shared by several files: the password is stretched for each file on its own, which takes about half a second. Vornik&apos;s own format stretches it once for all of them.</source>
-        <translation>Das age-Format hat keinen Schlüssel, den mehrere Dateien teilen: Das Passwort wird für jede Datei einzeln gestreckt, was etwa eine halbe Sekunde dauert. Vorniks eigenes Format streckt es einmal für alle.</translation>
-    </message>
-    <message>
-        <source>&amp;Encrypt All</source>
-        <translation>Alle &amp;verschlüsseln</translation>
-    </message>
-    <message>
-        <source>Replace File</source>
-        <translation>Datei ersetzen</translation>
-    </message>
-    <message>
-        <source>A file named “%1” already exists in “%2”. Replace it?</source>
-        <translation>Eine Datei namens „%1“ gibt es bereits in „%2“. Soll sie ersetzt werden?</translation>
-    </message>
-    <message>
-        <source>It is replaced only once the new file has been written completely.</source>
-        <translation>Sie wird erst ersetzt, wenn die neue Datei vollständig geschrieben ist.</translation>
-    </message>
-    <message>
-        <source>&amp;Replace</source>
-        <translation>&amp;Ersetzen</translation>
-    </message>
-    <message>
-        <source>&amp;Keep the Existing File</source>
-        <translation>&amp;Vorhandene Datei behalten</translation>
-    </message>
-    <message>
-        <source>No file was encrypted: no password has been typed</source>
-        <translation>Es wurde keine Datei verschlüsselt: Es wurde kein Passwort eingegeben</translation>
-    </message>
-    <message>
-        <source>No file was decrypted: no password has been typed</source>
-        <translation>Es wurde keine Datei entschlüsselt: Es wurde kein Passwort eingegeben</translation>
-    </message>
-    <message>
-        <source>No file was encrypted: none was chosen</source>
-        <translation>Es wurde keine Datei verschlüsselt: Es wurde keine gewählt</translation>
-    </message>
-    <message>
-        <source>No file was decrypted: none was chosen</source>
-        <translation>Es wurde keine Datei entschlüsselt: Es wurde keine gewählt</translation>
-    </message>
-    <message>
-        <source>“%1” was not taken: its name is not valid text, and another file in its folder has a name that reads the same, so which of them was chosen cannot be told. Rename one of them.</source>
-        <translation>„%1“ wurde nicht übernommen: Der Name ist kein gültiger Text, und eine andere Datei im selben Ordner hat einen Namen, der gleich aussieht; welche der beiden gewählt wurde, lässt sich nicht sagen. Benennen Sie eine davon um.</translation>
-    </message>
-    <message>
-        <source>“%1” was not encrypted: it is not there any more</source>
-        <translation>„%1“ wurde nicht verschlüsselt: Die Datei ist nicht mehr da</translation>
-    </message>
-    <message>
-        <source>“%1” was not decrypted: it is not there any more</source>
-        <translation>„%1“ wurde nicht entschlüsselt: Die Datei ist nicht mehr da</translation>
-    </message>
-    <message>
-        <source>“%1” was not encrypted: its name says it is encrypted already</source>
-        <translation>„%1“ wurde nicht verschlüsselt: Der Name sagt, dass die Datei schon verschlüsselt ist</translation>
-    </message>
-    <message>
-        <source>“%1” was not decrypted: only a file whose name ends in “.crypt” or “.age” is decrypted</source>
-        <translation>„%1“ wurde nicht entschlüsselt: Nur eine Datei, deren Name auf „.crypt“ oder „.age“ endet, wird entschlüsselt</translation>
-    </message>
-    <message>
-        <source>%1 cannot be read</source>
-        <translation>%1 kann nicht gelesen werden</translation>
-    </message>
-    <message>
-        <source>%1 is not a regular file</source>
-        <translation>%1 ist keine gewöhnliche Datei</translation>
-    </message>
-    <message>
-        <source>“%1” was kept; nothing was encrypted</source>
-        <translation>„%1“ wurde behalten; es wurde nichts verschlüsselt</translation>
-    </message>
-    <message>
-        <source>“%1” was kept; nothing was decrypted</source>
-        <translation>„%1“ wurde behalten; es wurde nichts entschlüsselt</translation>
-    </message>
-    <message>
-        <source>Encrypted “%1” to “%2”</source>
-        <translation>„%1“ in „%2“ verschlüsselt</translation>
-    </message>
-    <message>
-        <source>Decrypted “%1” to “%2”</source>
-        <translation>„%1“ in „%2“ entschlüsselt</translation>
-    </message>
-    <message>
-        <source>; warning: %1</source>
-        <translation>; Warnung: %1</translation>
-    </message>
-    <message>
-        <source>Cancelled: “%1” was not written</source>
-        <translation>Abgebrochen: „%1“ wurde nicht geschrieben</translation>
-    </message>
-    <message>
-        <source>“%1” was not encrypted: %2</source>
-        <translation>„%1“ wurde nicht verschlüsselt: %2</translation>
-    </message>
-    <message>
-        <source>“%1” was not decrypted: %2</source>
-        <translation>„%1“ wurde nicht entschlüsselt: %2</translation>
-    </message>
-    <message>
-        <source>1 of the %1 files to be written exists already.</source>
-        <translation>1 der %1 zu schreibenden Dateien ist schon vorhanden.</translation>
-    </message>
-    <message>
-        <source>%1 of the %2 files to be written exist already.</source>
-        <translation>%1 der %2 zu schreibenden Dateien sind schon vorhanden.</translation>
-    </message>
-    <message>
-        <source>Existing Files</source>
-        <translation>Vorhandene Dateien</translation>
-    </message>
-    <message>
-        <source>Skip Existing leaves those files as they are. Replace All replaces each one only once its new file has been written completely.</source>
-        <translation>„Vorhandene überspringen“ lässt diese Dateien, wie sie sind. „Alle ersetzen“ ersetzt jede erst, wenn ihre neue Datei vollständig geschrieben ist.</translation>
-    </message>
-    <message>
-        <source>&amp;Replace All</source>
-        <translation>Alle &amp;ersetzen</translation>
-    </message>
-    <message>
-        <source>&amp;Skip Existing</source>
-        <translation>Vorhandene &amp;überspringen</translation>
-    </message>
-    <message>
-        <source>Encryption finished</source>
-        <translation>Verschlüsselung beendet</translation>
-    </message>
-    <message>
-        <source>Decryption finished</source>
-        <translation>Entschlüsselung beendet</translation>
-    </message>
-    <message>
-        <source>Nothing was encrypted or decrypted: no password has been typed</source>
-        <translation>Es wurde nichts ver- oder entschlüsselt: Es wurde kein Passwort eingegeben</translation>
-    </message>
-    <message>
-        <source>“%1” was not taken: a name that is not valid text is encrypted or decrypted only on its own, not with other files.</source>
-        <translation>„%1“ wurde nicht übernommen: Ein Name, der kein gültiger Text ist, wird nur allein ver- oder entschlüsselt, nicht zusammen mit anderen Dateien.</translation>
-    </message>
-    <message>
-        <source>%1
-File: %2</source>
-        <translation>%1
-Datei: %2</translation>
-    </message>
-</context>
-<context>
     <name>vornik::panels::FileProgressDialog</name>
     <message>
         <source>Deriving the key from the password…</source>
@@ -1287,6 +1251,22 @@ Datei: %2</translation>
 </context>
 <context>
     <name>vornik::panels::MessageSheets</name>
+    <message>
+        <source>age Format</source>
+        <translation>age-Format</translation>
+    </message>
+    <message>
+        <source>Encrypting %1 files in the age format takes about %2 seconds more.</source>
+        <translation>%1 Dateien im age-Format zu verschlüsseln dauert etwa %2 Sekunden länger.</translation>
+    </message>
+    <message>
+        <source>The age format has no key shared by several files: the password is stretched for each file on its own, which takes about half a second. Vornik&apos;s own format stretches it once for all of them.</source>
+        <translation>Das age-Format hat keinen Schlüssel, den mehrere Dateien teilen: Das Passwort wird für jede Datei einzeln gestreckt, was etwa eine halbe Sekunde dauert. Vorniks eigenes Format streckt es einmal für alle.</translation>
+    </message>
+    <message>
+        <source>&amp;Encrypt All</source>
+        <translation>Alle &amp;verschlüsseln</translation>
+    </message>
     <message>
         <source>The text could not be encrypted.</source>
         <translation>Der Text konnte nicht verschlüsselt werden.</translation>
@@ -1326,6 +1306,50 @@ Datei: %2</translation>
     <message>
         <source>The result could not be saved.</source>
         <translation>Das Ergebnis konnte nicht gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>Replace File</source>
+        <translation>Datei ersetzen</translation>
+    </message>
+    <message>
+        <source>A file named “%1” already exists in “%2”. Replace it?</source>
+        <translation>Eine Datei namens „%1“ gibt es bereits in „%2“. Soll sie ersetzt werden?</translation>
+    </message>
+    <message>
+        <source>It is replaced only once the new file has been written completely.</source>
+        <translation>Sie wird erst ersetzt, wenn die neue Datei vollständig geschrieben ist.</translation>
+    </message>
+    <message>
+        <source>&amp;Replace</source>
+        <translation>&amp;Ersetzen</translation>
+    </message>
+    <message>
+        <source>&amp;Keep the Existing File</source>
+        <translation>&amp;Vorhandene Datei behalten</translation>
+    </message>
+    <message>
+        <source>1 of the %1 files to be written exists already.</source>
+        <translation>1 der %1 zu schreibenden Dateien ist schon vorhanden.</translation>
+    </message>
+    <message>
+        <source>%1 of the %2 files to be written exist already.</source>
+        <translation>%1 der %2 zu schreibenden Dateien sind schon vorhanden.</translation>
+    </message>
+    <message>
+        <source>Existing Files</source>
+        <translation>Vorhandene Dateien</translation>
+    </message>
+    <message>
+        <source>Skip Existing leaves those files as they are. Replace All replaces each one only once its new file has been written completely.</source>
+        <translation>„Vorhandene überspringen“ lässt diese Dateien, wie sie sind. „Alle ersetzen“ ersetzt jede erst, wenn ihre neue Datei vollständig geschrieben ist.</translation>
+    </message>
+    <message>
+        <source>&amp;Replace All</source>
+        <translation>Alle &amp;ersetzen</translation>
+    </message>
+    <message>
+        <source>&amp;Skip Existing</source>
+        <translation>Vorhandene &amp;überspringen</translation>
     </message>
 </context>
 <context>
@@ -1432,6 +1456,14 @@ Datei: %2</translation>
     <message>
         <source>Decrypts the files with the password typed in the password field</source>
         <translation>Entschlüsselt die Dateien mit dem Passwort im Passwortfeld</translation>
+    </message>
+    <message>
+        <source>“%1” will be encrypted. Type the password, then press Return or “Encrypt File”.</source>
+        <translation>„%1“ wird verschlüsselt. Geben Sie das Passwort ein und drücken Sie dann die Eingabetaste oder „Datei verschlüsseln“.</translation>
+    </message>
+    <message>
+        <source>“%1” will be decrypted. Type the password, then press Return or “Decrypt File”.</source>
+        <translation>„%1“ wird entschlüsselt. Geben Sie das Passwort ein und drücken Sie dann die Eingabetaste oder „Datei entschlüsseln“.</translation>
     </message>
 </context>
 <context>

@@ -16,6 +16,7 @@
 
 #include "app/ApplicationController.h"
 #include "app/ApplicationMain.h"
+#include "app/FileOnLaunch.h"
 #include "panels/FileCommands.h"
 #include "panels/PendingFileBanner.h"
 #include "panels/VNByPasswordBox.h"
@@ -42,14 +43,21 @@ int main(int argc, char* argv[])
         if (action == QStringLiteral("quit")) {
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         } else if (action == QStringLiteral("offered")) {
-            const vornik::panels::PendingFileBanner* banner = controller.pendingFileBanner();
-            const QWidget* focus = controller.mainWindow()->focusWidget();
-            std::printf("offered %s\nfocus %s\n",
-                        banner->isVisible() ? qPrintable(banner->messageLabel()->text())
-                                            : "nothing",
-                        focus ? qPrintable(focus->objectName()) : "none");
-            std::fflush(stdout);
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            // The strip shows once what it offers has been planned.
+            QObject::connect(
+                controller.fileOnLaunch(), &vornik::app::FileOnLaunch::offered, qApp,
+                [&controller] {
+                    const vornik::panels::PendingFileBanner* banner =
+                        controller.pendingFileBanner();
+                    const QWidget* focus = controller.mainWindow()->focusWidget();
+                    std::printf("offered %s\nfocus %s\n",
+                                banner->isVisible() ? qPrintable(banner->messageLabel()->text())
+                                                    : "nothing",
+                                focus ? qPrintable(focus->objectName()) : "none");
+                    std::fflush(stdout);
+                    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+                },
+                Qt::SingleShotConnection);
         } else if (action == QStringLiteral("run offered")) {
             QObject::connect(controller.fileCommands(), &vornik::panels::FileCommands::commandEnded,
                              qApp, [&controller] {
@@ -61,8 +69,9 @@ int main(int argc, char* argv[])
                              });
             controller.encryptionByPasswordBox()->encryptionDecryptionPasswordField()->setText(
                 QStringLiteral("driver password"));
-            QTimer::singleShot(0, controller.pendingFileBanner()->confirmButton(),
-                               &QPushButton::click);
+            QObject::connect(controller.fileOnLaunch(), &vornik::app::FileOnLaunch::offered,
+                             controller.pendingFileBanner()->confirmButton(), &QPushButton::click,
+                             Qt::SingleShotConnection);
         } else if (action == QStringLiteral("encrypt")) {
             vornik::panels::VNByPasswordBox* panel = controller.encryptionByPasswordBox();
             controller.sourceTextView()->setPlainText(qEnvironmentVariable("VORNIK_DRIVER_TEXT"));

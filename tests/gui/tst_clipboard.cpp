@@ -175,6 +175,7 @@ private slots:
     void aCopyIsClearedWhileAnotherProgramHasTheFocus();
     void wlCopyClearsOnlyTheMarkedCopy_data();
     void wlCopyClearsOnlyTheMarkedCopy();
+    void theEndClearsWhileAnotherProgramHasTheFocus();
 
 private:
     // Makes a copy of plaintext as a user does and moves the focus to
@@ -654,6 +655,16 @@ void ClipboardTest::wlCopyClearsOnlyTheMarkedCopy()
     QCOMPARE(finished.first().at(1).toBool(), !copiedMeanwhile);
     QCOMPARE(readFromOutside(mode), copiedMeanwhile ? note : QString());
     endProcess(owner);
+    endProcess(other);
+}
+
+// The window may be gone, and with it the focus, when the application ends.
+void ClipboardTest::theEndClearsWhileAnotherProgramHasTheFocus()
+{
+    QProcess other;
+    QCOMPARE(copyAndLookElsewhere(QClipboard::Clipboard, other), plaintext);
+    m_controller.reset();
+    QCOMPARE(readFromOutside(QClipboard::Clipboard), QString());
     endProcess(other);
 }
 

@@ -5,10 +5,12 @@
 
 #include "app/ApplicationController.h"
 #include "app/EncryptionFormatChoice.h"
+#include "app/FileOnLaunch.h"
 #include "panels/DesktopNotifier.h"
 #include "panels/FileChooser.h"
 #include "panels/FileCommands.h"
 #include "panels/FileProgressDialog.h"
+#include "panels/PendingFileBanner.h"
 #include "panels/TextPipeline.h"
 #include "panels/VNByPasswordBox.h"
 #include "tests/support/WindowSystem.h"
@@ -20,6 +22,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -103,11 +106,15 @@ private slots:
 
     void severalFilesFromTheOpenPanel();
     void aFolderWithSubFolders();
+    void aFolderInTheAgeFormat();
+    void manyFilesInTheAgeFormatAreAskedAboutFirst();
     void aFailingFileDoesNotStopTheOthers();
+    void aWrongPasswordLeavesTheFilesOfItsKeyUntried();
     void existingResultsAreAskedAboutOnce_data();
     void existingResultsAreAskedAboutOnce();
     void cancelInTheMiddleKeepsWhatIsDone();
-    void manyFilesInTheAgeFormatAreAskedAboutFirst();
+    void theCountChangesAtMostTenTimesASecond();
+    void aFolderNamedAloneIsEncryptedAsABatch();
     void aLongBatchIsAnnouncedWhenTheWindowIsNotActive_data();
     void aLongBatchIsAnnouncedWhenTheWindowIsNotActive();
 
@@ -257,6 +264,70 @@ void FileBatchesTest::aFolderWithSubFolders()
              qPrintable(destinationText()));
 }
 
+void FileBatchesTest::aFolderInTheAgeFormat()
+{
+    // The plan (CRYPT --plan) names NAME.age, the run writes it; decrypting
+    // needs no choice.
+    m_controller->encryptionFormatChoice()->choose(vornik::cipher::EncryptionFormat::Age);
+    const QStringList names{"1", "2", "sub/3"};
+    for (const QString& name : names)
+        write("folder/" + name, contentOf(name));
+    write("folder/2.age", "an older result");
+    m_chooser->folder = path("folder");
+    trigger("encryptFolderMenuItem");
+    QTRY_VERIFY_WITH_TIMEOUT(commands()->existingResultsQuestion() &&
+                                 commands()->existingResultsQuestion()->isVisible(),
+                             10000);
+    QCOMPARE(commands()->existingResultsQuestion()->text(),
+             "1 of the 3 files to be written exists already.");
+    QTest::mouseClick(
+        commands()->existingResultsQuestion()->findChild<QPushButton*>("replaceAllButton"),
+        Qt::LeftButton);
+    QVERIFY2(waitForEnd(), qPrintable(whatIsUp()));
+    // The older 2.age is named as encrypted: it is left out, and replaced.
+    QCOMPARE(statusLine(), "Encrypted 3 files, 1 skipped");
+    for (const QString& name : names) {
+        QVERIFY(readFile(path("folder/" + name + ".age")).startsWith("age-encryption.org/v1\n"));
+        QVERIFY(QFile::remove(path("folder/" + name)));
+    }
+    trigger("decryptFolderMenuItem");
+    QVERIFY2(waitForEnd(), qPrintable(whatIsUp()));
+    QCOMPARE(statusLine(), "Decrypted 3 files");
+    for (const QString& name : names)
+        QCOMPARE(readFile(path("folder/" + name)), contentOf(name));
+}
+
+void FileBatchesTest::manyFilesInTheAgeFormatAreAskedAboutFirst()
+{
+    // Eleven files: one scrypt run each, so the window says so first.
+    m_controller->encryptionFormatChoice()->choose(vornik::cipher::EncryptionFormat::Age);
+    QStringList names;
+    for (int i = 1; i <= 11; ++i) {
+        names << QString::number(i);
+        write("many/" + names.last(), contentOf(names.last()));
+    }
+    m_chooser->folder = path("many");
+    for (const bool goOn : {false, true}) {
+        trigger("encryptFolderMenuItem");
+        QTRY_VERIFY_WITH_TIMEOUT(
+            commands()->ageCostQuestion() && commands()->ageCostQuestion()->isVisible(), 10000);
+        QMessageBox* question = commands()->ageCostQuestion();
+        QVERIFY(QTest::qWaitForWindowExposed(question));
+        QCOMPARE(question->text(),
+                 "Encrypting 11 files in the age format takes about 6 seconds more.");
+        QVERIFY(m_ended->isEmpty());
+        if (goOn)
+            QTest::mouseClick(question->findChild<QPushButton*>("encryptAllButton"),
+                              Qt::LeftButton);
+        else
+            QTest::keyClick(question, Qt::Key_Escape);
+        QVERIFY2(waitForEnd(), qPrintable(whatIsUp()));
+        for (const QString& name : names)
+            QCOMPARE(QFile::exists(path("many/" + name + ".age")), goOn);
+    }
+    QCOMPARE(statusLine(), "Encrypted 11 files");
+}
+
 void FileBatchesTest::aFailingFileDoesNotStopTheOthers()
 {
     QStringList chosen;
@@ -289,6 +360,35 @@ void FileBatchesTest::aFailingFileDoesNotStopTheOthers()
                                 "Not decrypted, file not written: " +
                                     path("b") +
                                     " (the password is wrong, or the file is damaged)\n");
+}
+
+void FileBatchesTest::aWrongPasswordLeavesTheFilesOfItsKeyUntried()
+{
+    for (const char* name : {"f/a", "f/b", "f/c"})
+        write(name, contentOf(name));
+    m_chooser->folder = path("f");
+    trigger("encryptFolderMenuItem");
+    QVERIFY2(waitForEnd(), qPrintable(whatIsUp()));
+    QCOMPARE(statusLine(), "Encrypted 3 files");
+    for (const char* name : {"f/a", "f/b", "f/c"})
+        QVERIFY(QFile::remove(path(name)));
+    const QStringList before = entriesOf(path("f"));
+
+    // One run encrypted them, so they share its key: once the password
+    // fails for one, the others are not tried, and the report says why.
+    m_controller->encryptionByPasswordBox()->encryptionDecryptionPasswordField()->setText(
+        QStringLiteral("not the password"));
+    trigger("decryptFolderMenuItem");
+    QVERIFY2(waitForEnd(), qPrintable(whatIsUp()));
+    QCOMPARE(statusLine(), "Decrypted 0 of 3 files, 1 failed, 2 not tried");
+    QCOMPARE(destinationText(),
+             "Decrypted 0 of 3 files, 1 failed, 2 not tried\n"
+             "Not decrypted, file not written: " +
+                 path("f/a") +
+                 " (the password is wrong, or the file is damaged)\n"
+                 "2 files were not tried: the password was wrong for a file encrypted with the "
+                 "same key\n");
+    QCOMPARE(entriesOf(path("f")), before);
 }
 
 void FileBatchesTest::existingResultsAreAskedAboutOnce_data()
@@ -360,50 +460,6 @@ void FileBatchesTest::existingResultsAreAskedAboutOnce()
         QCOMPARE(destinationText(), before);
 }
 
-void FileBatchesTest::manyFilesInTheAgeFormatAreAskedAboutFirst()
-{
-    // Eleven files: one scrypt run each, so the window says so first.
-    m_controller->encryptionFormatChoice()->choose(vornik::cipher::EncryptionFormat::Age);
-    QStringList names;
-    for (int i = 1; i <= 11; ++i) {
-        names << QString::number(i);
-        write("many/" + names.last(), contentOf(names.last()));
-    }
-    m_chooser->folder = path("many");
-    for (const bool goOn : {false, true}) {
-        trigger("encryptFolderMenuItem");
-        QTRY_VERIFY_WITH_TIMEOUT(
-            commands()->ageCostQuestion() && commands()->ageCostQuestion()->isVisible(), 10000);
-        QMessageBox* question = commands()->ageCostQuestion();
-        QVERIFY(QTest::qWaitForWindowExposed(question));
-        QCOMPARE(question->text(),
-                 "Encrypting 11 files in the age format takes about 6 seconds more.");
-        QVERIFY(m_ended->isEmpty());
-        if (goOn)
-            QTest::mouseClick(question->findChild<QPushButton*>("encryptAllButton"),
-                              Qt::LeftButton);
-        else
-            QTest::keyClick(question, Qt::Key_Escape);
-        QVERIFY2(waitForEnd(), qPrintable(whatIsUp()));
-        for (const QString& name : names) {
-            const QString result = path("many/" + name + ".age");
-            QCOMPARE(QFile::exists(result), goOn);
-            if (goOn)
-                QVERIFY(readFile(result).startsWith("age-encryption.org/v1\n-> scrypt "));
-        }
-    }
-    QCOMPARE(statusLine(), "Encrypted 11 files");
-
-    // Decrypt Folder… takes them back as they are, without a question.
-    for (const QString& name : names)
-        QVERIFY(QFile::remove(path("many/" + name)));
-    trigger("decryptFolderMenuItem");
-    QVERIFY2(waitForEnd(), qPrintable(whatIsUp()));
-    QCOMPARE(statusLine(), "Decrypted 11 files");
-    for (const QString& name : names)
-        QCOMPARE(readFile(path("many/" + name)), contentOf(name));
-}
-
 void FileBatchesTest::cancelInTheMiddleKeepsWhatIsDone()
 {
     commands()->setProgressDialogDelay(std::chrono::milliseconds(0));
@@ -458,6 +514,50 @@ void FileBatchesTest::cancelInTheMiddleKeepsWhatIsDone()
             .exitCode,
         0);
     QCOMPARE(readFile(path("big/a")), contentOf("a"));
+}
+
+void FileBatchesTest::theCountChangesAtMostTenTimesASecond()
+{
+    // Files that go by faster than anyone reads: the label keeps its pace,
+    // and shows the latest in the end.
+    FileProgressDialog dialog(QStringLiteral("Encrypting 400 files…"), m_controller->mainWindow());
+    dialog.show();
+    QStringList shown;
+    QElapsedTimer clock;
+    clock.start();
+    for (int place = 1; place <= 400; ++place) {
+        dialog.setCurrentFile(QStringLiteral("Encrypting “%1”…").arg(place), place, 400);
+        if (shown.isEmpty() || shown.last() != dialog.countLabel()->text())
+            shown << dialog.countLabel()->text();
+        QTest::qWait(1);
+    }
+    QTRY_COMPARE(dialog.countLabel()->text(), QStringLiteral("400 of 400"));
+    QCOMPARE(dialog.fileLabel()->text(), QStringLiteral("Encrypting “400”…"));
+    const qint64 lasted = clock.elapsed();
+    QVERIFY2(shown.size() >= 2, qPrintable(shown.join(u',')));
+    QVERIFY2(shown.size() <= lasted / FileProgressDialog::countInterval.count() + 2,
+             qPrintable(QStringLiteral("%1 changes in %2 ms").arg(shown.size()).arg(lasted)));
+}
+
+void FileBatchesTest::aFolderNamedAloneIsEncryptedAsABatch()
+{
+    // vornik FOLDER: the strip offers the folder's files, not FOLDER.crypt.
+    write("folder/a.txt", contentOf("a"));
+    write("folder/inner/b.txt", contentOf("b"));
+    QSignalSpy offered(m_controller->fileOnLaunch(), &vornik::app::FileOnLaunch::offered);
+    m_controller->offerFile(path("folder"));
+    QVERIFY(offered.wait(10000));
+    vornik::panels::PendingFileBanner* strip = m_controller->pendingFileBanner();
+    QVERIFY2(strip->messageLabel()->text().startsWith(
+                 QStringLiteral("2 files from what was given will be encrypted")),
+             qPrintable(strip->messageLabel()->text()));
+    m_ended->clear();
+    strip->confirmButton()->click();
+    QVERIFY2(waitForEnd(), qPrintable(whatIsUp()));
+    QCOMPARE(statusLine(), QStringLiteral("Encrypted 2 files"));
+    QCOMPARE(entriesOf(path("folder")), (QStringList{"a.txt", "a.txt.crypt", "inner"}));
+    QVERIFY(QFileInfo::exists(path("folder/inner/b.txt.crypt")));
+    QVERIFY(!QFileInfo::exists(path("folder.crypt")));
 }
 
 void FileBatchesTest::aLongBatchIsAnnouncedWhenTheWindowIsNotActive_data()

@@ -5,7 +5,6 @@
 
 #include "app/ApplicationController.h"
 #include "app/EncryptionFormatChoice.h"
-#include "cipher/FileCipherJob.h"
 #include "panels/FileChooser.h"
 #include "panels/FileCommands.h"
 #include "panels/FileProgressDialog.h"
@@ -64,14 +63,31 @@ const QByteArray plaintext = "Dear diary,\nnothing happened today.\n";
 
 // A stand-in CRYPT that records its switch and waits until the test lets it
 // go (the file "release" appears beside it), then copies its input to the
-// output that CRYPT names.
+// output that CRYPT names, and says so as CRYPT does. A text run names its
+// file after the switch; a file run reads the password (its length given)
+// and then the paths on standard input.
 const QByteArray heldTool = R"(#!/bin/sh
 dir=${0%/*}
-echo "$1" >> "$dir/runs"
+length=0
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --password-length) length=$2; shift 2 ;;
+    --password-from|--paths-from) shift 2 ;;
+    -*) op=$1; shift; break ;;
+    *) shift ;;
+  esac
+done
+for last; do :; done
+echo "$op" >> "$dir/runs"
 while [ ! -e "$dir/release" ]; do /bin/sleep 0.02; done
-case "$1" in
-  -e|-er) /bin/cat "$3" > "$3.crypt" ;;
-  -d|-dr) /bin/cat "$3" > "${3%.crypt}" ;;
+case "$op" in
+  -er) /bin/cat "$last" > "$last.crypt" ;;
+  -dr) /bin/cat "$last" > "${last%.crypt}" ;;
+  -e)
+    file=$(/usr/bin/tail -c +$((length + 1)) | /usr/bin/tr -d '\0')
+    echo "batch 1 1"
+    /bin/cat "$file" > "$file.crypt"
+    echo "ok 1 $file $file.crypt" ;;
 esac
 )";
 
@@ -154,6 +170,7 @@ public:
         qint64 done;
         qint64 total;
         QString status;
+        QString fileLabel;
     };
 
     ProgressRecorder() { qApp->installEventFilter(this); }
@@ -177,9 +194,12 @@ protected:
             parent = dialog->parentWidget();
             fileLabel = dialog->fileLabel()->text();
             connect(dialog->progressBar(), &QProgressBar::valueChanged, this, [this, dialog] {
-                steps << Step{dialog->progressBar()->value(), dialog->progressBar()->maximum(),
-                              dialog->bytesDone(), dialog->bytesTotal(),
-                              dialog->statusLabel()->text()};
+                steps << Step{dialog->progressBar()->value(),
+                              dialog->progressBar()->maximum(),
+                              dialog->bytesDone(),
+                              dialog->bytesTotal(),
+                              dialog->statusLabel()->text(),
+                              dialog->fileLabel()->text()};
             });
         }
         return false;
@@ -222,6 +242,7 @@ private slots:
     void droppingFilesRunsTheSameCommand();
     void noFileCommandStartsDuringATextRun();
     void noTextRunStartsBeforeTheProgressDialogOfAFileRun();
+    void thePasswordOfALiveFileRunIsOnNoCommandLine();
     void undoBringsBackWhatTheViewsHeld();
     void everyCommandSaysWhatItDid_data();
     void everyCommandSaysWhatItDid();
@@ -229,6 +250,7 @@ private slots:
     void aWarningOfTheToolShowsWithTheSuccess();
     void namesThatAreNotUtf8KeepTheirBytes_data();
     void namesThatAreNotUtf8KeepTheirBytes();
+    void aFolderDroppedKeepsTheBytesOfItsNames();
 
 private:
     void build(const ToolPaths& tools);
@@ -345,7 +367,13 @@ bool FileCommandsTest::runCommand(const QString& command)
 ToolPaths FileCommandsTest::writeTool(const QByteArray& script)
 {
     const QString tool = m_toolDir->filePath(QStringLiteral("CRYPT"));
-    if (!writeFile(tool, script))
+    // A stand-in misbehaves in its runs; what a run would write it leaves
+    // to the real CRYPT to say (the plan-only call, which reads no password).
+    QByteArray text = script;
+    const qsizetype firstLine = text.indexOf('\n') + 1;
+    text.insert(firstLine, "case \" $* \" in *\" --plan \"*) exec " +
+                               QFile::encodeName(testCrypt()) + " \"$@\" ;; esac\n");
+    if (!writeFile(tool, text))
         qFatal("cannot write the stand-in tool");
     QFile::setPermissions(tool,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -767,21 +795,35 @@ void FileCommandsTest::failuresSayWhyAndWriteNothing()
     m_ended->clear();
     m_chooser->answer = chosen;
     menuItem(decrypting ? "decryptFileMenuItem" : "encryptFileMenuItem")->trigger();
-    if (existing) {
+    // Without CRYPT nothing can say what a run would write: no question.
+    if (existing && kind != "missing") {
         QTRY_VERIFY(m_controller->fileCommands()->replaceQuestion());
         QTest::mouseClick(m_controller->fileCommands()->replaceQuestion()->button(QMessageBox::Yes),
                           Qt::LeftButton);
     }
     QVERIFY(waitForEnd());
 
-    QCOMPARE(sourceText(),
-             QString((decrypting ? "Decrypting file: " : "Encrypting file: ") + chosen + "\n"));
-    const QString expectedStart = QString(decrypting ? "Not decrypted, file not written: "
-                                                     : "Not encrypted, file not written: ") +
-                                  destination + " (" + reason;
-    QVERIFY2(destinationText().startsWith(expectedStart), qPrintable(destinationText()));
-    QVERIFY(destinationText().endsWith(QLatin1String(")\n")));
-    QCOMPARE(destinationText().count(QLatin1Char('\n')), 1);
+    if (kind == "missing") {
+        // Nothing was planned: the views stay, the status bar and the
+        // failure sheet say why.
+        QVERIFY(!m_controller->fileCommands()->replaceQuestion());
+        QCOMPARE(sourceText(), earlierSource);
+        QCOMPARE(destinationText(), earlierDestination);
+        const QString said = m_controller->mainWindow()->statusBar()->currentMessage();
+        QCOMPARE(said + ")", "“notes.txt” was not encrypted: " + reason);
+        QVERIFY(m_controller->messageSheets()->sheet(SheetTag::Failure)->isVisible());
+        QVERIFY2(m_controller->messageSheets()->failureReason().contains(chosen),
+                 qPrintable(m_controller->messageSheets()->failureReason()));
+    } else {
+        QCOMPARE(sourceText(),
+                 QString((decrypting ? "Decrypting file: " : "Encrypting file: ") + chosen + "\n"));
+        const QString expectedStart = QString(decrypting ? "Not decrypted, file not written: "
+                                                         : "Not encrypted, file not written: ") +
+                                      destination + " (" + reason;
+        QVERIFY2(destinationText().startsWith(expectedStart), qPrintable(destinationText()));
+        QVERIFY(destinationText().endsWith(QLatin1String(")\n")));
+        QCOMPARE(destinationText().count(QLatin1Char('\n')), 1);
+    }
     // Nothing was written, nothing was replaced, the input is as it was.
     QCOMPARE(entriesOf(m_dir->path()), before);
     QCOMPARE(readFile(chosen), chosenContent);
@@ -905,7 +947,10 @@ void FileCommandsTest::cancelStopsTheToolAndSaysSo()
     presser.setInterval(10);
     connect(&presser, &QTimer::timeout, this, [&] {
         FileProgressDialog* dialog = visibleProgressDialog();
-        if (pressed || !dialog || (waitForBytes && dialog->bytesDone() == 0))
+        // Pressed in the run, not while the files are looked for.
+        if (pressed || !dialog ||
+            !dialog->fileLabel()->text().contains(QLatin1String("large.bin")) ||
+            (waitForBytes && dialog->bytesDone() == 0))
             return;
         pressed = true;
         busyBar = dialog->progressBar()->maximum() == 0;
@@ -975,10 +1020,9 @@ void FileCommandsTest::progressReachesTheTotal()
     QVERIFY(recorder.startedWithoutAnEnd);
     QCOMPARE(recorder.modality, Qt::WindowModal);
     QCOMPARE(recorder.parent, m_controller->mainWindow());
-    QVERIFY2(recorder.fileLabel.contains(QFileInfo(chosen).fileName()),
-             qPrintable(recorder.fileLabel));
     QVERIFY(!recorder.steps.isEmpty());
     const ProgressRecorder::Step last = recorder.steps.last();
+    QVERIFY2(last.fileLabel.contains(QFileInfo(chosen).fileName()), qPrintable(last.fileLabel));
     QCOMPARE(last.maximum, FileProgressDialog::barMaximum);
     QCOMPARE(last.value, last.maximum);
     QCOMPARE(last.done, inputSize);
@@ -1093,7 +1137,7 @@ void FileCommandsTest::noFileCommandStartsDuringATextRun()
     QVERIFY(writeFile(file, plaintext));
     m_controller->offerFile(file);
     vornik::panels::PendingFileBanner* strip = m_controller->pendingFileBanner();
-    QVERIFY(strip->isOffered());
+    QTRY_VERIFY(strip->isOffered());
     m_controller->sourceTextView()->setPlainText(QStringLiteral("a text"));
     m_chooser->answer = file;
 
@@ -1111,7 +1155,7 @@ void FileCommandsTest::noFileCommandStartsDuringATextRun()
         strip->confirmButton()->click();
         QTest::keyClick(passwordField(), Qt::Key_Return);
         m_controller->fileCommands()->encryptFileMenuItemClicked();
-        m_controller->fileCommands()->openFile(vornik::cipher::FileRun::forName(file));
+        m_controller->fileCommands()->openPaths({QFile::encodeName(file)});
         releaseHeldTool();
     });
     watcher.start(10);
@@ -1167,6 +1211,40 @@ void FileCommandsTest::noTextRunStartsBeforeTheProgressDialogOfAFileRun()
     QCOMPARE(sourceText(), QStringLiteral("Encrypting file: %1\n").arg(file));
     QCOMPARE(destinationText(), QStringLiteral("Encrypted to file: %1\n").arg(crypted(file)));
     QVERIFY(!m_controller->messageSheets()->sheet(SheetTag::Failure)->isVisible());
+}
+
+void FileCommandsTest::thePasswordOfALiveFileRunIsOnNoCommandLine()
+{
+    build(writeTool(heldTool));
+    const QString password = QStringLiteral("correct horse\nbattery staple");
+    passwordField()->setText(password);
+    const QString file = path(QStringLiteral("notes.txt"));
+    QVERIFY(writeFile(file, plaintext));
+    m_chooser->answer = file;
+
+    // While the run lives, every process's command line, as any local user
+    // can read it.
+    bool looked = false;
+    QStringList holding;
+    QTimer watcher;
+    connect(&watcher, &QTimer::timeout, this, [&] {
+        if (looked || heldRuns().isEmpty())
+            return;
+        looked = true;
+        const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+        for (const QString& pid : pids) {
+            const QByteArray cmdline = readFile(QStringLiteral("/proc/%1/cmdline").arg(pid));
+            if (cmdline.contains("correct horse") || cmdline.contains("battery staple"))
+                holding << pid;
+        }
+        releaseHeldTool();
+    });
+    watcher.start(10);
+    QVERIFY(runCommand(QStringLiteral("encrypt")));
+    watcher.stop();
+    QVERIFY(looked);
+    QVERIFY2(holding.isEmpty(), qPrintable(holding.join(u' ')));
+    QCOMPARE(destinationText(), QStringLiteral("Encrypted to file: %1\n").arg(crypted(file)));
 }
 
 void FileCommandsTest::undoBringsBackWhatTheViewsHeld()
@@ -1407,6 +1485,38 @@ void FileCommandsTest::namesThatAreNotUtf8KeepTheirBytes()
             .exitCode,
         0);
     QCOMPARE(readFile(elsewhere.filePath(QStringLiteral("copy"))), plaintext);
+}
+
+void FileCommandsTest::aFolderDroppedKeepsTheBytesOfItsNames()
+{
+    // A folder whose file's name is Latin-1 "café.txt", which is not UTF-8.
+    const QByteArray folder = QFile::encodeName(m_dir->path()) + "/f";
+    QVERIFY(::mkdir(folder.constData(), 0700) == 0);
+    const QByteArray latin1 = folder + "/caf\xe9.txt";
+    const int fd = ::open(latin1.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, plaintext.constData(), size_t(plaintext.size())),
+             ssize_t(plaintext.size()));
+    QCOMPARE(::close(fd), 0);
+    QVERIFY(writeFile(path("f/plain.txt"), plaintext));
+
+    m_ended->clear();
+    QVERIFY(dropOntoWindow(path("f")));
+    QVERIFY(waitForEnd());
+    // Neither left out nor counted as done without being done.
+    QCOMPARE(m_controller->mainWindow()->statusBar()->currentMessage(),
+             QStringLiteral("Encrypted 2 files"));
+    struct stat encrypted
+    {
+    };
+    QCOMPARE(::stat((latin1 + ".crypt").constData(), &encrypted), 0);
+    QVERIFY(::rename((latin1 + ".crypt").constData(),
+                     QFile::encodeName(path("copy.crypt")).constData()) == 0);
+    QCOMPARE(ToolRun::run(testCrypt(), {"-d", passwordField()->text(), path("copy.crypt")},
+                          shredOnlyEnvironment())
+                 .exitCode,
+             0);
+    QCOMPARE(readFile(path("copy")), plaintext);
 }
 
 QTEST_MAIN(FileCommandsTest)

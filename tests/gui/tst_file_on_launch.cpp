@@ -3,6 +3,7 @@
 // real files.
 
 #include "app/ApplicationController.h"
+#include "app/FileOnLaunch.h"
 #include "panels/FileCommands.h"
 #include "panels/MessageSheets.h"
 #include "panels/PendingFileBanner.h"
@@ -70,6 +71,15 @@ private slots:
 private:
     QString path(const QString& name) const { return m_dir->filePath(name); }
     PendingFileBanner* banner() const { return m_controller->pendingFileBanner(); }
+    // Offers the files as `vornik FILE...` does, and waits until the strip
+    // shows what was planned for them.
+    void offer(const QStringList& paths)
+    {
+        QSignalSpy offered(m_controller->fileOnLaunch(), &vornik::app::FileOnLaunch::offered);
+        m_controller->offerFiles(paths);
+        QVERIFY(!offered.isEmpty() || offered.wait(10000));
+    }
+    void offer(const QString& path) { offer(QStringList{path}); }
     QLineEdit* passwordField() const
     {
         return m_controller->encryptionByPasswordBox()->encryptionDecryptionPasswordField();
@@ -152,7 +162,7 @@ void FileOnLaunchTest::theWindowSaysWhichFileAndWhatWillHappen()
     QFETCH(QString, button);
     QVERIFY(writeFile(path(file), plaintext));
 
-    m_controller->offerFile(path(file));
+    offer(path(file));
 
     QVERIFY(banner()->isVisible());
     const auto* icon = banner()->findChild<QLabel*>(QStringLiteral("pendingFileIcon"));
@@ -180,7 +190,7 @@ void FileOnLaunchTest::returnInThePasswordFieldRunsTheFileCommand()
     // A relative name counts from the current folder.
     const QString previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(m_dir->path()));
-    m_controller->offerFile(QStringLiteral("letter.txt"));
+    offer(QStringLiteral("letter.txt"));
     QDir::setCurrent(previous);
     m_controller->sourceTextView()->setPlainText(QStringLiteral("a text that stays a text"));
 
@@ -204,7 +214,7 @@ void FileOnLaunchTest::theButtonRunsItToo()
                 .exitCode == 0);
     QVERIFY(QFile::remove(path("letter.txt")));
 
-    m_controller->offerFile(path("letter.txt.crypt"));
+    offer(path("letter.txt.crypt"));
     passwordField()->setText(password);
     banner()->confirmButton()->click();
     QVERIFY(waitForEnd());
@@ -216,7 +226,7 @@ void FileOnLaunchTest::theButtonRunsItToo()
 
 void FileOnLaunchTest::anEmptyPasswordGetsTheSheetAndTheOfferStays()
 {
-    m_controller->offerFile(path("letter.txt"));
+    offer(path("letter.txt"));
     QTest::keyClick(passwordField(), Qt::Key_Return);
     QVERIFY(waitForEnd());
 
@@ -237,11 +247,12 @@ void FileOnLaunchTest::anExistingResultIsAskedAboutFirst()
 {
     const QByteArray earlier = "an earlier file of that name\n";
     QVERIFY(writeFile(path("letter.txt.crypt"), earlier));
-    m_controller->offerFile(path("letter.txt"));
+    offer(path("letter.txt"));
     typePasswordAndPressReturn();
 
+    // The run is planned first, from the event loop; then the question.
+    QTRY_VERIFY(m_controller->fileCommands()->replaceQuestion());
     QMessageBox* question = m_controller->fileCommands()->replaceQuestion();
-    QVERIFY(question);
     QVERIFY(question->isVisible());
     question->button(QMessageBox::No)->click();
     QVERIFY(waitForEnd());
@@ -250,7 +261,7 @@ void FileOnLaunchTest::anExistingResultIsAskedAboutFirst()
 
 void FileOnLaunchTest::aMissingFileIsNamedAndNothingRuns()
 {
-    m_controller->offerFile(path("gone.txt"));
+    offer(path("gone.txt"));
     QVERIFY(banner()->isVisible());
     QVERIFY2(banner()->messageLabel()->text().contains(path("gone.txt")),
              qPrintable(banner()->messageLabel()->text()));
@@ -263,7 +274,7 @@ void FileOnLaunchTest::aMissingFileIsNamedAndNothingRuns()
     QVERIFY(vornik::cipher::hasSaltedPrefix(destinationText()));
 
     // A file gone between the offer and the confirmation is named too.
-    m_controller->offerFile(path("letter.txt"));
+    offer(path("letter.txt"));
     QVERIFY(QFile::remove(path("letter.txt")));
     banner()->confirmButton()->click();
     QVERIFY(m_ended->isEmpty());
@@ -273,7 +284,7 @@ void FileOnLaunchTest::aMissingFileIsNamedAndNothingRuns()
 
 void FileOnLaunchTest::dismissedReturnEncryptsTheTextAgain()
 {
-    m_controller->offerFile(path("letter.txt"));
+    offer(path("letter.txt"));
     banner()->dismissButton()->click();
     QVERIFY(banner()->isHidden());
 
@@ -290,7 +301,7 @@ void FileOnLaunchTest::dismissedReturnEncryptsTheTextAgain()
 void FileOnLaunchTest::theStripFitsASmallScreenWithoutScrolling()
 {
     QMainWindow* window = m_controller->mainWindow();
-    m_controller->offerFile(path("letter.txt"));
+    offer(path("letter.txt"));
     QVERIFY(banner()->isVisible());
     window->resize(1024, 600 - 30);
     auto* scroller = window->findChild<QScrollArea*>(QStringLiteral("contentsScrollArea"));
@@ -343,7 +354,7 @@ void FileOnLaunchTest::theProgramOffersTheFileItIsGiven()
 void FileOnLaunchTest::severalFilesAreOfferedAsOneBatch()
 {
     QVERIFY(writeFile(path("other.txt"), plaintext));
-    m_controller->offerFiles({path("letter.txt"), path("other.txt")});
+    offer({path("letter.txt"), path("other.txt")});
     QVERIFY(banner()->isVisible());
     QCOMPARE(banner()->messageLabel()->text(),
              QStringLiteral("2 files from what was given will be encrypted, each to a file beside "

@@ -1,6 +1,6 @@
 #include "cipher/ToolPaths.h"
 #include "panels/MessageSheets.h"
-#include "panels/RunGuard.h"
+#include "panels/RunSession.h"
 #include "panels/SystemBeep.h"
 #include "panels/TextPipeline.h"
 #include "panels/VNByNumericalSequenceBox.h"
@@ -145,7 +145,7 @@ private:
     std::unique_ptr<QWidget> m_window;
     std::unique_ptr<MessageSheets> m_sheets;
     std::unique_ptr<vornik::panels::TextPipeline> m_pipeline;
-    std::unique_ptr<vornik::panels::RunGuard> m_guard;
+    std::unique_ptr<vornik::panels::RunSession> m_session;
     QPlainTextEdit* m_source = nullptr;
     QPlainTextEdit* m_destination = nullptr;
     VNByNumericalSequenceBox* m_panel = nullptr;
@@ -167,9 +167,9 @@ void tst_VNByNumericalSequenceBox::init()
     m_pipeline = std::make_unique<vornik::panels::TextPipeline>(
         vornik::cipher::ToolPaths::inDirectory(QStringLiteral(VORNIK_TEST_TOOLS_DIR)), m_source,
         m_window.get());
-    m_guard = std::make_unique<vornik::panels::RunGuard>();
+    m_session = std::make_unique<vornik::panels::RunSession>(m_window.get(), nullptr);
     m_panel->connectWindow(
-        {m_sheets.get(), m_source, m_destination, m_pipeline.get(), m_guard.get()});
+        {m_sheets.get(), m_source, m_destination, m_pipeline.get(), m_session.get()});
     m_panel->awakeFromNib();
     m_window->show();
     // Keys go through the shortcut map, which serves the active window only:

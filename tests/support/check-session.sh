@@ -43,7 +43,8 @@ wait_until_gone() {
 # question, so that the bus must be there and answer.
 report_session='
   printf "%s\n" "$XDG_RUNTIME_DIR" "$DBUS_SESSION_BUS_ADDRESS" "${DISPLAY:-}" "${WAYLAND_DISPLAY:-}" \
-    "$QT_QPA_PLATFORM" >"$1"
+    "$QT_QPA_PLATFORM" "$(stat -c %U "$(dirname "${WAYLAND_DISPLAY:-/}")")" \
+    "$({ tr "\0" " " <"/proc/$(tr -d " " <"/tmp/.X${DISPLAY#:}-lock")/cmdline"; } 2>/dev/null)" >"$1"
   dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.ListNames \
     >/dev/null || exit 3
   exit "$2"'
@@ -69,10 +70,20 @@ for platform in "$@"; do
   esac
   [ "${seen[4]}" = "$platform" ] || complain "$platform: QT_QPA_PLATFORM was ${seen[4]}"
   case "$platform" in
-    xcb) [[ "${seen[2]}" =~ ^:[0-9]+$ && "${seen[2]}" != :9999 ]] ||
-      complain "xcb: DISPLAY was '${seen[2]}'" ;;
-    wayland) [[ "${seen[3]}" == /*/wayland-* && "${seen[3]}" != "$scratch"/* ]] ||
-      complain "wayland: WAYLAND_DISPLAY was '${seen[3]}'" ;;
+    xcb)
+      [[ "${seen[2]}" =~ ^:[0-9]+$ && "${seen[2]}" != :9999 ]] ||
+        complain "xcb: DISPLAY was '${seen[2]}'"
+      # The display's lock file names the session's own server.
+      [[ "${seen[6]}" == Xvfb*"$session/"* ]] ||
+        complain "xcb: the lock of ${seen[2]} names '${seen[6]}'"
+      ;;
+    wayland)
+      [[ "${seen[3]}" == /*/wayland-* && "${seen[3]}" != "$scratch"/* ]] ||
+        complain "wayland: WAYLAND_DISPLAY was '${seen[3]}'"
+      # sway refuses root: run by root, it runs as nobody.
+      [ "$(id -u)" -ne 0 ] || [ "${seen[5]}" = nobody ] ||
+        complain "wayland: the compositor ran as ${seen[5]}"
+      ;;
     offscreen) [ -z "${seen[2]}${seen[3]}" ] || complain "offscreen: a display reached the command" ;;
   esac
   for folder in "$session" ${seen[3]:+"$(dirname "${seen[3]}")"}; do
@@ -106,6 +117,35 @@ for platform in "$@"; do
   fi
   rm -f "$scratch/killed"
 done
+
+# A display that another user's server holds is passed over, whether that
+# server listens on an abstract socket only (no lock file or socket file to
+# see) or left a lock file: of three numbers, only the third is free.
+if [[ " $* " == *" xcb "* ]]; then
+  base=$((20000 + RANDOM % 10000))
+  holder_pid=
+  python3 -c '
+import socket, sys, time
+held = socket.socket(socket.AF_UNIX)
+held.bind("\0/tmp/.X11-unix/X" + sys.argv[1])
+held.listen()
+print("held", flush=True)
+time.sleep(120)' "$base" >"$scratch/holder" &
+  holder_pid=$!
+  printf '%10d\n' $$ >"/tmp/.X$((base + 1))-lock"
+  tries=0
+  until grep -q held "$scratch/holder" || [ $tries -ge 100 ]; do
+    sleep 0.05
+    tries=$((tries + 1))
+  done
+  VORNIK_X_DISPLAY_FIRST=$base VORNIK_X_DISPLAY_COUNT=3 \
+    "$launcher" xcb bash -c 'echo "$DISPLAY" >"$1"' busy "$scratch/busy"
+  [ "$(cat "$scratch/busy" 2>/dev/null)" = ":$((base + 2))" ] ||
+    complain "xcb: of :$base (listened on) and :$((base + 1)) (locked), the launcher took '$(cat "$scratch/busy" 2>/dev/null)', not :$((base + 2))"
+  kill "$holder_pid"
+  wait "$holder_pid" 2>/dev/null
+  rm -f "/tmp/.X$((base + 1))-lock"
+fi
 
 [ "$failures" -eq 0 ] || exit 1
 echo "Every session was private and left nothing running."

@@ -153,8 +153,11 @@ start_x_server() {
   local attempt number lock_pid cookie tries
   export XAUTHORITY="$work/Xauthority"
   cookie=$(mcookie 2>/dev/null || od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
+  # The numbers tried; test_sessions narrows them to see that busy ones are
+  # passed over.
+  local first=${VORNIK_X_DISPLAY_FIRST:-100} count=${VORNIK_X_DISPLAY_COUNT:-9000}
   for attempt in $(seq 1 40); do
-    number=$((100 + RANDOM % 9000))
+    number=$((first + RANDOM % count))
     display_is_free "$number" || continue
     : >"$XAUTHORITY" || fail "cannot write $XAUTHORITY"
     xauth -q -f "$XAUTHORITY" add ":$number" . "$cookie" || fail "cannot write $XAUTHORITY"
@@ -173,7 +176,7 @@ start_x_server() {
       sleep 0.05
       tries=$((tries + 1))
     done
-    lock_pid=$(tr -d ' \n' <"/tmp/.X$number-lock" 2>/dev/null)
+    lock_pid=$(tr -d ' \n' 2>/dev/null <"/tmp/.X$number-lock")
     if [ -n "$x_server_ready" ] && [ "$lock_pid" = "$server_pid" ]; then
       export DISPLAY=":$number"
       return 0
@@ -199,8 +202,10 @@ start_window_manager() {
 }
 
 start_compositor() {
-  local as_user=() state socket
-  compositor_dir=$(mktemp -d "${TMPDIR:-/tmp}/vornik-wayland.XXXXXXXX") || fail "cannot make a folder"
+  local as_user=() state socket parent=${TMPDIR:-/tmp}
+  # nobody must reach the folder: a TMPDIR of root's may be closed to it.
+  [ "$(id -u)" -eq 0 ] && parent=/tmp
+  compositor_dir=$(mktemp -d "$parent/vornik-wayland.XXXXXXXX") || fail "cannot make a folder"
   # Floating windows, as on GNOME or Plasma, so that a window has the size
   # it asks for; sway says it is ready once its output is there.
   cat >"$compositor_dir/config" <<EOF || fail "cannot write $compositor_dir/config"

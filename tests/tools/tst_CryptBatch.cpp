@@ -119,6 +119,7 @@ private slots:
     void longListThroughDescriptor();
     void interruptionKeepsFinishedFiles();
     void smallFilesDoneBeforeLargeOneBegins();
+    void inputInMissingFolderNamedAsMissing();
     void firstFailureIsTheExitStatus_data();
     void firstFailureIsTheExitStatus();
     void filesOfARefusedKeyUntried_data();
@@ -462,6 +463,22 @@ void TestCryptBatch::smallFilesDoneBeforeLargeOneBegins()
     QCOMPARE(entriesOf(dir.path()),
              (QStringList{QStringLiteral("a"), QStringLiteral("a.crypt"), QStringLiteral("b"),
                           QStringLiteral("b.crypt"), QStringLiteral("large")}));
+}
+
+void TestCryptBatch::inputInMissingFolderNamedAsMissing()
+{
+    // The reason is the input's, as in a run of that file alone, not the
+    // folder's that the output would have gone into.
+    QTemporaryDir dir;
+    const QString present = dir.filePath(QStringLiteral("a"));
+    const QString missing = dir.filePath(QStringLiteral("gone/b"));
+    QVERIFY(writeFile(present, "a"));
+    const BatchRun run = runCrypt({QStringLiteral("-e"), QStringLiteral("pw"), present, missing});
+    QCOMPARE(run.exitCode, 5);
+    QVERIFY2(run.lines.last().startsWith("failed 2 5 " + QFile::encodeName(missing) +
+                                         " cannot open " + QFile::encodeName(missing)),
+             run.lines.last().constData());
+    QVERIFY(QFile::exists(present + ".crypt"));
 }
 
 void TestCryptBatch::firstFailureIsTheExitStatus_data()

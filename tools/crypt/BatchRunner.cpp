@@ -123,8 +123,10 @@ ExitCode runBatch(const Request& common, const std::vector<std::string>& paths,
             if (sizes[i] >= kLongFile)
                 beforeLongStep();
             if (status.ok() && (!folder || folder->path() != folderOf(request.destination))) {
-                folder.reset();
-                status = OutputFolder::open(folderOf(request.destination), folder);
+                // A folder that cannot be opened is left to the file's own
+                // run, which says first what is wrong with its input.
+                if (!OutputFolder::open(folderOf(request.destination), folder).ok())
+                    folder.reset();
             }
             if (status.ok()) {
                 const auto handOver = [&, number, destination = request.destination](
