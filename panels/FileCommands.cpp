@@ -11,6 +11,7 @@
 #include "panels/RunSession.h"
 #include "panels/ViewText.h"
 
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -235,8 +236,23 @@ void FileCommands::askAboutExistingResults(qsizetype existing, qsizetype planned
 void FileCommands::planningStarts(const QString& description)
 {
     m_wiring.session->setWaitingForUser(false);
-    m_wiring.session->setCancel([this] { m_flow->cancel(); });
+    m_wiring.session->setCancel([this] { cancel(); });
     showProgressDialog(description);
+}
+
+void FileCommands::cancel()
+{
+    // A question still open gets its safe answer: nothing is replaced, and
+    // the command ends as if the user had said so.
+    if (QMessageBox* question = m_wiring.sheets->replaceQuestion()) {
+        question->button(QMessageBox::No)->click();
+        return;
+    }
+    if (QMessageBox* question = m_wiring.sheets->existingResultsQuestion()) {
+        question->escapeButton()->click();
+        return;
+    }
+    m_flow->cancel();
 }
 
 void FileCommands::runStarts(const QString& description)

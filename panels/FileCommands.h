@@ -96,6 +96,10 @@ private:
     void chooseFolder(cipher::CipherDirection direction);
     void filesChosen(cipher::CipherDirection direction, const QStringList& paths);
     void run(const cipher::FileRequest& request);
+    // The run session's Cancel (the progress dialog's, or the window's as it
+    // closes): stops the planning or the run, or answers an open question
+    // with its safe answer.
+    void cancel();
     // Starts a command unless a run lives (this command's or another's) or
     // the password field is empty (which presents its sheet, and the status
     // bar says what was not done); says whether it started. Before anything

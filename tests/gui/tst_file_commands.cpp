@@ -10,7 +10,9 @@
 #include "panels/FileProgressDialog.h"
 #include "panels/MessageSheets.h"
 #include "panels/PendingFileBanner.h"
+#include "panels/RunSession.h"
 #include "panels/TextPipeline.h"
+#include "panels/ViewText.h"
 #include "panels/VNByNumericalSequenceBox.h"
 #include "panels/VNByPasswordBox.h"
 #include "tests/support/WindowSystem.h"
@@ -239,6 +241,8 @@ private slots:
     void failuresSayWhyAndWriteNothing();
     void anExistingResultIsReplacedOnlyOnYes_data();
     void anExistingResultIsReplacedOnlyOnYes();
+    void aCancelledRunAnswersAnOpenQuestionSafely_data();
+    void aCancelledRunAnswersAnOpenQuestionSafely();
     void cancelStopsTheToolAndSaysSo_data();
     void cancelStopsTheToolAndSaysSo();
     void progressReachesTheTotal_data();
@@ -247,6 +251,7 @@ private slots:
     void droppingFilesRunsTheSameCommand();
     void noFileCommandStartsDuringATextRun();
     void noTextRunStartsBeforeTheProgressDialogOfAFileRun();
+    void closingTheWindowDuringAFileRunCancelsItFirst();
     void thePasswordOfALiveFileRunIsOnNoCommandLine();
     void undoBringsBackWhatTheViewsHeld();
     void everyCommandSaysWhatItDid_data();
@@ -973,6 +978,46 @@ void FileCommandsTest::anExistingResultIsReplacedOnlyOnYes()
         QCOMPARE(readFile(destination), plaintext);
 }
 
+void FileCommandsTest::aCancelledRunAnswersAnOpenQuestionSafely_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("one file") << QStringList{"notes.txt"};
+    QTest::newRow("two files") << QStringList{"notes.txt", "data"};
+}
+
+void FileCommandsTest::aCancelledRunAnswersAnOpenQuestionSafely()
+{
+    // The window closing while a question waits cancels the run through
+    // the session: the question gets its safe answer, nothing is replaced,
+    // and the command ends.
+    QFETCH(QStringList, names);
+    const QByteArray older = "the older file";
+    QStringList chosen;
+    for (const QString& name : names) {
+        QVERIFY(writeFile(path(name), plaintext));
+        QVERIFY(writeFile(crypted(path(name)), older));
+        chosen << path(name);
+    }
+    m_ended->clear();
+    m_chooser->answers = chosen;
+    menuItem("encryptFileMenuItem")->trigger();
+    FileCommands* commands = m_controller->fileCommands();
+    const auto questionOpen = [commands] {
+        const QMessageBox* question = commands->replaceQuestion()
+                                          ? commands->replaceQuestion()
+                                          : commands->existingResultsQuestion();
+        return question && question->isVisible();
+    };
+    QTRY_VERIFY(questionOpen());
+
+    m_controller->runSession()->cancel();
+    QVERIFY(waitForEnd());
+    QVERIFY(!m_controller->runSession()->isRunning());
+    for (const QString& file : std::as_const(chosen))
+        QCOMPARE(readFile(crypted(file)), older);
+    QCOMPARE(destinationText(), earlierDestination);
+}
+
 void FileCommandsTest::cancelStopsTheToolAndSaysSo_data()
 {
     QTest::addColumn<QByteArray>("script");
@@ -1229,6 +1274,7 @@ void FileCommandsTest::noFileCommandStartsDuringATextRun()
     QComboBox* popUp = panel->encryptionDecryptionPasswordPopUpButton();
     popUp->setCurrentIndex(0);
     QTest::mouseClick(panel->performEncryptDecryptPasswordButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_controller->runSession()->isRunning(), 60000);
     watcher.stop();
     QVERIFY(looked);
 
@@ -1277,6 +1323,35 @@ void FileCommandsTest::noTextRunStartsBeforeTheProgressDialogOfAFileRun()
     QCOMPARE(sourceText(), QStringLiteral("Encrypting file: %1\n").arg(file));
     QCOMPARE(destinationText(), QStringLiteral("Encrypted to file: %1\n").arg(crypted(file)));
     QVERIFY(!m_controller->messageSheets()->sheet(SheetTag::Failure)->isVisible());
+}
+
+void FileCommandsTest::closingTheWindowDuringAFileRunCancelsItFirst()
+{
+    build(writeTool(heldTool));
+    const QString file = path(QStringLiteral("notes.txt"));
+    QVERIFY(writeFile(file, plaintext));
+    m_chooser->answer = file;
+    QMainWindow* window = m_controller->mainWindow();
+    vornik::panels::MessageSheets* sheets = m_controller->messageSheets();
+
+    // The run waits until it is let go, or stopped; the window is closed meanwhile.
+    menuItem("encryptFileMenuItem")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!heldRuns().isEmpty(), 20000);
+    window->close();
+    QTRY_VERIFY(sheets->cancelRunQuestion() && sheets->cancelRunQuestion()->isVisible());
+    QVERIFY(window->isVisible());
+    auto* cancelAndQuit = sheets->cancelRunQuestion()->findChild<QPushButton*>(
+        QStringLiteral("cancelRunAndQuitButton"));
+    QVERIFY(cancelAndQuit);
+    QTest::mouseClick(cancelAndQuit, Qt::LeftButton);
+
+    // The run is cancelled, nothing is written, and then the window closes.
+    QVERIFY(waitForEnd());
+    QTRY_VERIFY(!m_controller->runSession()->isRunning());
+    QTRY_VERIFY(!window->isVisible());
+    QVERIFY(!QFileInfo::exists(crypted(file)));
+    QCOMPARE(readFile(file), plaintext);
+    QVERIFY(!sheets->sheet(SheetTag::Failure)->isVisible());
 }
 
 void FileCommandsTest::thePasswordOfALiveFileRunIsOnNoCommandLine()

@@ -7,7 +7,9 @@
 #include "app/TextFile.h"
 #include "app/TextFileCommands.h"
 #include "panels/MessageSheets.h"
+#include "panels/RunSession.h"
 #include "panels/TextPipeline.h"
+#include "panels/ViewText.h"
 #include "panels/VNByPasswordBox.h"
 #include "tests/support/WindowSystem.h"
 
@@ -138,6 +140,7 @@ void TextFilesTest::perform(const QString& operation)
     QComboBox* popUp = box->encryptionDecryptionPasswordPopUpButton();
     popUp->setCurrentIndex(popUp->findText(operation));
     QTest::mouseClick(box->performEncryptDecryptPasswordButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_controller->runSession()->isRunning(), 60000);
 }
 
 void TextFilesTest::aTextGoesThroughFilesByteForByte()
