@@ -66,6 +66,12 @@ struct BatchReport
                                  const QByteArrayList& chosen, const QString& reason);
 
     int plannedCount() const { return int(planned.size()); }
+    // A file failed, was not tried, or the tool could not run at all; a
+    // Cancel alone is not a failure.
+    bool hasFailures() const
+    {
+        return !failures.isEmpty() || untried > 0 || wholeFailure.failed() || !notPlanned.isEmpty();
+    }
     bool succeeded() const
     {
         return notPlanned.isEmpty() && !wholeFailure.failed() && !cancelled && failures.isEmpty() &&

@@ -322,10 +322,11 @@ void FileCommands::presentFailure(CipherDirection direction, const QString& text
 
 void FileCommands::runFinished(const cipher::BatchReport& report, std::chrono::milliseconds elapsed)
 {
-    // A batch that ends while no one looks is announced; one file never was.
-    if (!report.oneFile)
-        m_notice->runEnded(elapsed, FileOutcomeText::finishedSummary(report.direction),
-                           FileOutcomeText::statusLine(report));
+    // A long run that ends while no one looks is announced, one file as a
+    // batch; one with failures so that it stays until seen.
+    m_notice->runEnded(elapsed, FileOutcomeText::finishedSummary(report),
+                       FileOutcomeText::statusLine(report),
+                       report.hasFailures() ? NoticeUrgency::Critical : NoticeUrgency::Normal);
 }
 
 void FileCommands::end()

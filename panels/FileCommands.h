@@ -37,7 +37,7 @@ class RunSession;
 // (cipher::FileCommandFlow): this class gives it the window's questions
 // (MessageSheets), its text views, status bar and failure sheet, and shows
 // the run through the window's run session with a progress dialog that
-// comes after a short delay and offers Cancel. A long batch that ends while
+// comes after a short delay and offers Cancel. A long run that ends while
 // the window is not looked at is announced on the desktop.
 class FileCommands : public QObject, private cipher::FileCommandFlow::Host
 {

@@ -1204,6 +1204,14 @@ Datei: %2</translation>
         <source>Switched to encryption by password: files are encrypted and decrypted with the password</source>
         <translation>Auf Verschlüsselung mit Passwort umgestellt: Dateien werden mit dem Passwort ver- und entschlüsselt</translation>
     </message>
+    <message>
+        <source>Encryption finished with failures</source>
+        <translation>Verschlüsselung beendet, mit Fehlern</translation>
+    </message>
+    <message>
+        <source>Decryption finished with failures</source>
+        <translation>Entschlüsselung beendet, mit Fehlern</translation>
+    </message>
 </context>
 <context>
     <name>vornik::cipher::PipelineResult</name>

@@ -74,9 +74,12 @@ public:
 class RecordingNotifier : public vornik::panels::DesktopNotifier
 {
 public:
-    void notify(const QString& summary, const QString& body) override
+    void notify(const QString& summary, const QString& body,
+                vornik::panels::NoticeUrgency urgency) override
     {
-        notices << summary + QStringLiteral(": ") + body;
+        const bool critical = urgency == vornik::panels::NoticeUrgency::Critical;
+        notices << (critical ? QStringLiteral("critical ") : QString()) + summary +
+                       QStringLiteral(": ") + body;
     }
     QStringList notices;
 };
@@ -564,30 +567,59 @@ void FileBatchesTest::aFolderNamedAloneIsEncryptedAsABatch()
 void FileBatchesTest::aLongBatchIsAnnouncedWhenTheWindowIsNotActive_data()
 {
     QTest::addColumn<bool>("elsewhere");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QStringList>("names"); // "-" in a name: not encrypted, fails to decrypt
     QTest::addColumn<QStringList>("notices");
-    QTest::newRow("window active") << false << QStringList{};
-    QTest::newRow("another window active")
-        << true << QStringList{"Encryption finished: Encrypted 2 files"};
+    QTest::newRow("window active")
+        << false << "encryptFileMenuItem" << QStringList{"x", "y"} << QStringList{};
+    QTest::newRow("another window active") << true << "encryptFileMenuItem" << QStringList{"x", "y"}
+                                           << QStringList{"Encryption finished: Encrypted 2 files"};
+    QTest::newRow("one file, as a batch") << true << "encryptFileMenuItem" << QStringList{"x"}
+                                          << QStringList{"Encryption finished: @"};
+    QTest::newRow("a batch with a failure stays until seen")
+        << true << "decryptFileMenuItem" << QStringList{"x.crypt", "-y.crypt"}
+        << QStringList{"critical Decryption finished with failures: Decrypted 1 of 2 files, "
+                       "1 failed"};
+    QTest::newRow("one file that fails")
+        << true << "decryptFileMenuItem" << QStringList{"-y.crypt"}
+        << QStringList{"critical Decryption finished with failures: @"};
 }
 
 void FileBatchesTest::aLongBatchIsAnnouncedWhenTheWindowIsNotActive()
 {
     QFETCH(bool, elsewhere);
+    QFETCH(QString, command);
+    QFETCH(QStringList, names);
     QFETCH(QStringList, notices);
-    // Every batch counts as long here.
+    // Every run counts as long here.
     commands()->setNotificationThreshold(std::chrono::milliseconds(0));
-    write("x", "x");
-    write("y", "y");
-    m_chooser->files = QStringList{path("x"), path("y")};
+    QStringList chosen;
+    for (const QString& name : names) {
+        const bool good = !name.startsWith(QLatin1Char('-'));
+        if (good && name.endsWith(QLatin1String(".crypt"))) {
+            const QString plain = name.chopped(6);
+            write(plain, contentOf(plain));
+            m_chooser->files = QStringList{path(plain)};
+            trigger("encryptFileMenuItem");
+            QVERIFY2(waitForEnd(), qPrintable(whatIsUp()));
+            QVERIFY(QFile::remove(path(plain)));
+        } else {
+            write(name, contentOf(name));
+        }
+        chosen << path(name);
+    }
+    m_notifier->notices.clear();
+    m_chooser->files = chosen;
     QWidget other;
     if (elsewhere) {
         other.show();
         other.activateWindow();
         QVERIFY(window_test::waitUntilActive(&other));
     }
-    trigger("encryptFileMenuItem");
+    trigger(command.toLatin1().constData());
     QVERIFY2(waitForEnd(), qPrintable(whatIsUp()));
-    QCOMPARE(statusLine(), "Encrypted 2 files");
+    // One file's line names it: the notice says what the status bar says.
+    notices.replaceInStrings(QStringLiteral("@"), statusLine());
     QCOMPARE(m_notifier->notices, notices);
 }
 
