@@ -14,6 +14,7 @@
 #include "app/TextFileCommands.h"
 #include "app/WindowPlacement.h"
 #include "cipher/EncryptedText.h"
+#include "cipher/FileOutcomeText.h"
 #include "cipher/NativeFileNames.h"
 #include "panels/FileCommands.h"
 #include "panels/LongLineWrapGuard.h"
@@ -27,6 +28,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QFontDatabase>
 #include <QIcon>
@@ -37,6 +39,7 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTimer>
 
 // The resources live in a static library; nothing there would pull them into
 // the executable, so they are registered by hand.
@@ -88,8 +91,7 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
     // never into the source text.
     m_sheets->giveFocusAfter(panels::SheetTag::EmptyPassword,
                              m_form->encryptionByPasswordBox->encryptionDecryptionPasswordField());
-    m_pipeline =
-        std::make_unique<panels::TextPipeline>(m_tools, m_form->sourceTextView, m_mainWindow.get());
+    m_pipeline = std::make_unique<panels::TextPipeline>(m_tools, m_form->sourceTextView);
 
     QButtonGroup* matrix = m_form->encryptionMethodMatrix;
     matrix->setId(m_form->byPasswordRadioButton, byPasswordRow);
@@ -112,7 +114,7 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
     };
     for (const auto& [item, command] : commands)
         connect(item, &QAction::triggered, this, command);
-    connect(m_form->quitMenuItem, &QAction::triggered, qApp, &QCoreApplication::quit);
+    connect(m_form->quitMenuItem, &QAction::triggered, this, &ApplicationController::quit);
     m_editMenu = std::make_unique<EditMenu>(m_mainWindow->menuBar(), m_form->sourceTextView,
                                             m_form->destinationTextView);
     connect(m_editMenu.get(), &EditMenu::resultUsedAsSource, this,
@@ -139,6 +141,14 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
     m_mainWindow->statusBar()->setObjectName(QStringLiteral("statusBar"));
     m_runSession =
         std::make_unique<panels::RunSession>(m_mainWindow.get(), m_mainWindow->statusBar());
+    // Closing the window or quitting during a run waits for the run's end.
+    m_mainWindow->installEventFilter(this);
+    connect(m_runSession.get(), &panels::RunSession::ended, this, [this] {
+        const AfterRun then = std::exchange(m_afterRun, AfterRun::Nothing);
+        // Once the run's own end has been shown, not from inside it.
+        if (then != AfterRun::Nothing)
+            QTimer::singleShot(0, this, [this, then] { doAfterRun(then); });
+    });
     m_runSession->holdDuringEveryRun(m_form->encryptionMethodBox);
     m_runSession->holdDuringEveryRun(m_form->encryptFileMenuItem);
     m_runSession->holdDuringEveryRun(m_form->decryptFileMenuItem);
@@ -157,11 +167,12 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
     }
 
     m_fileCommands = std::make_unique<panels::FileCommands>(
-        m_tools, panels::FileCommands::Wiring{
-                     m_mainWindow.get(),
-                     m_form->encryptionByPasswordBox->encryptionDecryptionPasswordField(),
-                     m_form->sourceTextView, m_form->destinationTextView, m_sheets.get(),
-                     m_runSession.get(), m_mainWindow->statusBar()});
+        m_tools,
+        panels::FileCommands::Wiring{
+            m_mainWindow.get(),
+            m_form->encryptionByPasswordBox->encryptionDecryptionPasswordField(),
+            m_form->sourceTextView, m_form->destinationTextView, m_sheets.get(), m_runSession.get(),
+            m_mainWindow->statusBar(), [this] { return choosePasswordMethodForFiles(); }});
     connect(m_form->encryptFileMenuItem, &QAction::triggered, m_fileCommands.get(),
             &panels::FileCommands::encryptFileMenuItemClicked);
     connect(m_form->decryptFileMenuItem, &QAction::triggered, m_fileCommands.get(),
@@ -266,10 +277,8 @@ void ApplicationController::applicationDidFinishLaunching()
 
 void ApplicationController::offerFiles(const QStringList& paths)
 {
-    // The file commands take the typed password, so its field must be open
-    // to typing even when the sequence method was chosen at the last end.
-    if (encryptionMethod() != panels::EncryptionMethod::ByPassword)
-        chooseEncryptionMethod(panels::EncryptionMethod::ByPassword);
+    if (choosePasswordMethodForFiles())
+        m_mainWindow->statusBar()->showMessage(cipher::FileOutcomeText::passwordMethodChosen());
     QByteArrayList native;
     for (const QString& path : paths)
         native << cipher::nativeFileName(path);
@@ -278,11 +287,20 @@ void ApplicationController::offerFiles(const QStringList& paths)
 
 void ApplicationController::offerNativeFile(const QByteArray& nativePath)
 {
-    // The file commands take the typed password, so its field must be open
-    // to typing even when the sequence method was chosen at the last end.
-    if (encryptionMethod() != panels::EncryptionMethod::ByPassword)
-        chooseEncryptionMethod(panels::EncryptionMethod::ByPassword);
+    if (choosePasswordMethodForFiles())
+        m_mainWindow->statusBar()->showMessage(cipher::FileOutcomeText::passwordMethodChosen());
     m_fileOnLaunch->offer({nativePath});
+}
+
+bool ApplicationController::choosePasswordMethodForFiles()
+{
+    // The file commands take the typed password, so its field must be open
+    // to typing, and seen to be the one in use, even when the sequence
+    // method was chosen.
+    if (encryptionMethod() == panels::EncryptionMethod::ByPassword)
+        return false;
+    chooseEncryptionMethod(panels::EncryptionMethod::ByPassword);
+    return true;
 }
 
 void ApplicationController::placeWindow()
@@ -372,6 +390,51 @@ void ApplicationController::writeNumericalSequenceToPlainText()
 void ApplicationController::print()
 {
     m_printing->print();
+}
+
+void ApplicationController::quit()
+{
+    if (m_runSession->isRunning())
+        askToCancelTheRun(AfterRun::Quit);
+    else
+        QCoreApplication::quit();
+}
+
+bool ApplicationController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_mainWindow.get() && event->type() == QEvent::Close &&
+        m_runSession->isRunning()) {
+        event->ignore();
+        askToCancelTheRun(AfterRun::CloseWindow);
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ApplicationController::askToCancelTheRun(AfterRun then)
+{
+    // One question at a time; a run already being cancelled needs none.
+    if (m_sheets->cancelRunQuestion() || m_afterRun != AfterRun::Nothing)
+        return;
+    m_sheets->askToCancelTheRun([this, then](bool cancelAndQuit) {
+        if (!cancelAndQuit)
+            return;
+        // The run may have ended while the question was open.
+        if (!m_runSession->isRunning()) {
+            doAfterRun(then);
+            return;
+        }
+        m_afterRun = then;
+        m_runSession->cancel();
+    });
+}
+
+void ApplicationController::doAfterRun(AfterRun then)
+{
+    if (then == AfterRun::CloseWindow)
+        m_mainWindow->close();
+    else if (then == AfterRun::Quit)
+        QCoreApplication::quit();
 }
 
 } // namespace vornik::app

@@ -107,6 +107,8 @@ public:
     // Chooses the method in the matrix and switches both panels, without
     // the click of a user's choice.
     void chooseEncryptionMethod(panels::EncryptionMethod method);
+    // Chooses the password method unless it is chosen; says whether it had to.
+    bool choosePasswordMethodForFiles();
     // The method panels, the password panel first.
     const QList<panels::MethodPanel*>& methodPanels() const { return m_methodPanels; }
 
@@ -132,13 +134,32 @@ public slots:
     void writeNumericalSequenceToXML();
     void writeNumericalSequenceToPlainText();
     void print();
+    // File > Quit: quits at once, or, while a run lives, asks whether to
+    // cancel it and quits once it has ended.
+    void quit();
 
 signals:
     // The method matrix's click was started; without an audio device it
     // plays silently, so this is how anyone else can tell.
     void encryptionMethodClickPlayed();
 
+protected:
+    // Closing the main window while a run lives asks first, as quit() does.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // What follows a run that the user cancelled to close the window or quit.
+    enum class AfterRun
+    {
+        Nothing,
+        CloseWindow,
+        Quit,
+    };
+    // Asks whether to cancel the live run; on yes cancels it and does `then`
+    // once it has ended.
+    void askToCancelTheRun(AfterRun then);
+    void doAfterRun(AfterRun then);
+
     // Runs once, when the window has been built and its references set.
     void awakeFromNib();
     // Switches both panels to the method chosen in the matrix.
@@ -165,6 +186,7 @@ private:
     QList<panels::MethodPanel*> m_methodPanels;
     ClickSound* m_encyrptionMethodMatrixSound = nullptr;
     std::optional<WindowPlacement::Kept> m_keptPlacement;
+    AfterRun m_afterRun = AfterRun::Nothing;
 };
 
 } // namespace vornik::app

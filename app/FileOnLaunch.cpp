@@ -1,6 +1,6 @@
 #include "app/FileOnLaunch.h"
 
-#include "cipher/EncryptedNames.h"
+#include "cipher/FileOutcomeText.h"
 #include "cipher/NativeFileNames.h"
 #include "cipher/PlanJob.h"
 #include "panels/FileCommands.h"
@@ -58,17 +58,8 @@ void FileOnLaunch::planned(const cipher::BatchPlan& plan)
 
 void FileOnLaunch::notPlanned(const QString& reason)
 {
-    Q_UNUSED(reason);
-    // CRYPT could not say what it would write; the command, once confirmed,
-    // says why nothing can be done.
-    const bool encrypted =
-        m_oneFile && cipher::hasEncryptedExtension(cipher::shownFileName(m_offered.first()));
-    if (m_oneFile)
-        m_banner->offer(encrypted ? cipher::CipherDirection::Decrypt
-                                  : cipher::CipherDirection::Encrypt,
-                        m_offered.first(), {}, m_passwordField);
-    else
-        m_banner->offerSeveral(m_offered, cipher::CipherDirection::Encrypt, 0, m_passwordField);
+    // CRYPT could not say what a run would write: there is nothing to offer.
+    m_banner->offerNothing(cipher::FileOutcomeText::notPlanned(std::nullopt, reason));
     emit offered();
 }
 

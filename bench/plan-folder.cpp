@@ -143,14 +143,22 @@ double timeWalk(const QByteArray& root)
     return double(clock.nsecsElapsed()) / 1e9;
 }
 
-// The planning on the calling thread with a look at each destination here
-// (BatchPlan::ofPaths, for callers not on PlanJob): all of it a freeze.
+// The planning as the window made it before PlanJob, all of it on the
+// event loop's thread: the walk, and a look at each destination there (an
+// lstat per file): all of that time a freeze.
 double timeOnTheLoopsThread(const QByteArray& root)
 {
     QElapsedTimer clock;
     clock.start();
-    const BatchPlan plan = BatchPlan::ofPaths({root}, CipherDirection::Encrypt);
-    Q_UNUSED(plan);
+    const BatchPlan plan = BatchPlan::select({root}, CipherDirection::Encrypt);
+    qsizetype existing = 0;
+    for (const PlannedFile& file : plan.files()) {
+        struct stat status
+        {
+        };
+        existing += ::lstat((file.source + ".crypt").constData(), &status) == 0 ? 1 : 0;
+    }
+    Q_UNUSED(existing);
     return double(clock.nsecsElapsed()) / 1e9;
 }
 
@@ -259,8 +267,8 @@ int main(int argc, char** argv)
     row("`find -type f -printf '%s\\n'`", find, 1000, "ms");
     row("planning: choice to CRYPT's start (PlanJob)", plan, 1000, "ms");
     row("of it, the walk alone (BatchPlan::select)", walk, 1000, "ms");
-    row("for comparison: walk and a stat per destination on the loop's thread (ofPaths)",
-        synchronous, 1000, "ms");
+    row("for comparison: walk and an lstat per destination on the loop's thread", synchronous, 1000,
+        "ms");
     std::printf("| planning / find, within a round | %.2f × | %.2f × | %.2f × |\n", ratio.median(),
                 ratio.min(), ratio.max());
     row("longest freeze of the event loop", freeze, 1, "ms");

@@ -5,7 +5,9 @@
 // that its peak memory is its own. See bench/README.md.
 
 #include "app/ApplicationController.h"
+#include "panels/RunSession.h"
 #include "panels/TextPipeline.h"
+#include "panels/ViewText.h"
 #include "panels/VNByPasswordBox.h"
 #include "ResidentMemory.h"
 
@@ -19,6 +21,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPlainTextEdit>
@@ -167,7 +170,13 @@ struct Window
         panel->encryptionDecryptionPasswordField()->setText(QStringLiteral("bench password"));
         panel->encryptionDecryptionPasswordPopUpButton()->setCurrentText(operation);
         return millisecondsOf([&] {
+            // The run reports its end; the result is in the view by then.
+            QEventLoop untilEnded;
+            QObject::connect(panel, &vornik::panels::MethodPanel::runEnded, &untilEnded,
+                             &QEventLoop::quit);
             panel->performEncryptDecryptPasswordButton()->click();
+            if (controller.runSession()->isRunning())
+                untilEnded.exec();
             settle(controller.mainWindow());
         });
     }

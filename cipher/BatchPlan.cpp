@@ -36,59 +36,6 @@ QByteArray cleanAbsolutePath(const QByteArray& path)
     return clean.isEmpty() ? QByteArray("/") : clean;
 }
 
-QByteArray destinationGuess(CipherDirection direction, const QByteArray& source,
-                            EncryptionFormat format)
-{
-    if (direction == CipherDirection::Encrypt)
-        return source + encryptedExtension(format);
-    return source.chopped(encryptedExtensionLength(source));
-}
-
-DestinationState stateHere(const QByteArray& destination)
-{
-    const NativeFileStatus status = statusOf(destination);
-    if (status.isSymLink || (status.exists && !status.isDirectory))
-        return DestinationState::Exists;
-    return status.isDirectory ? DestinationState::Blocked : DestinationState::Absent;
-}
-
-// The plan's destinations and their states found here, by the names a run
-// writes, for callers that do not ask CRYPT.
-BatchPlan withLocalDestinations(BatchPlan plan)
-{
-    for (PlannedFile& file : plan.files()) {
-        file.destination = destinationGuess(plan.direction(), file.source, plan.format());
-        file.state = stateHere(file.destination);
-    }
-    return plan;
-}
-
-bool isThere(const QByteArray& path)
-{
-    struct stat status
-    {
-    };
-    return !path.isEmpty() && ::lstat(path.constData(), &status) == 0;
-}
-
-// The bytes of names given as text: as Qt's panels give them (a byte that
-// is not UTF-8 read as U+FFFD), or as shownFileName() shows them. A text
-// that can be read both ways and finds a file both ways names neither.
-QByteArrayList bytesOfShown(const QStringList& chosen)
-{
-    QByteArrayList paths;
-    for (const QString& path : chosen) {
-        QByteArray found = BatchPlan::fileSystemName(path);
-        if (found.isEmpty())
-            found = nativeFileName(path);
-        if (const std::optional<QByteArray> escaped = bytesOfEscapedName(path);
-            escaped && isThere(*escaped))
-            found = isThere(found) ? QByteArray() : *escaped;
-        paths << found;
-    }
-    return paths;
-}
-
 } // namespace
 
 void BatchSkips::add(SkipReason reason)
@@ -132,16 +79,6 @@ QString PlannedFile::shownSource() const
 QString PlannedFile::shownDestination() const
 {
     return shownFileName(destination);
-}
-
-bool wouldReplace(const QString& destination)
-{
-    return wouldReplace(nativeFileName(destination));
-}
-
-bool wouldReplace(const QByteArray& destination)
-{
-    return stateHere(destination) == DestinationState::Exists;
 }
 
 // The state of one selection: the plan being made and how its files are
@@ -289,21 +226,6 @@ void BatchPlan::Selection::decide()
     }
 }
 
-BatchPlan BatchPlan::ofPaths(const QByteArrayList& chosen, std::optional<CipherDirection> direction)
-{
-    return withLocalDestinations(select(chosen, direction));
-}
-
-BatchPlan BatchPlan::of(CipherDirection direction, const QStringList& chosen)
-{
-    return ofPaths(bytesOfShown(chosen), direction);
-}
-
-BatchPlan BatchPlan::byNames(const QStringList& chosen)
-{
-    return ofPaths(bytesOfShown(chosen), std::nullopt);
-}
-
 QStringList BatchPlan::chosen() const
 {
     QStringList shown;
@@ -321,15 +243,6 @@ QByteArrayList BatchPlan::sourcePaths() const
     return paths;
 }
 
-QStringList BatchPlan::sources() const
-{
-    QStringList paths;
-    paths.reserve(m_files.size());
-    for (const PlannedFile& file : m_files)
-        paths << file.shownSource();
-    return paths;
-}
-
 QStringList BatchPlan::existingDestinations() const
 {
     QStringList existing;
@@ -338,13 +251,6 @@ QStringList BatchPlan::existingDestinations() const
             existing << file.shownDestination();
     }
     return existing;
-}
-
-qsizetype BatchPlan::existingCount() const
-{
-    return std::count_if(m_files.cbegin(), m_files.cend(), [](const PlannedFile& file) {
-        return file.state == DestinationState::Exists;
-    });
 }
 
 BatchPlan BatchPlan::withoutExistingDestinations() const
@@ -373,15 +279,6 @@ QList<PlannedFile> BatchPlan::refusedFiles() const
             refused << file;
     }
     return refused;
-}
-
-QByteArray BatchPlan::fileSystemName(const QString& path)
-{
-    // Names listed or chosen as text were decoded lossily: the bytes are
-    // those of the one entry that reads so. Where several do, none is
-    // taken: the tool is given no name for it, and that file fails.
-    const NativeNameSearch found = findShownPath(path);
-    return found.found() ? found.native : QByteArray();
 }
 
 } // namespace vornik::cipher

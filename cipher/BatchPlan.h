@@ -120,25 +120,15 @@ public:
     // file system's bytes; relative ones count from the current folder) and
     // the direction a command asked for, or none (a drop, the command line),
     // the direction and the files. Without a direction the files are
-    // decrypted when every one of them is named *.crypt, and encrypted
-    // otherwise (the *.crypt ones then skipped); a folder is walked either
-    // way. Reads the file system: run it off the GUI thread (PlanJob does).
+    // decrypted when every one of them is named as encrypted (*.crypt,
+    // *.age), and encrypted otherwise (those then skipped); a folder is
+    // walked either way. Reads the file system: run it off the GUI thread (PlanJob does).
     // The destinations stay Unknown: CRYPT names them (CryptPlanCall).
     using Progress = PlanProgress;
     // `format`: what an encryption writes, which names its destinations.
     static BatchPlan select(const QByteArrayList& chosen, std::optional<CipherDirection> direction,
                             const Progress& progress = {},
                             EncryptionFormat format = EncryptionFormat::Native);
-
-    // The same, with the destinations named and looked at here rather than
-    // asked of CRYPT, on the calling thread. Kept for callers not yet on
-    // PlanJob; of() and byNames() take names as text, as Qt's panels give
-    // them (a byte that is not UTF-8 as U+FFFD, found again by
-    // findShownPath) or as shownFileName() shows them.
-    static BatchPlan ofPaths(const QByteArrayList& chosen,
-                             std::optional<CipherDirection> direction);
-    static BatchPlan of(CipherDirection direction, const QStringList& chosen);
-    static BatchPlan byNames(const QStringList& chosen);
 
     CipherDirection direction() const { return m_direction; }
     // What an encryption writes; decrypting reads either format.
@@ -155,21 +145,14 @@ public:
     QStringList chosen() const;
     // The sources' bytes, in order: what CRYPT is given.
     QByteArrayList sourcePaths() const;
-    // The sources as shown, in order.
-    QStringList sources() const;
 
     // The files whose destination exists and would be replaced, by their
     // destinations as shown.
     QStringList existingDestinations() const;
-    qsizetype existingCount() const;
     // The same plan without those files; they are counted as skipped.
     BatchPlan withoutExistingDestinations() const;
     // The files CRYPT said it would refuse at once.
     QList<PlannedFile> refusedFiles() const;
-
-    // A path shown as text as the bytes of the one entry that reads so
-    // (empty when several do).
-    static QByteArray fileSystemName(const QString& path);
 
 private:
     struct Selection;
@@ -181,11 +164,5 @@ private:
     qint64 m_totalBytes = 0;
     BatchSkips m_skips;
 };
-
-// Whether something is at the destination that a run would replace. A
-// folder of that name is not offered for replacing: the run fails on it
-// and says so.
-bool wouldReplace(const QString& destination);
-bool wouldReplace(const QByteArray& destination);
 
 } // namespace vornik::cipher

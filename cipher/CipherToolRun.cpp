@@ -124,31 +124,6 @@ void CipherToolRun::start(const QString& program, const QStringList& arguments,
     m_process.closeWriteChannel();
 }
 
-bool CipherToolRun::waitForExit(QEventLoop::ProcessEventsFlags flags,
-                                std::optional<std::chrono::milliseconds> limit)
-{
-    if (m_ended)
-        return true;
-
-    QEventLoop loop;
-    connect(this, &CipherToolRun::ended, &loop, &QEventLoop::quit);
-    bool limitReached = false;
-    QTimer limitTimer;
-    if (limit) {
-        limitTimer.setSingleShot(true);
-        connect(&limitTimer, &QTimer::timeout, &loop, [&] {
-            limitReached = true;
-            loop.quit();
-        });
-        limitTimer.start(*limit);
-    }
-    loop.exec(flags);
-
-    if (!m_ended && !limitReached)
-        stopWithoutEventLoop();
-    return m_ended;
-}
-
 void CipherToolRun::cancel()
 {
     if (m_ended || m_outcome.cancelled)

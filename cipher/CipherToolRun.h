@@ -3,7 +3,6 @@
 #include <chrono>
 #include <optional>
 #include <QByteArray>
-#include <QEventLoop>
 #include <QObject>
 #include <QProcess>
 #include <QStringList>
@@ -41,8 +40,10 @@ struct ToolRunOutcome
 // Runs the cipher program once: by absolute path, with the given arguments
 // and environment and no shell. Standard output and standard error are read
 // while it runs, so it never stalls on a full pipe; standard input and the
-// working directory are the application's own. Waiting happens in a local
-// event loop, so the window keeps painting; there is no time-out.
+// working directory are the application's own. start() returns at once and
+// ended() reports the end; nothing waits for it, and there is no time-out.
+// A run destroyed while its program lives stops the program (SIGTERM, then
+// SIGKILL after the grace period) and reaps it.
 class CipherToolRun : public QObject
 {
     Q_OBJECT
@@ -74,13 +75,6 @@ public:
     // instead of the application's own.
     void start(const QString& program, const QStringList& arguments,
                const QProcessEnvironment& environment, const QByteArray& standardInput);
-
-    // Runs a local event loop until the program has ended, or until the limit
-    // (if any) has passed. Returns whether it has ended. Should the loop be
-    // told to stop from outside (the application is quitting), the program is
-    // stopped as by cancel() and waited for without an event loop.
-    bool waitForExit(QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents,
-                     std::optional<std::chrono::milliseconds> limit = std::nullopt);
 
     bool hasEnded() const { return m_ended; }
     const ToolRunOutcome& outcome() const { return m_outcome; }

@@ -39,8 +39,9 @@ struct FileRequest
 // thread (PlanJob: the files, and from CRYPT their destinations and what is
 // there), has what would be replaced asked about, runs CRYPT (one file as a
 // batch of one: the same call, the same lines), and has the outcome shown,
-// said, and (for one file that failed) presented on the failure sheet. One
-// file chosen on its own keeps its own lines. The window supplies the
+// said, and (for one file that failed, or a run that could not be planned)
+// presented on the failure sheet. One file chosen on its own keeps its own
+// lines. The window supplies the
 // questions and the places to report through Host.
 class FileCommandFlow : public QObject
 {

@@ -114,6 +114,13 @@ NativeNameSearch searchOutcome(const QSet<QByteArray>& matches)
     return {NativeNameSearch::Outcome::Found, *matches.cbegin()};
 }
 
+// The name as Qt's own file functions and panels read it: each byte that is
+// not UTF-8 as U+FFFD, so that several names can read alike.
+QString decodedFileName(const QByteArray& native)
+{
+    return QFile::decodeName(native);
+}
+
 // The entries of a folder whose names read as shown.
 QSet<QByteArray> entriesShownAs(const QByteArray& folder, const QString& shown)
 {
@@ -137,42 +144,9 @@ QString shownFileName(const QByteArray& native)
     return showsAsItIs(native) ? QString::fromUtf8(native) : escapedName(native);
 }
 
-QString decodedFileName(const QByteArray& native)
-{
-    return QFile::decodeName(native);
-}
-
 QByteArray nativeFileName(const QString& shown)
 {
     return QFile::encodeName(shown);
-}
-
-std::optional<QByteArray> bytesOfEscapedName(const QString& shown)
-{
-    const QByteArray text = shown.toUtf8();
-    if (!text.contains('\\'))
-        return std::nullopt;
-    QByteArray bytes;
-    bytes.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != '\\') {
-            bytes += text[i];
-        } else if (i + 1 < text.size() && text[i + 1] == '\\') {
-            bytes += '\\';
-            ++i;
-        } else if (i + 3 < text.size() && text[i + 1] == 'x' && isHexDigit(text[i + 2]) &&
-                   isHexDigit(text[i + 3])) {
-            bytes += char(QByteArray::fromHex(text.mid(i + 2, 2)).at(0));
-            i += 3;
-        } else {
-            return std::nullopt;
-        }
-    }
-    // Only the form shownFileName() writes for these bytes, and not a name
-    // that shows as it is.
-    if (showsAsItIs(bytes) || escapedName(bytes) != shown)
-        return std::nullopt;
-    return bytes;
 }
 
 bool isShownExactly(const QByteArray& native)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QString>
@@ -24,15 +23,8 @@ namespace vornik::cipher {
 QString shownFileName(const QByteArray& native);
 // The bytes of a name typed or shown as text, as Qt's file functions take it.
 QByteArray nativeFileName(const QString& shown);
-// The bytes of an escaped name as shownFileName() writes it; nothing when
-// the text is not such a form (a name shown as it is, or typed).
-std::optional<QByteArray> bytesOfEscapedName(const QString& shown);
 // True when the shown name is these bytes as text and nothing escaped.
 bool isShownExactly(const QByteArray& native);
-// The name as Qt's own file functions and panels read it: each byte that is
-// not UTF-8 as U+FFFD. Several names can read alike; only for finding what
-// a panel or an argument parser meant.
-QString decodedFileName(const QByteArray& native);
 
 // The path made absolute against the current folder, its bytes kept.
 QByteArray absoluteNativePath(const QByteArray& native);

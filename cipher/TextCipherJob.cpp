@@ -3,7 +3,7 @@
 #include "cipher/CipherToolRun.h"
 #include "cipher/PlaintextEncoding.h"
 #include "cipher/PrivateWorkFolder.h"
-#include "cipher/ToolRunWaiter.h"
+#include "tools/crypt/LineProtocol.h"
 
 #include <cerrno>
 #include <cstring>
@@ -102,14 +102,46 @@ std::optional<PipelineResult> failureOf(const ToolRunOutcome& outcome, const Too
 
 } // namespace
 
-TextCipherJob::TextCipherJob(ToolPaths tools, ToolRunWaiter* waiter)
-    : m_tools(std::move(tools)), m_waiter(waiter)
+TextCipherJob::TextCipherJob(ToolPaths tools, QObject* parent)
+    : QObject(parent), m_tools(std::move(tools))
 {
 }
 
-PipelineResult TextCipherJob::run(CipherDirection direction, const QString& password,
-                                  const QString& sourceText) const
+// The run (which stops a live tool and waits for it to go) before the folder
+// its files are in.
+TextCipherJob::~TextCipherJob()
 {
+    m_run.reset();
+    m_folder.reset();
+}
+
+QStringList TextCipherJob::arguments(CipherDirection direction, qsizetype passwordLength,
+                                     const QString& inputPath)
+{
+    namespace protocol = crypt::protocol;
+    const auto option = [](std::string_view name) {
+        return QString::fromLatin1(name.data(), qsizetype(name.size()));
+    };
+    return {option(protocol::kPasswordFromOption),
+            QStringLiteral("0"),
+            option(protocol::kPasswordLengthOption),
+            QString::number(passwordLength),
+            direction == CipherDirection::Encrypt ? QStringLiteral("-er") : QStringLiteral("-dr"),
+            inputPath};
+}
+
+QByteArray TextCipherJob::standardInput(const QString& password)
+{
+    return password.toUtf8();
+}
+
+bool TextCipherJob::start(CipherDirection direction, const QString& password,
+                          const QString& sourceText)
+{
+    if (m_running)
+        return false;
+    m_running = true;
+    m_direction = direction;
     const bool encrypting = direction == CipherDirection::Encrypt;
     const bool age = encrypting && m_format == EncryptionFormat::Age;
 
@@ -117,52 +149,78 @@ PipelineResult TextCipherJob::run(CipherDirection direction, const QString& pass
     // character, a lone surrogate, does that) is not written at all.
     std::optional<QByteArray> sourceBytes =
         age ? encodePlaintextAsUtf8(sourceText) : encodePlaintext(sourceText);
-    if (!sourceBytes)
-        return failed(CipherFailure::BrokenCharacter);
+    if (!sourceBytes) {
+        finishSoon(failed(CipherFailure::BrokenCharacter));
+        return true;
+    }
 
-    const PrivateWorkFolder folder(m_tools.shred);
-    if (!folder.isValid())
-        return failed(
-            CipherFailure::Other,
-            Messages::tr("its temporary folder could not be made (%1)").arg(folder.errorString()));
+    m_folder = std::make_unique<PrivateWorkFolder>(m_tools.shred);
+    if (!m_folder->isValid()) {
+        finishSoon(
+            failed(CipherFailure::Other, Messages::tr("its temporary folder could not be made (%1)")
+                                             .arg(m_folder->errorString())));
+        return true;
+    }
     // CRYPT names what it encrypts NAME.crypt, or NAME.age in age's format;
     // what it decrypts may be either, whatever its format.
     const QString encryptedFileName =
         plainFileName + QString::fromLatin1(encryptedExtension(age ? EncryptionFormat::Age
                                                                    : EncryptionFormat::Native));
-    const QString inputPath = folder.filePath(encrypting ? plainFileName : encryptedFileName);
-    const QString outputPath = folder.filePath(encrypting ? encryptedFileName : plainFileName);
+    const QString inputPath = m_folder->filePath(encrypting ? plainFileName : encryptedFileName);
+    m_outputPath = m_folder->filePath(encrypting ? encryptedFileName : plainFileName);
 
-    for (const QString& path : {inputPath, outputPath}) {
-        if (const auto error = clearPath(path))
-            return failed(CipherFailure::Other,
-                          Messages::tr("its temporary file could not be cleared (%1)").arg(*error));
+    for (const QString& path : {inputPath, m_outputPath}) {
+        if (const auto error = clearPath(path)) {
+            finishSoon(
+                failed(CipherFailure::Other,
+                       Messages::tr("its temporary file could not be cleared (%1)").arg(*error)));
+            return true;
+        }
     }
-    if (const auto error = writeNewPrivateFile(inputPath, *sourceBytes))
-        return failed(CipherFailure::Other,
-                      Messages::tr("its temporary file could not be written (%1)").arg(*error));
+    if (const auto error = writeNewPrivateFile(inputPath, *sourceBytes)) {
+        finishSoon(
+            failed(CipherFailure::Other,
+                   Messages::tr("its temporary file could not be written (%1)").arg(*error)));
+        return true;
+    }
     // The file holds the bytes now; a large text is not kept twice meanwhile.
     sourceBytes.reset();
+    m_sourceText = sourceText;
 
     QProcessEnvironment environment; // empty: nothing is inherited
     environment.insert(QStringLiteral("SHRED"), m_tools.shred);
-    const QStringList arguments =
-        formatOptions(age ? EncryptionFormat::Age : EncryptionFormat::Native) +
-        QStringList{encrypting ? QStringLiteral("-er") : QStringLiteral("-dr"),
-                    QLatin1Char('"') + password + QLatin1Char('"'), inputPath};
+    m_run = std::make_unique<CipherToolRun>();
+    connect(m_run.get(), &CipherToolRun::ended, this, &TextCipherJob::onRunEnded,
+            Qt::QueuedConnection);
+    // The password goes on standard input, never on the command line, where
+    // any local user could read it from /proc.
+    QByteArray passwordBytes = standardInput(password);
+    m_run->start(m_tools.crypt,
+                 formatOptions(age ? EncryptionFormat::Age : EncryptionFormat::Native) +
+                     arguments(direction, passwordBytes.size(), inputPath),
+                 environment, passwordBytes);
+    passwordBytes.fill('\0');
+    return true;
+}
 
-    CipherToolRun run;
-    run.start(m_tools.crypt, arguments, environment);
-    UninterruptibleWaiter uninterruptible;
-    ToolRunWaiter& waiter = m_waiter ? *m_waiter : uninterruptible;
-    waiter.waitFor(run, encrypting ? Messages::tr("Encrypting the text…")
-                                   : Messages::tr("Decrypting the text…"));
+void TextCipherJob::cancel()
+{
+    if (m_run)
+        m_run->cancel();
+}
 
-    const ToolRunOutcome& outcome = run.outcome();
+void TextCipherJob::onRunEnded()
+{
+    finish(resultOfRun());
+}
+
+PipelineResult TextCipherJob::resultOfRun() const
+{
+    const ToolRunOutcome& outcome = m_run->outcome();
     const std::optional<QString> standardOutputText = shownStandardOutput(outcome);
     if (auto failure = failureOf(outcome, m_tools)) {
         // The tool counts bytes; the user is shown the character they see.
-        if (const auto stray = firstStrayCharacter(sourceText);
+        if (const auto stray = firstStrayCharacter(m_sourceText);
             stray && failure->failure == CipherFailure::NotRecognised) {
             failure->detail = stray->character;
             failure->strayLine = stray->line;
@@ -174,7 +232,7 @@ PipelineResult TextCipherJob::run(CipherDirection direction, const QString& pass
     result.standardOutputText = standardOutputText;
 
     // Only now, after a successful run, is the output file looked at.
-    QFile output(outputPath);
+    QFile output(m_outputPath);
     if (!output.open(QIODevice::ReadOnly)) {
         result.failure = CipherFailure::NoResult;
         return result;
@@ -188,6 +246,27 @@ PipelineResult TextCipherJob::run(CipherDirection direction, const QString& pass
     result.text = decodePlaintext(bytes);
     result.warnings = outcome.warnings();
     return result;
+}
+
+void TextCipherJob::finishSoon(PipelineResult result)
+{
+    // Whatever was made goes now; the caller hears of it from the event loop,
+    // as of every other end.
+    m_folder.reset();
+    QMetaObject::invokeMethod(
+        this, [this, result = std::move(result)]() mutable { finish(std::move(result)); },
+        Qt::QueuedConnection);
+}
+
+void TextCipherJob::finish(PipelineResult result)
+{
+    // The folder, and every file in it, goes before anyone hears of the end.
+    m_run.reset();
+    m_folder.reset();
+    m_sourceText = QString();
+    m_outputPath.clear();
+    m_running = false;
+    emit finished(result);
 }
 
 } // namespace vornik::cipher

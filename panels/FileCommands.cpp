@@ -11,6 +11,7 @@
 #include "panels/RunSession.h"
 #include "panels/ViewText.h"
 
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -133,9 +134,14 @@ bool FileCommands::begin(std::optional<CipherDirection> direction)
     // One run at a time, whatever started the one that lives.
     if (m_wiring.session->isRunning() || m_flow->isActive())
         return false;
+    const bool switched = m_wiring.choosePasswordMethod && m_wiring.choosePasswordMethod();
+    if (switched)
+        say(FileOutcomeText::passwordMethodChosen());
     if (!m_passwordField || m_passwordField->text().isEmpty()) {
         m_wiring.sheets->present(SheetTag::EmptyPassword);
-        say(FileOutcomeText::noPassword(direction));
+        const QString notDone = FileOutcomeText::noPassword(direction);
+        say(switched ? FileOutcomeText::passwordMethodChosen() + QStringLiteral(". ") + notDone
+                     : notDone);
         emit commandEnded();
         return false;
     }
@@ -250,8 +256,23 @@ void FileCommands::askAboutExistingResults(qsizetype existing, qsizetype planned
 void FileCommands::planningStarts(const QString& description)
 {
     m_wiring.session->setWaitingForUser(false);
-    m_wiring.session->setCancel([this] { m_flow->cancel(); });
+    m_wiring.session->setCancel([this] { cancel(); });
     showProgressDialog(description);
+}
+
+void FileCommands::cancel()
+{
+    // A question still open gets its safe answer: nothing is replaced, and
+    // the command ends as if the user had said so.
+    if (QMessageBox* question = m_wiring.sheets->replaceQuestion()) {
+        question->button(QMessageBox::No)->click();
+        return;
+    }
+    if (QMessageBox* question = m_wiring.sheets->existingResultsQuestion()) {
+        question->escapeButton()->click();
+        return;
+    }
+    m_flow->cancel();
 }
 
 void FileCommands::runStarts(const QString& description)

@@ -5,6 +5,7 @@
 #include "cipher/ToolPaths.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <QByteArrayList>
@@ -53,6 +54,11 @@ public:
         MessageSheets* sheets = nullptr;
         RunSession* session = nullptr;   // one run at a time, whatever starts it
         QStatusBar* statusBar = nullptr; // says how a command ended
+        // Files go with the password field's text: a command that starts
+        // while another method is chosen chooses the password method first,
+        // so that the field in use is the one open to typing. Says whether
+        // it had to switch.
+        std::function<bool()> choosePasswordMethod;
     };
 
     FileCommands(cipher::ToolPaths tools, const Wiring& wiring, QObject* parent = nullptr);
@@ -96,9 +102,15 @@ private:
     void chooseFolder(cipher::CipherDirection direction);
     void filesChosen(cipher::CipherDirection direction, const QStringList& paths);
     void run(const cipher::FileRequest& request);
+    // The run session's Cancel (the progress dialog's, or the window's as it
+    // closes): stops the planning or the run, or answers an open question
+    // with its safe answer.
+    void cancel();
     // Starts a command unless a run lives (this command's or another's) or
     // the password field is empty (which presents its sheet, and the status
-    // bar says what was not done); says whether it started.
+    // bar says what was not done); says whether it started. Before anything
+    // is asked, the password method is chosen, and the status bar says so
+    // when that changed the window.
     bool begin(std::optional<cipher::CipherDirection> direction);
     void end();
 

@@ -407,6 +407,41 @@ void MessageSheets::sheetDidEnd()
     }
 }
 
+QMessageBox* MessageSheets::cancelRunQuestion() const
+{
+    return m_cancelRunQuestion.data();
+}
+
+void MessageSheets::askToCancelTheRun(std::function<void(bool cancelAndQuit)> answer)
+{
+    auto* question =
+        new QMessageBox(QMessageBox::Question, tr("Quit During a Run"),
+                        tr("A text or file is being encrypted or decrypted. Cancel it and quit?"),
+                        QMessageBox::NoButton, m_mainWindow);
+    question->setObjectName(QStringLiteral("cancelRunQuestion"));
+    question->setInformativeText(
+        tr("A cancelled run leaves every file and text as it was. Vornik quits once it has "
+           "stopped."));
+    QPushButton* cancelAndQuit =
+        question->addButton(tr("Cancel the Run and &Quit"), QMessageBox::DestructiveRole);
+    cancelAndQuit->setObjectName(QStringLiteral("cancelRunAndQuitButton"));
+    QPushButton* keepRunning = question->addButton(tr("&Keep Running"), QMessageBox::RejectRole);
+    keepRunning->setObjectName(QStringLiteral("keepRunningButton"));
+    question->setDefaultButton(keepRunning);
+    question->setEscapeButton(keepRunning);
+    question->setWindowModality(Qt::WindowModal);
+    m_cancelRunQuestion = question;
+
+    connect(question, &QMessageBox::finished, this,
+            [this, question, cancelAndQuit, answer = std::move(answer)] {
+                const bool cancel = question->clickedButton() == cancelAndQuit;
+                question->deleteLater();
+                // Answered once the question has closed, not from inside it.
+                QTimer::singleShot(0, this, [answer, cancel] { answer(cancel); });
+            });
+    question->open();
+}
+
 } // namespace vornik::panels
 
 #include "MessageSheets.moc"

@@ -57,6 +57,14 @@ public:
     explicit MessageSheets(QWidget* mainWindow);
     ~MessageSheets() override;
 
+    // The question when the window is closed, or the application quit,
+    // while a run lives: "Cancel the Run and Quit" or "Keep Running", the
+    // latter the default and Escape's answer. The answer comes once the
+    // question has closed, from the event loop; true to cancel and quit.
+    void askToCancelTheRun(std::function<void(bool cancelAndQuit)> answer);
+    // That question while it is open, else null.
+    QMessageBox* cancelRunQuestion() const;
+
     void present(SheetTag tag);
     // The failure sheet, with the reason in words a person understands,
     // under the headline that says what failed ("The file could not be
@@ -99,6 +107,7 @@ private:
     QDialog* builtSheet(SheetTag tag) const;
     void adopt(SheetTag tag, QDialog* sheet);
 
+    QPointer<QMessageBox> m_cancelRunQuestion;
     QPointer<QWidget> m_mainWindow;
     // The sheets built so far. The main window owns the dialogs.
     std::map<SheetTag, QPointer<QDialog>> m_sheets;

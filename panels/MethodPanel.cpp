@@ -1,5 +1,6 @@
 #include "panels/MethodPanel.h"
 
+#include "panels/BusyDialog.h"
 #include "panels/MessageSheets.h"
 #include "panels/RunFeedback.h"
 #include "panels/RunSession.h"
@@ -7,6 +8,7 @@
 
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 
 namespace vornik::panels {
 
@@ -39,15 +41,27 @@ void MethodPanel::chooseOperation(PanelOperation operation)
 }
 
 void MethodPanel::runPipeline(PanelOperation operation, const QList<QWidget*>& held,
-                              QString sourceText,
-                              const std::function<cipher::PipelineResult(const QString&)>& call)
+                              QString sourceText, const StartRun& start)
 {
-    // The event loop runs while the tool works; nothing else may start a
-    // run meanwhile, and this one does not start while another lives.
+    // Nothing else may start a run while the tool works, and this one does
+    // not start while another lives.
     RunSession* session = m_wiring.session;
     if (!session->begin(RunFeedback::runningLine(operation), held))
         return;
-    cipher::PipelineResult result = call(sourceText);
+    PasswordCipher* cipher = m_wiring.cipher;
+    session->setCancel([cipher] { cipher->cancel(); });
+    session->setDelayedDialog(new BusyDialog(RunFeedback::dialogLine(operation), window()),
+                              m_busyDialogDelay);
+    const QPointer<MethodPanel> panel(this);
+    start(sourceText, [panel, operation, sourceText](const cipher::PipelineResult& result) mutable {
+        if (panel)
+            panel->showResult(operation, result, std::move(sourceText));
+    });
+}
+
+void MethodPanel::showResult(PanelOperation operation, const cipher::PipelineResult& result,
+                             QString sourceText)
+{
     const QString outcome = RunFeedback::outcomeLine(operation, result, sourceText);
     // The view keeps the source; this copy of it is done with.
     sourceText = QString();
@@ -59,12 +73,13 @@ void MethodPanel::runPipeline(PanelOperation operation, const QList<QWidget*>& h
         replaceWholeText(m_wiring.destinationTextView, *result.text);
     else if (result.standardOutputText)
         replaceWholeText(m_wiring.destinationTextView, *result.standardOutputText);
-    session->end(outcome);
+    m_wiring.session->end(outcome);
     if (!result.hasResult() && result.failure != cipher::CipherFailure::Cancelled)
         m_wiring.sheets->presentFailure(operation == PanelOperation::Decrypt
                                             ? FailedAction::DecryptText
                                             : FailedAction::EncryptText,
                                         result.failureMessage());
+    emit runEnded();
 }
 
 } // namespace vornik::panels

@@ -2,7 +2,9 @@
 
 #include "cipher/PipelineResult.h"
 #include "panels/PanelRules.h"
+#include "panels/PasswordCipher.h"
 
+#include <chrono>
 #include <functional>
 #include <QGroupBox>
 
@@ -12,7 +14,6 @@ class QPlainTextEdit;
 namespace vornik::panels {
 
 class MessageSheets;
-class PasswordCipher;
 class RunSession;
 
 // The two ways of getting a password: typed, or derived from a sequence.
@@ -41,6 +42,9 @@ public:
         RunSession* session = nullptr;    // one run at a time, shown in the window
     };
 
+    // How long a text run lasts before its busy dialog with Cancel comes up.
+    static constexpr std::chrono::milliseconds defaultBusyDialogDelay{2000};
+
     MethodPanel(EncryptionMethod method, QWidget* parent);
 
     EncryptionMethod method() const { return m_method; }
@@ -56,8 +60,12 @@ public:
     // stay as they are.
     virtual void setActive(bool active) = 0;
 
-    // The panel's perform action, as its button gives it.
+    // The panel's perform action, as its button gives it. It returns once
+    // the run has started; runEnded() follows.
     virtual void perform() = 0;
+
+    // How long a text run lasts before its busy dialog comes up.
+    void setBusyDialogDelay(std::chrono::milliseconds delay) { m_busyDialogDelay = delay; }
 
     // What the panel's Encrypt/Decrypt pop-up has chosen; None for any
     // other item.
@@ -81,24 +89,35 @@ protected:
         return m_wiring;
     }
 
-    // Runs the pipeline through call() with the run shown in the window and
-    // the given controls held, and shows the result: the destination text
-    // replaced (by the result, or else by the tool's standard output worth
-    // showing), and the failure sheet for a failure. A user's Cancel is no
-    // failure: the window stays as it was and only the status bar says so.
-    // Nothing runs while another run lives. The panel hands over the source
-    // text, which call() is given; it is let go before the result goes in,
-    // so that a large source and a large result are not held twice over.
+    // Starts the pipeline through start() with the run shown in the window
+    // (the run session: the given controls held, a busy dialog with Cancel
+    // for a long run) and returns; when the run has ended, shows the
+    // result: the destination text replaced (by the result, or else by the
+    // tool's standard output worth showing), and the failure sheet for a
+    // failure. A user's Cancel is no failure: the window stays as it was
+    // and only the status bar says so. Nothing starts while another run
+    // lives. The panel hands over the source text, which start() is given;
+    // it is let go before the result goes in, so that a large source and a
+    // large result are not held twice over.
+    using StartRun = std::function<void(const QString& sourceText, PasswordCipher::Done done)>;
     void runPipeline(PanelOperation operation, const QList<QWidget*>& held, QString sourceText,
-                     const std::function<cipher::PipelineResult(const QString&)>& call);
+                     const StartRun& start);
 
     // True while any run lives, the file commands' included: a perform then
     // does nothing.
     bool isPerforming() const;
 
+signals:
+    // A run this panel started has ended and its result is shown.
+    void runEnded();
+
 private:
+    void showResult(PanelOperation operation, const cipher::PipelineResult& result,
+                    QString sourceText);
+
     const EncryptionMethod m_method;
     Wiring m_wiring;
+    std::chrono::milliseconds m_busyDialogDelay = defaultBusyDialogDelay;
     bool m_wired = false;
 };
 

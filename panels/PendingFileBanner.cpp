@@ -102,24 +102,17 @@ void PendingFileBanner::offer(cipher::CipherDirection direction, const QByteArra
     m_several = false;
     const QString shown = QDir::toNativeSeparators(cipher::shownFileName(source));
     const QString written = QDir::toNativeSeparators(cipher::shownFileName(destination));
-    const bool named = !destination.isEmpty();
     if (direction == cipher::CipherDirection::Encrypt) {
-        showMessage(named ? tr("“%1” will be encrypted to “%2”. Type the password, then "
-                               "press Return or “Encrypt File”.")
-                                .arg(shown, written)
-                          : tr("“%1” will be encrypted. Type the password, then press "
-                               "Return or “Encrypt File”.")
-                                .arg(shown));
+        showMessage(tr("“%1” will be encrypted to “%2”. Type the password, then press "
+                       "Return or “Encrypt File”.")
+                        .arg(shown, written));
         m_confirm->setText(tr("Encrypt File"));
         m_confirm->setToolTip(
             tr("Encrypts the file with the password typed in the password field"));
     } else {
-        showMessage(named ? tr("“%1” will be decrypted to “%2”. Type the password, then "
-                               "press Return or “Decrypt File”.")
-                                .arg(shown, written)
-                          : tr("“%1” will be decrypted. Type the password, then press "
-                               "Return or “Decrypt File”.")
-                                .arg(shown));
+        showMessage(tr("“%1” will be decrypted to “%2”. Type the password, then press "
+                       "Return or “Decrypt File”.")
+                        .arg(shown, written));
         m_confirm->setText(tr("Decrypt File"));
         m_confirm->setToolTip(
             tr("Decrypts the file with the password typed in the password field"));
@@ -165,10 +158,15 @@ void PendingFileBanner::showMessage(const QString& message)
 
 void PendingFileBanner::offerMissing(const QString& path)
 {
+    offerNothing(tr("“%1” was not found: there is no file to encrypt or decrypt.")
+                     .arg(QDir::toNativeSeparators(path)));
+}
+
+void PendingFileBanner::offerNothing(const QString& why)
+{
     m_offered.clear();
     m_several = false;
-    showMessage(tr("“%1” was not found: there is no file to encrypt or decrypt.")
-                    .arg(QDir::toNativeSeparators(path)));
+    showMessage(why);
     m_confirm->hide();
     watchPasswordField(nullptr);
     show();

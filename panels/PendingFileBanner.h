@@ -30,7 +30,7 @@ public:
     explicit PendingFileBanner(QWidget* parent = nullptr);
 
     // Shows the strip for one file's run: source, written to destination
-    // (as CRYPT names it; empty when CRYPT could not say). Return in passwordField confirms from
+    // (as CRYPT names it). Return in passwordField confirms from
     // now on, until the strip is withdrawn.
     void offer(cipher::CipherDirection direction, const QByteArray& source,
                const QByteArray& destination, QLineEdit* passwordField);
@@ -40,6 +40,8 @@ public:
                       qsizetype files, QLineEdit* passwordField);
     // Shows that the file is not there: nothing to confirm, only to dismiss.
     void offerMissing(const QString& path);
+    // Shows why nothing can be offered (the files could not be planned).
+    void offerNothing(const QString& why);
     // Hides the strip; Return in the field does its usual work again.
     void withdraw();
 

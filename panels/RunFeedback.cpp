@@ -40,6 +40,12 @@ QString RunFeedback::runningLine(PanelOperation operation)
     return operation == PanelOperation::Decrypt ? tr("Decrypting…") : tr("Encrypting…");
 }
 
+QString RunFeedback::dialogLine(PanelOperation operation)
+{
+    return operation == PanelOperation::Decrypt ? tr("Decrypting the text…")
+                                                : tr("Encrypting the text…");
+}
+
 QString RunFeedback::outcomeLine(PanelOperation operation, const cipher::PipelineResult& result,
                                  const QString& sourceText)
 {

@@ -17,6 +17,8 @@ class RunFeedback
 public:
     // "Encrypting…" or "Decrypting…".
     static QString runningLine(PanelOperation operation);
+    // The busy dialog's words: "Encrypting the text…".
+    static QString dialogLine(PanelOperation operation);
 
     // The status line for a finished run: "Encrypted 93 characters",
     // "Decryption failed: wrong password or damaged text", "Cancelled".

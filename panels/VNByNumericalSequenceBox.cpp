@@ -7,6 +7,7 @@
 #include "panels/ShownName.h"
 #include "panels/SystemBeep.h"
 #include "panels/TextPipeline.h"
+#include "panels/ViewText.h"
 #include "sequence/Evaluation.h"
 #include "sequence/MathematicalOperationTableModel.h"
 #include "sequence/OperationSymbols.h"
@@ -354,15 +355,18 @@ void VNByNumericalSequenceBox::performEncryptDecryptByNumericalSequence()
         return;
     const QString sequencePassword = *password.password;
     PasswordCipher* cipher = window.cipher;
-    runPipeline(operation,
-                {m_ui->performEncryptDecryptNumericalSequenceButton,
-                 m_ui->encryptionDecryptionNumericalSequencePopUpButton,
-                 m_ui->mathematicalOperationPopUpButton},
-                std::move(sourceText), [&](const QString& text) {
-                    return operation == PanelOperation::Encrypt
-                               ? cipher->encryptUsingPassword(sequencePassword, text)
-                               : cipher->decryptUsingPassword(sequencePassword, text);
-                });
+    runPipeline(
+        operation,
+        {m_ui->performEncryptDecryptNumericalSequenceButton,
+         m_ui->encryptionDecryptionNumericalSequencePopUpButton,
+         m_ui->mathematicalOperationPopUpButton},
+        std::move(sourceText),
+        [cipher, operation, sequencePassword](const QString& text, PasswordCipher::Done done) {
+            if (operation == PanelOperation::Encrypt)
+                cipher->encryptUsingPassword(sequencePassword, text, std::move(done));
+            else
+                cipher->decryptUsingPassword(sequencePassword, text, std::move(done));
+        });
 }
 
 } // namespace vornik::panels

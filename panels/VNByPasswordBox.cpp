@@ -5,6 +5,7 @@
 #include "panels/PasswordCipher.h"
 #include "panels/ShownName.h"
 #include "panels/TextPipeline.h"
+#include "panels/ViewText.h"
 #include "ui_VNByPasswordBox.h"
 
 #include <QPlainTextEdit>
@@ -111,10 +112,12 @@ void VNByPasswordBox::performEncryptDecryptByPassword()
     runPipeline(operation,
                 {m_form->performEncryptDecryptPasswordButton,
                  m_form->encryptionDecryptionPasswordPopUpButton},
-                std::move(sourceText), [&](const QString& text) {
-                    return operation == PanelOperation::Encrypt
-                               ? cipher->encryptUsingPassword(password, text)
-                               : cipher->decryptUsingPassword(password, text);
+                std::move(sourceText),
+                [cipher, operation, password](const QString& text, PasswordCipher::Done done) {
+                    if (operation == PanelOperation::Encrypt)
+                        cipher->encryptUsingPassword(password, text, std::move(done));
+                    else
+                        cipher->decryptUsingPassword(password, text, std::move(done));
                 });
 }
 

@@ -1180,6 +1180,10 @@ Datei: %2</translation>
         <source>“%1” was not decrypted: only a file whose name ends in “.crypt” or “.age” is decrypted</source>
         <translation>„%1“ wurde nicht entschlüsselt: Nur eine Datei, deren Name auf „.crypt“ oder „.age“ endet, wird entschlüsselt</translation>
     </message>
+    <message>
+        <source>Switched to encryption by password: files are encrypted and decrypted with the password</source>
+        <translation>Auf Verschlüsselung mit Passwort umgestellt: Dateien werden mit dem Passwort ver- und entschlüsselt</translation>
+    </message>
 </context>
 <context>
     <name>vornik::cipher::PipelineResult</name>
@@ -1201,14 +1205,6 @@ Datei: %2</translation>
     <message>
         <source>its temporary file could not be written (%1)</source>
         <translation>Seine temporäre Datei konnte nicht geschrieben werden (%1)</translation>
-    </message>
-    <message>
-        <source>Encrypting the text…</source>
-        <translation>Der Text wird verschlüsselt…</translation>
-    </message>
-    <message>
-        <source>Decrypting the text…</source>
-        <translation>Der Text wird entschlüsselt…</translation>
     </message>
     <message>
         <source>its result could not be read (%1)</source>
@@ -1306,6 +1302,26 @@ Datei: %2</translation>
     <message>
         <source>The result could not be saved.</source>
         <translation>Das Ergebnis konnte nicht gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>Quit During a Run</source>
+        <translation>Beenden während eines Vorgangs</translation>
+    </message>
+    <message>
+        <source>A text or file is being encrypted or decrypted. Cancel it and quit?</source>
+        <translation>Ein Text oder eine Datei wird gerade ver- oder entschlüsselt. Abbrechen und beenden?</translation>
+    </message>
+    <message>
+        <source>A cancelled run leaves every file and text as it was. Vornik quits once it has stopped.</source>
+        <translation>Ein abgebrochener Vorgang lässt alle Dateien und Texte, wie sie waren. Vornik wird beendet, sobald er angehalten ist.</translation>
+    </message>
+    <message>
+        <source>Cancel the Run and &amp;Quit</source>
+        <translation>Vorgang abbrechen und &amp;beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Keep Running</source>
+        <translation>&amp;Weiterlaufen lassen</translation>
     </message>
     <message>
         <source>Replace File</source>
@@ -1457,14 +1473,6 @@ Datei: %2</translation>
         <source>Decrypts the files with the password typed in the password field</source>
         <translation>Entschlüsselt die Dateien mit dem Passwort im Passwortfeld</translation>
     </message>
-    <message>
-        <source>“%1” will be encrypted. Type the password, then press Return or “Encrypt File”.</source>
-        <translation>„%1“ wird verschlüsselt. Geben Sie das Passwort ein und drücken Sie dann die Eingabetaste oder „Datei verschlüsseln“.</translation>
-    </message>
-    <message>
-        <source>“%1” will be decrypted. Type the password, then press Return or “Decrypt File”.</source>
-        <translation>„%1“ wird entschlüsselt. Geben Sie das Passwort ein und drücken Sie dann die Eingabetaste oder „Datei entschlüsseln“.</translation>
-    </message>
 </context>
 <context>
     <name>vornik::panels::RunFeedback</name>
@@ -1527,6 +1535,21 @@ Datei: %2</translation>
     <message>
         <source>; warning: %1</source>
         <translation>; Warnung: %1</translation>
+    </message>
+    <message>
+        <source>Decrypting the text…</source>
+        <translation>Der Text wird entschlüsselt…</translation>
+    </message>
+    <message>
+        <source>Encrypting the text…</source>
+        <translation>Der Text wird verschlüsselt…</translation>
+    </message>
+</context>
+<context>
+    <name>vornik::panels::TextPipeline</name>
+    <message>
+        <source>another text is being encrypted or decrypted</source>
+        <translation>ein anderer Text wird gerade ver- oder entschlüsselt</translation>
     </message>
 </context>
 <context>

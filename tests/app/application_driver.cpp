@@ -10,7 +10,10 @@
 //                         focus, then quit;
 //                         "run offered": type "driver password", confirm the
 //                         offered FILE, print the destination text when the
-//                         command has ended, then quit
+//                         command has ended, then quit;
+//                         "encrypt, then quit": as "encrypt", then File >
+//                         Quit while the run lives, and "Cancel the Run and
+//                         Quit" in the question that follows
 //
 // It prints "dumpable N" on standard output when the window is up.
 
@@ -18,14 +21,17 @@
 #include "app/ApplicationMain.h"
 #include "app/FileOnLaunch.h"
 #include "panels/FileCommands.h"
+#include "panels/MessageSheets.h"
 #include "panels/PendingFileBanner.h"
 #include "panels/VNByPasswordBox.h"
 
 #include <cstdio>
+#include <QAction>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -72,6 +78,24 @@ int main(int argc, char* argv[])
             QObject::connect(controller.fileOnLaunch(), &vornik::app::FileOnLaunch::offered,
                              controller.pendingFileBanner()->confirmButton(), &QPushButton::click,
                              Qt::SingleShotConnection);
+        } else if (action == QStringLiteral("encrypt, then quit")) {
+            vornik::panels::VNByPasswordBox* panel = controller.encryptionByPasswordBox();
+            controller.sourceTextView()->setPlainText(qEnvironmentVariable("VORNIK_DRIVER_TEXT"));
+            panel->encryptionDecryptionPasswordField()->setText(QStringLiteral("driver password"));
+            panel->performEncryptDecryptPasswordButton()->click();
+            auto* quit =
+                controller.mainWindow()->findChild<QAction*>(QStringLiteral("quitMenuItem"));
+            QTimer::singleShot(500, quit, &QAction::trigger);
+            auto* answer = new QTimer(qApp);
+            QObject::connect(answer, &QTimer::timeout, qApp, [&controller] {
+                if (QMessageBox* question = controller.messageSheets()->cancelRunQuestion()) {
+                    if (auto* button = question->findChild<QPushButton*>(
+                            QStringLiteral("cancelRunAndQuitButton"));
+                        button && question->isVisible())
+                        button->click();
+                }
+            });
+            answer->start(50);
         } else if (action == QStringLiteral("encrypt")) {
             vornik::panels::VNByPasswordBox* panel = controller.encryptionByPasswordBox();
             controller.sourceTextView()->setPlainText(qEnvironmentVariable("VORNIK_DRIVER_TEXT"));

@@ -1,7 +1,7 @@
 // A real application process ended while CRYPT runs: by SIGTERM, SIGINT and
 // SIGHUP (to the process or, as a terminal or a session does, to its process
-// group) and by SIGKILL. Afterwards no plaintext is left and no CRYPT runs;
-// after SIGKILL, once the application has been started again.
+// group), by SIGKILL, and by File > Quit with the run cancelled. Afterwards no plaintext is left
+// and no CRYPT runs; after SIGKILL, once the application has been started again.
 
 #include "ToolRun.h"
 
@@ -60,6 +60,7 @@ private slots:
     void endsInOrderOnASignal_data();
     void endsInOrderOnASignal();
     void killedMidRunLeavesNothingAfterTheNextStart();
+    void quitMidRunCancelsTheRunFirst();
 
 private:
     // Starts the application, in a process group of its own, with the given
@@ -67,7 +68,7 @@ private:
     QProcess* startApplication(const QString& action);
     // Starts an encryption and waits until the stand-in CRYPT runs with the
     // plaintext in its private folder; sets CRYPT's process id.
-    void startHangingRun(qint64& crypt);
+    void startHangingRun(qint64& crypt, const QString& action = QStringLiteral("encrypt"));
     QString path(const QString& name) const { return m_root->filePath(name); }
     QStringList privateFolders() const;
 
@@ -137,9 +138,9 @@ QProcess* TestEndingMidRun::startApplication(const QString& action)
     return application;
 }
 
-void TestEndingMidRun::startHangingRun(qint64& crypt)
+void TestEndingMidRun::startHangingRun(qint64& crypt, const QString& action)
 {
-    QProcess* application = startApplication(QStringLiteral("encrypt"));
+    QProcess* application = startApplication(action);
     QVERIFY(application->waitForStarted(60000));
     const QString pidFile = path(QStringLiteral("records/crypt.pid"));
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(pidFile), 60000);
@@ -213,6 +214,24 @@ void TestEndingMidRun::killedMidRunLeavesNothingAfterTheNextStart()
     QVERIFY(next->waitForFinished(60000));
     QCOMPARE(next->exitStatus(), QProcess::NormalExit);
     QCOMPARE(next->exitCode(), 0);
+    QCOMPARE(privateFolders(), QStringList());
+    QCOMPARE(filesContaining(m_root->path(), m_plainText), QStringList());
+}
+
+void TestEndingMidRun::quitMidRunCancelsTheRunFirst()
+{
+    qint64 crypt = 0;
+    startHangingRun(crypt, QStringLiteral("encrypt, then quit"));
+    if (QTest::currentTestFailed())
+        return;
+    QProcess* application = m_applications.constLast();
+
+    // Quit, answered with "Cancel the Run and Quit": the application ends
+    // on its own, once CRYPT has been stopped and its folder removed.
+    QVERIFY(application->waitForFinished(60000));
+    QCOMPARE(application->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(application->exitCode(), 0);
+    QVERIFY(processIsGone(crypt));
     QCOMPARE(privateFolders(), QStringList());
     QCOMPARE(filesContaining(m_root->path(), m_plainText), QStringList());
 }

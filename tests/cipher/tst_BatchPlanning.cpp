@@ -176,7 +176,6 @@ private slots:
     void linksAndSpecialFilesAreSkippedAndCounted();
     void aChosenLinkIsFollowed();
     void unreadableFoldersAreCountedAndNamed();
-    void namesGivenAsTextAreFoundByTheirBytes();
     void foldersTooDeepOrTooLongToOpenAreCountedAndNamed();
     void theDecision_data();
     void theDecision();
@@ -238,8 +237,10 @@ void TestBatchPlanning::everyNameIsTakenAsItsBytes()
     QCOMPARE(plan.totalBytes(), total);
     QCOMPARE(plan.skips().total(), 0);
     // Shown, the two look-alikes and the escape-like text stay apart.
-    const QStringList shown = plan.sources();
-    QCOMPARE(QSet<QString>(shown.cbegin(), shown.cend()).size(), names.size());
+    QSet<QString> shown;
+    for (const PlannedFile& file : plan.files())
+        shown.insert(file.shownSource());
+    QCOMPARE(shown.size(), names.size());
     QVERIFY(shown.contains(m_dir->path() + QStringLiteral("/f/caf\\xe9.txt")));
 }
 
@@ -360,24 +361,6 @@ void TestBatchPlanning::foldersTooDeepOrTooLongToOpenAreCountedAndNamed()
                                                      {tooLong, SkipReason::NameTooLong}}));
 }
 
-void TestBatchPlanning::namesGivenAsTextAreFoundByTheirBytes()
-{
-    QCOMPARE(::mkdir(at("f").constData(), 0700), 0);
-    QVERIFY(createFile(at("f/" + latin1Name)));
-    const QString folder = m_dir->path() + QStringLiteral("/f/");
-    // As a panel reads the name, and as the window shows it.
-    for (const QString& name : {QStringLiteral("caf\uFFFD.txt"), QStringLiteral("caf\\xe9.txt")})
-        QCOMPARE(BatchPlan::of(CipherDirection::Encrypt, {folder + name}).sourcePaths(),
-                 QByteArrayList{at("f/" + latin1Name)});
-    // Beside a file whose UTF-8 name is that text, which of the two was meant
-    // cannot be told: neither is taken.
-    QVERIFY(createFile(at("f/caf\\xe9.txt")));
-    const BatchPlan both =
-        BatchPlan::of(CipherDirection::Encrypt, {folder + QStringLiteral("caf\\xe9.txt")});
-    QVERIFY(both.isEmpty());
-    QCOMPARE(both.skips().missing, 1);
-}
-
 void TestBatchPlanning::theDecision_data()
 {
     QTest::addColumn<QByteArrayList>("chosen");
@@ -390,10 +373,10 @@ void TestBatchPlanning::theDecision_data()
     const std::optional<CipherDirection> none;
     const auto encrypt = CipherDirection::Encrypt;
     const auto decrypt = CipherDirection::Decrypt;
-    // The tree: plain/{a, b}, sealed/{a.crypt, b/c.crypt}, mixed/{n, o.crypt}.
+    // The tree: plain/{.hidden, a, b}, sealed/{a.crypt, b/c.crypt}, mixed/{n, o.crypt}.
     QTest::newRow("one folder, nothing asked: encrypted")
-        << QByteArrayList{"plain"} << none << encrypt << QByteArrayList{"plain/a", "plain/b"} << 0
-        << QByteArrayList{};
+        << QByteArrayList{"plain"} << none << encrypt
+        << QByteArrayList{"plain/.hidden", "plain/a", "plain/b"} << 0 << QByteArrayList{};
     QTest::newRow("a folder of *.crypt files only: decrypted")
         << QByteArrayList{"sealed"} << none << decrypt
         << QByteArrayList{"sealed/a.crypt", "sealed/b/c.crypt"} << 0 << QByteArrayList{};
@@ -407,7 +390,8 @@ void TestBatchPlanning::theDecision_data()
         << 0 << QByteArrayList{};
     QTest::newRow("files and a folder, some encrypted: encrypted")
         << QByteArrayList{"sealed/a.crypt", "plain"} << none << encrypt
-        << QByteArrayList{"plain/a", "plain/b"} << 1 << QByteArrayList{"sealed/a.crypt"};
+        << QByteArrayList{"plain/.hidden", "plain/a", "plain/b"} << 1
+        << QByteArrayList{"sealed/a.crypt"};
     QTest::newRow("Decrypt asked of a mixed folder")
         << QByteArrayList{"mixed"} << std::optional(decrypt) << decrypt
         << QByteArrayList{"mixed/o.crypt"} << 1 << QByteArrayList{};
@@ -419,7 +403,7 @@ void TestBatchPlanning::theDecision_data()
         << 1 << QByteArrayList{"sealed/a.crypt"};
     QTest::newRow("chosen twice, and spelt otherwise: once")
         << QByteArrayList{"plain", "plain//a", "./plain/b/"} << none << encrypt
-        << QByteArrayList{"plain/a", "plain/b"} << 0 << QByteArrayList{};
+        << QByteArrayList{"plain/.hidden", "plain/a", "plain/b"} << 0 << QByteArrayList{};
     QTest::newRow("nothing in it")
         << QByteArrayList{"empty"} << none << encrypt << QByteArrayList{} << 0 << QByteArrayList{};
 }
@@ -434,8 +418,8 @@ void TestBatchPlanning::theDecision()
     QFETCH(QByteArrayList, namedWrong);
     for (const char* folder : {"plain", "sealed", "sealed/b", "mixed", "empty"})
         QCOMPARE(::mkdir(at(folder).constData(), 0700), 0);
-    for (const char* file :
-         {"plain/a", "plain/b", "sealed/a.crypt", "sealed/b/c.crypt", "mixed/n", "mixed/o.crypt"})
+    for (const char* file : {"plain/.hidden", "plain/a", "plain/b", "sealed/a.crypt",
+                             "sealed/b/c.crypt", "mixed/n", "mixed/o.crypt"})
         QVERIFY(createFile(at(file)));
 
     // Relative paths count from the current folder.

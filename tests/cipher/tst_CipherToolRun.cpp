@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QProcessEnvironment>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -45,8 +46,10 @@ void TestCipherToolRun::standardErrorIsCappedWhileBothPipesFlood()
     QProcessEnvironment environment;
     environment.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
     CipherToolRun run;
+    QSignalSpy ended(&run, &CipherToolRun::ended);
     run.start(tool, {}, environment);
-    QVERIFY(run.waitForExit());
+    QVERIFY(ended.wait(60000));
+    QVERIFY(run.hasEnded());
 
     const ToolRunOutcome& outcome = run.outcome();
     QVERIFY(outcome.exitedWith(5));

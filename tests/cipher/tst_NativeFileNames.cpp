@@ -2,7 +2,6 @@
 // a drop or the command line gives, never mistaken for a name that reads the
 // same.
 
-#include "cipher/BatchPlan.h"
 #include "cipher/NativeFileNames.h"
 #include "ToolRun.h"
 
@@ -44,7 +43,6 @@ private slots:
     void aShownPathIsFoundByItsBytes_data();
     void aShownPathIsFoundByItsBytes();
     void anArgumentIsFoundByItsBytes();
-    void aBatchNeverTakesALookAlike();
 };
 
 void TestNativeFileNames::shownNames_data()
@@ -78,8 +76,6 @@ void TestNativeFileNames::shownNames()
     QCOMPARE(shownFileName(native), shown);
     QCOMPARE(isShownExactly(native), exactly);
     QCOMPARE(nativeFileName(shownFileName(native)) == native, exactly);
-    // An escaped form gives its bytes back; a name shown as it is is no escape.
-    QCOMPARE(bytesOfEscapedName(shown), exactly ? std::nullopt : std::optional(native));
 }
 
 void TestNativeFileNames::twoNamesAreNeverShownAlike()
@@ -183,22 +179,6 @@ void TestNativeFileNames::anArgumentIsFoundByItsBytes()
     QCOMPARE(search.outcome, NativeNameSearch::Outcome::Ambiguous);
     search = findArgument(QStringLiteral("notes.txt"), {"vornik", "--", "notes.txt"});
     QCOMPARE(search.native, QByteArray("notes.txt"));
-}
-
-void TestNativeFileNames::aBatchNeverTakesALookAlike()
-{
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QByteArray folder = nativeFileName(dir.path()) + '/';
-    const QString shown = dir.path() + QStringLiteral("/lat\uFFFDn");
-    QVERIFY(createFile(folder + latin1Name));
-    const QByteArray alone = BatchPlan::fileSystemName(shown);
-    QVERIFY(createFile(folder + replacementName));
-    const QByteArray beside = BatchPlan::fileSystemName(shown);
-    removeEntriesByBytes(dir.path());
-    QCOMPARE(alone, folder + latin1Name);
-    // Which one was meant cannot be told: the batch gets no name for it.
-    QVERIFY(beside.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestNativeFileNames)

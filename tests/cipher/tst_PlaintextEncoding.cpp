@@ -4,6 +4,7 @@
 
 #include "cipher/PlaintextEncoding.h"
 #include "cipher/TextCipherJob.h"
+#include "TextRunSupport.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -141,13 +142,15 @@ void TestPlaintextEncoding::encodesTexts()
     QCOMPARE(decodePlaintext(*encoded), text);
 
     // The same bytes go to CRYPT, and the text comes back whole.
-    const TextCipherJob job(m_tools);
-    const PipelineResult encrypted = job.run(CipherDirection::Encrypt, password, text);
+    TextCipherJob job(m_tools);
+    const PipelineResult encrypted =
+        pipeline_test::finishedRun(job, CipherDirection::Encrypt, password, text);
     QVERIFY2(encrypted.hasResult(), qPrintable(encrypted.failureMessage()));
     QVERIFY(encrypted.text->startsWith(QStringLiteral("Salted")));
     QCOMPARE(plaintextBytesOf(*encrypted.text).toHex(' '), bytes.toHex(' '));
 
-    const PipelineResult decrypted = job.run(CipherDirection::Decrypt, password, *encrypted.text);
+    const PipelineResult decrypted =
+        pipeline_test::finishedRun(job, CipherDirection::Decrypt, password, *encrypted.text);
     QVERIFY2(decrypted.hasResult(), qPrintable(decrypted.failureMessage()));
     QCOMPARE(*decrypted.text, text);
 }
@@ -197,7 +200,7 @@ void TestPlaintextEncoding::decodesPlaintexts()
     const QString encrypted = encryptedTextOf(bytes);
     QVERIFY(encrypted.startsWith(QStringLiteral("Salted")));
     const PipelineResult decrypted =
-        TextCipherJob(m_tools).run(CipherDirection::Decrypt, password, encrypted);
+        pipeline_test::finishedRun(m_tools, CipherDirection::Decrypt, password, encrypted);
     QVERIFY2(decrypted.hasResult(), qPrintable(decrypted.failureMessage()));
     QCOMPARE(*decrypted.text, text);
 }
@@ -210,7 +213,7 @@ void TestPlaintextEncoding::brokenTextIsNeverWritten()
     QVERIFY(!encodePlaintext(text));
 
     const PipelineResult result =
-        TextCipherJob(m_tools).run(CipherDirection::Encrypt, password, text);
+        pipeline_test::finishedRun(m_tools, CipherDirection::Encrypt, password, text);
     QVERIFY(!result.hasResult());
     QCOMPARE(result.failure, CipherFailure::BrokenCharacter);
     QVERIFY2(result.failureMessage().contains(QStringLiteral("broken character")),

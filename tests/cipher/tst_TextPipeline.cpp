@@ -1,9 +1,12 @@
 // The text pipeline against small stand-in tools that misbehave on purpose:
 // they flood standard output, fail, hang, or record what they were given.
 
+#include "panels/MethodPanel.h"
 #include "panels/TextPipeline.h"
+#include "panels/ViewText.h"
 #include "PipelineTestSupport.h"
 #include "text/MacRoman.h"
+#include "TextRunSupport.h"
 #include "tools/crypt/ExitCode.h"
 
 #include <csignal>
@@ -23,18 +26,36 @@ namespace {
 // The environment of the tool holds nothing but SHRED, so the scripts name
 // every program by absolute path.
 const QByteArray copyingTool = R"(#!/bin/sh
-case "$1" in
-  -er) out="$3.crypt" ;;
-  -dr) out="${3%.crypt}" ;;
+case "$5" in
+  -er) out="$6.crypt" ;;
+  -dr) out="${6%.crypt}" ;;
   *) exit 2 ;;
 esac
-/bin/cat "$3" > "$out"
+/bin/cat "$6" > "$out"
 )";
 
 QByteArray fileContent(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A whole run of the pipeline on the source view's text, waited for.
+PipelineResult ranToItsEnd(TextPipeline& pipeline, bool encrypting, const QString& password)
+{
+    return pipeline_test::finishedCall([&](PasswordCipher::Done done) {
+        if (encrypting)
+            pipeline.encryptUsingPassword(password, std::move(done));
+        else
+            pipeline.decryptUsingPassword(password, std::move(done));
+    });
+}
+
+PipelineResult ranToItsEnd(const ToolPaths& tools, QPlainTextEdit* source, bool encrypting,
+                           const QString& password)
+{
+    TextPipeline pipeline(tools, source);
+    return ranToItsEnd(pipeline, encrypting, password);
 }
 
 bool processExists(qint64 pid)
@@ -61,8 +82,8 @@ private slots:
     void failureMessages_data();
     void failureMessages();
 
-    void passesThreeArgumentsAndOnlyShred_data();
-    void passesThreeArgumentsAndOnlyShred();
+    void passesThePasswordOnStandardInputAndOnlyShred_data();
+    void passesThePasswordOnStandardInputAndOnlyShred();
     void emptyOutputFileIsAnEmptyResult();
     void standardOutputReplacesDestination_data();
     void standardOutputReplacesDestination();
@@ -74,6 +95,7 @@ private slots:
     void textOutsideMacRomanGoesAsUtf8();
     void cancelStopsAHangingTool_data();
     void cancelStopsAHangingTool();
+    void aRunReturnsAtOnceAndGoesWithItsPipeline();
 
 private:
     ToolPaths writeTool(const QByteArray& script);
@@ -240,43 +262,50 @@ void TestTextPipeline::failureMessages()
         QVERIFY2(message.contains(fact), qPrintable(message));
 }
 
-void TestTextPipeline::passesThreeArgumentsAndOnlyShred_data()
+void TestTextPipeline::passesThePasswordOnStandardInputAndOnlyShred_data()
 {
     QTest::addColumn<bool>("encrypting");
     QTest::addColumn<QString>("password");
     QTest::newRow("encrypt, blanks and quotes")
         << true << QStringLiteral(" pass \"word\" with\\back slash ");
     QTest::newRow("decrypt, a lone quote") << false << QStringLiteral("\"");
+    QTest::newRow("encrypt, a line feed and non-ASCII")
+        << true << QStringLiteral("erste Zeile\nzweite Zeile, Grüße");
+    QTest::newRow("decrypt, an option's name") << false << QStringLiteral("--paths-from");
 }
 
-void TestTextPipeline::passesThreeArgumentsAndOnlyShred()
+void TestTextPipeline::passesThePasswordOnStandardInputAndOnlyShred()
 {
     QFETCH(bool, encrypting);
     QFETCH(QString, password);
     const ToolPaths tools = writeTool(R"(#!/bin/sh
 { printf '%s\n' "$#"; for a in "$@"; do printf '%s\n' "$a"; done; } > "@RECORDS@/args"
+/bin/cat > "@RECORDS@/stdin"
 /bin/cat /proc/$$/environ > "@RECORDS@/env"
-/usr/bin/stat -c %a "$3" "${3%/*}" > "@RECORDS@/modes"
-/bin/cp "$3" "@RECORDS@/input"
+/usr/bin/stat -c %a "$6" "${6%/*}" > "@RECORDS@/modes"
+/bin/cp "$6" "@RECORDS@/input"
 )" + copyingTool.mid(copyingTool.indexOf('\n')));
     const QString text = QStringLiteral("Café à 5 € ∆\nline two\u00A0");
     m_source->setPlainText(text);
 
-    TextPipeline pipeline(tools, m_source, m_window.get());
-    const PipelineResult result = encrypting ? pipeline.encryptUsingPassword(password)
-                                             : pipeline.decryptUsingPassword(password);
+    const PipelineResult result = ranToItsEnd(tools, m_source, encrypting, password);
 
     QCOMPARE(result.failure, CipherFailure::None);
     QVERIFY(result.hasResult());
     QCOMPARE(*result.text, text);
     QCOMPARE(m_destination->toPlainText(), QStringLiteral("earlier destination"));
 
+    // The password is on standard input, bare, and nowhere on the command line.
+    const QByteArray passwordBytes = password.toUtf8();
+    QCOMPARE(fileContent(record(QStringLiteral("stdin"))), passwordBytes);
     const QStringList args =
         QString::fromUtf8(fileContent(record(QStringLiteral("args")))).split('\n');
-    QCOMPARE(args.value(0), QStringLiteral("3"));
-    QCOMPARE(args.value(1), encrypting ? QStringLiteral("-er") : QStringLiteral("-dr"));
-    QCOMPARE(args.value(2), QLatin1Char('"') + password + QLatin1Char('"'));
-    const QFileInfo input(args.value(3));
+    QCOMPARE(
+        args.mid(0, 6),
+        (QStringList{QStringLiteral("6"), QStringLiteral("--password-from"), QStringLiteral("0"),
+                     QStringLiteral("--password-length"), QString::number(passwordBytes.size()),
+                     encrypting ? QStringLiteral("-er") : QStringLiteral("-dr")}));
+    const QFileInfo input(args.value(6));
     QCOMPARE(input.fileName(),
              encrypting ? QStringLiteral("VRNKSource") : QStringLiteral("VRNKSource.crypt"));
     QVERIFY(input.isAbsolute());
@@ -291,11 +320,10 @@ void TestTextPipeline::passesThreeArgumentsAndOnlyShred()
 void TestTextPipeline::emptyOutputFileIsAnEmptyResult()
 {
     const ToolPaths tools = writeTool(R"(#!/bin/sh
-: > "$3.crypt"
+: > "$6.crypt"
 )");
     m_source->setPlainText(QStringLiteral("anything"));
-    const PipelineResult result =
-        TextPipeline(tools, m_source, m_window.get()).encryptUsingPassword("pw");
+    const PipelineResult result = ranToItsEnd(tools, m_source, true, "pw");
     QVERIFY(result.hasResult());
     QCOMPARE(*result.text, QString());
     QCOMPARE(result.failure, CipherFailure::None);
@@ -319,8 +347,7 @@ void TestTextPipeline::standardOutputReplacesDestination()
     const ToolPaths tools = writeTool("#!/bin/sh\nprintf '" + printf + "'\n" +
                                       copyingTool.mid(copyingTool.indexOf('\n')));
     m_source->setPlainText(QStringLiteral("text"));
-    const PipelineResult result =
-        TextPipeline(tools, m_source, m_window.get()).encryptUsingPassword("pw");
+    const PipelineResult result = ranToItsEnd(tools, m_source, true, "pw");
     QVERIFY(result.hasResult());
     QCOMPARE(result.standardOutputText, shown);
     // The pipeline writes no view: the panel shows what came back.
@@ -341,8 +368,7 @@ void TestTextPipeline::floodOfStandardOutputDoesNotStall()
                                       copyingTool.mid(copyingTool.indexOf('\n')));
 
     m_source->setPlainText(QStringLiteral("the text"));
-    const PipelineResult result =
-        TextPipeline(tools, m_source, m_window.get()).encryptUsingPassword("pw");
+    const PipelineResult result = ranToItsEnd(tools, m_source, true, "pw");
     QVERIFY(result.hasResult());
     QCOMPARE(*result.text, QStringLiteral("the text"));
     QCOMPARE(result.standardOutputText, std::optional(QString::fromUtf8(flood)));
@@ -375,7 +401,7 @@ void TestTextPipeline::failingRunsGiveNoResult_data()
     QTest::newRow("silent failure")
         << QByteArray("exit 9") << CipherFailure::Other << QStringLiteral("status 9");
     QTest::newRow("success without an output file")
-        << QByteArray("/bin/rm \"$3.crypt\"; exit 0") << CipherFailure::NoResult << QString();
+        << QByteArray("/bin/rm \"$6.crypt\"; exit 0") << CipherFailure::NoResult << QString();
 }
 
 void TestTextPipeline::failingRunsGiveNoResult()
@@ -384,10 +410,9 @@ void TestTextPipeline::failingRunsGiveNoResult()
     QFETCH(CipherFailure, failure);
     QFETCH(QString, detail);
     const ToolPaths tools =
-        writeTool("#!/bin/sh\n/bin/cat \"$3\" > \"$3.crypt\"\n" + ending + "\n");
+        writeTool("#!/bin/sh\n/bin/cat \"$6\" > \"$6.crypt\"\n" + ending + "\n");
     m_source->setPlainText(QStringLiteral("secret"));
-    const PipelineResult result =
-        TextPipeline(tools, m_source, m_window.get()).encryptUsingPassword("pw");
+    const PipelineResult result = ranToItsEnd(tools, m_source, true, "pw");
     QVERIFY(!result.hasResult());
     QCOMPARE(result.failure, failure);
     QCOMPARE(result.detail, detail);
@@ -414,8 +439,7 @@ void TestTextPipeline::toolThatCannotStart()
         QVERIFY(QDir(m_toolDir->path()).mkdir(QStringLiteral("CRYPT")));
     }
     m_source->setPlainText(QStringLiteral("text"));
-    const PipelineResult result =
-        TextPipeline(tools, m_source, m_window.get()).decryptUsingPassword("pw");
+    const PipelineResult result = ranToItsEnd(tools, m_source, false, "pw");
     QVERIFY(!result.hasResult());
     QCOMPARE(result.failure, CipherFailure::ToolNotStartable);
     QVERIFY2(result.detail.startsWith(tools.crypt + QLatin1Char(' ')), qPrintable(result.detail));
@@ -424,12 +448,11 @@ void TestTextPipeline::toolThatCannotStart()
 
 void TestTextPipeline::textOutsideMacRomanGoesAsUtf8()
 {
-    const ToolPaths tools = writeTool("#!/bin/sh\n/bin/cp \"$3\" \"@RECORDS@/input\"\n" +
+    const ToolPaths tools = writeTool("#!/bin/sh\n/bin/cp \"$6\" \"@RECORDS@/input\"\n" +
                                       copyingTool.mid(copyingTool.indexOf('\n')));
     const QString text = QStringLiteral("Grüße, Жанна 日本");
     m_source->setPlainText(text);
-    const PipelineResult result =
-        TextPipeline(tools, m_source, m_window.get()).encryptUsingPassword("pw");
+    const PipelineResult result = ranToItsEnd(tools, m_source, true, "pw");
     QCOMPARE(result.failure, CipherFailure::None);
     QCOMPARE(fileContent(record(QStringLiteral("input"))), text.toUtf8());
     // The stand-in hands the bytes back unchanged; they read as the text.
@@ -448,14 +471,15 @@ void TestTextPipeline::cancelStopsAHangingTool()
 {
     QFETCH(QByteArray, hang);
     const ToolPaths tools = writeTool("#!/bin/sh\necho $$ > \"@RECORDS@/pid\"\n"
-                                      "/bin/cat \"$3\" > \"$3.crypt\"\n"
+                                      "/bin/cat \"$6\" > \"$6.crypt\"\n"
                                       "echo 'partial output'\n" +
                                       hang + "\n");
     m_source->setPlainText(QStringLiteral("text"));
 
     CancelPresser presser;
-    const PipelineResult result =
-        TextPipeline(tools, m_source, m_window.get()).encryptUsingPassword("pw");
+    TextPipeline pipeline(tools, m_source);
+    const PipelineResult result = pipeline_test::ranInASession(pipeline, m_window.get(), true, "pw",
+                                                               MethodPanel::defaultBusyDialogDelay);
 
     QVERIFY(presser.pressed());
     QCOMPARE(presser.modality(), Qt::WindowModal);
@@ -464,11 +488,46 @@ void TestTextPipeline::cancelStopsAHangingTool()
     QVERIFY(!result.hasResult());
     QCOMPARE(result.failure, CipherFailure::Cancelled);
     QCOMPARE(m_destination->toPlainText(), QStringLiteral("earlier destination"));
-    // The call returned only once the tool had gone.
+    // The run ended only once the tool had gone.
     const qint64 pid = fileContent(record(QStringLiteral("pid"))).trimmed().toLongLong();
     QVERIFY(pid > 0);
     QVERIFY(!processExists(pid));
     QVERIFY(!m_window->findChild<BusyDialog*>());
+}
+
+void TestTextPipeline::aRunReturnsAtOnceAndGoesWithItsPipeline()
+{
+    const ToolPaths tools = writeTool("#!/bin/sh\necho $$ > \"@RECORDS@/pid\"\n"
+                                      "exec /bin/sleep 600\n");
+    m_source->setPlainText(QStringLiteral("text"));
+
+    // The call starts the run and returns; nothing waits for the tool.
+    auto pipeline = std::make_unique<TextPipeline>(tools, m_source);
+    int ends = 0;
+    pipeline->encryptUsingPassword(QStringLiteral("pw"),
+                                   [&ends](const PipelineResult&) { ++ends; });
+    QVERIFY(pipeline->isRunning());
+    QTRY_VERIFY(!fileContent(record(QStringLiteral("pid"))).isEmpty());
+    const qint64 pid = fileContent(record(QStringLiteral("pid"))).trimmed().toLongLong();
+    QVERIFY(processExists(pid));
+    QCOMPARE(m_runtime->entries().size(), 1); // the run's private folder
+    QCOMPARE(ends, 0);
+
+    // A second run is refused while the first lives; it hears so from the event loop.
+    std::optional<PipelineResult> refused;
+    pipeline->decryptUsingPassword(QStringLiteral("pw"),
+                                   [&refused](const PipelineResult& r) { refused = r; });
+    QVERIFY(!refused);
+    QTRY_VERIFY(refused);
+    QVERIFY(!refused->hasResult());
+    QCOMPARE(refused->failure, CipherFailure::Other);
+
+    // The window closes mid-run: the tool is stopped and its folder goes
+    // (cleanup() checks that nothing is left).
+    pipeline.reset();
+    QVERIFY(!processExists(pid));
+    QTest::qWait(20);
+    QCOMPARE(ends, 0);
 }
 
 QTEST_MAIN(TestTextPipeline)

@@ -2,10 +2,13 @@
 // key derivation) and real text views.
 
 #include "panels/TextPipeline.h"
+#include "panels/ViewText.h"
 #include "PipelineTestSupport.h"
 #include "text/MacRoman.h"
+#include "ToolRun.h"
 
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace vornik::cipher;
@@ -44,6 +47,9 @@ private slots:
     void decryptionFailures_data();
     void decryptionFailures();
     void cancelStopsTheTool();
+    void everyPasswordGivesTheKeyOfTheArgumentForm_data();
+    void everyPasswordGivesTheKeyOfTheArgumentForm();
+    void thePasswordIsOnNoCommandLine();
 
 private:
     // Encrypts the text in the source view and puts the encrypted text into
@@ -81,13 +87,19 @@ void TestTextPipelineWithCrypt::cleanup()
 PipelineResult TestTextPipelineWithCrypt::encrypt(const QString& text, const QString& password)
 {
     m_source->setPlainText(text);
-    return TextPipeline(m_tools, m_source, m_window.get()).encryptUsingPassword(password);
+    TextPipeline pipeline(m_tools, m_source);
+    return pipeline_test::finishedCall([&](PasswordCipher::Done done) {
+        pipeline.encryptUsingPassword(password, std::move(done));
+    });
 }
 
 PipelineResult TestTextPipelineWithCrypt::decrypt(const QString& encrypted, const QString& password)
 {
     m_source->setPlainText(encrypted);
-    return TextPipeline(m_tools, m_source, m_window.get()).decryptUsingPassword(password);
+    TextPipeline pipeline(m_tools, m_source);
+    return pipeline_test::finishedCall([&](PasswordCipher::Done done) {
+        pipeline.decryptUsingPassword(password, std::move(done));
+    });
 }
 
 void TestTextPipelineWithCrypt::roundTrip_data()
@@ -182,14 +194,106 @@ void TestTextPipelineWithCrypt::cancelStopsTheTool()
     m_source->setPlainText(QStringLiteral("a text to encrypt"));
 
     // Its dialog comes up early here, so that Cancel meets a running tool.
-    TextPipeline pipeline(tools, m_source, m_window.get());
-    pipeline.setBusyDialogDelay(std::chrono::milliseconds(50));
+    TextPipeline pipeline(tools, m_source);
     CancelPresser presser;
-    const PipelineResult result = pipeline.encryptUsingPassword("pw");
+    const PipelineResult result = pipeline_test::ranInASession(pipeline, m_window.get(), true, "pw",
+                                                               std::chrono::milliseconds(50));
     QVERIFY2(presser.pressed(), "the run ended before its busy dialog was shown");
     QVERIFY(!result.hasResult());
     QCOMPARE(result.failure, CipherFailure::Cancelled);
     QCOMPARE(m_destination->toPlainText(), QStringLiteral("earlier destination"));
+}
+
+void TestTextPipelineWithCrypt::everyPasswordGivesTheKeyOfTheArgumentForm_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::newRow("5000 bytes") << QStringLiteral("ä").repeated(2000) + QString(1000, u'x');
+    QTest::newRow("a line feed") << QStringLiteral("first line\nsecond line");
+    QTest::newRow("an option's name") << QStringLiteral("--paths-from");
+    QTest::newRow("another option's name") << QStringLiteral("--openssl-format");
+    QTest::newRow("in quotes") << QStringLiteral("\"quoted\"");
+}
+
+// The window used to give -er and -dr the password in one pair of quotes on
+// the command line, which they take off; a password on a descriptor has
+// none taken off. The same typed password gives the same key either way, so
+// texts encrypted before stay readable, and the other way round.
+void TestTextPipelineWithCrypt::everyPasswordGivesTheKeyOfTheArgumentForm()
+{
+    QFETCH(QString, password);
+    const QString text = QStringLiteral("a letter\nof two lines\n");
+    const QString quoted = QLatin1Char('"') + password + QLatin1Char('"');
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString plainFile = folder.filePath(QStringLiteral("letter"));
+
+    // Encrypted by the argument form, decrypted by the window's road.
+    QVERIFY(writeFile(plainFile, text.toUtf8()));
+    const ToolRun shellEncrypt = ToolRun::run(
+        testCrypt(), {QStringLiteral("-er"), quoted, plainFile}, shredOnlyEnvironment());
+    QVERIFY2(shellEncrypt.exitCode == 0, shellEncrypt.standardError.constData());
+    const QString encryptedInAShell = QString::fromLatin1(readFile(plainFile + ".crypt"));
+    const PipelineResult decrypted = decrypt(encryptedInAShell, password);
+    QVERIFY2(decrypted.hasResult(), qPrintable(decrypted.failureMessage()));
+    QCOMPARE(*decrypted.text, text);
+
+    // Encrypted by the window's road, decrypted by the argument form.
+    const PipelineResult encrypted = encrypt(text, password);
+    QVERIFY2(encrypted.hasResult(), qPrintable(encrypted.failureMessage()));
+    QVERIFY(writeFile(plainFile + ".crypt", encrypted.text->toLatin1()));
+    const ToolRun shellDecrypt = ToolRun::run(
+        testCrypt(), {QStringLiteral("-dr"), quoted, plainFile + ".crypt"}, shredOnlyEnvironment());
+    QVERIFY2(shellDecrypt.exitCode == 0, shellDecrypt.standardError.constData());
+    QCOMPARE(readFile(plainFile), text.toUtf8());
+}
+
+void TestTextPipelineWithCrypt::thePasswordIsOnNoCommandLine()
+{
+    // The installed build behind a stand-in that says which process it is
+    // and waits a moment first: its own command line holds the arguments
+    // as the window gave them (CRYPT overwrites a password argument at once,
+    // which a reader can still beat).
+    QTemporaryDir tools;
+    QVERIFY(tools.isValid());
+    const QString pidFile = tools.filePath(QStringLiteral("pid"));
+    QVERIFY(writeFile(tools.filePath(QStringLiteral("CRYPT")),
+                      "#!/bin/sh\necho $$ > '" + QFile::encodeName(pidFile) +
+                          "'\n/bin/sleep 0.3\nexec '" + QFile::encodeName(realCrypt()) +
+                          "' \"$@\"\n"));
+    QVERIFY(QFile::setPermissions(tools.filePath(QStringLiteral("CRYPT")),
+                                  QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    QVERIFY(QFile::link(realShred(), tools.filePath(QStringLiteral("SHRED"))));
+
+    const QString password = QStringLiteral("a-secret-seen-by-nobody");
+    m_source->setPlainText(QStringLiteral("a text"));
+    TextPipeline pipeline(ToolPaths::inDirectory(tools.path()), m_source);
+    // Everyone may read /proc/PID/cmdline; it is read as often as the event
+    // loop turns while the run lives.
+    int readsOfTheTool = 0;
+    QStringList seen;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        const QByteArray pid = readFile(pidFile).trimmed();
+        if (pid.isEmpty())
+            return;
+        QByteArray commandLine = readFile(QStringLiteral("/proc/%1/cmdline").arg(pid.constData()));
+        if (commandLine.contains("-er"))
+            ++readsOfTheTool;
+        commandLine.replace('\0', ' ');
+        if (!seen.contains(QString::fromUtf8(commandLine)))
+            seen << QString::fromUtf8(commandLine);
+    });
+    poll.start(0);
+    const PipelineResult result = pipeline_test::finishedCall([&](PasswordCipher::Done done) {
+        pipeline.encryptUsingPassword(password, std::move(done));
+    });
+    poll.stop();
+    QVERIFY2(result.hasResult(), qPrintable(result.failureMessage()));
+    QVERIFY2(readsOfTheTool > 0, "the tool's command line was never read");
+    for (const QString& commandLine : std::as_const(seen)) {
+        QVERIFY2(!commandLine.contains(password), qPrintable(commandLine));
+        QVERIFY2(!commandLine.contains(QStringLiteral("a-secret")), qPrintable(commandLine));
+    }
 }
 
 QTEST_MAIN(TestTextPipelineWithCrypt)

@@ -9,6 +9,7 @@
 #include "panels/FileCommands.h"
 #include "panels/FileProgressDialog.h"
 #include "panels/TextPipeline.h"
+#include "panels/ViewText.h"
 #include "panels/VNByPasswordBox.h"
 
 #include <QAction>

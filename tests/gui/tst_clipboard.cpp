@@ -8,8 +8,10 @@
 #include "app/SecretClipboard.h"
 #include "app/WaylandClipboardClearer.h"
 #include "panels/PlainTextView.h"
+#include "panels/RunSession.h"
 #include "panels/SecretCopy.h"
 #include "panels/TextPipeline.h"
+#include "panels/ViewText.h"
 #include "panels/VNByNumericalSequenceBox.h"
 #include "panels/VNByPasswordBox.h"
 #include "tests/support/WindowSystem.h"
@@ -19,6 +21,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -115,14 +118,20 @@ bool copyFromOutside(QProcess& owner, QClipboard::Mode mode, const QString& text
         owner.write(text.toUtf8());
         owner.closeWriteChannel();
     }
+    // Read only once the copy has replaced this process's own: on GNOME
+    // reader and copier each take the focus for a moment.
     return owner.waitForStarted() &&
+           QTest::qWaitFor(
+               [mode] { return !vornik::panels::isSecretCopy(clipboard()->mimeData(mode)); },
+               5000) &&
            QTest::qWaitFor([&] { return readFromOutside(mode) == text; }, 5000);
 }
 
 // Presses keys on the keyboard: on Wayland through a virtual keyboard
-// (wtype), since a client may set the clipboard only with the serial of a
-// real key press; on X11 as Qt's test events, which the X server needs no
-// more for.
+// (wtype's on sway, the session's remote-desktop keyboard on mutter, whose
+// pipe VORNIK_TEST_KEYBOARD names), since a client may set the clipboard
+// only with the serial of a real key press; on X11 as Qt's test events,
+// which the X server needs no more for.
 bool pressKeys(QWidget* widget, Qt::KeyboardModifier modifier, Qt::Key key)
 {
     if (!window_test::onWayland()) {
@@ -132,6 +141,14 @@ bool pressKeys(QWidget* widget, Qt::KeyboardModifier modifier, Qt::Key key)
     const QString held =
         modifier == Qt::ShiftModifier ? QStringLiteral("shift") : QStringLiteral("ctrl");
     const QString pressed = key == Qt::Key_End ? QStringLiteral("End") : QStringLiteral("c");
+    if (const QString keyboard = qEnvironmentVariable("VORNIK_TEST_KEYBOARD");
+        !keyboard.isEmpty()) {
+        QFile pipe(keyboard);
+        if (!pipe.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return false;
+        const QByteArray line = (held + QLatin1Char(' ') + pressed + QLatin1Char('\n')).toUtf8();
+        return pipe.write(line) == line.size();
+    }
     QProcess typist;
     typist.start(QStringLiteral("wtype"), {QStringLiteral("-M"), held, QStringLiteral("-k"),
                                            pressed, QStringLiteral("-m"), held});
@@ -278,6 +295,7 @@ void ClipboardTest::aDecryptedResultIsSecretItsCiphertextIsNot()
     m_controller->sourceTextView()->setPlainText(plaintext);
     popUp->setCurrentIndex(popUp->findText(QStringLiteral("Encrypt")));
     QTest::mouseClick(panel->performEncryptDecryptPasswordButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_controller->runSession()->isRunning(), 60000);
     const QString encrypted = vornik::panels::plainTextOf(m_controller->destinationTextView());
     QVERIFY2(encrypted.startsWith(QStringLiteral("Salted")), qPrintable(encrypted));
     copyAll(m_controller->destinationTextView(), QStringLiteral("keys"));
@@ -286,6 +304,7 @@ void ClipboardTest::aDecryptedResultIsSecretItsCiphertextIsNot()
     m_controller->editMenu()->useResultAsSource();
     popUp->setCurrentIndex(popUp->findText(QStringLiteral("Decrypt")));
     QTest::mouseClick(panel->performEncryptDecryptPasswordButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_controller->runSession()->isRunning(), 60000);
     QCOMPARE(vornik::panels::plainTextOf(m_controller->destinationTextView()), plaintext);
     copyAll(m_controller->destinationTextView(), QStringLiteral("keys"));
     QCOMPARE(formatsOnTheClipboard(), secretFormats);
@@ -579,7 +598,15 @@ QString ClipboardTest::copyAndLookElsewhere(QClipboard::Mode mode, QProcess& oth
             return QStringLiteral("(no keys)");
         copied = QStringLiteral("Dear Anna,");
     }
-    if (!QTest::qWaitFor([&] { return readFromOutside(mode) == copied; }, 5000))
+    // The copy is this process's before anyone reads it: on GNOME a reader
+    // takes the focus for a moment, and keys pressed meanwhile go astray.
+    if (!QTest::qWaitFor(
+            [&] {
+                return vornik::panels::isSecretCopy(clipboard()->mimeData(mode)) &&
+                       clipboard()->text(mode) == copied;
+            },
+            5000) ||
+        !QTest::qWaitFor([&] { return readFromOutside(mode) == copied; }, 5000))
         return QStringLiteral("(not copied)");
 
     other.start(QStringLiteral(VORNIK_FOCUS_TAKER));

@@ -12,6 +12,7 @@
 #include "panels/FileProgressDialog.h"
 #include "panels/PendingFileBanner.h"
 #include "panels/TextPipeline.h"
+#include "panels/ViewText.h"
 #include "panels/VNByPasswordBox.h"
 #include "tests/support/WindowSystem.h"
 #include "ToolRun.h"

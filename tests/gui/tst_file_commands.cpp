@@ -5,18 +5,22 @@
 
 #include "app/ApplicationController.h"
 #include "app/EncryptionFormatChoice.h"
+#include "cipher/FileOutcomeText.h"
 #include "panels/FileChooser.h"
 #include "panels/FileCommands.h"
 #include "panels/FileProgressDialog.h"
 #include "panels/MessageSheets.h"
 #include "panels/PendingFileBanner.h"
+#include "panels/RunSession.h"
 #include "panels/TextPipeline.h"
+#include "panels/ViewText.h"
 #include "panels/VNByNumericalSequenceBox.h"
 #include "panels/VNByPasswordBox.h"
 #include "tests/support/WindowSystem.h"
 #include "ToolRun.h"
 
 #include <fcntl.h>
+#include <functional>
 #include <memory>
 #include <QAccessible>
 #include <QAction>
@@ -99,6 +103,8 @@ public:
     void chooseFiles(FilePurpose purpose, Done done) override
     {
         asked << purpose;
+        if (whenAsked)
+            whenAsked();
         const QStringList chosen = answers.isEmpty() && answer ? QStringList{*answer} : answers;
         QTimer::singleShot(0, qApp, [done, chosen] { done(chosen); });
     }
@@ -114,6 +120,7 @@ public:
     QStringList answers;           // several
     std::optional<QString> folder;
     QList<FilePurpose> asked;
+    std::function<void()> whenAsked; // looks at the window while its panel would be open
 };
 
 // A folder no one may write into, not even root (who ignores modes): the
@@ -226,6 +233,8 @@ private slots:
     void theNameDecidesWhatHappens();
     void emptyPasswordGetsTheSheetAndNoPanel_data();
     void emptyPasswordGetsTheSheetAndNoPanel();
+    void aFileCommandUnderTheSequenceMethodSwitchesToThePassword_data();
+    void aFileCommandUnderTheSequenceMethodSwitchesToThePassword();
     void theRealOpenPanel_data();
     void theRealOpenPanel();
     void aPasswordWithBlanksAndQuotesAgreesWithCryptRunDirectly();
@@ -234,6 +243,8 @@ private slots:
     void failuresSayWhyAndWriteNothing();
     void anExistingResultIsReplacedOnlyOnYes_data();
     void anExistingResultIsReplacedOnlyOnYes();
+    void aCancelledRunAnswersAnOpenQuestionSafely_data();
+    void aCancelledRunAnswersAnOpenQuestionSafely();
     void cancelStopsTheToolAndSaysSo_data();
     void cancelStopsTheToolAndSaysSo();
     void progressReachesTheTotal_data();
@@ -242,6 +253,7 @@ private slots:
     void droppingFilesRunsTheSameCommand();
     void noFileCommandStartsDuringATextRun();
     void noTextRunStartsBeforeTheProgressDialogOfAFileRun();
+    void closingTheWindowDuringAFileRunCancelsItFirst();
     void thePasswordOfALiveFileRunIsOnNoCommandLine();
     void undoBringsBackWhatTheViewsHeld();
     void everyCommandSaysWhatItDid_data();
@@ -647,6 +659,92 @@ void FileCommandsTest::emptyPasswordGetsTheSheetAndNoPanel()
     QVERIFY(!sheet->isVisible());
 }
 
+void FileCommandsTest::aFileCommandUnderTheSequenceMethodSwitchesToThePassword_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("password");
+    QTest::newRow("menu") << "menu"
+                          << "secret";
+    QTest::newRow("menu, no password: the sheet") << "menu"
+                                                  << "";
+    QTest::newRow("drop") << "drop"
+                          << "secret";
+    QTest::newRow("strip") << "strip"
+                           << "secret";
+}
+
+void FileCommandsTest::aFileCommandUnderTheSequenceMethodSwitchesToThePassword()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, password);
+    const QString file = path(QStringLiteral("notes.txt"));
+    QVERIFY(writeFile(file, plaintext));
+    vornik::panels::PendingFileBanner* strip = m_controller->pendingFileBanner();
+    if (how == "strip") {
+        m_controller->offerFile(file);
+        QTRY_VERIFY(strip->isOffered());
+    }
+    m_controller->encryptionByNumericalSequenceBox()->replaceNumericalSequence(
+        {{QStringLiteral("+"), QStringLiteral("5")}});
+    QMainWindow* window = m_controller->mainWindow();
+    auto* byPassword = window->findChild<QRadioButton*>(QStringLiteral("byPasswordRadioButton"));
+    auto* bySequence =
+        window->findChild<QRadioButton*>(QStringLiteral("byNumericalSequenceRadioButton"));
+    QTest::mouseClick(bySequence, Qt::LeftButton);
+    QVERIFY(bySequence->isChecked() && !passwordField()->isEnabled());
+    passwordField()->setText(password);
+
+    // What the status bar says, and whether the password method was chosen
+    // by then; and the same when the panel is asked for.
+    QList<std::pair<QString, bool>> said;
+    connect(window->statusBar(), &QStatusBar::messageChanged, this, [&](const QString& line) {
+        said.append({line, byPassword->isChecked()});
+    });
+    std::optional<bool> byPasswordWhenAsked;
+    m_chooser->whenAsked = [&] {
+        byPasswordWhenAsked = byPassword->isChecked() && passwordField()->isEnabled();
+    };
+    m_chooser->answer = file;
+    m_ended->clear();
+    if (how == "menu")
+        menuItem("encryptFileMenuItem")->trigger();
+    else if (how == "drop")
+        QVERIFY(dropOntoWindow(file));
+    else
+        strip->confirmButton()->click();
+    QVERIFY(waitForEnd());
+
+    QVERIFY(byPassword->isChecked());
+    QVERIFY(passwordField()->isEnabled());
+    QVERIFY(!said.isEmpty());
+    const QString switched = vornik::cipher::FileOutcomeText::passwordMethodChosen();
+    QVERIFY2(said.first().first.startsWith(switched), qPrintable(said.first().first));
+    QVERIFY(said.first().second);
+    if (how == "menu" && !password.isEmpty())
+        QCOMPARE(byPasswordWhenAsked, std::optional<bool>(true));
+    if (password.isEmpty()) {
+        // The sheet, and the status bar says both what changed and what was not done.
+        QVERIFY(!byPasswordWhenAsked);
+        QDialog* sheet = m_controller->messageSheets()->sheet(SheetTag::EmptyPassword);
+        QVERIFY(sheet->isVisible());
+        QVERIFY2(window->statusBar()->currentMessage().contains(switched) &&
+                     window->statusBar()->currentMessage().contains(
+                         vornik::cipher::FileOutcomeText::noPassword(
+                             vornik::cipher::CipherDirection::Encrypt)),
+                 qPrintable(window->statusBar()->currentMessage()));
+        QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("dismissButton")),
+                          Qt::LeftButton);
+        QCOMPARE(entriesOf(m_dir->path()), QStringList{"notes.txt"});
+        return;
+    }
+    // Encrypted with the password field's text, as before.
+    QTemporaryDir elsewhere;
+    const QString copy = elsewhere.filePath(QStringLiteral("copy.crypt"));
+    QVERIFY(QFile::copy(crypted(file), copy));
+    QCOMPARE(ToolRun::run(testCrypt(), {"-d", password, copy}, shredOnlyEnvironment()).exitCode, 0);
+    QCOMPARE(readFile(elsewhere.filePath(QStringLiteral("copy"))), plaintext);
+}
+
 void FileCommandsTest::theRealOpenPanel_data()
 {
     QTest::addColumn<QString>("command");
@@ -907,6 +1005,46 @@ void FileCommandsTest::anExistingResultIsReplacedOnlyOnYes()
         QCOMPARE(readFile(destination), plaintext);
 }
 
+void FileCommandsTest::aCancelledRunAnswersAnOpenQuestionSafely_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("one file") << QStringList{"notes.txt"};
+    QTest::newRow("two files") << QStringList{"notes.txt", "data"};
+}
+
+void FileCommandsTest::aCancelledRunAnswersAnOpenQuestionSafely()
+{
+    // The window closing while a question waits cancels the run through
+    // the session: the question gets its safe answer, nothing is replaced,
+    // and the command ends.
+    QFETCH(QStringList, names);
+    const QByteArray older = "the older file";
+    QStringList chosen;
+    for (const QString& name : names) {
+        QVERIFY(writeFile(path(name), plaintext));
+        QVERIFY(writeFile(crypted(path(name)), older));
+        chosen << path(name);
+    }
+    m_ended->clear();
+    m_chooser->answers = chosen;
+    menuItem("encryptFileMenuItem")->trigger();
+    FileCommands* commands = m_controller->fileCommands();
+    const auto questionOpen = [commands] {
+        const QMessageBox* question = commands->replaceQuestion()
+                                          ? commands->replaceQuestion()
+                                          : commands->existingResultsQuestion();
+        return question && question->isVisible();
+    };
+    QTRY_VERIFY(questionOpen());
+
+    m_controller->runSession()->cancel();
+    QVERIFY(waitForEnd());
+    QVERIFY(!m_controller->runSession()->isRunning());
+    for (const QString& file : std::as_const(chosen))
+        QCOMPARE(readFile(crypted(file)), older);
+    QCOMPARE(destinationText(), earlierDestination);
+}
+
 void FileCommandsTest::cancelStopsTheToolAndSaysSo_data()
 {
     QTest::addColumn<QByteArray>("script");
@@ -1163,6 +1301,7 @@ void FileCommandsTest::noFileCommandStartsDuringATextRun()
     QComboBox* popUp = panel->encryptionDecryptionPasswordPopUpButton();
     popUp->setCurrentIndex(0);
     QTest::mouseClick(panel->performEncryptDecryptPasswordButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_controller->runSession()->isRunning(), 60000);
     watcher.stop();
     QVERIFY(looked);
 
@@ -1211,6 +1350,35 @@ void FileCommandsTest::noTextRunStartsBeforeTheProgressDialogOfAFileRun()
     QCOMPARE(sourceText(), QStringLiteral("Encrypting file: %1\n").arg(file));
     QCOMPARE(destinationText(), QStringLiteral("Encrypted to file: %1\n").arg(crypted(file)));
     QVERIFY(!m_controller->messageSheets()->sheet(SheetTag::Failure)->isVisible());
+}
+
+void FileCommandsTest::closingTheWindowDuringAFileRunCancelsItFirst()
+{
+    build(writeTool(heldTool));
+    const QString file = path(QStringLiteral("notes.txt"));
+    QVERIFY(writeFile(file, plaintext));
+    m_chooser->answer = file;
+    QMainWindow* window = m_controller->mainWindow();
+    vornik::panels::MessageSheets* sheets = m_controller->messageSheets();
+
+    // The run waits until it is let go, or stopped; the window is closed meanwhile.
+    menuItem("encryptFileMenuItem")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!heldRuns().isEmpty(), 20000);
+    window->close();
+    QTRY_VERIFY(sheets->cancelRunQuestion() && sheets->cancelRunQuestion()->isVisible());
+    QVERIFY(window->isVisible());
+    auto* cancelAndQuit = sheets->cancelRunQuestion()->findChild<QPushButton*>(
+        QStringLiteral("cancelRunAndQuitButton"));
+    QVERIFY(cancelAndQuit);
+    QTest::mouseClick(cancelAndQuit, Qt::LeftButton);
+
+    // The run is cancelled, nothing is written, and then the window closes.
+    QVERIFY(waitForEnd());
+    QTRY_VERIFY(!m_controller->runSession()->isRunning());
+    QTRY_VERIFY(!window->isVisible());
+    QVERIFY(!QFileInfo::exists(crypted(file)));
+    QCOMPARE(readFile(file), plaintext);
+    QVERIFY(!sheets->sheet(SheetTag::Failure)->isVisible());
 }
 
 void FileCommandsTest::thePasswordOfALiveFileRunIsOnNoCommandLine()

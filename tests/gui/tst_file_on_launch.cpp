@@ -7,7 +7,9 @@
 #include "panels/FileCommands.h"
 #include "panels/MessageSheets.h"
 #include "panels/PendingFileBanner.h"
+#include "panels/RunSession.h"
 #include "panels/TextPipeline.h"
+#include "panels/ViewText.h"
 #include "panels/VNByNumericalSequenceBox.h"
 #include "panels/VNByPasswordBox.h"
 #include "tests/support/WindowSystem.h"
@@ -61,6 +63,7 @@ private slots:
     void anEmptyPasswordGetsTheSheetAndTheOfferStays();
     void anExistingResultIsAskedAboutFirst();
     void aMissingFileIsNamedAndNothingRuns();
+    void withoutCryptNothingIsOffered();
     void dismissedReturnEncryptsTheTextAgain();
     void theStripFitsASmallScreenWithoutScrolling();
     void theProgramOffersTheFileItIsGiven();
@@ -259,6 +262,28 @@ void FileOnLaunchTest::anExistingResultIsAskedAboutFirst()
     QCOMPARE(readFile(path("letter.txt.crypt")), earlier);
 }
 
+void FileOnLaunchTest::withoutCryptNothingIsOffered()
+{
+    // No CRYPT to say what a run would write: the strip says why, and
+    // offers nothing to confirm.
+    QTemporaryDir noTools;
+    QVERIFY(noTools.isValid());
+    m_ended.reset();
+    m_controller.reset();
+    m_controller = std::make_unique<ApplicationController>(ToolPaths::inDirectory(noTools.path()));
+    m_controller->applicationDidFinishLaunching();
+    QVERIFY(window_test::waitUntilActive(m_controller->mainWindow()));
+    offer(path("letter.txt"));
+    QVERIFY(banner()->isVisible());
+    QVERIFY(banner()->confirmButton()->isHidden());
+    QVERIFY2(banner()->messageLabel()->text().startsWith(
+                 QStringLiteral("Nothing was encrypted or decrypted: the cipher program could "
+                                "not be started: ") +
+                 noTools.path()),
+             qPrintable(banner()->messageLabel()->text()));
+    QCOMPARE(entriesOf(m_dir->path()), QStringList{"letter.txt"});
+}
+
 void FileOnLaunchTest::aMissingFileIsNamedAndNothingRuns()
 {
     offer(path("gone.txt"));
@@ -270,6 +295,7 @@ void FileOnLaunchTest::aMissingFileIsNamedAndNothingRuns()
     // Return does the panel's usual work: the source text is encrypted.
     m_controller->sourceTextView()->setPlainText(QStringLiteral("hello"));
     typePasswordAndPressReturn();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_controller->runSession()->isRunning(), 60000);
     QVERIFY(m_ended->isEmpty());
     QVERIFY(vornik::cipher::hasSaltedPrefix(destinationText()));
 
@@ -290,6 +316,7 @@ void FileOnLaunchTest::dismissedReturnEncryptsTheTextAgain()
 
     m_controller->sourceTextView()->setPlainText(QStringLiteral("hello"));
     typePasswordAndPressReturn();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_controller->runSession()->isRunning(), 60000);
     QVERIFY(m_ended->isEmpty());
     QVERIFY(vornik::cipher::hasSaltedPrefix(destinationText()));
     QVERIFY(!QFile::exists(path("letter.txt.crypt")));

@@ -5,7 +5,9 @@
 #include "app/Translations.h"
 #include "panels/FileProgressDialog.h"
 #include "panels/RunFeedback.h"
+#include "panels/RunSession.h"
 #include "panels/TextPipeline.h"
+#include "panels/ViewText.h"
 #include "panels/VNByNumericalSequenceBox.h"
 #include "panels/VNByPasswordBox.h"
 
@@ -266,6 +268,7 @@ void GermanWindowTest::theTranslatedPopUpsKeepTheirMeaning()
     action->setCurrentIndex(action->findText(QStringLiteral("Verschlüsseln")));
     QVERIFY(action->currentIndex() >= 0);
     panel->performEncryptDecryptPasswordButton()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!controller.runSession()->isRunning(), 60000);
     const QString encrypted = vornik::panels::plainTextOf(controller.destinationTextView());
     QVERIFY2(vornik::cipher::hasSaltedPrefix(encrypted), qPrintable(encrypted));
 
@@ -273,6 +276,7 @@ void GermanWindowTest::theTranslatedPopUpsKeepTheirMeaning()
     action->setCurrentIndex(action->findText(QStringLiteral("Entschlüsseln")));
     QVERIFY(action->currentIndex() >= 0);
     panel->performEncryptDecryptPasswordButton()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!controller.runSession()->isRunning(), 60000);
     QCOMPARE(vornik::panels::plainTextOf(controller.destinationTextView()), plain);
 
     // The operation pop-up's German titles stand for the same symbols.

@@ -3,7 +3,9 @@
 #include "app/EditMenu.h"
 #include "app/PrintCommand.h"
 #include "panels/MessageSheets.h"
+#include "panels/RunSession.h"
 #include "panels/TextPipeline.h"
+#include "panels/ViewText.h"
 #include "panels/VNByNumericalSequenceBox.h"
 #include "panels/VNByPasswordBox.h"
 #include "sequence/ReadableColour.h"
@@ -520,12 +522,14 @@ void MainWindowTest::useResultAsSourceMakesTheRoundTripOneKeyMore()
     QVERIFY(window_test::waitUntilActive(m_window));
     source->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(source, Qt::Key_Return, Qt::ControlModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_controller->runSession()->isRunning(), 60000);
     const QString encrypted = vornik::panels::plainTextOf(m_controller->destinationTextView());
     QVERIFY2(encrypted.startsWith(QStringLiteral("Salted")), qPrintable(encrypted));
     QTest::keyClick(source, Qt::Key_R, Qt::ControlModifier);
     QCOMPARE(vornik::panels::plainTextOf(source), encrypted);
     QCOMPARE(active->chosenOperation(), vornik::panels::PanelOperation::Decrypt);
     QTest::keyClick(source, Qt::Key_Return, Qt::ControlModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_controller->runSession()->isRunning(), 60000);
     QCOMPARE(vornik::panels::plainTextOf(m_controller->destinationTextView()), letter);
 
     // And back: the decrypted text is to be encrypted again.
@@ -540,6 +544,7 @@ void MainWindowTest::controlReturnInTheSourcePerformsWithTheChosenPanel()
     source->setPlainText(QStringLiteral("a letter"));
     source->setFocus();
     QTest::keyClick(source, Qt::Key_Return, Qt::ControlModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_controller->runSession()->isRunning(), 60000);
     QVERIFY(
         m_controller->destinationTextView()->toPlainText().startsWith(QStringLiteral("Salted")));
     QCOMPARE(vornik::panels::plainTextOf(source), QStringLiteral("a letter")); // no line added

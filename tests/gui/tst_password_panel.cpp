@@ -2,7 +2,9 @@
 #include "panels/BusyDialog.h"
 #include "panels/MessageSheets.h"
 #include "panels/PendingFileBanner.h"
+#include "panels/RunSession.h"
 #include "panels/TextPipeline.h"
+#include "panels/ViewText.h"
 #include "panels/VNByNumericalSequenceBox.h"
 #include "panels/VNByPasswordBox.h"
 #include "tests/support/WindowSystem.h"
@@ -17,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -61,9 +64,11 @@ struct WindowState
 const QByteArray heldTool = R"(#!/bin/sh
 echo run >> "@DIR@/runs"
 while [ ! -e "@DIR@/release" ]; do /bin/sleep 0.02; done
-case "$1" in
-  -er) /bin/cat "$3" > "$3.crypt" ;;
-  -dr) /bin/cat "$3" > "${3%.crypt}" ;;
+# The switch, then the path, come last.
+for a in "$@"; do switch=$path; path=$a; done
+case "$switch" in
+  -er) /bin/cat "$path" > "$path.crypt" ;;
+  -dr) /bin/cat "$path" > "${path%.crypt}" ;;
 esac
 )";
 
@@ -116,6 +121,8 @@ private slots:
     void aWarningOfTheToolShowsWithTheResult();
     void aSlowRunShowsTheDialogOnceAndCancelIsNoFailure_data();
     void aSlowRunShowsTheDialogOnceAndCancelIsNoFailure();
+    void closingOrQuittingDuringARunAsksFirst_data();
+    void closingOrQuittingDuringARunAsksFirst();
 
 private:
     void build(const QString& toolsDirectory);
@@ -123,6 +130,8 @@ private:
     // test releases it, written into the given folder.
     void buildWithHeldTool(const QTemporaryDir& tools);
     void perform(const QString& password, const QString& source, const QString& operation);
+    // Returns once no run lives (at once when none was started).
+    void waitForTheRun();
     void dismiss(SheetTag tag);
     QDialog* sheet(SheetTag tag) const { return m_controller->messageSheets()->sheet(tag); }
     WindowState state() const;
@@ -174,6 +183,12 @@ void PasswordPanelTest::perform(const QString& password, const QString& source,
     QComboBox* popUp = m_panel->encryptionDecryptionPasswordPopUpButton();
     popUp->setCurrentIndex(popUp->findText(operation));
     QTest::mouseClick(m_panel->performEncryptDecryptPasswordButton(), Qt::LeftButton);
+    waitForTheRun();
+}
+
+void PasswordPanelTest::waitForTheRun()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(!m_controller->runSession()->isRunning(), 60000);
 }
 
 void PasswordPanelTest::dismiss(SheetTag tag)
@@ -319,6 +334,7 @@ void PasswordPanelTest::encryptsAndDecryptsThroughTheRealTool()
     QComboBox* popUp = m_panel->encryptionDecryptionPasswordPopUpButton();
     popUp->setCurrentIndex(popUp->findText(QStringLiteral("Encrypt")));
     QTest::mouseClick(m_panel->performEncryptDecryptPasswordButton(), Qt::LeftButton);
+    waitForTheRun();
 
     const QString encrypted = vornik::panels::plainTextOf(m_controller->destinationTextView());
     QVERIFY2(encrypted.startsWith(QStringLiteral("Salted")), qPrintable(encrypted));
@@ -331,12 +347,14 @@ void PasswordPanelTest::encryptsAndDecryptsThroughTheRealTool()
     m_controller->destinationTextView()->setPlainText(earlierResult);
     popUp->setCurrentIndex(popUp->findText(QStringLiteral("Decrypt")));
     QTest::keyClick(m_panel->encryptionDecryptionPasswordField(), Qt::Key_Return);
+    waitForTheRun();
     QCOMPARE(vornik::panels::plainTextOf(m_controller->destinationTextView()), plainText);
 
     // While the other method is chosen, Return in the field does nothing.
     m_controller->destinationTextView()->setPlainText(earlierResult);
     m_panel->setEncryptionMethodByNumericalSequence();
     QTest::keyClick(m_panel->encryptionDecryptionPasswordField(), Qt::Key_Return);
+    QVERIFY(!m_controller->runSession()->isRunning());
     QCOMPARE(vornik::panels::plainTextOf(m_controller->destinationTextView()), earlierResult);
 }
 
@@ -361,6 +379,7 @@ void PasswordPanelTest::decryptsWhatOpensslWritesInBase64()
     QComboBox* popUp = m_panel->encryptionDecryptionPasswordPopUpButton();
     popUp->setCurrentIndex(popUp->findText(QStringLiteral("Decrypt")));
     QTest::mouseClick(m_panel->performEncryptDecryptPasswordButton(), Qt::LeftButton);
+    waitForTheRun();
     QVERIFY(!sheet(SheetTag::NotEncrypted)->isVisible());
     QCOMPARE(vornik::panels::plainTextOf(m_controller->destinationTextView()), plainText);
 }
@@ -675,6 +694,69 @@ void PasswordPanelTest::aWarningOfTheToolShowsWithTheResult()
     QVERIFY2(said.startsWith(QStringLiteral("Encrypted 8 characters; warning: cannot lock memory")),
              qPrintable(said));
     QVERIFY(!sheet(SheetTag::Failure)->isVisible());
+}
+
+void PasswordPanelTest::closingOrQuittingDuringARunAsksFirst_data()
+{
+    QTest::addColumn<bool>("quitting"); // false: the window's close button
+    QTest::newRow("close the window") << false;
+    QTest::newRow("Quit") << true;
+}
+
+void PasswordPanelTest::closingOrQuittingDuringARunAsksFirst()
+{
+    QFETCH(bool, quitting);
+    QTemporaryDir tools;
+    QVERIFY(tools.isValid());
+    buildWithHeldTool(tools);
+    if (QTest::currentTestFailed())
+        return;
+    QMainWindow* window = m_controller->mainWindow();
+    vornik::panels::RunSession* session = m_controller->runSession();
+    vornik::panels::MessageSheets* sheets = m_controller->messageSheets();
+    const auto askToEnd = [&] {
+        if (quitting)
+            QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+        else
+            window->close();
+    };
+
+    // A run that waits until it is let go, or stopped.
+    m_panel->encryptionDecryptionPasswordField()->setText(QStringLiteral("pw"));
+    m_controller->sourceTextView()->setPlainText(QStringLiteral("a text"));
+    QTest::mouseClick(m_panel->performEncryptDecryptPasswordButton(), Qt::LeftButton);
+    QTRY_VERIFY(QFile::exists(tools.filePath(QStringLiteral("runs"))));
+    QVERIFY(session->isRunning());
+
+    // Keep Running is the default, and Escape's answer: nothing ends.
+    askToEnd();
+    QTRY_VERIFY(sheets->cancelRunQuestion() && sheets->cancelRunQuestion()->isVisible());
+    QMessageBox* question = sheets->cancelRunQuestion();
+    QCOMPARE(question->windowModality(), Qt::WindowModal);
+    QCOMPARE(question->defaultButton()->objectName(), QStringLiteral("keepRunningButton"));
+    QCOMPARE(question->defaultButton()->text().remove(u'&'), QStringLiteral("Keep Running"));
+    QTest::keyClick(question, Qt::Key_Escape);
+    QTRY_VERIFY(!sheets->cancelRunQuestion());
+    QTest::qWait(50);
+    QVERIFY(session->isRunning());
+    QVERIFY(window->isVisible());
+
+    // Cancel the Run and Quit: the run is cancelled, and the window closes
+    // (or the application quits) once it has ended.
+    askToEnd();
+    QTRY_VERIFY(sheets->cancelRunQuestion() && sheets->cancelRunQuestion()->isVisible());
+    auto* cancelAndQuit = sheets->cancelRunQuestion()->findChild<QPushButton*>(
+        QStringLiteral("cancelRunAndQuitButton"));
+    QVERIFY(cancelAndQuit);
+    QCOMPARE(cancelAndQuit->text().remove(u'&'), QStringLiteral("Cancel the Run and Quit"));
+    QTest::mouseClick(cancelAndQuit, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!session->isRunning(), 10000);
+    QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("Cancelled"));
+    QCOMPARE(vornik::panels::plainTextOf(m_controller->destinationTextView()), earlierResult);
+    QVERIFY(!sheet(SheetTag::Failure)->isVisible());
+    // (The application's quitting itself is seen in app_ending_mid_run.)
+    if (!quitting)
+        QTRY_VERIFY(!window->isVisible());
 }
 
 QTEST_MAIN(PasswordPanelTest)

@@ -4,12 +4,15 @@
 
 #include "panels/PlainTextView.h"
 #include "panels/TextPipeline.h"
+#include "panels/ViewText.h"
 
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QTimer>
 #include <QtTest>
 
 using vornik::panels::plainTextOf;
@@ -163,6 +166,44 @@ private slots:
         selected.replace(QChar::ParagraphSeparator, QLatin1Char('\n'))
             .replace(QChar::LineSeparator, QLatin1Char('\n'));
         QCOMPARE(selected, line);
+    }
+
+    // A large text goes in (and the old one out) in slices with turns of the
+    // event loop between them (every 25 ms): the event loop is never kept for
+    // more than a small part of the whole insert. Its speed is measured by
+    // bench/text-views; this holds at any speed.
+    void aLargeInsertKeepsTheEventLoopForASliceAtATime()
+    {
+        // Every CR LF is a paragraph of its own: the slowest text to insert.
+        const QString text = QStringLiteral("a short line\r\n").repeated(250'000);
+        PlainTextView view;
+        view.resize(400, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.setPlainText(text.left(1'000'000)); // an old text that goes out in slices too
+
+        QElapsedTimer clock;
+        QList<qint64> turns; // when the event loop turned, from the start
+        QTimer turn;
+        connect(&turn, &QTimer::timeout, this, [&] { turns << clock.elapsed(); });
+        turn.start(0);
+        clock.start();
+        replaceWholeText(&view, text);
+        const qint64 whole = clock.elapsed();
+        turn.stop();
+        QCOMPARE(plainTextOf(&view), QString(text).replace(QStringLiteral("\r\n"), "\n"));
+
+        turns << whole;
+        qint64 longest = 0;
+        qint64 previous = 0;
+        for (const qint64 at : std::as_const(turns)) {
+            longest = std::max(longest, at - previous);
+            previous = at;
+        }
+        qInfo("%lld ms in all, %lld turns, at most %lld ms between two", whole,
+              qlonglong(turns.size() - 1), longest);
+        QVERIFY2(turns.size() - 1 >= 4, qPrintable(QString::number(turns.size() - 1)));
+        QVERIFY2(longest * 3 <= whole, qPrintable(QString::number(longest)));
     }
 
     void leavesOtherDataAndReadOnlyViewsToQt()

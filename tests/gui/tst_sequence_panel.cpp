@@ -8,6 +8,7 @@
 #include "sequence/OperationSymbols.h"
 #include "sequence/ReadableColour.h"
 #include "tests/support/WindowSystem.h"
+#include "TextRunSupport.h"
 
 #include <cmath>
 #include <QAccessible>
@@ -165,8 +166,7 @@ void tst_VNByNumericalSequenceBox::init()
     m_sheets = std::make_unique<MessageSheets>(m_window.get());
 
     m_pipeline = std::make_unique<vornik::panels::TextPipeline>(
-        vornik::cipher::ToolPaths::inDirectory(QStringLiteral(VORNIK_TEST_TOOLS_DIR)), m_source,
-        m_window.get());
+        vornik::cipher::ToolPaths::inDirectory(QStringLiteral(VORNIK_TEST_TOOLS_DIR)), m_source);
     m_session = std::make_unique<vornik::panels::RunSession>(m_window.get(), nullptr);
     m_panel->connectWindow(
         {m_sheets.get(), m_source, m_destination, m_pipeline.get(), m_session.get()});
@@ -226,6 +226,8 @@ void tst_VNByNumericalSequenceBox::perform(const QString& action)
     choose("encryptionDecryptionNumericalSequencePopUpButton", action);
     QTest::mouseClick(control<QPushButton>("performEncryptDecryptNumericalSequenceButton"),
                       Qt::LeftButton);
+    // A run that started reports its end; the result is in by then.
+    QTRY_VERIFY_WITH_TIMEOUT(!m_session->isRunning(), 60000);
 }
 
 vornik::cipher::PipelineResult
@@ -234,9 +236,11 @@ tst_VNByNumericalSequenceBox::decryptedApart(const QString& encrypted,
 {
     QPlainTextEdit otherSource(encrypted);
     vornik::panels::TextPipeline pipeline(
-        vornik::cipher::ToolPaths::inDirectory(QStringLiteral(VORNIK_TEST_TOOLS_DIR)), &otherSource,
-        m_window.get());
-    return pipeline.decryptUsingPassword(password);
+        vornik::cipher::ToolPaths::inDirectory(QStringLiteral(VORNIK_TEST_TOOLS_DIR)),
+        &otherSource);
+    return pipeline_test::finishedCall([&](vornik::panels::PasswordCipher::Done done) {
+        pipeline.decryptUsingPassword(password, std::move(done));
+    });
 }
 
 QString tst_VNByNumericalSequenceBox::failureReason() const

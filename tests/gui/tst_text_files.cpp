@@ -8,7 +8,9 @@
 #include "app/TextFileCommands.h"
 #include "cipher/EncryptedText.h"
 #include "panels/MessageSheets.h"
+#include "panels/RunSession.h"
 #include "panels/TextPipeline.h"
+#include "panels/ViewText.h"
 #include "panels/VNByPasswordBox.h"
 #include "tests/support/WindowSystem.h"
 
@@ -140,6 +142,7 @@ void TextFilesTest::perform(const QString& operation)
     QComboBox* popUp = box->encryptionDecryptionPasswordPopUpButton();
     popUp->setCurrentIndex(popUp->findText(operation));
     QTest::mouseClick(box->performEncryptDecryptPasswordButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_controller->runSession()->isRunning(), 60000);
 }
 
 void TextFilesTest::aTextGoesThroughFilesByteForByte()

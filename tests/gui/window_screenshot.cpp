@@ -14,6 +14,7 @@
 #include "app/Translations.h"
 #include "panels/MessageSheets.h"
 #include "panels/TextPipeline.h"
+#include "panels/ViewText.h"
 #include "panels/VNByNumericalSequenceBox.h"
 #include "panels/VNByPasswordBox.h"
 

@@ -1,9 +1,13 @@
 #pragma once
 
 // Shared by the text pipeline tests: a private runtime folder for the runs,
-// and a way to press Cancel in the busy dialog from inside the wait.
+// a run shown as a method panel shows it, and a way to press Cancel in the
+// busy dialog while the run is waited for.
 
 #include "panels/BusyDialog.h"
+#include "panels/RunSession.h"
+#include "panels/TextPipeline.h"
+#include "TextRunSupport.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,10 +39,15 @@ public:
 
     bool isValid() const { return m_dir.isValid(); }
     QString path() const { return m_dir.path(); }
+    // What is in the folder, less what the desktop's own services make in a
+    // runtime folder (D-Bus, autolaunched on X11, makes "dbus-1").
     QStringList entries() const
     {
-        return QDir(m_dir.path())
-            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        QStringList found =
+            QDir(m_dir.path())
+                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        found.removeAll(QStringLiteral("dbus-1"));
+        return found;
     }
 
 private:
@@ -96,5 +105,30 @@ private:
     Qt::WindowModality m_modality = Qt::NonModal;
     QWidget* m_parent = nullptr;
 };
+
+// Runs the source view's text through the pipeline as a method panel does:
+// a run session on the window, the busy dialog after the delay, its Cancel
+// cancelling the run. Returns once the run has ended.
+inline vornik::cipher::PipelineResult ranInASession(vornik::panels::TextPipeline& pipeline,
+                                                    QWidget* window, bool encrypting,
+                                                    const QString& password,
+                                                    std::chrono::milliseconds dialogDelay)
+{
+    vornik::panels::RunSession session(window, nullptr);
+    if (!session.begin(QString()))
+        return {};
+    session.setCancel([&pipeline] { pipeline.cancel(); });
+    session.setDelayedDialog(new vornik::panels::BusyDialog(QStringLiteral("Working…"), window),
+                             dialogDelay);
+    const vornik::cipher::PipelineResult result =
+        finishedCall([&](vornik::panels::PasswordCipher::Done done) {
+            if (encrypting)
+                pipeline.encryptUsingPassword(password, std::move(done));
+            else
+                pipeline.decryptUsingPassword(password, std::move(done));
+        });
+    session.end(QString());
+    return result;
+}
 
 } // namespace pipeline_test

@@ -5,6 +5,12 @@
 #   xcb        a fresh Xvfb with the openbox window manager
 #   wayland    a fresh sway on its headless backend (no screen, no input
 #              devices), every window floating as on a desktop
+#   mutter     a fresh mutter (GNOME's compositor) on its headless backend,
+#              with a keyboard from a remote-desktop session over its D-Bus
+#              interface (VORNIK_REMOTE_KEYBOARD names the program that
+#              holds it, tests/support/remote_keyboard.cpp; lines written to
+#              the pipe in VORNIK_TEST_KEYBOARD are pressed on it); the
+#              platform is wayland. Exit status 77 when mutter is missing.
 #   offscreen  no display at all
 # and becomes QT_QPA_PLATFORM. Every session has a runtime folder
 # (XDG_RUNTIME_DIR) and a session bus of its own; the bus starts no services,
@@ -44,6 +50,13 @@ shift
 case "$platform" in
   xcb) needed=(Xvfb openbox xauth) ;;
   wayland) needed=(sway swaymsg wtype) ;;
+  mutter)
+    if ! command -v mutter >/dev/null 2>&1; then
+      echo "run-in-session.sh: mutter is not installed: skipped" >&2
+      exit 77
+    fi
+    needed=(mutter gdbus "${VORNIK_REMOTE_KEYBOARD:?names the remote_keyboard program}")
+    ;;
   offscreen) needed=() ;;
   *) usage ;;
 esac
@@ -245,6 +258,32 @@ EOF
 # The headless backend has no input devices, and a seat without a keyboard
 # gives no window the keyboard focus: a virtual keyboard (wtype's, which
 # sleeps for a day before it would press its key) stays for the session.
+start_mutter() {
+  local tries=0
+  # mutter needs the session bus for its remote-desktop interface, and finds
+  # its socket in the runtime folder.
+  setpriv --pdeathsig KILL -- mutter --headless --wayland --no-x11 --virtual-monitor 1280x1024 \
+    --wayland-display vornik-mutter >"$work/mutter.log" 2>&1 &
+  compositor_pid=$!
+  until [ -S "$XDG_RUNTIME_DIR/vornik-mutter" ] &&
+    gdbus introspect --session --dest org.gnome.Mutter.RemoteDesktop \
+      --object-path /org/gnome/Mutter/RemoteDesktop >/dev/null 2>&1; do
+    kill -0 "$compositor_pid" 2>/dev/null || fail "mutter did not start"
+    [ $tries -lt 200 ] || fail "mutter did not start"
+    sleep 0.05
+    tries=$((tries + 1))
+  done
+  export WAYLAND_DISPLAY="$XDG_RUNTIME_DIR/vornik-mutter"
+  export VORNIK_TEST_KEYBOARD="$work/keys"
+  mkfifo "$VORNIK_TEST_KEYBOARD" || fail "cannot make a pipe in $work"
+  mkfifo "$work/keyboard-ready" || fail "cannot make a pipe in $work"
+  setpriv --pdeathsig KILL -- "$VORNIK_REMOTE_KEYBOARD" "$VORNIK_TEST_KEYBOARD" \
+    >"$work/keyboard-ready" 2>"$work/remote_keyboard.log" &
+  keyboard_pid=$!
+  [ "$(read_from "$work/keyboard-ready" "$keyboard_pid")" = ready ] ||
+    fail "the remote-desktop keyboard did not start"
+}
+
 start_keyboard() {
   local tries=0
   setpriv --pdeathsig KILL -- wtype -s 86400000 -k Shift_L >"$work/wtype.log" 2>&1 &
@@ -265,9 +304,14 @@ case "$platform" in
     start_window_manager
     ;;
   wayland) start_compositor ;;
+  mutter) start_mutter ;;
 esac
 
-export QT_QPA_PLATFORM="$platform"
+if [ "$platform" = mutter ]; then
+  export QT_QPA_PLATFORM=wayland
+else
+  export QT_QPA_PLATFORM="$platform"
+fi
 # In the background and waited for, so that the traps above run at once on
 # a signal rather than after the command; the command too gets a
 # parent-death signal, which matters where it has no display to lose.

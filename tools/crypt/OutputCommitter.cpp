@@ -26,22 +26,25 @@ OutputCommitter::~OutputCommitter()
 
 void OutputCommitter::commit(std::unique_ptr<AtomicOutput> output, Placed placed)
 {
-    add({0, std::move(output), std::move(placed)});
+    add({0, std::move(output), std::move(placed), Status::success()});
 }
 
 void OutputCommitter::report(Placed placed)
 {
-    add({0, nullptr, std::move(placed)});
+    add({0, nullptr, std::move(placed), Status::success()});
 }
 
 void OutputCommitter::add(Job job)
 {
-    const bool flushWaits = job.output && !job.output->folder().memoryBacked() && threadCount_ > 0;
+    const bool flushes = job.output && !job.output->folder().memoryBacked() && threadCount_ > 0;
+    if (!flushes && job.output)
+        job.flushed = job.output->flush();
     std::unique_lock lock(mutex_);
     job.turn = turns_++;
-    if (!flushWaits && job.turn == nextTurn_) {
-        lock.unlock();
-        place(job, flush(job));
+    if (!flushes) {
+        // Nothing to wait for: ready in its turn, placed now if that has come.
+        ready_.emplace(job.turn, std::move(job));
+        placeReady(lock);
         return;
     }
     if (threads_.empty()) {
@@ -63,60 +66,64 @@ void OutputCommitter::drain()
     std::unique_lock lock(mutex_);
     released_ = turns_;
     changed_.notify_all();
-    changed_.wait(lock, [this] { return nextTurn_ == turns_ && busy_ == 0; });
+    changed_.wait(lock, [this] { return nextTurn_ == turns_ && busy_ == 0 && !placing_; });
 }
 
-Status OutputCommitter::flush(Job& job)
+void OutputCommitter::placeReady(std::unique_lock<std::mutex>& lock)
 {
-    return job.output ? job.output->flush() : Status::success();
-}
-
-void OutputCommitter::place(Job& job, const Status& flushed)
-{
-    {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return nextTurn_ == job.turn; });
+    if (placing_)
+        return;
+    placing_ = true;
+    // Jobs that become ready meanwhile are taken too: the thread that
+    // readied them left them to this one.
+    while (ready_.count(nextTurn_) != 0) {
+        std::vector<std::unique_ptr<AtomicOutput>> placed;
+        for (auto next = ready_.find(nextTurn_); next != ready_.end();
+             next = ready_.find(nextTurn_)) {
+            Job job = std::move(next->second);
+            ready_.erase(next);
+            lock.unlock();
+            {
+                const InterruptionsHeld held;
+                Status status = job.flushed;
+                if (status.ok() && job.output)
+                    status = job.output->place(AfterCommit::AllowInterruptions);
+                job.placed(status);
+            }
+            placed.push_back(std::move(job.output));
+            lock.lock();
+            ++nextTurn_;
+        }
+        // Then the outputs go: a failed one is discarded (overwritten first
+        // where it is a plaintext on a disk), a placed one lets its folder
+        // go, which flushes the folder after its last output.
+        lock.unlock();
+        placed.clear();
+        lock.lock();
     }
-    {
-        const InterruptionsHeld held;
-        Status status = flushed;
-        if (status.ok() && job.output)
-            status = job.output->place(AfterCommit::AllowInterruptions);
-        job.placed(status);
-    }
-    {
-        const std::lock_guard lock(mutex_);
-        ++nextTurn_;
-    }
+    placing_ = false;
     changed_.notify_all();
-    // Then, the next turn free: a failed output is discarded (overwritten
-    // first where it is a plaintext on a disk), and a placed one lets its
-    // folder go, which flushes the folder after its last output.
-    job.output.reset();
 }
 
 void OutputCommitter::workerLoop()
 {
+    std::unique_lock lock(mutex_);
     for (;;) {
-        Job job;
-        {
-            std::unique_lock lock(mutex_);
-            changed_.wait(lock, [this] {
-                return stopping_ || (!queue_.empty() && queue_.front().turn < released_);
-            });
-            if (queue_.empty())
-                return;
-            job = std::move(queue_.front());
-            queue_.pop_front();
-            ++busy_;
-        }
+        changed_.wait(lock, [this] {
+            return stopping_ || (!queue_.empty() && queue_.front().turn < released_);
+        });
+        if (queue_.empty())
+            return;
+        Job job = std::move(queue_.front());
+        queue_.pop_front();
+        ++busy_;
+        lock.unlock();
         changed_.notify_all();
-        const Status flushed = flush(job);
-        place(job, flushed);
-        {
-            const std::lock_guard lock(mutex_);
-            --busy_;
-        }
+        job.flushed = job.output->flush();
+        lock.lock();
+        ready_.emplace(job.turn, std::move(job));
+        placeReady(lock);
+        --busy_;
         changed_.notify_all();
     }
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -52,23 +53,26 @@ private:
         std::uint64_t turn = 0;
         std::unique_ptr<AtomicOutput> output;
         Placed placed;
+        Status flushed;
     };
 
     void add(Job job);
-    Status flush(Job& job);
-    // With the job's turn come: places it and lets the next turn come.
-    void place(Job& job, const Status& flushed);
+    // With the lock held: while the next turn's job is ready and no thread
+    // places, places it and those ready after it, in order.
+    void placeReady(std::unique_lock<std::mutex>& lock);
     void workerLoop();
 
     const std::size_t threadCount_;
     const std::size_t queueLimit_;
     const std::size_t waveSize_;
-    std::vector<std::thread> threads_; // started on first need
-    std::deque<Job> queue_;
-    std::uint64_t turns_ = 0;    // handed out
-    std::uint64_t nextTurn_ = 0; // the next to be placed
-    std::size_t busy_ = 0;       // taken by a thread, not yet let go
-    std::uint64_t released_ = 0; // turns below it may be flushed
+    std::vector<std::thread> threads_;   // started on first need
+    std::deque<Job> queue_;              // outputs waiting to be flushed
+    std::map<std::uint64_t, Job> ready_; // flushed, or nothing to flush
+    std::uint64_t turns_ = 0;            // handed out
+    std::uint64_t nextTurn_ = 0;         // the next to be placed
+    std::uint64_t released_ = 0;         // turns below it may be flushed
+    std::size_t busy_ = 0;               // taken by a thread, not yet let go
+    bool placing_ = false;
     bool stopping_ = false;
     std::mutex mutex_;
     std::condition_variable changed_;
