@@ -13,11 +13,14 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
+#include <QWindow>
 
 namespace vornik::panels {
 
@@ -396,15 +399,33 @@ void MessageSheets::sheetDidEnd()
             // sheet unless the sheet names another widget; set while the
             // window is still inactive, this one is what it gets back.
             const auto focus = m_focusAfter.find(sheetTag);
-            if (focus != m_focusAfter.end() && focus->second) {
-                focus->second->setFocus(Qt::OtherFocusReason);
-                // Typing goes on at once: the window is asked back, should the
-                // window manager not give it back by itself.
-                focus->second->activateWindow();
-            }
+            if (focus != m_focusAfter.end() && focus->second)
+                focusOnceTheWindowIsBack(focus->second);
         }
         return;
     }
+}
+
+void MessageSheets::focusOnceTheWindowIsBack(QWidget* widget)
+{
+    widget->setFocus(Qt::OtherFocusReason);
+    // Typing goes on at once: the window is asked back, should the window
+    // manager not give it back by itself.
+    widget->activateWindow();
+    if (widget->window()->isActiveWindow())
+        return;
+    // A window manager that hands the window its focus back only later makes
+    // Qt restore whatever had the focus in it then; the widget takes it again
+    // when the window is back, or not at all once a moment has passed.
+    const QPointer<QWidget> target(widget);
+    auto* watch = new QObject(this);
+    connect(qApp, &QGuiApplication::focusWindowChanged, watch, [target, watch](QWindow* window) {
+        if (!target || !window || window != target->window()->windowHandle())
+            return;
+        target->setFocus(Qt::OtherFocusReason);
+        watch->deleteLater();
+    });
+    QTimer::singleShot(std::chrono::seconds(5), watch, &QObject::deleteLater);
 }
 
 QMessageBox* MessageSheets::cancelRunQuestion() const

@@ -103,6 +103,9 @@ public slots:
     void sheetDidEnd();
 
 private:
+    // Gives the widget the focus now, and again when its window is given
+    // back the focus by the window manager (if it is not active yet).
+    void focusOnceTheWindowIsBack(QWidget* widget);
     // The sheet of the tag if it has been built, else null.
     QDialog* builtSheet(SheetTag tag) const;
     void adopt(SheetTag tag, QDialog* sheet);
