@@ -15,6 +15,7 @@
 #include "app/TextFileCommands.h"
 #include "app/WindowPlacement.h"
 #include "cipher/EncryptedText.h"
+#include "cipher/FileOutcomeText.h"
 #include "cipher/NativeFileNames.h"
 #include "panels/FileCommands.h"
 #include "panels/LongLineWrapGuard.h"
@@ -170,11 +171,12 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
     }
 
     m_fileCommands = std::make_unique<panels::FileCommands>(
-        m_tools, panels::FileCommands::Wiring{
-                     m_mainWindow.get(),
-                     m_form->encryptionByPasswordBox->encryptionDecryptionPasswordField(),
-                     m_form->sourceTextView, m_form->destinationTextView, m_sheets.get(),
-                     m_runSession.get(), m_mainWindow->statusBar()});
+        m_tools,
+        panels::FileCommands::Wiring{
+            m_mainWindow.get(),
+            m_form->encryptionByPasswordBox->encryptionDecryptionPasswordField(),
+            m_form->sourceTextView, m_form->destinationTextView, m_sheets.get(), m_runSession.get(),
+            m_mainWindow->statusBar(), [this] { return choosePasswordMethodForFiles(); }});
     connect(m_form->encryptFileMenuItem, &QAction::triggered, m_fileCommands.get(),
             &panels::FileCommands::encryptFileMenuItemClicked);
     connect(m_form->decryptFileMenuItem, &QAction::triggered, m_fileCommands.get(),
@@ -277,10 +279,8 @@ void ApplicationController::applicationDidFinishLaunching()
 void ApplicationController::offerFiles(const QStringList& paths,
                                        std::optional<cipher::CipherDirection> direction)
 {
-    // The file commands take the typed password, so its field must be open
-    // to typing even when the sequence method was chosen at the last end.
-    if (encryptionMethod() != panels::EncryptionMethod::ByPassword)
-        chooseEncryptionMethod(panels::EncryptionMethod::ByPassword);
+    if (choosePasswordMethodForFiles())
+        m_mainWindow->statusBar()->showMessage(cipher::FileOutcomeText::passwordMethodChosen());
     QByteArrayList native;
     for (const QString& path : paths)
         native << cipher::nativeFileName(path);
@@ -290,11 +290,20 @@ void ApplicationController::offerFiles(const QStringList& paths,
 void ApplicationController::offerNativeFile(const QByteArray& nativePath,
                                             std::optional<cipher::CipherDirection> direction)
 {
-    // The file commands take the typed password, so its field must be open
-    // to typing even when the sequence method was chosen at the last end.
-    if (encryptionMethod() != panels::EncryptionMethod::ByPassword)
-        chooseEncryptionMethod(panels::EncryptionMethod::ByPassword);
+    if (choosePasswordMethodForFiles())
+        m_mainWindow->statusBar()->showMessage(cipher::FileOutcomeText::passwordMethodChosen());
     m_fileOnLaunch->offer({nativePath}, direction);
+}
+
+bool ApplicationController::choosePasswordMethodForFiles()
+{
+    // The file commands take the typed password, so its field must be open
+    // to typing, and seen to be the one in use, even when the sequence
+    // method was chosen.
+    if (encryptionMethod() == panels::EncryptionMethod::ByPassword)
+        return false;
+    chooseEncryptionMethod(panels::EncryptionMethod::ByPassword);
+    return true;
 }
 
 void ApplicationController::placeWindow()

@@ -111,6 +111,8 @@ public:
     // Chooses the method in the matrix and switches both panels, without
     // the click of a user's choice.
     void chooseEncryptionMethod(panels::EncryptionMethod method);
+    // Chooses the password method unless it is chosen; says whether it had to.
+    bool choosePasswordMethodForFiles();
     // The method panels, the password panel first.
     const QList<panels::MethodPanel*>& methodPanels() const { return m_methodPanels; }
 

@@ -315,6 +315,12 @@ QString FileOutcomeText::noPassword(std::optional<CipherDirection> direction)
                : tr("No file was decrypted: no password has been typed");
 }
 
+QString FileOutcomeText::passwordMethodChosen()
+{
+    return tr("Switched to encryption by password: files are encrypted and decrypted with the "
+              "password");
+}
+
 QString FileOutcomeText::noneChosen(CipherDirection direction)
 {
     return direction == CipherDirection::Encrypt ? tr("No file was encrypted: none was chosen")

@@ -44,6 +44,9 @@ public:
     // What is said when nothing ran. direction: none for a command that
     // takes its direction from the names (a drop, the strip).
     static QString noPassword(std::optional<CipherDirection> direction);
+    // A file command found the sequence method chosen and chose the
+    // password method, whose password files are encrypted with.
+    static QString passwordMethodChosen();
     static QString noneChosen(CipherDirection direction);
     static QString planningCancelled();
     static QString notThere(CipherDirection direction, const QByteArray& source);

@@ -130,9 +130,14 @@ bool FileCommands::begin(std::optional<CipherDirection> direction)
     // One run at a time, whatever started the one that lives.
     if (m_wiring.session->isRunning() || m_flow->isActive())
         return false;
+    const bool switched = m_wiring.choosePasswordMethod && m_wiring.choosePasswordMethod();
+    if (switched)
+        say(FileOutcomeText::passwordMethodChosen());
     if (!m_passwordField || m_passwordField->text().isEmpty()) {
         m_wiring.sheets->present(SheetTag::EmptyPassword);
-        say(FileOutcomeText::noPassword(direction));
+        const QString notDone = FileOutcomeText::noPassword(direction);
+        say(switched ? FileOutcomeText::passwordMethodChosen() + QStringLiteral(". ") + notDone
+                     : notDone);
         emit commandEnded();
         return false;
     }

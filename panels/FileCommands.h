@@ -4,6 +4,7 @@
 #include "cipher/ToolPaths.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <QByteArrayList>
@@ -52,6 +53,11 @@ public:
         MessageSheets* sheets = nullptr;
         RunSession* session = nullptr;   // one run at a time, whatever starts it
         QStatusBar* statusBar = nullptr; // says how a command ended
+        // Files go with the password field's text: a command that starts
+        // while another method is chosen chooses the password method first,
+        // so that the field in use is the one open to typing. Says whether
+        // it had to switch.
+        std::function<bool()> choosePasswordMethod;
     };
 
     FileCommands(cipher::ToolPaths tools, const Wiring& wiring, QObject* parent = nullptr);
@@ -98,7 +104,9 @@ private:
     void cancel();
     // Starts a command unless a run lives (this command's or another's) or
     // the password field is empty (which presents its sheet, and the status
-    // bar says what was not done); says whether it started.
+    // bar says what was not done); says whether it started. Before anything
+    // is asked, the password method is chosen, and the status bar says so
+    // when that changed the window.
     bool begin(std::optional<cipher::CipherDirection> direction);
     void end();
 

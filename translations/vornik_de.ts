@@ -1200,6 +1200,10 @@ Datei: %2</translation>
         <source>“%1” was not decrypted: only a file whose name ends in “.crypt” or “.age” is decrypted</source>
         <translation>„%1“ wurde nicht entschlüsselt: Nur eine Datei, deren Name auf „.crypt“ oder „.age“ endet, wird entschlüsselt</translation>
     </message>
+    <message>
+        <source>Switched to encryption by password: files are encrypted and decrypted with the password</source>
+        <translation>Auf Verschlüsselung mit Passwort umgestellt: Dateien werden mit dem Passwort ver- und entschlüsselt</translation>
+    </message>
 </context>
 <context>
     <name>vornik::cipher::PipelineResult</name>

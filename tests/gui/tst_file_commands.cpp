@@ -4,6 +4,7 @@
 // tools where a run must last or misbehave.
 
 #include "app/ApplicationController.h"
+#include "cipher/FileOutcomeText.h"
 #include "panels/FileChooser.h"
 #include "panels/FileCommands.h"
 #include "panels/FileProgressDialog.h"
@@ -18,6 +19,7 @@
 #include "ToolRun.h"
 
 #include <fcntl.h>
+#include <functional>
 #include <memory>
 #include <QAccessible>
 #include <QAction>
@@ -100,6 +102,8 @@ public:
     void chooseFiles(FilePurpose purpose, Done done) override
     {
         asked << purpose;
+        if (whenAsked)
+            whenAsked();
         const QStringList chosen = answers.isEmpty() && answer ? QStringList{*answer} : answers;
         QTimer::singleShot(0, qApp, [done, chosen] { done(chosen); });
     }
@@ -115,6 +119,7 @@ public:
     QStringList answers;           // several
     std::optional<QString> folder;
     QList<FilePurpose> asked;
+    std::function<void()> whenAsked; // looks at the window while its panel would be open
 };
 
 // A folder no one may write into, not even root (who ignores modes): the
@@ -227,6 +232,8 @@ private slots:
     void theNameDecidesWhatHappens();
     void emptyPasswordGetsTheSheetAndNoPanel_data();
     void emptyPasswordGetsTheSheetAndNoPanel();
+    void aFileCommandUnderTheSequenceMethodSwitchesToThePassword_data();
+    void aFileCommandUnderTheSequenceMethodSwitchesToThePassword();
     void theRealOpenPanel_data();
     void theRealOpenPanel();
     void aPasswordWithBlanksAndQuotesAgreesWithCryptRunDirectly();
@@ -623,6 +630,92 @@ void FileCommandsTest::emptyPasswordGetsTheSheetAndNoPanel()
     QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("dismissButton")),
                       Qt::LeftButton);
     QVERIFY(!sheet->isVisible());
+}
+
+void FileCommandsTest::aFileCommandUnderTheSequenceMethodSwitchesToThePassword_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("password");
+    QTest::newRow("menu") << "menu"
+                          << "secret";
+    QTest::newRow("menu, no password: the sheet") << "menu"
+                                                  << "";
+    QTest::newRow("drop") << "drop"
+                          << "secret";
+    QTest::newRow("strip") << "strip"
+                           << "secret";
+}
+
+void FileCommandsTest::aFileCommandUnderTheSequenceMethodSwitchesToThePassword()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, password);
+    const QString file = path(QStringLiteral("notes.txt"));
+    QVERIFY(writeFile(file, plaintext));
+    vornik::panels::PendingFileBanner* strip = m_controller->pendingFileBanner();
+    if (how == "strip") {
+        m_controller->offerFile(file);
+        QTRY_VERIFY(strip->isOffered());
+    }
+    m_controller->encryptionByNumericalSequenceBox()->replaceNumericalSequence(
+        {{QStringLiteral("+"), QStringLiteral("5")}});
+    QMainWindow* window = m_controller->mainWindow();
+    auto* byPassword = window->findChild<QRadioButton*>(QStringLiteral("byPasswordRadioButton"));
+    auto* bySequence =
+        window->findChild<QRadioButton*>(QStringLiteral("byNumericalSequenceRadioButton"));
+    QTest::mouseClick(bySequence, Qt::LeftButton);
+    QVERIFY(bySequence->isChecked() && !passwordField()->isEnabled());
+    passwordField()->setText(password);
+
+    // What the status bar says, and whether the password method was chosen
+    // by then; and the same when the panel is asked for.
+    QList<std::pair<QString, bool>> said;
+    connect(window->statusBar(), &QStatusBar::messageChanged, this, [&](const QString& line) {
+        said.append({line, byPassword->isChecked()});
+    });
+    std::optional<bool> byPasswordWhenAsked;
+    m_chooser->whenAsked = [&] {
+        byPasswordWhenAsked = byPassword->isChecked() && passwordField()->isEnabled();
+    };
+    m_chooser->answer = file;
+    m_ended->clear();
+    if (how == "menu")
+        menuItem("encryptFileMenuItem")->trigger();
+    else if (how == "drop")
+        QVERIFY(dropOntoWindow(file));
+    else
+        strip->confirmButton()->click();
+    QVERIFY(waitForEnd());
+
+    QVERIFY(byPassword->isChecked());
+    QVERIFY(passwordField()->isEnabled());
+    QVERIFY(!said.isEmpty());
+    const QString switched = vornik::cipher::FileOutcomeText::passwordMethodChosen();
+    QVERIFY2(said.first().first.startsWith(switched), qPrintable(said.first().first));
+    QVERIFY(said.first().second);
+    if (how == "menu" && !password.isEmpty())
+        QCOMPARE(byPasswordWhenAsked, std::optional<bool>(true));
+    if (password.isEmpty()) {
+        // The sheet, and the status bar says both what changed and what was not done.
+        QVERIFY(!byPasswordWhenAsked);
+        QDialog* sheet = m_controller->messageSheets()->sheet(SheetTag::EmptyPassword);
+        QVERIFY(sheet->isVisible());
+        QVERIFY2(window->statusBar()->currentMessage().contains(switched) &&
+                     window->statusBar()->currentMessage().contains(
+                         vornik::cipher::FileOutcomeText::noPassword(
+                             vornik::cipher::CipherDirection::Encrypt)),
+                 qPrintable(window->statusBar()->currentMessage()));
+        QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("dismissButton")),
+                          Qt::LeftButton);
+        QCOMPARE(entriesOf(m_dir->path()), QStringList{"notes.txt"});
+        return;
+    }
+    // Encrypted with the password field's text, as before.
+    QTemporaryDir elsewhere;
+    const QString copy = elsewhere.filePath(QStringLiteral("copy.crypt"));
+    QVERIFY(QFile::copy(crypted(file), copy));
+    QCOMPARE(ToolRun::run(testCrypt(), {"-d", password, copy}, shredOnlyEnvironment()).exitCode, 0);
+    QCOMPARE(readFile(elsewhere.filePath(QStringLiteral("copy"))), plaintext);
 }
 
 void FileCommandsTest::theRealOpenPanel_data()
