@@ -188,7 +188,10 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
     m_formatChoice = std::make_unique<EncryptionFormatChoice>(
         m_form->fileMenu, m_form->readNumericalSequenceFromXMLMenuItem);
     connect(m_formatChoice.get(), &EncryptionFormatChoice::chosen, this,
-            [this](cipher::EncryptionFormat format) { m_pipeline->setEncryptionFormat(format); });
+            [this](cipher::EncryptionFormat format) {
+                m_pipeline->setEncryptionFormat(format);
+                m_fileCommands->setEncryptionFormat(format);
+            });
     m_runSession->holdDuringEveryRun(m_formatChoice->action());
     m_textFiles = std::make_unique<TextFileCommands>(TextFileCommands::Wiring{
         m_mainWindow.get(), m_form->fileMenu, m_form->encryptFileMenuItem, m_form->sourceTextView,

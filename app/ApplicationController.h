@@ -83,7 +83,7 @@ public:
     panels::RunSession* runSession() const { return m_runSession.get(); }
     // The text pipeline both method panels run their texts through.
     panels::TextPipeline* textPipeline() const { return m_pipeline.get(); }
-    // The File menu's item for the format texts are encrypted in.
+    // The File menu's item for the format texts and files are encrypted in.
     EncryptionFormatChoice* encryptionFormatChoice() const { return m_formatChoice.get(); }
 
     void applicationDidFinishLaunching();

@@ -40,7 +40,10 @@ void FileOnLaunch::offer(const QByteArrayList& paths,
         emit offered();
         return;
     }
-    m_planning->start(m_offered, m_direction);
+    // The strip names what the run would write, in the format chosen now.
+    m_planning->start(m_offered, m_direction,
+                      m_commands ? m_commands->encryptionFormat()
+                                 : cipher::EncryptionFormat::Native);
 }
 
 void FileOnLaunch::planned(const cipher::BatchPlan& plan)

@@ -272,10 +272,13 @@ QString FileOutcomeText::failureSheetText(const BatchReport& report)
     return tr("%1\nFile: %2").arg(one.failure->sentence(), shown(one.file->source));
 }
 
-QString FileOutcomeText::finishedSummary(CipherDirection direction)
+QString FileOutcomeText::finishedSummary(const BatchReport& report)
 {
-    return direction == CipherDirection::Encrypt ? tr("Encryption finished")
-                                                 : tr("Decryption finished");
+    const bool encrypt = report.direction == CipherDirection::Encrypt;
+    if (report.hasFailures())
+        return encrypt ? tr("Encryption finished with failures")
+                       : tr("Decryption finished with failures");
+    return encrypt ? tr("Encryption finished") : tr("Decryption finished");
 }
 
 QString FileOutcomeText::runningFile(CipherDirection direction, const QByteArray& source)

@@ -32,7 +32,8 @@ public:
     // sheet (a batch's own failures, a success, a Cancel).
     static QString failureSheetText(const BatchReport& report);
     // The desktop notification's summary after a long run.
-    static QString finishedSummary(CipherDirection direction);
+    // The title of the notice of a finished run: whether files failed.
+    static QString finishedSummary(const BatchReport& report);
     // What the progress dialog says a run is doing: the file ("Encrypting
     // “notes.txt”…"), or a batch's number of files.
     static QString runningFile(CipherDirection direction, const QByteArray& source);

@@ -5,12 +5,19 @@
 
 namespace vornik::panels {
 
+// How pressing a notice is: a critical one stays until the user has seen it.
+enum class NoticeUrgency
+{
+    Normal,
+    Critical
+};
+
 // Tells the user something outside the window, for when it is not looked at.
 class DesktopNotifier
 {
 public:
     virtual ~DesktopNotifier() = default;
-    virtual void notify(const QString& summary, const QString& body) = 0;
+    virtual void notify(const QString& summary, const QString& body, NoticeUrgency urgency) = 0;
 };
 
 // A desktop notification through org.freedesktop.Notifications on the session
@@ -23,9 +30,9 @@ public:
     // the icon's.
     explicit SessionBusNotifier(QString applicationId);
 
-    void notify(const QString& summary, const QString& body) override;
+    void notify(const QString& summary, const QString& body, NoticeUrgency urgency) override;
 
-    QDBusMessage message(const QString& summary, const QString& body) const;
+    QDBusMessage message(const QString& summary, const QString& body, NoticeUrgency urgency) const;
 
 private:
     QString m_applicationId;

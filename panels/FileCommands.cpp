@@ -95,6 +95,11 @@ QMessageBox* FileCommands::existingResultsQuestion() const
     return m_wiring.sheets->existingResultsQuestion();
 }
 
+QMessageBox* FileCommands::ageCostQuestion() const
+{
+    return m_wiring.sheets->ageCostQuestion();
+}
+
 void FileCommands::setDesktopNotifier(std::unique_ptr<DesktopNotifier> notifier)
 {
     m_notice->setNotifier(std::move(notifier));
@@ -195,8 +200,10 @@ void FileCommands::openPaths(const QByteArrayList& paths, std::optional<CipherDi
     run({paths, direction});
 }
 
-void FileCommands::run(const cipher::FileRequest& request)
+void FileCommands::run(const cipher::FileRequest& chosen)
 {
+    cipher::FileRequest request = chosen;
+    request.format = m_format;
     m_flow->start(request, [this] {
         // The field is read again now, and its text goes to the tool as it is.
         return m_passwordField ? m_passwordField->text() : QString();
@@ -216,6 +223,19 @@ void FileCommands::askToReplace(const QByteArray& destination,
                 return;
             self->m_wiring.session->setWaitingForUser(false);
             answer(replace);
+        });
+}
+
+void FileCommands::askAboutAgeCost(qsizetype files, std::function<void(bool goOn)> answer)
+{
+    removeProgressDialog();
+    m_wiring.session->setWaitingForUser(true);
+    m_wiring.sheets->askAboutAgeCost(
+        files, [self = QPointer(this), answer = std::move(answer)](bool goOn) {
+            if (!self)
+                return;
+            self->m_wiring.session->setWaitingForUser(false);
+            answer(goOn);
         });
 }
 
@@ -302,10 +322,11 @@ void FileCommands::presentFailure(CipherDirection direction, const QString& text
 
 void FileCommands::runFinished(const cipher::BatchReport& report, std::chrono::milliseconds elapsed)
 {
-    // A batch that ends while no one looks is announced; one file never was.
-    if (!report.oneFile)
-        m_notice->runEnded(elapsed, FileOutcomeText::finishedSummary(report.direction),
-                           FileOutcomeText::statusLine(report));
+    // A long run that ends while no one looks is announced, one file as a
+    // batch; one with failures so that it stays until seen.
+    m_notice->runEnded(elapsed, FileOutcomeText::finishedSummary(report),
+                       FileOutcomeText::statusLine(report),
+                       report.hasFailures() ? NoticeUrgency::Critical : NoticeUrgency::Normal);
 }
 
 void FileCommands::end()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cipher/EncryptionFormat.h"
 #include "cipher/FileCommandFlow.h"
 #include "cipher/ToolPaths.h"
 
@@ -36,7 +37,7 @@ class RunSession;
 // (cipher::FileCommandFlow): this class gives it the window's questions
 // (MessageSheets), its text views, status bar and failure sheet, and shows
 // the run through the window's run session with a progress dialog that
-// comes after a short delay and offers Cancel. A long batch that ends while
+// comes after a short delay and offers Cancel. A long run that ends while
 // the window is not looked at is announced on the desktop.
 class FileCommands : public QObject, private cipher::FileCommandFlow::Host
 {
@@ -67,10 +68,15 @@ public:
     void setFileChooser(std::unique_ptr<FileChooser> chooser);
     // How long a run goes before its progress dialog shows.
     void setProgressDialogDelay(std::chrono::milliseconds delay) { m_dialogDelay = delay; }
+    // The format files are encrypted in (native unless set); decrypting
+    // reads either.
+    void setEncryptionFormat(cipher::EncryptionFormat format) { m_format = format; }
+    cipher::EncryptionFormat encryptionFormat() const { return m_format; }
     // The replace question while it is open, else null.
     QMessageBox* replaceQuestion() const;
     // The question about a batch's existing results while it is open, else null.
     QMessageBox* existingResultsQuestion() const;
+    QMessageBox* ageCostQuestion() const;
     // The desktop's notifications by default; tests look through their own.
     void setDesktopNotifier(std::unique_ptr<DesktopNotifier> notifier);
     void setNotificationThreshold(std::chrono::milliseconds threshold);
@@ -115,6 +121,7 @@ private:
                       std::function<void(bool replace)> answer) override;
     void askAboutExistingResults(qsizetype existing, qsizetype planned,
                                  std::function<void(cipher::ExistingResults)> answer) override;
+    void askAboutAgeCost(qsizetype files, std::function<void(bool goOn)> answer) override;
     void planningStarts(const QString& description) override;
     void runStarts(const QString& description) override;
     // The run's progress dialog, shown by the session after the delay; the
@@ -139,6 +146,7 @@ private:
     cipher::FileCommandFlow* m_flow = nullptr;
     QPointer<FileProgressDialog> m_dialog; // owned by the run session
     std::chrono::milliseconds m_dialogDelay;
+    cipher::EncryptionFormat m_format = cipher::EncryptionFormat::Native;
 };
 
 } // namespace vornik::panels

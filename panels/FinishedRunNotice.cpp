@@ -20,11 +20,11 @@ void FinishedRunNotice::setNotifier(std::unique_ptr<DesktopNotifier> notifier)
 }
 
 bool FinishedRunNotice::runEnded(std::chrono::milliseconds lasted, const QString& summary,
-                                 const QString& body)
+                                 const QString& body, NoticeUrgency urgency)
 {
     if (lasted < m_threshold || !m_notifier || windowIsLookedAt())
         return false;
-    m_notifier->notify(summary, body);
+    m_notifier->notify(summary, body, urgency);
     return true;
 }
 

@@ -28,7 +28,8 @@ public:
     void setThreshold(std::chrono::milliseconds threshold) { m_threshold = threshold; }
 
     // Says whether it announced the run.
-    bool runEnded(std::chrono::milliseconds lasted, const QString& summary, const QString& body);
+    bool runEnded(std::chrono::milliseconds lasted, const QString& summary, const QString& body,
+                  NoticeUrgency urgency);
     bool windowIsLookedAt() const;
 
 private:

@@ -594,12 +594,12 @@
 <context>
     <name>vornik::app::EncryptionFormatChoice</name>
     <message>
-        <source>Encrypt Texts in the a&amp;ge Format</source>
-        <translation>Texte im a&amp;ge-Format verschlüsseln</translation>
+        <source>Encrypt in the a&amp;ge Format</source>
+        <translation>Im a&amp;ge-Format verschlüsseln</translation>
     </message>
     <message>
-        <source>New encrypted texts are written in the age format, which age and the programs that read it decrypt; decrypting reads either format</source>
-        <translation>Neue verschlüsselte Texte werden im age-Format geschrieben, das age und die Programme, die es lesen, entschlüsseln; beim Entschlüsseln wird jedes der beiden Formate gelesen</translation>
+        <source>Texts and files are encrypted in the age format, which age and the programs that read it decrypt; decrypting reads either format</source>
+        <translation>Texte und Dateien werden im age-Format verschlüsselt, das age und die Programme, die es lesen, entschlüsseln; beim Entschlüsseln wird jedes der beiden Formate gelesen</translation>
     </message>
 </context>
 <context>
@@ -1204,6 +1204,14 @@ Datei: %2</translation>
         <source>Switched to encryption by password: files are encrypted and decrypted with the password</source>
         <translation>Auf Verschlüsselung mit Passwort umgestellt: Dateien werden mit dem Passwort ver- und entschlüsselt</translation>
     </message>
+    <message>
+        <source>Encryption finished with failures</source>
+        <translation>Verschlüsselung beendet, mit Fehlern</translation>
+    </message>
+    <message>
+        <source>Decryption finished with failures</source>
+        <translation>Entschlüsselung beendet, mit Fehlern</translation>
+    </message>
 </context>
 <context>
     <name>vornik::cipher::PipelineResult</name>
@@ -1267,6 +1275,22 @@ Datei: %2</translation>
 </context>
 <context>
     <name>vornik::panels::MessageSheets</name>
+    <message>
+        <source>age Format</source>
+        <translation>age-Format</translation>
+    </message>
+    <message>
+        <source>Encrypting %1 files in the age format takes about %2 seconds more.</source>
+        <translation>%1 Dateien im age-Format zu verschlüsseln dauert etwa %2 Sekunden länger.</translation>
+    </message>
+    <message>
+        <source>The age format has no key shared by several files: the password is stretched for each file on its own, which takes about half a second. Vornik&apos;s own format stretches it once for all of them.</source>
+        <translation>Das age-Format hat keinen Schlüssel, den mehrere Dateien teilen: Das Passwort wird für jede Datei einzeln gestreckt, was etwa eine halbe Sekunde dauert. Vorniks eigenes Format streckt es einmal für alle.</translation>
+    </message>
+    <message>
+        <source>&amp;Encrypt All</source>
+        <translation>Alle &amp;verschlüsseln</translation>
+    </message>
     <message>
         <source>The text could not be encrypted.</source>
         <translation>Der Text konnte nicht verschlüsselt werden.</translation>

@@ -8,7 +8,10 @@
 #include <QProcess>
 #include <QtTest>
 
+using vornik::panels::NoticeUrgency;
 using vornik::panels::SessionBusNotifier;
+
+Q_DECLARE_METATYPE(vornik::panels::NoticeUrgency)
 
 namespace {
 
@@ -41,6 +44,7 @@ class DesktopNotifierTest : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void theNoticeReachesTheNotificationService_data();
     void theNoticeReachesTheNotificationService();
     void withoutAServiceNothingHappens();
 
@@ -71,8 +75,18 @@ void DesktopNotifierTest::cleanupTestCase()
     m_daemon.waitForFinished();
 }
 
+void DesktopNotifierTest::theNoticeReachesTheNotificationService_data()
+{
+    QTest::addColumn<NoticeUrgency>("urgency");
+    QTest::addColumn<int>("level"); // the hint's byte
+    QTest::newRow("normal") << NoticeUrgency::Normal << 1;
+    QTest::newRow("critical: stays until seen") << NoticeUrgency::Critical << 2;
+}
+
 void DesktopNotifierTest::theNoticeReachesTheNotificationService()
 {
+    QFETCH(NoticeUrgency, urgency);
+    QFETCH(int, level);
     QDBusConnection server =
         QDBusConnection::connectToBus(m_address, QStringLiteral("notification service"));
     QVERIFY(server.isConnected());
@@ -82,7 +96,8 @@ void DesktopNotifierTest::theNoticeReachesTheNotificationService()
     QVERIFY(server.registerService(QStringLiteral("org.freedesktop.Notifications")));
 
     SessionBusNotifier notifier(QStringLiteral("org.vornik.Vornik"));
-    notifier.notify(QStringLiteral("Encryption finished"), QStringLiteral("Encrypted 300 files"));
+    notifier.notify(QStringLiteral("Encryption finished"), QStringLiteral("Encrypted 300 files"),
+                    urgency);
     QTRY_COMPARE_WITH_TIMEOUT(service.calls.size(), 1, 10000);
     const QVariantList call = service.calls.first();
     QCOMPARE(call.at(0).toString(), QCoreApplication::applicationName());
@@ -91,8 +106,14 @@ void DesktopNotifierTest::theNoticeReachesTheNotificationService()
     QCOMPARE(call.at(3).toString(), QStringLiteral("Encryption finished"));
     QCOMPARE(call.at(4).toString(), QStringLiteral("Encrypted 300 files"));
     QCOMPARE(call.at(5).toStringList(), QStringList());
-    QCOMPARE(call.at(6).toMap().value(QStringLiteral("desktop-entry")).toString(),
+    const QVariantMap hints = call.at(6).toMap();
+    QCOMPARE(hints.value(QStringLiteral("desktop-entry")).toString(),
              QStringLiteral("org.vornik.Vornik"));
+    // A byte on the bus, as the notification protocol has it: servers drop
+    // an urgency of another type.
+    const QVariant sent = hints.value(QStringLiteral("urgency"));
+    QCOMPARE(sent.metaType(), QMetaType::fromType<uchar>());
+    QCOMPARE(int(sent.value<uchar>()), level);
     QCOMPARE(call.at(7).toInt(), -1);
 
     server.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
@@ -106,7 +127,8 @@ void DesktopNotifierTest::withoutAServiceNothingHappens()
     QVERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(
         QStringLiteral("org.freedesktop.Notifications")));
     SessionBusNotifier(QStringLiteral("org.vornik.Vornik"))
-        .notify(QStringLiteral("Decryption finished"), QStringLiteral("Decrypted 2 files"));
+        .notify(QStringLiteral("Decryption finished"), QStringLiteral("Decrypted 2 files"),
+                NoticeUrgency::Normal);
     QVERIFY(QDBusConnection::sessionBus().isConnected());
 }
 

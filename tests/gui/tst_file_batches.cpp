@@ -4,6 +4,7 @@
 // notifications by a recorder.
 
 #include "app/ApplicationController.h"
+#include "app/EncryptionFormatChoice.h"
 #include "app/FileOnLaunch.h"
 #include "panels/DesktopNotifier.h"
 #include "panels/FileChooser.h"
@@ -73,9 +74,12 @@ public:
 class RecordingNotifier : public vornik::panels::DesktopNotifier
 {
 public:
-    void notify(const QString& summary, const QString& body) override
+    void notify(const QString& summary, const QString& body,
+                vornik::panels::NoticeUrgency urgency) override
     {
-        notices << summary + QStringLiteral(": ") + body;
+        const bool critical = urgency == vornik::panels::NoticeUrgency::Critical;
+        notices << (critical ? QStringLiteral("critical ") : QString()) + summary +
+                       QStringLiteral(": ") + body;
     }
     QStringList notices;
 };
@@ -106,6 +110,8 @@ private slots:
 
     void severalFilesFromTheOpenPanel();
     void aFolderWithSubFolders();
+    void aFolderInTheAgeFormat();
+    void manyFilesInTheAgeFormatAreAskedAboutFirst();
     void aFailingFileDoesNotStopTheOthers();
     void aWrongPasswordLeavesTheFilesOfItsKeyUntried();
     void existingResultsAreAskedAboutOnce_data();
@@ -260,6 +266,70 @@ void FileBatchesTest::aFolderWithSubFolders()
     QVERIFY2(destinationText().contains("Not decrypted, file not written: " + path("tree/a/kept") +
                                         " ("),
              qPrintable(destinationText()));
+}
+
+void FileBatchesTest::aFolderInTheAgeFormat()
+{
+    // The plan (CRYPT --plan) names NAME.age, the run writes it; decrypting
+    // needs no choice.
+    m_controller->encryptionFormatChoice()->choose(vornik::cipher::EncryptionFormat::Age);
+    const QStringList names{"1", "2", "sub/3"};
+    for (const QString& name : names)
+        write("folder/" + name, contentOf(name));
+    write("folder/2.age", "an older result");
+    m_chooser->folder = path("folder");
+    trigger("encryptFolderMenuItem");
+    QTRY_VERIFY_WITH_TIMEOUT(commands()->existingResultsQuestion() &&
+                                 commands()->existingResultsQuestion()->isVisible(),
+                             10000);
+    QCOMPARE(commands()->existingResultsQuestion()->text(),
+             "1 of the 3 files to be written exists already.");
+    QTest::mouseClick(
+        commands()->existingResultsQuestion()->findChild<QPushButton*>("replaceAllButton"),
+        Qt::LeftButton);
+    QVERIFY2(waitForEnd(), qPrintable(whatIsUp()));
+    // The older 2.age is named as encrypted: it is left out, and replaced.
+    QCOMPARE(statusLine(), "Encrypted 3 files, 1 skipped");
+    for (const QString& name : names) {
+        QVERIFY(readFile(path("folder/" + name + ".age")).startsWith("age-encryption.org/v1\n"));
+        QVERIFY(QFile::remove(path("folder/" + name)));
+    }
+    trigger("decryptFolderMenuItem");
+    QVERIFY2(waitForEnd(), qPrintable(whatIsUp()));
+    QCOMPARE(statusLine(), "Decrypted 3 files");
+    for (const QString& name : names)
+        QCOMPARE(readFile(path("folder/" + name)), contentOf(name));
+}
+
+void FileBatchesTest::manyFilesInTheAgeFormatAreAskedAboutFirst()
+{
+    // Eleven files: one scrypt run each, so the window says so first.
+    m_controller->encryptionFormatChoice()->choose(vornik::cipher::EncryptionFormat::Age);
+    QStringList names;
+    for (int i = 1; i <= 11; ++i) {
+        names << QString::number(i);
+        write("many/" + names.last(), contentOf(names.last()));
+    }
+    m_chooser->folder = path("many");
+    for (const bool goOn : {false, true}) {
+        trigger("encryptFolderMenuItem");
+        QTRY_VERIFY_WITH_TIMEOUT(
+            commands()->ageCostQuestion() && commands()->ageCostQuestion()->isVisible(), 10000);
+        QMessageBox* question = commands()->ageCostQuestion();
+        QVERIFY(QTest::qWaitForWindowExposed(question));
+        QCOMPARE(question->text(),
+                 "Encrypting 11 files in the age format takes about 6 seconds more.");
+        QVERIFY(m_ended->isEmpty());
+        if (goOn)
+            QTest::mouseClick(question->findChild<QPushButton*>("encryptAllButton"),
+                              Qt::LeftButton);
+        else
+            QTest::keyClick(question, Qt::Key_Escape);
+        QVERIFY2(waitForEnd(), qPrintable(whatIsUp()));
+        for (const QString& name : names)
+            QCOMPARE(QFile::exists(path("many/" + name + ".age")), goOn);
+    }
+    QCOMPARE(statusLine(), "Encrypted 11 files");
 }
 
 void FileBatchesTest::aFailingFileDoesNotStopTheOthers()
@@ -497,30 +567,59 @@ void FileBatchesTest::aFolderNamedAloneIsEncryptedAsABatch()
 void FileBatchesTest::aLongBatchIsAnnouncedWhenTheWindowIsNotActive_data()
 {
     QTest::addColumn<bool>("elsewhere");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QStringList>("names"); // "-" in a name: not encrypted, fails to decrypt
     QTest::addColumn<QStringList>("notices");
-    QTest::newRow("window active") << false << QStringList{};
-    QTest::newRow("another window active")
-        << true << QStringList{"Encryption finished: Encrypted 2 files"};
+    QTest::newRow("window active")
+        << false << "encryptFileMenuItem" << QStringList{"x", "y"} << QStringList{};
+    QTest::newRow("another window active") << true << "encryptFileMenuItem" << QStringList{"x", "y"}
+                                           << QStringList{"Encryption finished: Encrypted 2 files"};
+    QTest::newRow("one file, as a batch") << true << "encryptFileMenuItem" << QStringList{"x"}
+                                          << QStringList{"Encryption finished: @"};
+    QTest::newRow("a batch with a failure stays until seen")
+        << true << "decryptFileMenuItem" << QStringList{"x.crypt", "-y.crypt"}
+        << QStringList{"critical Decryption finished with failures: Decrypted 1 of 2 files, "
+                       "1 failed"};
+    QTest::newRow("one file that fails")
+        << true << "decryptFileMenuItem" << QStringList{"-y.crypt"}
+        << QStringList{"critical Decryption finished with failures: @"};
 }
 
 void FileBatchesTest::aLongBatchIsAnnouncedWhenTheWindowIsNotActive()
 {
     QFETCH(bool, elsewhere);
+    QFETCH(QString, command);
+    QFETCH(QStringList, names);
     QFETCH(QStringList, notices);
-    // Every batch counts as long here.
+    // Every run counts as long here.
     commands()->setNotificationThreshold(std::chrono::milliseconds(0));
-    write("x", "x");
-    write("y", "y");
-    m_chooser->files = QStringList{path("x"), path("y")};
+    QStringList chosen;
+    for (const QString& name : names) {
+        const bool good = !name.startsWith(QLatin1Char('-'));
+        if (good && name.endsWith(QLatin1String(".crypt"))) {
+            const QString plain = name.chopped(6);
+            write(plain, contentOf(plain));
+            m_chooser->files = QStringList{path(plain)};
+            trigger("encryptFileMenuItem");
+            QVERIFY2(waitForEnd(), qPrintable(whatIsUp()));
+            QVERIFY(QFile::remove(path(plain)));
+        } else {
+            write(name, contentOf(name));
+        }
+        chosen << path(name);
+    }
+    m_notifier->notices.clear();
+    m_chooser->files = chosen;
     QWidget other;
     if (elsewhere) {
         other.show();
         other.activateWindow();
         QVERIFY(window_test::waitUntilActive(&other));
     }
-    trigger("encryptFileMenuItem");
+    trigger(command.toLatin1().constData());
     QVERIFY2(waitForEnd(), qPrintable(whatIsUp()));
-    QCOMPARE(statusLine(), "Encrypted 2 files");
+    // One file's line names it: the notice says what the status bar says.
+    notices.replaceInStrings(QStringLiteral("@"), statusLine());
     QCOMPARE(m_notifier->notices, notices);
 }
 
