@@ -16,7 +16,10 @@
 //                         Quit" in the question that follows;
 //                         "await offer": wait until the window offers files
 //                         (handed over by a later start), print the offer,
-//                         then quit
+//                         and "active yes" once the window has come to the
+//                         front (or "active no" after five seconds), then
+//                         quit; it says "inactive" when another window takes
+//                         the focus
 //
 // It prints "dumpable N" on standard output when the window is up.
 
@@ -30,7 +33,9 @@
 
 #include <cstdio>
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -100,11 +105,27 @@ int main(int argc, char* argv[])
             });
             answer->start(50);
         } else if (action == QStringLiteral("await offer")) {
+            // Says when another window takes the focus.
+            QObject::connect(qApp, &QGuiApplication::applicationStateChanged, qApp,
+                             [](Qt::ApplicationState state) {
+                                 if (state != Qt::ApplicationActive) {
+                                     std::printf("inactive\n");
+                                     std::fflush(stdout);
+                                 }
+                             });
             QObject::connect(
                 controller.fileOnLaunch(), &vornik::app::FileOnLaunch::offered, qApp,
                 [&controller] {
                     std::printf("offered %s\n",
                                 qPrintable(controller.pendingFileBanner()->messageLabel()->text()));
+                    std::fflush(stdout);
+                    QMainWindow* window = controller.mainWindow();
+                    QElapsedTimer waited;
+                    waited.start();
+                    while (QApplication::activeWindow() != window && waited.elapsed() < 5000)
+                        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+                    const bool active = QApplication::activeWindow() == window;
+                    std::printf("active %s\n", active ? "yes" : "no");
                     std::fflush(stdout);
                     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
                 });

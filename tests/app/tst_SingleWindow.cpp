@@ -52,6 +52,46 @@ private slots:
                  qPrintable(output));
     }
 
+    // The window comes to the front for the later start, also from behind
+    // another program's window (on X11: on Wayland a compositor gives the
+    // focus only for an activation token of a launcher, which a test start
+    // has none of).
+    void theWindowComesToTheFront()
+    {
+        QProcess first;
+        start(first, QStringLiteral("await offer"), {}, m_dir->path());
+        QVERIFY(waitForLine(first, "dumpable"));
+        QProcess other;
+        other.start(QStringLiteral(VORNIK_FOCUS_TAKER));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                other.waitForReadyRead(50);
+                return other.peek(64).contains("active");
+            },
+            10000));
+        // Another program's window has the focus now, not the first's.
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                first.waitForReadyRead(50);
+                return first.peek(1 << 16).contains("inactive");
+            },
+            10000));
+        QProcess second;
+        start(second, QStringLiteral("offered"), {QStringLiteral("letter.txt.crypt")},
+              m_dir->filePath(QStringLiteral("elsewhere")));
+        QVERIFY(second.waitForFinished(30000));
+        QCOMPARE(second.exitCode(), 0);
+        QVERIFY(first.waitForFinished(30000));
+        const QByteArray output = first.readAllStandardOutput();
+        other.kill();
+        other.waitForFinished();
+        QVERIFY2(output.contains("offered "), output.constData());
+        if (QProcessEnvironment::systemEnvironment().value(QStringLiteral("QT_QPA_PLATFORM")) ==
+            QStringLiteral("wayland"))
+            QSKIP("a Wayland compositor gives the focus only with a launcher's token");
+        QVERIFY2(output.contains("active yes"), output.constData());
+    }
+
     // A desktop that starts the entry over the bus (DBusActivatable) opens
     // files through org.freedesktop.Application.Open.
     void theDesktopOpensFilesThroughTheApplicationInterface()
