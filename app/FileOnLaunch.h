@@ -40,7 +40,7 @@ public:
 
     // Paths as the file system's bytes (command-line arguments need not be
     // UTF-8); a relative path counts from the current folder. One file
-    // named *.crypt is offered for decryption, any other for encryption;
+    // named *.crypt or *.age is offered for decryption, any other for encryption;
     // several, or a folder, are offered as a batch (BatchPlan::select says
     // which way). The strip shows once they have been planned.
     void offer(const QByteArrayList& paths);
