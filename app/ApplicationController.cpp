@@ -7,6 +7,7 @@
 #include "app/FileOnLaunch.h"
 #include "app/HelpCommands.h"
 #include "app/MenuShortcutPriority.h"
+#include "app/MethodChoicePlacement.h"
 #include "app/PrintCommand.h"
 #include "app/ReadableIndicatorStyle.h"
 #include "app/SecretClipboard.h"
@@ -80,6 +81,9 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
     ReadableIndicatorStyle::install();
     m_form->setupUi(m_mainWindow.get());
     WindowPlacement::scrollContentsWhenTooSmall(m_mainWindow.get());
+    MethodChoicePlacement::install(m_mainWindow->centralWidget(), m_form->centralLayout,
+                                   m_form->methodLayout, m_form->matrixLayout,
+                                   m_form->matrixSpacer);
     const QIcon icon = bundledIcon();
     m_mainWindow->setWindowIcon(icon);
     // The label is as large as the interface file fixes it.
@@ -184,7 +188,10 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
     m_formatChoice = std::make_unique<EncryptionFormatChoice>(
         m_form->fileMenu, m_form->readNumericalSequenceFromXMLMenuItem);
     connect(m_formatChoice.get(), &EncryptionFormatChoice::chosen, this,
-            [this](cipher::EncryptionFormat format) { m_pipeline->setEncryptionFormat(format); });
+            [this](cipher::EncryptionFormat format) {
+                m_pipeline->setEncryptionFormat(format);
+                m_fileCommands->setEncryptionFormat(format);
+            });
     m_runSession->holdDuringEveryRun(m_formatChoice->action());
     m_textFiles = std::make_unique<TextFileCommands>(TextFileCommands::Wiring{
         m_mainWindow.get(), m_form->fileMenu, m_form->encryptFileMenuItem, m_form->sourceTextView,
@@ -272,21 +279,23 @@ void ApplicationController::applicationDidFinishLaunching()
     placeWindow();
 }
 
-void ApplicationController::offerFiles(const QStringList& paths)
+void ApplicationController::offerFiles(const QStringList& paths,
+                                       std::optional<cipher::CipherDirection> direction)
 {
     if (choosePasswordMethodForFiles())
         m_mainWindow->statusBar()->showMessage(cipher::FileOutcomeText::passwordMethodChosen());
     QByteArrayList native;
     for (const QString& path : paths)
         native << cipher::nativeFileName(path);
-    m_fileOnLaunch->offer(native);
+    m_fileOnLaunch->offer(native, direction);
 }
 
-void ApplicationController::offerNativeFile(const QByteArray& nativePath)
+void ApplicationController::offerNativeFile(const QByteArray& nativePath,
+                                            std::optional<cipher::CipherDirection> direction)
 {
     if (choosePasswordMethodForFiles())
         m_mainWindow->statusBar()->showMessage(cipher::FileOutcomeText::passwordMethodChosen());
-    m_fileOnLaunch->offer({nativePath});
+    m_fileOnLaunch->offer({nativePath}, direction);
 }
 
 bool ApplicationController::choosePasswordMethodForFiles()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/WindowPlacement.h"
+#include "cipher/CipherDirection.h"
 #include "cipher/ToolPaths.h"
 #include "panels/MethodPanel.h"
 
@@ -82,18 +83,21 @@ public:
     panels::RunSession* runSession() const { return m_runSession.get(); }
     // The text pipeline both method panels run their texts through.
     panels::TextPipeline* textPipeline() const { return m_pipeline.get(); }
-    // The File menu's item for the format texts are encrypted in.
+    // The File menu's item for the format texts and files are encrypted in.
     EncryptionFormatChoice* encryptionFormatChoice() const { return m_formatChoice.get(); }
 
     void applicationDidFinishLaunching();
     // Readies the shown window for the files the program was started with:
     // the strip names them and what will happen, the password field has the
-    // focus, and the file command runs when the user confirms.
-    void offerFiles(const QStringList& paths);
+    // focus, and the file command runs when the user confirms. Without a
+    // direction the names decide it (FileOnLaunch).
+    void offerFiles(const QStringList& paths,
+                    std::optional<cipher::CipherDirection> direction = std::nullopt);
     void offerFile(const QString& path) { offerFiles({path}); }
     // One file by the bytes the file system holds, which need not be UTF-8
     // (the command line's argument).
-    void offerNativeFile(const QByteArray& nativePath);
+    void offerNativeFile(const QByteArray& nativePath,
+                         std::optional<cipher::CipherDirection> direction = std::nullopt);
     // Shows the main window where it was kept, if it fits there, or else
     // centres it, frame included, in its screen's available area (smaller if
     // it would not fit); brings it to the front as the active window with

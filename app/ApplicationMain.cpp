@@ -2,17 +2,22 @@
 
 #include "app/ApplicationController.h"
 #include "app/CommandLine.h"
+#include "app/DisplayAvailability.h"
 #include "app/FirstPaintReport.h"
 #include "app/ProcessHardening.h"
 #include "app/SettingsStore.h"
+#include "app/SingleWindow.h"
 #include "app/TerminationSignals.h"
 #include "app/ThemeWindowIcon.h"
 #include "app/Translations.h"
 #include "cipher/NativeFileNames.h"
 #include "cipher/PrivateWorkFolder.h"
 
+#include <optional>
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
 #include <QLoggingCategory>
 #include <QMainWindow>
 
@@ -22,6 +27,42 @@ namespace {
 
 Q_LOGGING_CATEGORY(applicationLog, "vornik.app")
 
+// The FILEs of the command line, absolute, by their bytes: a parsed argument
+// is text, read from argv lossily, so one file is the one whose bytes were
+// given.
+LaunchFiles launchFilesOf(const LaunchRequest& request, int argc, char* argv[])
+{
+    QByteArrayList rawArguments;
+    for (int i = 1; i < argc; ++i)
+        rawArguments.append(QByteArray(argv[i]));
+    LaunchFiles launch;
+    launch.direction = request.direction;
+    const QByteArray here = QFile::encodeName(QDir::currentPath()) + '/';
+    for (const QString& file : request.files) {
+        const cipher::NativeNameSearch given = request.files.size() == 1
+                                                   ? cipher::findArgument(file, rawArguments)
+                                                   : cipher::NativeNameSearch{};
+        const QByteArray path = given.found() ? given.native : QFile::encodeName(file);
+        launch.paths << (path.startsWith('/') ? path : here + path);
+    }
+    return launch;
+}
+
+// Readies the window for the files, one by its bytes, several as a batch.
+void offerLaunchFiles(ApplicationController& controller, const LaunchFiles& launch)
+{
+    if (launch.paths.size() == 1) {
+        controller.offerNativeFile(launch.paths.first(), launch.direction);
+        return;
+    }
+    if (launch.paths.isEmpty())
+        return;
+    QStringList shown;
+    for (const QByteArray& path : launch.paths)
+        shown << QFile::decodeName(path);
+    controller.offerFiles(shown, launch.direction);
+}
+
 } // namespace
 
 int runApplication(int argc, char* argv[], const LaunchOptions& options)
@@ -29,14 +70,21 @@ int runApplication(int argc, char* argv[], const LaunchOptions& options)
     const QStringList hardeningFailures = keepMemoryOutOfDumps();
     // Help, the version and a command line that cannot be used are answered
     // before the window system is needed, so also without a display.
-    const LaunchRequest request = readCommandLine(argumentsOf(argc, argv));
+    const QStringList arguments = argumentsOf(argc, argv);
+    const LaunchRequest request = readCommandLine(arguments);
     if (request.action != LaunchRequest::Action::OpenWindow)
         answerWithoutWindow(argc, argv);
+    // Without a display the toolkit would abort with its own message.
+    if (!displayMayBeReachable(arguments, QProcessEnvironment::systemEnvironment()))
+        refuseForWantOfDisplay(argc, argv);
+
+    std::optional<DisplayFailureGuard> displayFailureGuard(std::in_place);
 
     int endingSignal = 0;
     int status = 0;
     {
         QApplication application(argc, argv);
+        displayFailureGuard.reset();
         setApplicationIdentity();
         QApplication::setDesktopFileName(QStringLiteral(VORNIK_APPLICATION_ID));
         // The language comes from LANGUAGE, LC_ALL, LC_MESSAGES or LANG.
@@ -49,7 +97,12 @@ int runApplication(int argc, char* argv[], const LaunchOptions& options)
         QCommandLineParser parser;
         describeCommandLine(parser);
         parser.process(application);
-        const QStringList& files = request.files;
+
+        // A window open already takes the files and comes to the front.
+        SingleWindow singleWindow;
+        const LaunchFiles launch = launchFilesOf(request, argc, argv);
+        if (singleWindow.handOverToRunningWindow(launch))
+            return 0;
 
         // Leaving every event loop, the one a run of the cipher program waits
         // in too: the run stops the program, its job removes its folder, and
@@ -80,18 +133,12 @@ int runApplication(int argc, char* argv[], const LaunchOptions& options)
         SettingsStore settings;
         settings.attach(&controller);
         controller.applicationDidFinishLaunching();
-        // A parsed argument is text, read from argv lossily; one file is the
-        // one whose bytes were given.
-        QByteArrayList rawArguments;
-        for (int i = 1; i < argc; ++i)
-            rawArguments.append(QByteArray(argv[i]));
-        const cipher::NativeNameSearch given =
-            files.size() == 1 ? cipher::findArgument(files.first(), rawArguments)
-                              : cipher::NativeNameSearch{};
-        if (given.found())
-            controller.offerNativeFile(given.native);
-        else if (!files.isEmpty())
-            controller.offerFiles(files);
+        offerLaunchFiles(controller, launch);
+        singleWindow.setReceiver(
+            [&controller](const LaunchFiles& files) { offerLaunchFiles(controller, files); },
+            [&controller](const QVariantMap& platformData) {
+                raiseForStart(controller.mainWindow(), platformData);
+            });
         if (options.afterLaunch)
             options.afterLaunch(controller);
         status = QApplication::exec();

@@ -105,6 +105,12 @@ void describeCommandLine(QCommandLineParser& parser)
         "main", "Encrypts and decrypts texts and files with a password."));
     parser.addHelpOption();
     parser.addVersionOption();
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("encrypt"),
+        QCoreApplication::translate("main", "Encrypt the FILEs, whatever their names.")));
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("decrypt"),
+        QCoreApplication::translate("main", "Decrypt the FILEs, whatever their names.")));
     parser.addPositionalArgument(
         QStringLiteral("FILE"),
         QCoreApplication::translate(
@@ -126,11 +132,27 @@ LaunchRequest readCommandLine(const QStringList& arguments)
     if (!parser.parse(withoutToolkitOptions(arguments)))
         return refusal(program + QStringLiteral(": ") + parser.errorText());
     if (parser.isSet(QStringLiteral("version")))
-        return {LaunchRequest::Action::ShowVersion, {}, {}};
+        return {LaunchRequest::Action::ShowVersion, {}, {}, {}};
     if (parser.isSet(QStringLiteral("help")))
-        return {LaunchRequest::Action::ShowHelp, {}, {}};
+        return {LaunchRequest::Action::ShowHelp, {}, {}, {}};
+    const bool encrypt = parser.isSet(QStringLiteral("encrypt"));
+    const bool decrypt = parser.isSet(QStringLiteral("decrypt"));
+    if (encrypt && decrypt)
+        return refusal(program + QStringLiteral(": ") +
+                       QCoreApplication::translate("main", "--encrypt and --decrypt exclude "
+                                                           "each other."));
     // Any number of FILEs: several go as one batch.
-    return {LaunchRequest::Action::OpenWindow, parser.positionalArguments(), {}};
+    LaunchRequest request{LaunchRequest::Action::OpenWindow, parser.positionalArguments(), {}, {}};
+    if (encrypt || decrypt) {
+        if (request.files.isEmpty())
+            return refusal(
+                program + QStringLiteral(": ") +
+                QCoreApplication::translate("main", "--%1 needs at least one FILE.")
+                    .arg(encrypt ? QStringLiteral("encrypt") : QStringLiteral("decrypt")));
+        request.direction =
+            encrypt ? cipher::CipherDirection::Encrypt : cipher::CipherDirection::Decrypt;
+    }
+    return request;
 }
 
 QStringList argumentsOf(int argc, char* argv[])

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "cipher/CipherDirection.h"
+
+#include <optional>
 #include <QString>
 #include <QStringList>
 
@@ -12,7 +15,7 @@ namespace vornik::app {
 void setApplicationIdentity();
 
 // The options the application understands: --help, --help-all, --version,
-// and any number of FILEs, in the user's language.
+// --encrypt, --decrypt and any number of FILEs, in the user's language.
 void describeCommandLine(QCommandLineParser& parser);
 
 // What a command line asks for, decided from the arguments alone, before the
@@ -31,6 +34,9 @@ struct LaunchRequest
     Action action = Action::OpenWindow;
     QStringList files; // OpenWindow: the FILEs given, in order
     QString refusal;   // Refuse: why, one line for standard error
+    // OpenWindow: --encrypt or --decrypt; without either the FILEs' names
+    // decide.
+    std::optional<cipher::CipherDirection> direction;
 };
 
 // Reads a command line as QCoreApplication::arguments() holds it (the

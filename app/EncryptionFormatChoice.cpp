@@ -6,12 +6,12 @@
 namespace vornik::app {
 
 EncryptionFormatChoice::EncryptionFormatChoice(QMenu* menu, QAction* before, QObject* parent)
-    : QObject(parent), m_action(new QAction(tr("Encrypt Texts in the a&ge Format"), menu))
+    : QObject(parent), m_action(new QAction(tr("Encrypt in the a&ge Format"), menu))
 {
-    m_action->setObjectName(QStringLiteral("ageFormatForTextsMenuItem"));
+    m_action->setObjectName(QStringLiteral("ageFormatMenuItem"));
     m_action->setCheckable(true);
-    m_action->setStatusTip(tr("New encrypted texts are written in the age format, which age and "
-                              "the programs that read it decrypt; decrypting reads either format"));
+    m_action->setStatusTip(tr("Texts and files are encrypted in the age format, which age and the "
+                              "programs that read it decrypt; decrypting reads either format"));
     menu->insertAction(before, m_action);
     menu->insertSeparator(before);
     connect(m_action, &QAction::toggled, this, [this] { emit chosen(format()); });

@@ -9,7 +9,8 @@ class QMenu;
 
 namespace vornik::app {
 
-// The File menu's checkable item for the format texts are encrypted in:
+// The File menu's checkable item for the format texts and files are
+// encrypted in:
 // Vornik's own (unchecked, the default) or age's passphrase format, whose
 // armor age and the programs that read it decrypt. Decrypting needs no
 // choice. The settings keep it between starts.

@@ -23,10 +23,12 @@ FileOnLaunch::FileOnLaunch(cipher::ToolPaths tools, panels::PendingFileBanner* b
 
 FileOnLaunch::~FileOnLaunch() = default;
 
-void FileOnLaunch::offer(const QByteArrayList& paths)
+void FileOnLaunch::offer(const QByteArrayList& paths,
+                         std::optional<cipher::CipherDirection> direction)
 {
     if (paths.isEmpty() || m_planning->isRunning())
         return;
+    m_direction = direction;
     m_offered.clear();
     for (const QByteArray& path : paths)
         m_offered << cipher::absoluteNativePath(path);
@@ -38,7 +40,10 @@ void FileOnLaunch::offer(const QByteArrayList& paths)
         emit offered();
         return;
     }
-    m_planning->start(m_offered);
+    // The strip names what the run would write, in the format chosen now.
+    m_planning->start(m_offered, m_direction,
+                      m_commands ? m_commands->encryptionFormat()
+                                 : cipher::EncryptionFormat::Native);
 }
 
 void FileOnLaunch::planned(const cipher::BatchPlan& plan)
@@ -48,6 +53,12 @@ void FileOnLaunch::planned(const cipher::BatchPlan& plan)
                         plan.files().first().destination, m_passwordField);
     else if (m_oneFile && plan.skips().missing > 0)
         m_banner->offerMissing(cipher::shownFileName(m_offered.first()));
+    // vornik --encrypt x.crypt or --decrypt x: the name says otherwise, and
+    // the file is not taken the other way.
+    else if (m_oneFile && plan.skips().wrongName > 0)
+        m_banner->offerNothing(plan.direction() == cipher::CipherDirection::Encrypt
+                                   ? cipher::FileOutcomeText::alreadyEncrypted(m_offered.first())
+                                   : cipher::FileOutcomeText::notNamedCrypt(m_offered.first()));
     else
         m_banner->offerSeveral(m_offered, plan.direction(), plan.size(), m_passwordField);
     emit offered();
@@ -73,7 +84,7 @@ void FileOnLaunch::run(const QByteArrayList& paths)
     // for the next try. With one, the command takes over from here.
     if (m_passwordField && !m_passwordField->text().isEmpty())
         m_banner->withdraw();
-    m_commands->openPaths(offered);
+    m_commands->openPaths(offered, m_direction);
 }
 
 } // namespace vornik::app

@@ -39,11 +39,14 @@ public:
     ~FileOnLaunch() override;
 
     // Paths as the file system's bytes (command-line arguments need not be
-    // UTF-8); a relative path counts from the current folder. One file
-    // named *.crypt or *.age is offered for decryption, any other for encryption;
-    // several, or a folder, are offered as a batch (BatchPlan::select says
-    // which way). The strip shows once they have been planned.
-    void offer(const QByteArrayList& paths);
+    // UTF-8); a relative path counts from the current folder. In the
+    // direction asked for (vornik --encrypt or --decrypt), or without one:
+    // one file named *.crypt or *.age is offered for decryption, any other for
+    // encryption; several, or a folder, are offered as a batch
+    // (BatchPlan::select says which way and which files). The strip shows
+    // once they have been planned.
+    void offer(const QByteArrayList& paths,
+               std::optional<cipher::CipherDirection> direction = std::nullopt);
 
 signals:
     // The strip shows what was offered (or that nothing was found).
@@ -59,6 +62,8 @@ private:
     QPointer<QLineEdit> m_passwordField;
     cipher::PlanJob* m_planning = nullptr;
     QByteArrayList m_offered;
+    // The direction asked for with the files on offer, if any.
+    std::optional<cipher::CipherDirection> m_direction;
     bool m_oneFile = false;
 };
 

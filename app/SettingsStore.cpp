@@ -22,7 +22,7 @@ const QString windowMaximizedKey = QStringLiteral("window/maximized");
 const QString methodKey = QStringLiteral("method");
 const QString byPasswordValue = QStringLiteral("password");
 const QString byNumericalSequenceValue = QStringLiteral("numerical-sequence");
-const QString textFormatKey = QStringLiteral("encryption/text-format");
+const QString formatKey = QStringLiteral("encryption/format");
 const QString nativeFormatValue = QStringLiteral("native");
 const QString ageFormatValue = QStringLiteral("age");
 const QString encryptValue = QStringLiteral("encrypt");
@@ -95,7 +95,7 @@ void SettingsStore::restore() const
         panel->chooseOperation(
             operationFromValue(settings.value(operationKey(panel->method())).toString()));
 
-    if (settings.value(textFormatKey).toString() == ageFormatValue)
+    if (settings.value(formatKey).toString() == ageFormatValue)
         controller->encryptionFormatChoice()->choose(cipher::EncryptionFormat::Age);
 }
 
@@ -121,10 +121,10 @@ void SettingsStore::save() const
         if (const QString value = operationValue(panel->chosenOperation()); !value.isEmpty())
             settings.setValue(operationKey(panel->method()), value);
     }
-    settings.setValue(textFormatKey, controller->encryptionFormatChoice()->format() ==
-                                             cipher::EncryptionFormat::Age
-                                         ? ageFormatValue
-                                         : nativeFormatValue);
+    settings.setValue(formatKey, controller->encryptionFormatChoice()->format() ==
+                                         cipher::EncryptionFormat::Age
+                                     ? ageFormatValue
+                                     : nativeFormatValue);
     settings.sync();
 }
 

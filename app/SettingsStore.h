@@ -11,7 +11,7 @@ class ApplicationController;
 // The choices the window keeps between starts, in
 // $XDG_CONFIG_HOME/org.vornik.Vornik/Vornik.conf (~/.config by default):
 // the main window's place and size, the chosen method, each panel's Encrypt
-// or Decrypt, and the format texts are encrypted in.
+// or Decrypt, and the format texts and files are encrypted in.
 //
 // Nothing secret is ever stored here, nor anything that names what was
 // worked on: not the password, not the numerical sequence or its starting

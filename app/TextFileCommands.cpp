@@ -1,6 +1,7 @@
 #include "app/TextFileCommands.h"
 
 #include "app/TextFile.h"
+#include "cipher/EncryptedNames.h"
 #include "cipher/EncryptedText.h"
 #include "panels/FileDialogs.h"
 #include "panels/MessageSheets.h"
@@ -135,14 +136,19 @@ bool TextFileCommands::saveResultTo(const QString& path)
 
 QString TextFileCommands::suggestedResultName() const
 {
-    const bool encrypted =
-        cipher::isEncryptedText(panels::plainTextOf(m_wiring.destinationTextView));
-    if (encrypted) {
+    const QString result = panels::plainTextOf(m_wiring.destinationTextView);
+    // The opened name's own extension of an encrypted file, if it has one.
+    const qsizetype extension = cipher::encryptedExtensionLength(m_openedName.toUtf8());
+    if (cipher::isEncryptedText(result)) {
         const QString name = m_openedName.isEmpty() ? tr("text") : m_openedName;
-        return name.endsWith(cryptSuffix) ? name : name + cryptSuffix;
+        // age's armor is an age file as it is: NAME.age, as age names it.
+        const bool age =
+            cipher::announcedEncryptedTextForm(result) == cipher::EncryptedTextForm::AgeArmor;
+        const QString suffix = age ? QStringLiteral(".age") : cryptSuffix;
+        return name.endsWith(suffix) ? name : name + suffix;
     }
-    if (m_openedName.endsWith(cryptSuffix) && m_openedName.size() > cryptSuffix.size())
-        return m_openedName.chopped(cryptSuffix.size());
+    if (extension > 0 && m_openedName.size() > extension)
+        return m_openedName.chopped(extension);
     return {};
 }
 

@@ -81,9 +81,19 @@ WindowPlacement::WindowPlacement(QWidget* window) : QObject(window), m_window(wi
 
 void WindowPlacement::showPlaced(QWidget* window)
 {
+    showCentred(window, false);
+}
+
+void WindowPlacement::showCentred(QWidget* window, bool maximized)
+{
     auto* placement = new WindowPlacement(window);
     // Without a window manager there is no frame, and this placement stands.
     placement->placeWith(QMargins());
+    if (maximized) {
+        // Placed for when it goes back to its normal size.
+        window->showMaximized();
+        return;
+    }
     window->show();
     if (const QMargins frame = placement->knownFrame(); !frame.isNull())
         placement->placeWith(frame);
@@ -99,9 +109,14 @@ bool WindowPlacement::showAsKept(QWidget* window, const Kept& kept)
     const bool fits = std::any_of(screens.begin(), screens.end(), [&kept](const QScreen* screen) {
         return screen->availableGeometry().contains(kept.frame);
     });
-    if (!fits)
-        return false;
     window->resize(kept.size);
+    if (!fits) {
+        // The place is gone (a screen removed or smaller, the frame reaching
+        // past an edge): the size stays, bounded by the screen, and the
+        // window comes up in the middle.
+        showCentred(window, kept.maximized);
+        return true;
+    }
     // A window's position is that of its frame.
     window->move(kept.frame.topLeft());
     if (kept.maximized)

@@ -34,10 +34,12 @@ public:
     // Shows the window placed; the placement object lives with the window.
     static void showPlaced(QWidget* window);
 
-    // Shows the window where it was kept, provided that the kept frame lies
-    // wholly within the available area of one of the present screens (a
-    // screen may have gone, or got smaller); gives false and shows nothing
-    // otherwise.
+    // Shows the window as it was kept: its size and whether it was
+    // maximised, and its place too when the kept frame lies wholly within
+    // the available area of one of the present screens; otherwise (a screen
+    // gone or smaller, a frame reaching past an edge) the size, bounded by
+    // the screen, in the middle of the screen. Gives false and shows nothing
+    // when nothing valid was kept.
     [[nodiscard]] static bool showAsKept(QWidget* window, const Kept& kept);
     // Where a shown window is now.
     static Kept keptOf(const QWidget* window);
@@ -52,6 +54,8 @@ protected:
 
 private:
     explicit WindowPlacement(QWidget* window);
+
+    static void showCentred(QWidget* window, bool maximized);
 
     void placeWith(const QMargins& frame);
     QMargins knownFrame() const;

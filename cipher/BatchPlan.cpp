@@ -104,9 +104,10 @@ struct BatchPlan::Selection
 };
 
 BatchPlan BatchPlan::select(const QByteArrayList& chosen, std::optional<CipherDirection> direction,
-                            const Progress& progress)
+                            const Progress& progress, EncryptionFormat format)
 {
     Selection selection{BatchPlan(), progress, std::nullopt, chosen.size() > 1, {}, {}, 0};
+    selection.plan.m_format = format;
     if (direction) {
         selection.decrypting = *direction == CipherDirection::Decrypt;
         selection.plan.m_direction = *direction;
@@ -256,6 +257,7 @@ BatchPlan BatchPlan::withoutExistingDestinations() const
 {
     BatchPlan plan;
     plan.m_direction = m_direction;
+    plan.m_format = m_format;
     plan.m_chosen = m_chosen;
     plan.m_skips = m_skips;
     for (const PlannedFile& file : m_files) {

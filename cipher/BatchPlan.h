@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cipher/CipherDirection.h"
+#include "cipher/EncryptionFormat.h"
 
 #include <atomic>
 #include <functional>
@@ -124,10 +125,14 @@ public:
     // walked either way. Reads the file system: run it off the GUI thread (PlanJob does).
     // The destinations stay Unknown: CRYPT names them (CryptPlanCall).
     using Progress = PlanProgress;
+    // `format`: what an encryption writes, which names its destinations.
     static BatchPlan select(const QByteArrayList& chosen, std::optional<CipherDirection> direction,
-                            const Progress& progress = {});
+                            const Progress& progress = {},
+                            EncryptionFormat format = EncryptionFormat::Native);
 
     CipherDirection direction() const { return m_direction; }
+    // What an encryption writes; decrypting reads either format.
+    EncryptionFormat format() const { return m_format; }
     const QList<PlannedFile>& files() const { return m_files; }
     QList<PlannedFile>& files() { return m_files; }
     qsizetype size() const { return m_files.size(); }
@@ -153,6 +158,7 @@ private:
     struct Selection;
 
     CipherDirection m_direction = CipherDirection::Encrypt;
+    EncryptionFormat m_format = EncryptionFormat::Native;
     QByteArrayList m_chosen;
     QList<PlannedFile> m_files;
     qint64 m_totalBytes = 0;

@@ -8,6 +8,7 @@ BatchReport BatchReport::of(const BatchPlan& plan)
 {
     BatchReport report;
     report.direction = plan.direction();
+    report.format = plan.format();
     report.chosen = plan.chosen();
     report.skips = plan.skips();
     report.planned = plan.files();

@@ -3,6 +3,7 @@
 #include "cipher/BatchPlan.h"
 #include "cipher/CipherDirection.h"
 #include "cipher/CipherFailure.h"
+#include "cipher/EncryptionFormat.h"
 #include "cipher/FileFailure.h"
 
 #include <optional>
@@ -30,6 +31,8 @@ struct WrittenFile
 struct BatchReport
 {
     CipherDirection direction = CipherDirection::Encrypt;
+    // What an encryption writes; decrypting reads either format.
+    EncryptionFormat format = EncryptionFormat::Native;
     QStringList chosen; // what the user chose, files and folders, as shown
     // One file chosen on its own: it is reported with a file's own lines.
     bool oneFile = false;

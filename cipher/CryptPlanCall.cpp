@@ -124,13 +124,18 @@ std::optional<PlanLine> PlanLine::parse(QByteArrayView line)
     return std::nullopt;
 }
 
-QStringList CryptPlanCall::arguments(CipherDirection direction)
+QStringList CryptPlanCall::arguments(CipherDirection direction, EncryptionFormat format)
 {
     const auto option = [](std::string_view name) {
         return QString::fromLatin1(name.data(), qsizetype(name.size()));
     };
-    return {option(protocol::kPlanOption), option(protocol::kPathsFromOption), QStringLiteral("0"),
-            direction == CipherDirection::Encrypt ? QStringLiteral("-e") : QStringLiteral("-d")};
+    // The format names an encryption's destinations.
+    const QStringList formats =
+        direction == CipherDirection::Encrypt ? formatOptions(format) : QStringList();
+    return QStringList{option(protocol::kPlanOption)} + formats +
+           QStringList{option(protocol::kPathsFromOption), QStringLiteral("0"),
+                       direction == CipherDirection::Encrypt ? QStringLiteral("-e")
+                                                             : QStringLiteral("-d")};
 }
 
 QByteArray CryptPlanCall::standardInput(const QByteArrayList& paths)
@@ -177,11 +182,12 @@ bool CryptPlanCall::apply(const QList<PlanLine>& lines, QList<PlannedFile>& file
 CryptPlanCall::Result CryptPlanCall::run(BatchPlan& plan, const ToolPaths& tools,
                                          const std::atomic<bool>* cancelled)
 {
-    return run(plan.direction(), plan.files(), tools, cancelled);
+    return run(plan.direction(), plan.files(), tools, cancelled, plan.format());
 }
 
 CryptPlanCall::Result CryptPlanCall::run(CipherDirection direction, QList<PlannedFile>& files,
-                                         const ToolPaths& tools, const std::atomic<bool>* cancelled)
+                                         const ToolPaths& tools, const std::atomic<bool>* cancelled,
+                                         EncryptionFormat format)
 {
     if (files.isEmpty())
         return {};
@@ -190,7 +196,7 @@ CryptPlanCall::Result CryptPlanCall::run(CipherDirection direction, QList<Planne
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setProgram(tools.crypt);
-    process.setArguments(arguments(direction));
+    process.setArguments(arguments(direction, format));
     endWithThisProcess(process);
     process.start(QIODevice::ReadWrite);
 

@@ -51,7 +51,8 @@ public:
         QString reason;
     };
 
-    static QStringList arguments(CipherDirection direction);
+    static QStringList arguments(CipherDirection direction,
+                                 EncryptionFormat format = EncryptionFormat::Native);
     // Why a plan fails whose lines did not cover its files.
     static QString unansweredReason();
     static QByteArray standardInput(const QByteArrayList& paths);
@@ -62,7 +63,8 @@ public:
     // parts, several at once).
     [[nodiscard]] static Result run(CipherDirection direction, QList<PlannedFile>& files,
                                     const ToolPaths& tools,
-                                    const std::atomic<bool>* cancelled = nullptr);
+                                    const std::atomic<bool>* cancelled = nullptr,
+                                    EncryptionFormat format = EncryptionFormat::Native);
 
     // The files completed by CRYPT's lines; false (the files untouched)
     // unless there is exactly one line for each file that names that file.

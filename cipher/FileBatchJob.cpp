@@ -28,19 +28,21 @@ FileBatchJob::FileBatchJob(ToolPaths tools, QObject* parent)
 // A run still under way is stopped with the job (CipherToolRun waits for it).
 FileBatchJob::~FileBatchJob() = default;
 
-QStringList FileBatchJob::arguments(CipherDirection direction, qsizetype passwordLength)
+QStringList FileBatchJob::arguments(CipherDirection direction, qsizetype passwordLength,
+                                    EncryptionFormat format)
 {
-    const QString operation =
-        direction == CipherDirection::Encrypt ? QStringLiteral("-e") : QStringLiteral("-d");
+    const bool encrypting = direction == CipherDirection::Encrypt;
+    const QString operation = encrypting ? QStringLiteral("-e") : QStringLiteral("-d");
     using namespace crypt::protocol;
     const QString standardInput = QStringLiteral("0");
-    return {option(kPasswordFromOption),
-            standardInput,
-            option(kPasswordLengthOption),
-            QString::number(passwordLength),
-            option(kPathsFromOption),
-            standardInput,
-            operation};
+    return (encrypting ? formatOptions(format) : QStringList()) +
+           QStringList{option(kPasswordFromOption),
+                       standardInput,
+                       option(kPasswordLengthOption),
+                       QString::number(passwordLength),
+                       option(kPathsFromOption),
+                       standardInput,
+                       operation};
 }
 
 QByteArray FileBatchJob::standardInput(const QByteArray& password, const QByteArrayList& sources)
@@ -75,7 +77,8 @@ void FileBatchJob::start(const BatchReport& plan, const QString& password)
     for (const PlannedFile& file : std::as_const(m_report.planned))
         sources << absoluteNativePath(file.source);
     QByteArray input = standardInput(secret, sources);
-    const QStringList arguments = FileBatchJob::arguments(plan.direction, secret.size());
+    const QStringList arguments =
+        FileBatchJob::arguments(plan.direction, secret.size(), plan.format);
     secret.fill('\0');
 
     QProcessEnvironment environment; // empty: nothing is inherited

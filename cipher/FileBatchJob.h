@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cipher/BatchReport.h"
+#include "cipher/EncryptionFormat.h"
 #include "cipher/ToolPaths.h"
 
 #include <memory>
@@ -36,7 +37,8 @@ public:
     ~FileBatchJob() override;
 
     // The command line and the standard input of a run.
-    static QStringList arguments(CipherDirection direction, qsizetype passwordLength);
+    static QStringList arguments(CipherDirection direction, qsizetype passwordLength,
+                                 EncryptionFormat format = EncryptionFormat::Native);
     static QByteArray standardInput(const QByteArray& password, const QByteArrayList& sources);
 
     // Starts the tool on the planned files of a report made before the run

@@ -45,7 +45,7 @@ void FileCommandFlow::start(const FileRequest& request, std::function<QString()>
     connect(m_planning, &PlanJob::failed, this, &FileCommandFlow::notPlanned);
     connect(m_planning, &PlanJob::cancelled, this, &FileCommandFlow::planningCancelled);
     m_host->planningStarts(FileOutcomeText::planning());
-    m_planning->start(request.paths, request.direction);
+    m_planning->start(request.paths, request.direction, request.format);
 }
 
 void FileCommandFlow::cancel()
@@ -66,7 +66,27 @@ void FileCommandFlow::planned(const BatchPlan& plan)
     }
     BatchReport report = BatchReport::of(plan);
     report.oneFile = m_oneFile;
+    // Up to this many files in the age format pass without a word: a few
+    // seconds at most.
+    constexpr qsizetype ageFilesWithoutQuestion = 10;
+    if (report.direction == CipherDirection::Encrypt && report.format == EncryptionFormat::Age &&
+        report.planned.size() > ageFilesWithoutQuestion) {
+        m_host->askAboutAgeCost(report.planned.size(), [self = QPointer(this), report](bool goOn) {
+            if (!self)
+                return;
+            if (goOn)
+                self->askAndRun(report);
+            else
+                self->end();
+        });
+        return;
+    }
     askAndRun(report);
+}
+
+void FileCommandFlow::Host::askAboutAgeCost(qsizetype, std::function<void(bool goOn)> answer)
+{
+    QTimer::singleShot(0, [answer = std::move(answer)] { answer(true); });
 }
 
 void FileCommandFlow::notPlanned(const QString& reason)

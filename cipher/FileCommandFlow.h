@@ -3,6 +3,7 @@
 #include "cipher/BatchPlan.h"
 #include "cipher/BatchReport.h"
 #include "cipher/CipherDirection.h"
+#include "cipher/EncryptionFormat.h"
 #include "cipher/ExistingResults.h"
 #include "cipher/FileStatusLines.h"
 #include "cipher/ToolPaths.h"
@@ -29,6 +30,8 @@ struct FileRequest
 {
     QByteArrayList paths;
     std::optional<CipherDirection> direction;
+    // What an encryption writes.
+    EncryptionFormat format = EncryptionFormat::Native;
 };
 
 // The decisions of a file command, from what was chosen to what is
@@ -55,6 +58,9 @@ public:
                                   std::function<void(bool replace)> answer) = 0;
         virtual void askAboutExistingResults(qsizetype existing, qsizetype planned,
                                              std::function<void(ExistingResults)> answer) = 0;
+        // Before many files are encrypted in the age format (one scrypt
+        // run each): go on, or not. A host without the question goes on.
+        virtual void askAboutAgeCost(qsizetype files, std::function<void(bool goOn)> answer);
         // The planning starts now; its progress comes as planningProgressed().
         virtual void planningStarts(const QString& description) = 0;
         // The run starts now; description says what it does.

@@ -24,8 +24,8 @@ constexpr qsizetype filesPerCall = 4096;
 class PlanParts
 {
 public:
-    PlanParts(ToolPaths tools, const std::atomic<bool>* cancelled)
-        : m_tools(std::move(tools)), m_cancelled(cancelled)
+    PlanParts(ToolPaths tools, const std::atomic<bool>* cancelled, EncryptionFormat format)
+        : m_tools(std::move(tools)), m_cancelled(cancelled), m_format(format)
     {
         m_calls.setMaxThreadCount(qBound(1, QThread::idealThreadCount() / 2, 4));
     }
@@ -76,13 +76,15 @@ private:
         m_pending = {};
         Part* const part = m_parts.back().get();
         m_calls.start([this, part, direction = m_direction] {
-            part->result = CryptPlanCall::run(direction, part->files, m_tools, m_cancelled);
+            part->result =
+                CryptPlanCall::run(direction, part->files, m_tools, m_cancelled, m_format);
         });
     }
 
     ToolPaths m_tools;
     const std::atomic<bool>* m_cancelled;
     CipherDirection m_direction = CipherDirection::Encrypt;
+    const EncryptionFormat m_format;
     QList<PlannedFile> m_pending;
     std::vector<std::unique_ptr<Part>> m_parts;
     QThreadPool m_calls;
@@ -113,7 +115,8 @@ PlanJob::~PlanJob()
     delete m_thread;
 }
 
-void PlanJob::start(const QByteArrayList& chosen, std::optional<CipherDirection> direction)
+void PlanJob::start(const QByteArrayList& chosen, std::optional<CipherDirection> direction,
+                    EncryptionFormat format)
 {
     if (m_running)
         return;
@@ -121,7 +124,7 @@ void PlanJob::start(const QByteArrayList& chosen, std::optional<CipherDirection>
     auto work = std::make_shared<Work>();
     m_work = work;
     const ToolPaths tools = m_tools;
-    m_thread = QThread::create([this, work, tools, chosen, direction] {
+    m_thread = QThread::create([this, work, tools, chosen, direction, format] {
         QElapsedTimer sinceProgress; // invalid until the first report, which comes at once
         BatchPlan::Progress progress;
         progress.cancelled = &work->cancelled;
@@ -136,11 +139,11 @@ void PlanJob::start(const QByteArrayList& chosen, std::optional<CipherDirection>
         // The files go to CRYPT in parts, several at once, each part as
         // soon as the walk has found it, so that CRYPT's look at the
         // destinations goes on beside the walk and on several cores.
-        PlanParts parts(tools, &work->cancelled);
+        PlanParts parts(tools, &work->cancelled, format);
         progress.taken = [&parts](const PlannedFile& file, CipherDirection planned) {
             parts.add(file, planned);
         };
-        work->plan = BatchPlan::select(chosen, direction, progress);
+        work->plan = BatchPlan::select(chosen, direction, progress, format);
         work->result = parts.finish(work->plan);
     });
     m_thread->setObjectName(QStringLiteral("Planning"));

@@ -2,6 +2,7 @@
 
 #include "cipher/BatchPlan.h"
 #include "cipher/CipherDirection.h"
+#include "cipher/EncryptionFormat.h"
 #include "cipher/ToolPaths.h"
 
 #include <atomic>
@@ -35,9 +36,11 @@ public:
     // Starts planning and returns at once; finished() or failed() follows,
     // unless cancel() comes first. Chosen paths are the file system's bytes;
     // direction is the one a command asked for, or none when the names are
-    // to decide (BatchPlan::select). Ignored while a planning is under way.
+    // to decide (BatchPlan::select); format is what an encryption writes.
+    // Ignored while a planning is under way.
     void start(const QByteArrayList& chosen,
-               std::optional<CipherDirection> direction = std::nullopt);
+               std::optional<CipherDirection> direction = std::nullopt,
+               EncryptionFormat format = EncryptionFormat::Native);
     // Stops a planning under way: the walk stops, CRYPT's plan-only call is
     // killed, and cancelled() comes once its thread has ended. Neither
     // finished() nor failed() comes for it.

@@ -141,7 +141,6 @@ bool TextCipherJob::start(CipherDirection direction, const QString& password,
     if (m_running)
         return false;
     m_running = true;
-    m_direction = direction;
     const bool encrypting = direction == CipherDirection::Encrypt;
     const bool age = encrypting && m_format == EncryptionFormat::Age;
 

@@ -66,7 +66,6 @@ private:
 
     ToolPaths m_tools;
     EncryptionFormat m_format = EncryptionFormat::Native;
-    CipherDirection m_direction = CipherDirection::Encrypt;
     QString m_sourceText; // for the stray character a failed decryption names
     std::unique_ptr<PrivateWorkFolder> m_folder;
     std::unique_ptr<CipherToolRun> m_run;

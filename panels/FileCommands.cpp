@@ -65,7 +65,8 @@ FileCommands::FileCommands(cipher::ToolPaths tools, const Wiring& wiring, QObjec
             });
 
     m_dropTarget = new FileDropTarget(wiring.window);
-    connect(m_dropTarget, &FileDropTarget::pathsDropped, this, &FileCommands::openPaths);
+    connect(m_dropTarget, &FileDropTarget::pathsDropped, this,
+            [this](const QByteArrayList& paths) { openPaths(paths); });
     // A file dropped while any run lives is not taken: the window is not
     // ready for it, and the drag goes on as if the window took no files.
     connect(wiring.session, &RunSession::runningChanged, m_dropTarget,
@@ -92,6 +93,11 @@ QMessageBox* FileCommands::replaceQuestion() const
 QMessageBox* FileCommands::existingResultsQuestion() const
 {
     return m_wiring.sheets->existingResultsQuestion();
+}
+
+QMessageBox* FileCommands::ageCostQuestion() const
+{
+    return m_wiring.sheets->ageCostQuestion();
 }
 
 void FileCommands::setDesktopNotifier(std::unique_ptr<DesktopNotifier> notifier)
@@ -187,15 +193,17 @@ void FileCommands::filesChosen(CipherDirection direction, const QStringList& pat
     run({chosen.native, direction});
 }
 
-void FileCommands::openPaths(const QByteArrayList& paths)
+void FileCommands::openPaths(const QByteArrayList& paths, std::optional<CipherDirection> direction)
 {
-    if (paths.isEmpty() || !begin(std::nullopt))
+    if (paths.isEmpty() || !begin(direction))
         return;
-    run({paths, std::nullopt});
+    run({paths, direction});
 }
 
-void FileCommands::run(const cipher::FileRequest& request)
+void FileCommands::run(const cipher::FileRequest& chosen)
 {
+    cipher::FileRequest request = chosen;
+    request.format = m_format;
     m_flow->start(request, [this] {
         // The field is read again now, and its text goes to the tool as it is.
         return m_passwordField ? m_passwordField->text() : QString();
@@ -215,6 +223,19 @@ void FileCommands::askToReplace(const QByteArray& destination,
                 return;
             self->m_wiring.session->setWaitingForUser(false);
             answer(replace);
+        });
+}
+
+void FileCommands::askAboutAgeCost(qsizetype files, std::function<void(bool goOn)> answer)
+{
+    removeProgressDialog();
+    m_wiring.session->setWaitingForUser(true);
+    m_wiring.sheets->askAboutAgeCost(
+        files, [self = QPointer(this), answer = std::move(answer)](bool goOn) {
+            if (!self)
+                return;
+            self->m_wiring.session->setWaitingForUser(false);
+            answer(goOn);
         });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cipher/EncryptionFormat.h"
 #include "cipher/FileCommandFlow.h"
 #include "cipher/ToolPaths.h"
 
@@ -67,10 +68,15 @@ public:
     void setFileChooser(std::unique_ptr<FileChooser> chooser);
     // How long a run goes before its progress dialog shows.
     void setProgressDialogDelay(std::chrono::milliseconds delay) { m_dialogDelay = delay; }
+    // The format files are encrypted in (native unless set); decrypting
+    // reads either.
+    void setEncryptionFormat(cipher::EncryptionFormat format) { m_format = format; }
+    cipher::EncryptionFormat encryptionFormat() const { return m_format; }
     // The replace question while it is open, else null.
     QMessageBox* replaceQuestion() const;
     // The question about a batch's existing results while it is open, else null.
     QMessageBox* existingResultsQuestion() const;
+    QMessageBox* ageCostQuestion() const;
     // The desktop's notifications by default; tests look through their own.
     void setDesktopNotifier(std::unique_ptr<DesktopNotifier> notifier);
     void setNotificationThreshold(std::chrono::milliseconds threshold);
@@ -83,9 +89,11 @@ public slots:
     void encryptFolderMenuItemClicked();
     void decryptFolderMenuItemClicked();
     // Files and folders named elsewhere (dropped on the window, offered by
-    // the strip), as the file system's bytes, in the direction their names
-    // ask for.
-    void openPaths(const QByteArrayList& paths);
+    // the strip), as the file system's bytes, in the direction given (vornik
+    // --encrypt or --decrypt) or, without one, the direction their names ask
+    // for.
+    void openPaths(const QByteArrayList& paths,
+                   std::optional<cipher::CipherDirection> direction = std::nullopt);
 
 signals:
     // A command has come to its end, whatever it did (nothing, a sheet, a run).
@@ -113,6 +121,7 @@ private:
                       std::function<void(bool replace)> answer) override;
     void askAboutExistingResults(qsizetype existing, qsizetype planned,
                                  std::function<void(cipher::ExistingResults)> answer) override;
+    void askAboutAgeCost(qsizetype files, std::function<void(bool goOn)> answer) override;
     void planningStarts(const QString& description) override;
     void runStarts(const QString& description) override;
     // The run's progress dialog, shown by the session after the delay; the
@@ -137,6 +146,7 @@ private:
     cipher::FileCommandFlow* m_flow = nullptr;
     QPointer<FileProgressDialog> m_dialog; // owned by the run session
     std::chrono::milliseconds m_dialogDelay;
+    cipher::EncryptionFormat m_format = cipher::EncryptionFormat::Native;
 };
 
 } // namespace vornik::panels

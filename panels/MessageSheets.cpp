@@ -166,6 +166,7 @@ MessageSheets::~MessageSheets()
     // A question still open answers nothing once its asker has gone.
     delete m_replaceQuestion.data();
     delete m_existingResultsQuestion.data();
+    delete m_ageCostQuestion.data();
 }
 
 void MessageSheets::adopt(SheetTag tag, QDialog* sheet)
@@ -330,6 +331,43 @@ void MessageSheets::askAboutExistingResults(qsizetype existing, qsizetype planne
                 question->deleteLater();
                 // Answered once the question has closed, not from inside it.
                 QTimer::singleShot(0, this, [answer, said] { answer(said); });
+            });
+    question->open();
+}
+
+QMessageBox* MessageSheets::ageCostQuestion() const
+{
+    return m_ageCostQuestion.data();
+}
+
+void MessageSheets::askAboutAgeCost(qsizetype files, std::function<void(bool goOn)> answer)
+{
+    // About half a second of scrypt per file at age's work factor.
+    const qsizetype seconds = (files + 1) / 2;
+    auto* question =
+        new QMessageBox(QMessageBox::Question, tr("age Format"),
+                        tr("Encrypting %1 files in the age format takes about %2 seconds more.")
+                            .arg(files)
+                            .arg(seconds),
+                        QMessageBox::NoButton, m_mainWindow);
+    question->setObjectName(QStringLiteral("ageCostQuestion"));
+    question->setInformativeText(
+        tr("The age format has no key shared by several files: the password is stretched for each "
+           "file on its own, which takes about half a second. Vornik's own format stretches it "
+           "once for all of them."));
+    QPushButton* encrypt = question->addButton(tr("&Encrypt All"), QMessageBox::AcceptRole);
+    encrypt->setObjectName(QStringLiteral("encryptAllButton"));
+    QPushButton* cancel = question->addButton(QMessageBox::Cancel);
+    question->setDefaultButton(encrypt);
+    question->setEscapeButton(cancel);
+    question->setWindowModality(Qt::WindowModal);
+    m_ageCostQuestion = question;
+    connect(question, &QMessageBox::finished, this,
+            [this, question, encrypt, answer = std::move(answer)] {
+                const bool goOn = question->clickedButton() == encrypt;
+                question->deleteLater();
+                // Answered once the question has closed, not from inside it.
+                QTimer::singleShot(0, this, [answer, goOn] { answer(goOn); });
             });
     question->open();
 }

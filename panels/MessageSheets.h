@@ -86,9 +86,13 @@ public:
     // A batch, `existing` of whose `planned` results are there already.
     void askAboutExistingResults(qsizetype existing, qsizetype planned,
                                  std::function<void(cipher::ExistingResults)> answer);
+    // Before `files` are encrypted in the age format, which stretches the
+    // password for each file on its own: go on, or not.
+    void askAboutAgeCost(qsizetype files, std::function<void(bool goOn)> answer);
     // The question while it is open, else null.
     QMessageBox* replaceQuestion() const;
     QMessageBox* existingResultsQuestion() const;
+    QMessageBox* ageCostQuestion() const;
     // Once the sheet of the tag has ended, however it was closed, the
     // widget has the keyboard focus (the field the sheet asks to fill in).
     void giveFocusAfter(SheetTag tag, QWidget* widget);
@@ -109,6 +113,7 @@ private:
     std::map<SheetTag, QPointer<QDialog>> m_sheets;
     QPointer<QMessageBox> m_replaceQuestion;
     QPointer<QMessageBox> m_existingResultsQuestion;
+    QPointer<QMessageBox> m_ageCostQuestion;
     std::map<SheetTag, QPointer<QWidget>> m_focusAfter;
 };
 

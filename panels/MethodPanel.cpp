@@ -51,7 +51,7 @@ void MethodPanel::runPipeline(PanelOperation operation, const QList<QWidget*>& h
     PasswordCipher* cipher = m_wiring.cipher;
     session->setCancel([cipher] { cipher->cancel(); });
     session->setDelayedDialog(new BusyDialog(RunFeedback::dialogLine(operation), window()),
-                              m_busyDialogDelay);
+                              defaultBusyDialogDelay);
     const QPointer<MethodPanel> panel(this);
     start(sourceText, [panel, operation, sourceText](const cipher::PipelineResult& result) mutable {
         if (panel)

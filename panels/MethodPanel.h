@@ -64,9 +64,6 @@ public:
     // the run has started; runEnded() follows.
     virtual void perform() = 0;
 
-    // How long a text run lasts before its busy dialog comes up.
-    void setBusyDialogDelay(std::chrono::milliseconds delay) { m_busyDialogDelay = delay; }
-
     // What the panel's Encrypt/Decrypt pop-up has chosen; None for any
     // other item.
     PanelOperation chosenOperation() const;
@@ -117,7 +114,6 @@ private:
 
     const EncryptionMethod m_method;
     Wiring m_wiring;
-    std::chrono::milliseconds m_busyDialogDelay = defaultBusyDialogDelay;
     bool m_wired = false;
 };
 

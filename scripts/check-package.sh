@@ -37,7 +37,7 @@ id=$VORNIK_APPLICATION_ID
 version=$VORNIK_VERSION
 
 needed=(desktop-file-validate appstreamcli mandoc groff update-mime-database
-        update-desktop-database xdg-mime mimetype)
+        update-desktop-database xdg-mime mimetype gio)
 if [ "$mode" = package ]; then
     needed+=(cpack dpkg-deb dpkg lintian)
 fi
@@ -123,12 +123,31 @@ if [ "$mode" = package ]; then
         esac
     done
 
+    case $depends in
+        *python*) fail "the package pulls in no Python: Depends: $depends" ;;
+        *) pass "the package pulls in no Python" ;;
+    esac
+
+    # The Nautilus extension, in a package of its own.
+    nautilus_deb=$work/out/vornik-nautilus_${version}_all.deb
+    if [ -f "$nautilus_deb" ]; then
+        pass "cpack builds vornik-nautilus_${version}_all.deb"
+        same "vornik-nautilus depends on vornik and python3-nautilus" \
+            "$(dpkg-deb --field "$nautilus_deb" Depends)" "vornik (= $version), python3-nautilus"
+    else
+        fail "cpack builds vornik-nautilus_${version}_all.deb"
+        ls "$work/out" | sed 's/^/    /'
+    fi
+
     # Errors and warnings fail; informational tags do not.
     check "lintian reports no error and no warning" \
         lintian --fail-on error,warning --tag-display-limit 0 "$deb"
+    check "lintian reports no error and no warning for vornik-nautilus" \
+        lintian --fail-on error,warning --tag-display-limit 0 "$nautilus_deb"
 
     mkdir -p "$root"
     check "dpkg -x unpacks the package" dpkg -x "$deb" "$root"
+    check "dpkg -x unpacks vornik-nautilus" dpkg -x "$nautilus_deb" "$root"
 else
     if DESTDIR=$root cmake --install "$build" --prefix /usr >"$work/install.log" 2>&1; then
         pass "cmake --install lays out the files"
@@ -149,10 +168,15 @@ mime=$share/mime/packages/$id.xml
 expected=(
     "$usr/bin/vornik" "$usr/libexec/vornik/CRYPT" "$usr/libexec/vornik/SHRED"
     "$usr/lib/vornik/modules/libvornik_sound.so"
-    "$desktop" "$metainfo" "$mime"
+    "$desktop" "$metainfo" "$mime" "$share/dbus-1/services/$id.service"
     "$share/icons/hicolor/scalable/apps/$id.svg"
     "$share/man/man1/vornik.1.gz" "$share/man/man1/CRYPT.1.gz" "$share/man/man1/SHRED.1.gz"
     "$share/doc/vornik/copyright" "$share/doc/vornik/changelog.gz" "$share/doc/vornik/FORMAT.md"
+    "$share/kio/servicemenus/$id.desktop"
+    "$share/nemo/actions/vornik-encrypt.nemo_action" "$share/nemo/actions/vornik-decrypt.nemo_action"
+    "$share/Thunar/sendto/$id-encrypt.desktop" "$share/Thunar/sendto/$id-decrypt.desktop"
+    "$share/nautilus-python/extensions/vornik-nautilus.py"
+    "$share/doc/vornik-nautilus/copyright" "$share/doc/vornik-nautilus/changelog.gz"
 )
 for size in $VORNIK_ICON_SIZES; do
     expected+=("$share/icons/hicolor/${size}x${size}/apps/$id.png")
@@ -224,6 +248,13 @@ same "after -dr the encrypted input is gone" \
 
 # --- Validators -----------------------------------------------------------
 check "desktop-file-validate accepts the desktop entry" desktop-file-validate "$desktop"
+for direction in encrypt decrypt; do
+    check "desktop-file-validate accepts Thunar's $direction entry" \
+        desktop-file-validate "$share/Thunar/sendto/$id-$direction.desktop"
+done
+check "the Nautilus extension compiles" \
+    python3 -c 'import sys; compile(open(sys.argv[1]).read(), sys.argv[1], "exec")' \
+    "$share/nautilus-python/extensions/vornik-nautilus.py"
 # Hints are fine; a warning or an error is not.
 silent "desktop-file-validate has no warning" \
     sh -c 'desktop-file-validate "$1" | grep -E "(error|warning):" || true' sh "$desktop"
@@ -238,6 +269,11 @@ done
 desktop_key() { sed -n "s/^$1=//p" "$desktop"; }
 same "the desktop entry takes files and folders" "$(desktop_key Exec)" "vornik %F"
 same "the desktop entry names the icon by the application id" "$(desktop_key Icon)" "$id"
+same "the desktop entry is started over the session bus" "$(desktop_key DBusActivatable)" "true"
+service=$share/dbus-1/services/$id.service
+same "the D-Bus service file names the application id" "$(sed -n 's/^Name=//p' "$service")" "$id"
+same "the D-Bus service file starts the installed program" "$(sed -n 's/^Exec=//p' "$service")" \
+    "/usr/bin/vornik"
 same "the desktop entry lists the file types" "$(desktop_key MimeType)" \
     "$VORNIK_MIME_TYPE;$VORNIK_AGE_MIME_TYPE;"
 same "the metainfo launches the desktop entry" \
@@ -262,15 +298,43 @@ in_xdg() {
         XDG_CONFIG_DIRS="$xdg/config-dirs" "$@"
 }
 printf 'not encrypted\n' >"$files/plain.txt"
-printf 'Salted__\001\002\003\004\005\006\007\010' >"$files/openssl-format"
+printf 'Salted__\001\002\003\004\005\006\007\010' >"$files/b.tar.enc"
+printf 'Salted__\001\002\003\004\005\006\007\010' >"$files/openssl.crypt"
+printf 'Salted caramel; my PIN is 4711\n' >"$files/caramel"
+printf 'Salted-Vanilla is a flavour\n' >"$files/vanilla"
+printf 'a plain text\n' >"$files/notes.CRYPT"
+{ printf 'Salted-V\r\n'; tail -n +2 "$files/text-form.crypt"; } >"$files/crlf-text-form"
+# filetype FILE: the type as xdg-mime and as GIO (gio info) resolve it, the
+# same or both shown.
+filetype() {
+    local by_xdg by_gio
+    by_xdg=$(in_xdg xdg-mime query filetype "$1")
+    by_gio=$(in_xdg gio info --attributes=standard::content-type "$1" |
+        sed -n 's/^ *standard::content-type: //p')
+    if [ "$by_xdg" = "$by_gio" ]; then echo "$by_xdg"; else echo "xdg-mime $by_xdg, gio $by_gio"; fi
+}
 same "a text-form .crypt file resolves to $VORNIK_MIME_TYPE" \
-    "$(in_xdg xdg-mime query filetype "$files/text-form.crypt")" "$VORNIK_MIME_TYPE"
+    "$(filetype "$files/text-form.crypt")" "$VORNIK_MIME_TYPE"
 same "an encrypted file without the .crypt name resolves by its magic" \
-    "$(in_xdg xdg-mime query filetype "$files/binary-form.bin")" "$VORNIK_MIME_TYPE"
-same "an OpenSSL-format file resolves by its magic" \
-    "$(in_xdg xdg-mime query filetype "$files/openssl-format")" "$VORNIK_MIME_TYPE"
+    "$(filetype "$files/binary-form.bin")" "$VORNIK_MIME_TYPE"
+same "the text form with CRLF line ends and no .crypt name resolves by its magic" \
+    "$(filetype "$files/crlf-text-form")" "$VORNIK_MIME_TYPE"
+same "an OpenSSL-compatible file named .crypt resolves by its name" \
+    "$(filetype "$files/openssl.crypt")" "$VORNIK_MIME_TYPE"
+same "openssl enc output without the .crypt name is not claimed" \
+    "$(filetype "$files/b.tar.enc")" "application/octet-stream"
+same "a text beginning with Salted is not claimed" \
+    "$(filetype "$files/caramel")" "text/plain"
+same "a text beginning with Salted-V and a word is not claimed" \
+    "$(filetype "$files/vanilla")" "text/plain"
+# xdg-mime outside a desktop session asks File::MimeInfo (mimetype), which
+# reads only the old globs list and matches every name in lower case too;
+# GIO and Qt, which the file managers use, honour the case.
+same "the .crypt name is case-sensitive: notes.CRYPT stays text/plain (gio)" \
+    "$(in_xdg gio info --attributes=standard::content-type "$files/notes.CRYPT" |
+        sed -n 's/^ *standard::content-type: //p')" "text/plain"
 same "a plain text stays text/plain" \
-    "$(in_xdg xdg-mime query filetype "$files/plain.txt")" "text/plain"
+    "$(filetype "$files/plain.txt")" "text/plain"
 same "Vornik is the default application for $VORNIK_MIME_TYPE" \
     "$(in_xdg xdg-mime query default "$VORNIK_MIME_TYPE")" "$id.desktop"
 "$crypt" --format age -e 'pass word' "$files/original" >/dev/null

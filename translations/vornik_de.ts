@@ -337,7 +337,7 @@
     </message>
     <message>
         <source>At most 10 operations</source>
-        <translation>Höchstens 10 Rechenschritte</translation>
+        <translation>Höchstens 10 Schritte</translation>
     </message>
     <message>
         <source>The sequence holds at most ten operations</source>
@@ -493,6 +493,26 @@
         <source>Files or folders to encrypt, or to decrypt when every file among them is named *.crypt or *.age. The window opens ready for them: type the password and press Return. Several files or a folder go as one batch.</source>
         <translation>Dateien oder Ordner zum Verschlüsseln, oder zum Entschlüsseln, wenn jede Datei darunter auf .crypt oder .age endet. Das Fenster öffnet sich dafür bereit: Passwort eingeben und die Eingabetaste drücken. Mehrere Dateien oder ein Ordner werden in einem Durchgang bearbeitet.</translation>
     </message>
+    <message>
+        <source>vornik: no display found: set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland), or start it in a desktop session</source>
+        <translation>vornik: keine Anzeige gefunden: DISPLAY (X11) oder WAYLAND_DISPLAY (Wayland) setzen oder in einer Desktop-Sitzung starten</translation>
+    </message>
+    <message>
+        <source>Encrypt the FILEs, whatever their names.</source>
+        <translation>Die angegebenen Dateien verschlüsseln, unabhängig von ihren Namen.</translation>
+    </message>
+    <message>
+        <source>Decrypt the FILEs, whatever their names.</source>
+        <translation>Die angegebenen Dateien entschlüsseln, unabhängig von ihren Namen.</translation>
+    </message>
+    <message>
+        <source>--encrypt and --decrypt exclude each other.</source>
+        <translation>--encrypt und --decrypt schließen einander aus.</translation>
+    </message>
+    <message>
+        <source>--%1 needs at least one FILE.</source>
+        <translation>--%1 braucht mindestens eine Datei (FILE).</translation>
+    </message>
 </context>
 <context>
     <name>vornik::app::AboutDialog</name>
@@ -574,12 +594,12 @@
 <context>
     <name>vornik::app::EncryptionFormatChoice</name>
     <message>
-        <source>Encrypt Texts in the a&amp;ge Format</source>
-        <translation>Texte im a&amp;ge-Format verschlüsseln</translation>
+        <source>Encrypt in the a&amp;ge Format</source>
+        <translation>Im a&amp;ge-Format verschlüsseln</translation>
     </message>
     <message>
-        <source>New encrypted texts are written in the age format, which age and the programs that read it decrypt; decrypting reads either format</source>
-        <translation>Neue verschlüsselte Texte werden im age-Format geschrieben, das age und die Programme, die es lesen, entschlüsseln; beim Entschlüsseln wird jedes der beiden Formate gelesen</translation>
+        <source>Texts and files are encrypted in the age format, which age and the programs that read it decrypt; decrypting reads either format</source>
+        <translation>Texte und Dateien werden im age-Format verschlüsselt, das age und die Programme, die es lesen, entschlüsseln; beim Entschlüsseln wird jedes der beiden Formate gelesen</translation>
     </message>
 </context>
 <context>
@@ -1255,6 +1275,22 @@ Datei: %2</translation>
 </context>
 <context>
     <name>vornik::panels::MessageSheets</name>
+    <message>
+        <source>age Format</source>
+        <translation>age-Format</translation>
+    </message>
+    <message>
+        <source>Encrypting %1 files in the age format takes about %2 seconds more.</source>
+        <translation>%1 Dateien im age-Format zu verschlüsseln dauert etwa %2 Sekunden länger.</translation>
+    </message>
+    <message>
+        <source>The age format has no key shared by several files: the password is stretched for each file on its own, which takes about half a second. Vornik&apos;s own format stretches it once for all of them.</source>
+        <translation>Das age-Format hat keinen Schlüssel, den mehrere Dateien teilen: Das Passwort wird für jede Datei einzeln gestreckt, was etwa eine halbe Sekunde dauert. Vorniks eigenes Format streckt es einmal für alle.</translation>
+    </message>
+    <message>
+        <source>&amp;Encrypt All</source>
+        <translation>Alle &amp;verschlüsseln</translation>
+    </message>
     <message>
         <source>The text could not be encrypted.</source>
         <translation>Der Text konnte nicht verschlüsselt werden.</translation>

@@ -13,7 +13,10 @@
 //                         command has ended, then quit;
 //                         "encrypt, then quit": as "encrypt", then File >
 //                         Quit while the run lives, and "Cancel the Run and
-//                         Quit" in the question that follows
+//                         Quit" in the question that follows;
+//                         "await offer": wait until the window offers files
+//                         (handed over by a later start), print the offer,
+//                         then quit
 //
 // It prints "dumpable N" on standard output when the window is up.
 
@@ -96,6 +99,15 @@ int main(int argc, char* argv[])
                 }
             });
             answer->start(50);
+        } else if (action == QStringLiteral("await offer")) {
+            QObject::connect(
+                controller.fileOnLaunch(), &vornik::app::FileOnLaunch::offered, qApp,
+                [&controller] {
+                    std::printf("offered %s\n",
+                                qPrintable(controller.pendingFileBanner()->messageLabel()->text()));
+                    std::fflush(stdout);
+                    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+                });
         } else if (action == QStringLiteral("encrypt")) {
             vornik::panels::VNByPasswordBox* panel = controller.encryptionByPasswordBox();
             controller.sourceTextView()->setPlainText(qEnvironmentVariable("VORNIK_DRIVER_TEXT"));

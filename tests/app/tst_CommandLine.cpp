@@ -98,6 +98,41 @@ private slots:
         QCOMPARE(request.refusal.isEmpty(), action != Action::Refuse);
     }
 
+    // --encrypt and --decrypt say the direction; without either the names
+    // decide (no direction); they need FILEs and exclude each other.
+    void readsTheDirection_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<Action>("action");
+        QTest::addColumn<int>("direction"); // -1 none, else a CipherDirection
+        const int none = -1;
+        const int encrypt = int(vornik::cipher::CipherDirection::Encrypt);
+        const int decrypt = int(vornik::cipher::CipherDirection::Decrypt);
+        QTest::newRow("no switch") << QStringList{"a.crypt"} << Action::OpenWindow << none;
+        QTest::newRow("--encrypt")
+            << QStringList{"--encrypt", "a.crypt", "b"} << Action::OpenWindow << encrypt;
+        QTest::newRow("--decrypt after the files")
+            << QStringList{"a", "b", "--decrypt"} << Action::OpenWindow << decrypt;
+        QTest::newRow("both") << QStringList{"--encrypt", "--decrypt", "a"} << Action::Refuse
+                              << none;
+        QTest::newRow("--encrypt without a FILE")
+            << QStringList{"--encrypt"} << Action::Refuse << none;
+        QTest::newRow("a file named --decrypt, after --")
+            << QStringList{"--", "--decrypt"} << Action::OpenWindow << none;
+    }
+
+    void readsTheDirection()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(Action, action);
+        QFETCH(int, direction);
+        const LaunchRequest request =
+            vornik::app::readCommandLine(QStringList{QStringLiteral("vornik")} + arguments);
+        QCOMPARE(request.action, action);
+        QCOMPARE(request.direction ? int(*request.direction) : -1, direction);
+        QCOMPARE(request.refusal.isEmpty(), action != Action::Refuse);
+    }
+
     // A command line that cannot be used is refused without a display exactly
     // as on one: status 1, the reason on standard error, no window wanted.
     void refusesWithoutADisplayAsWithOne_data()
@@ -110,6 +145,13 @@ private slots:
         QTest::newRow("an unknown short option beside files")
             << QStringList{QStringLiteral("a"), QStringLiteral("-x"), QStringLiteral("b")}
             << QByteArray("vornik: Unknown option 'x'.\n");
+        QTest::newRow("both directions")
+            << QStringList{QStringLiteral("--decrypt"), QStringLiteral("--encrypt"),
+                           QStringLiteral("a")}
+            << QByteArray("vornik: --encrypt and --decrypt exclude each other.\n");
+        QTest::newRow("a direction and no FILE")
+            << QStringList{QStringLiteral("--decrypt")}
+            << QByteArray("vornik: --decrypt needs at least one FILE.\n");
         QTest::newRow("a toolkit option and an unknown one")
             << QStringList{QStringLiteral("-reverse"), QStringLiteral("--bogus")}
             << QByteArray("vornik: Unknown option 'bogus'.\n");
@@ -133,15 +175,66 @@ private slots:
         }
     }
 
-    // Without help or version the window is wanted, and the same environment
-    // really has no display for it.
-    void theWindowNeedsTheDisplay()
+    // Without help or version the window is wanted; where no display can
+    // be reached, one line says so and how to give one, status 1, whether the
+    // lack is plain from the environment or found by the toolkit.
+    void saysThatNoDisplayWasFound_data()
     {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<QByteArray>("expected");
+        const QByteArray english("vornik: no display found: set DISPLAY (X11) or WAYLAND_DISPLAY "
+                                 "(Wayland), or start it in a desktop session\n");
+        const QStringList nothing{QStringLiteral("QT_QPA_PLATFORM=")};
+        QTest::newRow("no display at all") << QStringList{"letter.txt"} << nothing << english;
+        QTest::newRow("--help-all") << QStringList{"--help-all"} << nothing << english;
+        QTest::newRow("Wayland named, no display")
+            << QStringList() << QStringList{"QT_QPA_PLATFORM=wayland"} << english;
+        QTest::newRow("in German")
+            << QStringList() << QStringList{"QT_QPA_PLATFORM=", "LANG=de_DE.UTF-8"}
+            << QByteArray("vornik: keine Anzeige gefunden");
+        QTest::newRow("an X server that is not running")
+            << QStringList{"letter.txt"} << QStringList{"QT_QPA_PLATFORM=xcb", "DISPLAY=:9999"}
+            << english;
+        QTest::newRow("a Wayland socket that does not exist")
+            << QStringList() << QStringList{"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=none"}
+            << english;
+        QTest::newRow("the German line from the toolkit's failure")
+            << QStringList() << QStringList{"DISPLAY=:9999", "LANG=de_DE.UTF-8"}
+            << QByteArray("vornik: keine Anzeige gefunden");
+    }
+
+    void saysThatNoDisplayWasFound()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, environment);
+        QFETCH(QByteArray, expected);
+        const QTemporaryDir runtime; // with no Wayland socket in it
+        QVERIFY(runtime.isValid());
+        QProcessEnvironment settings = noDisplay();
+        settings.remove(QStringLiteral("DISPLAY"));
+        settings.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        for (const QString& setting : environment) {
+            const QString name = setting.section(u'=', 0, 0);
+            const QString value = setting.section(u'=', 1);
+            if (value.isEmpty())
+                settings.remove(name);
+            else
+                settings.insert(name, value);
+        }
         QProcess vornik;
-        vornik.setProcessEnvironment(noDisplay());
-        vornik.start(QStringLiteral(VORNIK_APPLICATION), QStringList());
+        vornik.setProcessEnvironment(settings);
+        vornik.start(QStringLiteral(VORNIK_APPLICATION), arguments);
         QVERIFY(vornik.waitForFinished(60000));
-        QVERIFY(vornik.exitStatus() != QProcess::NormalExit || vornik.exitCode() != 0);
+        QCOMPARE(vornik.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(vornik.exitCode(), 1);
+        const QByteArray error = vornik.readAllStandardError();
+        QCOMPARE(error.count('\n'), 1);
+        if (expected.endsWith('\n'))
+            QCOMPARE(error, expected);
+        else
+            QVERIFY2(error.startsWith(expected), error.constData());
+        QCOMPARE(vornik.readAllStandardOutput(), QByteArray());
     }
 
 private:

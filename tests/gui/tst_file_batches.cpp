@@ -4,6 +4,7 @@
 // notifications by a recorder.
 
 #include "app/ApplicationController.h"
+#include "app/EncryptionFormatChoice.h"
 #include "app/FileOnLaunch.h"
 #include "panels/DesktopNotifier.h"
 #include "panels/FileChooser.h"
@@ -109,6 +110,8 @@ private slots:
 
     void severalFilesFromTheOpenPanel();
     void aFolderWithSubFolders();
+    void aFolderInTheAgeFormat();
+    void manyFilesInTheAgeFormatAreAskedAboutFirst();
     void aFailingFileDoesNotStopTheOthers();
     void aWrongPasswordLeavesTheFilesOfItsKeyUntried();
     void existingResultsAreAskedAboutOnce_data();
@@ -263,6 +266,70 @@ void FileBatchesTest::aFolderWithSubFolders()
     QVERIFY2(destinationText().contains("Not decrypted, file not written: " + path("tree/a/kept") +
                                         " ("),
              qPrintable(destinationText()));
+}
+
+void FileBatchesTest::aFolderInTheAgeFormat()
+{
+    // The plan (CRYPT --plan) names NAME.age, the run writes it; decrypting
+    // needs no choice.
+    m_controller->encryptionFormatChoice()->choose(vornik::cipher::EncryptionFormat::Age);
+    const QStringList names{"1", "2", "sub/3"};
+    for (const QString& name : names)
+        write("folder/" + name, contentOf(name));
+    write("folder/2.age", "an older result");
+    m_chooser->folder = path("folder");
+    trigger("encryptFolderMenuItem");
+    QTRY_VERIFY_WITH_TIMEOUT(commands()->existingResultsQuestion() &&
+                                 commands()->existingResultsQuestion()->isVisible(),
+                             10000);
+    QCOMPARE(commands()->existingResultsQuestion()->text(),
+             "1 of the 3 files to be written exists already.");
+    QTest::mouseClick(
+        commands()->existingResultsQuestion()->findChild<QPushButton*>("replaceAllButton"),
+        Qt::LeftButton);
+    QVERIFY2(waitForEnd(), qPrintable(whatIsUp()));
+    // The older 2.age is named as encrypted: it is left out, and replaced.
+    QCOMPARE(statusLine(), "Encrypted 3 files, 1 skipped");
+    for (const QString& name : names) {
+        QVERIFY(readFile(path("folder/" + name + ".age")).startsWith("age-encryption.org/v1\n"));
+        QVERIFY(QFile::remove(path("folder/" + name)));
+    }
+    trigger("decryptFolderMenuItem");
+    QVERIFY2(waitForEnd(), qPrintable(whatIsUp()));
+    QCOMPARE(statusLine(), "Decrypted 3 files");
+    for (const QString& name : names)
+        QCOMPARE(readFile(path("folder/" + name)), contentOf(name));
+}
+
+void FileBatchesTest::manyFilesInTheAgeFormatAreAskedAboutFirst()
+{
+    // Eleven files: one scrypt run each, so the window says so first.
+    m_controller->encryptionFormatChoice()->choose(vornik::cipher::EncryptionFormat::Age);
+    QStringList names;
+    for (int i = 1; i <= 11; ++i) {
+        names << QString::number(i);
+        write("many/" + names.last(), contentOf(names.last()));
+    }
+    m_chooser->folder = path("many");
+    for (const bool goOn : {false, true}) {
+        trigger("encryptFolderMenuItem");
+        QTRY_VERIFY_WITH_TIMEOUT(
+            commands()->ageCostQuestion() && commands()->ageCostQuestion()->isVisible(), 10000);
+        QMessageBox* question = commands()->ageCostQuestion();
+        QVERIFY(QTest::qWaitForWindowExposed(question));
+        QCOMPARE(question->text(),
+                 "Encrypting 11 files in the age format takes about 6 seconds more.");
+        QVERIFY(m_ended->isEmpty());
+        if (goOn)
+            QTest::mouseClick(question->findChild<QPushButton*>("encryptAllButton"),
+                              Qt::LeftButton);
+        else
+            QTest::keyClick(question, Qt::Key_Escape);
+        QVERIFY2(waitForEnd(), qPrintable(whatIsUp()));
+        for (const QString& name : names)
+            QCOMPARE(QFile::exists(path("many/" + name + ".age")), goOn);
+    }
+    QCOMPARE(statusLine(), "Encrypted 11 files");
 }
 
 void FileBatchesTest::aFailingFileDoesNotStopTheOthers()

@@ -4,6 +4,7 @@
 // tools where a run must last or misbehave.
 
 #include "app/ApplicationController.h"
+#include "app/EncryptionFormatChoice.h"
 #include "cipher/FileOutcomeText.h"
 #include "panels/FileChooser.h"
 #include "panels/FileCommands.h"
@@ -237,6 +238,7 @@ private slots:
     void theRealOpenPanel_data();
     void theRealOpenPanel();
     void aPasswordWithBlanksAndQuotesAgreesWithCryptRunDirectly();
+    void encryptsInTheAgeFormatWhenChosen();
     void failuresSayWhyAndWriteNothing_data();
     void failuresSayWhyAndWriteNothing();
     void anExistingResultIsReplacedOnlyOnYes_data();
@@ -591,6 +593,31 @@ void FileCommandsTest::theNameDecidesWhatHappens()
             .exitCode,
         0);
     QCOMPARE(readFile(elsewhere.filePath(QStringLiteral("copy"))), plaintext);
+}
+
+void FileCommandsTest::encryptsInTheAgeFormatWhenChosen()
+{
+    m_controller->encryptionFormatChoice()->choose(vornik::cipher::EncryptionFormat::Age);
+    QVERIFY(writeFile(path("notes.txt"), plaintext));
+    m_chooser->answer = path("notes.txt");
+    QVERIFY(runCommand("encrypt"));
+    QCOMPARE(destinationText(), "Encrypted to file: " + path("notes.txt.age") + "\n");
+    QCOMPARE(entriesOf(m_dir->path()), (QStringList{"notes.txt", "notes.txt.age"}));
+    QVERIFY(readFile(path("notes.txt.age")).startsWith("age-encryption.org/v1\n-> scrypt "));
+
+    // CRYPT reads it apart from the window; the window reads it back.
+    QTemporaryDir elsewhere;
+    const QString copy = elsewhere.filePath(QStringLiteral("copy.age"));
+    QVERIFY(QFile::copy(path("notes.txt.age"), copy));
+    QCOMPARE(
+        ToolRun::run(testCrypt(), {"-d", passwordField()->text(), copy}, shredOnlyEnvironment())
+            .exitCode,
+        0);
+    QCOMPARE(readFile(elsewhere.filePath(QStringLiteral("copy"))), plaintext);
+    QVERIFY(QFile::remove(path("notes.txt")));
+    m_chooser->answer = path("notes.txt.age");
+    QVERIFY(runCommand("decrypt"));
+    QCOMPARE(readFile(path("notes.txt")), plaintext);
 }
 
 void FileCommandsTest::emptyPasswordGetsTheSheetAndNoPanel_data()

@@ -20,6 +20,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -30,12 +31,14 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <sys/stat.h>
 
 using vornik::app::ApplicationController;
+using vornik::cipher::CipherDirection;
 using vornik::cipher::ToolPaths;
 using vornik::panels::FileCommands;
 using vornik::panels::PendingFileBanner;
@@ -70,6 +73,9 @@ private slots:
     void severalFilesAreOfferedAsOneBatch();
     void theProgramOffersSeveralFiles();
     void theProgramKeepsTheBytesOfItsFile();
+    void theCommandLineCanSayTheDirection_data();
+    void theCommandLineCanSayTheDirection();
+    void anEncryptActionOnAnEncryptedNameDecryptsNothing();
 
 private:
     QString path(const QString& name) const { return m_dir->filePath(name); }
@@ -465,6 +471,79 @@ void FileOnLaunchTest::theProgramKeepsTheBytesOfItsFile()
     QCOMPARE(::stat((folder + "lat\xe9n.crypt").constData(), &encrypted), 0);
     QVERIFY(!QFile::exists(QFile::decodeName(folder + "lat\xef\xbf\xbdn.crypt")));
     QCOMPARE(readFile(QFile::decodeName(folder + "lat\xef\xbf\xbdn")), lookAlikeContent);
+}
+
+// vornik --encrypt FILE... and --decrypt FILE...: the switch decides the
+// direction, the names only without one.
+void FileOnLaunchTest::theCommandLineCanSayTheDirection_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("offered");
+    const QString folder = QStringLiteral("mixed");
+    // %1: the test's folder.
+    QTest::newRow("--encrypt on a .crypt name")
+        << QStringList{"--encrypt", "letter.txt.crypt"}
+        << QStringLiteral("offered “letter.txt.crypt” was not encrypted: its name says it is "
+                          "encrypted already");
+    QTest::newRow("--decrypt on a folder")
+        << QStringList{"--decrypt", folder}
+        << QStringLiteral("offered 1 file from what was given will be decrypted");
+    QTest::newRow("the names decide without a switch")
+        << QStringList{folder}
+        << QStringLiteral("offered 1 file from what was given will be encrypted");
+    QTest::newRow("--encrypt on several")
+        << QStringList{"--encrypt", "letter.txt", "letter.txt.crypt"}
+        << QStringLiteral("offered 1 file from what was given will be encrypted");
+    QTest::newRow("--decrypt on several")
+        << QStringList{"--decrypt", "letter.txt", "letter.txt.crypt"}
+        << QStringLiteral("offered 1 file from what was given will be decrypted");
+}
+
+void FileOnLaunchTest::theCommandLineCanSayTheDirection()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, offered);
+    QVERIFY(writeFile(path("letter.txt.crypt"), plaintext));
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("mixed")));
+    QVERIFY(writeFile(path("mixed/a.txt"), plaintext));
+    QVERIFY(writeFile(path("mixed/b.txt.crypt"), plaintext));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("C"));
+    environment.remove(QStringLiteral("LANGUAGE"));
+    environment.remove(QStringLiteral("LC_ALL"));
+    environment.insert(QStringLiteral("VORNIK_DRIVER_ACTION"), QStringLiteral("offered"));
+    environment.insert(QStringLiteral("VORNIK_DRIVER_TOOLS"),
+                       QStringLiteral(VORNIK_TEST_TOOLS_DIR));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(m_dir->path());
+    program.start(QStringLiteral(VORNIK_APPLICATION_DRIVER), arguments);
+    QVERIFY2(program.waitForFinished(-1), qPrintable(program.errorString()));
+    QCOMPARE(program.exitCode(), 0);
+    const QString output = QString::fromUtf8(program.readAllStandardOutput());
+    QVERIFY2(output.contains(offered.replace(QStringLiteral("%1"), m_dir->path())),
+             qPrintable(output));
+}
+
+// An "Encrypt" action on x.crypt is refused by its name and never decrypts;
+// the strip says so and offers nothing to confirm.
+void FileOnLaunchTest::anEncryptActionOnAnEncryptedNameDecryptsNothing()
+{
+    QVERIFY(writeFile(path("letter.txt.crypt"), plaintext));
+    QFile::remove(path("letter.txt"));
+    QSignalSpy offered(m_controller->fileOnLaunch(), &vornik::app::FileOnLaunch::offered);
+    m_controller->offerFiles({path("letter.txt.crypt")}, CipherDirection::Encrypt);
+    QVERIFY(!offered.isEmpty() || offered.wait(10000));
+    QVERIFY(banner()->isVisible());
+    QVERIFY2(banner()->messageLabel()->text().contains(
+                 QStringLiteral("its name says it is encrypted already")),
+             qPrintable(banner()->messageLabel()->text()));
+    QVERIFY(!banner()->confirmButton()->isVisible());
+    typePasswordAndPressReturn();
+    QTest::qWait(200);
+    QVERIFY(!QFile::exists(path("letter.txt")));
+    QVERIFY(!QFile::exists(path("letter.txt.crypt.crypt")));
 }
 
 QTEST_MAIN(FileOnLaunchTest)

@@ -224,7 +224,7 @@ void MainWindowTest::fileMenuHoldsItsCommands()
         QStringLiteral("Decrypt File…"),
         QStringLiteral("Encrypt Folder…"),
         QStringLiteral("Decrypt Folder…"),
-        QStringLiteral("Encrypt Texts in the age Format"),
+        QStringLiteral("Encrypt in the age Format"),
         QStringLiteral("Read Numerical Sequence from XML…"),
         QStringLiteral("Write Numerical Sequence to XML…"),
         QStringLiteral("Write Numerical Sequence to Plain Text…"),

@@ -68,8 +68,8 @@ private slots:
     void init();
 
     void aSecondStartLooksAsTheFirstEndedAndNoSecretIsStored();
-    void aPlaceThatNoLongerFitsIsNotUsed_data();
-    void aPlaceThatNoLongerFitsIsNotUsed();
+    void aPlaceThatNoLongerFitsKeepsTheSize_data();
+    void aPlaceThatNoLongerFitsKeepsTheSize();
     void anOfferedFileOpensThePasswordFieldWhateverWasKept();
     void theFormatOfTextsIsKept();
 
@@ -166,32 +166,51 @@ void SettingsTest::aSecondStartLooksAsTheFirstEndedAndNoSecretIsStored()
     QVERIFY(controller.destinationTextView()->document()->isEmpty());
 }
 
-void SettingsTest::aPlaceThatNoLongerFitsIsNotUsed_data()
+void SettingsTest::aPlaceThatNoLongerFitsKeepsTheSize_data()
 {
     QTest::addColumn<QRect>("keptFrame");
+    QTest::addColumn<bool>("maximized");
     const QRect area = availableArea();
     QTest::newRow("on a screen that has gone")
-        << QRect(area.right() + 200, area.top(), area.width() / 2, area.height() / 2);
-    QTest::newRow("larger than the screen") << QRect(area.topLeft(), area.size() * 2);
-    QTest::newRow("partly off the screen") << QRect(area.center(), area.size() * 3 / 4);
+        << QRect(area.right() + 200, area.top(), area.width() / 2, area.height() / 2) << false;
+    QTest::newRow("larger than the screen") << QRect(area.topLeft(), area.size() * 2) << false;
+    // Enlarged at its place until the frame reached past the screen's edge.
+    QTest::newRow("partly off the screen") << QRect(area.center(), area.size() * 3 / 4) << false;
+    QTest::newRow("maximised, partly off the screen")
+        << QRect(area.center(), area.size() * 3 / 4) << true;
 }
 
-void SettingsTest::aPlaceThatNoLongerFitsIsNotUsed()
+void SettingsTest::aPlaceThatNoLongerFitsKeepsTheSize()
 {
     QFETCH(QRect, keptFrame);
+    QFETCH(bool, maximized);
     {
         QSettings kept(SettingsStore::fileName(), QSettings::IniFormat);
         kept.setValue(QStringLiteral("window/frame"), keptFrame);
         kept.setValue(QStringLiteral("window/size"), keptFrame.size());
+        kept.setValue(QStringLiteral("window/maximized"), maximized);
     }
     Start start;
     QVERIFY(window_test::waitUntilActive(start.window()));
-    // Placed as on a first start: within the area, in its middle.
     const QRect area = availableArea();
     QTRY_VERIFY_WITH_TIMEOUT(area.contains(start.window()->frameGeometry()), 5000);
+    if (maximized) {
+        if (window_test::onWayland())
+            QSKIP("sway tiles its windows and maximises none");
+        QTRY_VERIFY_WITH_TIMEOUT(start.window()->isMaximized(), 5000);
+        QCOMPARE(start.window()->normalGeometry().size(), keptFrame.size());
+        return;
+    }
+    // The kept size, made smaller only where the screen is.
+    if (area.contains(QRect(area.topLeft(), keptFrame.size() + QSize(40, 60))))
+        QTRY_COMPARE_WITH_TIMEOUT(start.window()->size(), keptFrame.size(), 5000);
+    else
+        QVERIFY(start.window()->width() > area.width() / 2);
     if (window_test::onWayland())
         QSKIP("On Wayland the compositor places a window, and the window never learns where");
-    QVERIFY(qAbs(start.window()->frameGeometry().center().x() - area.center().x()) <= 1);
+    // In the middle of the area.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        qAbs(start.window()->frameGeometry().center().x() - area.center().x()) <= 1, 5000);
 }
 
 void SettingsTest::anOfferedFileOpensThePasswordFieldWhateverWasKept()

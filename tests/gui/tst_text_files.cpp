@@ -6,6 +6,7 @@
 #include "app/ApplicationController.h"
 #include "app/TextFile.h"
 #include "app/TextFileCommands.h"
+#include "cipher/EncryptedText.h"
 #include "panels/MessageSheets.h"
 #include "panels/RunSession.h"
 #include "panels/TextPipeline.h"
@@ -95,6 +96,7 @@ private slots:
     void aFailedSaveSaysWhyAndWritesNothing();
     void aReplacedFileIsTheOwnersAloneToo();
     void theFoldersVisitedStayOffTheDisk();
+    void anAgeTextIsSuggestedAsAnAgeFile();
 
 private:
     QString path(const QString& name) const { return m_home.filePath(name); }
@@ -316,6 +318,31 @@ void TextFilesTest::theFoldersVisitedStayOffTheDisk()
     QFile stored(settingsFile);
     if (stored.open(QIODevice::ReadOnly))
         QVERIFY2(!stored.readAll().contains("folder-name-to-forget"), qPrintable(settingsFile));
+}
+
+void TextFilesTest::anAgeTextIsSuggestedAsAnAgeFile()
+{
+    // An armored age text is an age file as it is: saved as NAME.age, and
+    // the text decrypted from an opened NAME.age is saved as NAME.
+    vornik::app::TextFileCommands* commands = m_controller->textFileCommands();
+    QVERIFY(commands->openTextFile(QStringLiteral(VORNIK_TEST_DATA_DIR "/age-testkit/README.md")));
+    QFile vector(QStringLiteral(VORNIK_TEST_DATA_DIR "/age-testkit/armor_scrypt"));
+    QVERIFY(vector.open(QIODevice::ReadOnly));
+    const QByteArray content = vector.readAll();
+    const QString armor = QString::fromLatin1(content.mid(content.indexOf("\n\n") + 2));
+    m_controller->destinationTextView()->setPlainText(armor);
+    QCOMPARE(commands->suggestedResultName(), QStringLiteral("README.md.age"));
+
+    QFile note(path(QStringLiteral("note.txt.age")));
+    QVERIFY(note.open(QIODevice::WriteOnly));
+    note.write(armor.toLatin1());
+    note.close();
+    QVERIFY(commands->openTextFile(note.fileName()));
+    m_controller->encryptionByPasswordBox()->encryptionDecryptionPasswordField()->setText(
+        QStringLiteral("password"));
+    perform(QStringLiteral("Decrypt"));
+    QTRY_VERIFY(!vornik::cipher::isEncryptedText(plainTextOf(m_controller->destinationTextView())));
+    QCOMPARE(commands->suggestedResultName(), QStringLiteral("note.txt"));
 }
 
 QTEST_MAIN(TextFilesTest)

@@ -41,7 +41,7 @@
 set -uo pipefail
 
 usage() {
-  echo "usage: run-in-session.sh xcb|wayland|offscreen COMMAND [ARGUMENT...]" >&2
+  echo "usage: run-in-session.sh xcb|wayland|mutter|offscreen COMMAND [ARGUMENT...]" >&2
   exit 2
 }
 [ $# -ge 2 ] || usage
