@@ -115,8 +115,8 @@ void describeCommandLine(QCommandLineParser& parser)
         QStringLiteral("FILE"),
         QCoreApplication::translate(
             "main", "Files or folders to encrypt, or to decrypt when every file among them is "
-                    "named *.crypt. The window opens ready for them: type the password and press "
-                    "Return. Several files or a folder go as one batch."),
+                    "named *.crypt or *.age. The window opens ready for them: type the password "
+                    "and press Return. Several files or a folder go as one batch."),
         QStringLiteral("[FILE...]"));
 }
 

@@ -41,7 +41,7 @@ public:
     // Paths as the file system's bytes (command-line arguments need not be
     // UTF-8); a relative path counts from the current folder. In the
     // direction asked for (vornik --encrypt or --decrypt), or without one:
-    // one file named *.crypt is offered for decryption, any other for
+    // one file named *.crypt or *.age is offered for decryption, any other for
     // encryption; several, or a folder, are offered as a batch
     // (BatchPlan::select says which way and which files). The strip shows
     // once they have been planned.

@@ -22,11 +22,12 @@ QString displayName(const QString& path)
     return QFileInfo(path).fileName();
 }
 
-// An encrypted text's text form holds nothing but printable ASCII and line
-// breaks; anything else after "Salted" is the binary form of a file.
+// An encrypted text's text form (or age's armor) holds nothing but printable
+// ASCII and line breaks; anything else after "Salted", or after the first
+// line of an age file, is the binary form of a file.
 bool isBinaryEncryptedFile(const QByteArray& bytes)
 {
-    if (!bytes.startsWith("Salted"))
+    if (!bytes.startsWith("Salted") && !bytes.startsWith("age-encryption.org/v1\n"))
         return false;
     return std::any_of(bytes.cbegin(), bytes.cend(), [](char c) {
         const auto byte = static_cast<unsigned char>(c);

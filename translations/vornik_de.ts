@@ -490,8 +490,8 @@
         <translation>Ver- und entschlüsselt Texte und Dateien mit einem Passwort.</translation>
     </message>
     <message>
-        <source>Files or folders to encrypt, or to decrypt when every file among them is named *.crypt. The window opens ready for them: type the password and press Return. Several files or a folder go as one batch.</source>
-        <translation>Dateien oder Ordner zum Verschlüsseln, oder zum Entschlüsseln, wenn jede Datei darunter auf .crypt endet. Das Fenster öffnet sich dafür bereit: Passwort eingeben und die Eingabetaste drücken. Mehrere Dateien oder ein Ordner werden in einem Durchgang bearbeitet.</translation>
+        <source>Files or folders to encrypt, or to decrypt when every file among them is named *.crypt or *.age. The window opens ready for them: type the password and press Return. Several files or a folder go as one batch.</source>
+        <translation>Dateien oder Ordner zum Verschlüsseln, oder zum Entschlüsseln, wenn jede Datei darunter auf .crypt oder .age endet. Das Fenster öffnet sich dafür bereit: Passwort eingeben und die Eingabetaste drücken. Mehrere Dateien oder ein Ordner werden in einem Durchgang bearbeitet.</translation>
     </message>
     <message>
         <source>vornik: no display found: set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland), or start it in a desktop session</source>

@@ -211,7 +211,7 @@ void TextFilesTest::aFileReadsAsItsBytesSay_data()
                                                 "e \xdb")
                                   << QStringLiteral("Gr\u00fc\u00dfe \u20ac");
     QTest::newRow("an encrypted text's text form")
-        << QByteArray("Salted_1\nU2FsdGVkX18=\n") << QStringLiteral("Salted_1\nU2FsdGVkX18=\n");
+        << QByteArray("Salted-V\nAgAAAAEA\n") << QStringLiteral("Salted-V\nAgAAAAEA\n");
     QTest::newRow("empty") << QByteArray() << QString();
 }
 
@@ -239,6 +239,8 @@ void TextFilesTest::whatCannotBeATextIsRefusedAndChangesNothing_data()
                                << "too large";
     QTest::newRow("encrypted file") << "binary crypt"
                                     << "Decrypt File";
+    QTest::newRow("age file") << "binary age"
+                              << "Decrypt File";
     QTest::newRow("zero byte") << "zero"
                                << "not a text";
 }
@@ -258,6 +260,10 @@ void TextFilesTest::whatCannotBeATextIsRefusedAndChangesNothing()
         QVERIFY(file.resize(TextFile::maximumBytes + 1));
     } else if (kind == QLatin1String("binary crypt")) {
         QVERIFY(writeBytes(target, QByteArray("Salted__\x01\xff\x80\x10 and more", 22)));
+    } else if (kind == QLatin1String("binary age")) {
+        QVERIFY(writeBytes(target, QByteArray("age-encryption.org/v1\n-> scrypt c2FsdA 18\nbW\n"
+                                              "--- bWFj\n\x01\xff\0\x80",
+                                              58)));
     } else if (kind == QLatin1String("zero")) {
         QVERIFY(writeBytes(target, QByteArray("a text\0with a zero byte", 23)));
     }
