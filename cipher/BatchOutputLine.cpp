@@ -8,8 +8,38 @@ namespace vornik::cipher {
 
 namespace {
 
-// A non-negative decimal number of at most 18 digits (it fits in 64 bits).
-std::optional<qint64> decimal(QByteArrayView digits)
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+std::optional<BatchOutputLine> twoNumbers(BatchOutputLine::Kind kind, QByteArrayView rest,
+                                          bool nameFollows)
+{
+    const QList<QByteArrayView> parts = BatchOutputLine::fields(rest, nameFollows ? 2 : 1);
+    if (parts.size() != (nameFollows ? 3 : 2))
+        return std::nullopt;
+    const auto first = BatchOutputLine::decimal(parts.at(0));
+    const auto second = BatchOutputLine::decimal(parts.at(1));
+    if (!first || !second)
+        return std::nullopt;
+    return BatchOutputLine{kind, *first, *second, {}, {}};
+}
+
+bool is(QByteArrayView keyword, std::string_view expected)
+{
+    return keyword == QByteArrayView(expected.data(), qsizetype(expected.size()));
+}
+
+} // namespace
+
+std::optional<qint64> BatchOutputLine::decimal(QByteArrayView digits)
 {
     if (digits.isEmpty() || digits.size() > 18)
         return std::nullopt;
@@ -22,19 +52,7 @@ std::optional<qint64> decimal(QByteArrayView digits)
     return value;
 }
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-// The line cut at its first `count` spaces; the last field keeps the rest.
-QList<QByteArrayView> fields(QByteArrayView line, int count)
+QList<QByteArrayView> BatchOutputLine::fields(QByteArrayView line, int count)
 {
     QList<QByteArrayView> parts;
     while (count-- > 0) {
@@ -48,26 +66,7 @@ QList<QByteArrayView> fields(QByteArrayView line, int count)
     return parts;
 }
 
-std::optional<BatchOutputLine> twoNumbers(BatchOutputLine::Kind kind, QByteArrayView rest,
-                                          bool nameFollows)
-{
-    const QList<QByteArrayView> parts = fields(rest, nameFollows ? 2 : 1);
-    if (parts.size() != (nameFollows ? 3 : 2))
-        return std::nullopt;
-    const auto first = decimal(parts.at(0));
-    const auto second = decimal(parts.at(1));
-    if (!first || !second)
-        return std::nullopt;
-    return BatchOutputLine{kind, *first, *second, {}, {}};
-}
-
-bool is(QByteArrayView keyword, std::string_view expected)
-{
-    return keyword == QByteArrayView(expected.data(), qsizetype(expected.size()));
-}
-
-// An escaped name exactly as CRYPT writes it, and its bytes.
-std::optional<QByteArray> name(QByteArrayView escaped)
+std::optional<QByteArray> BatchOutputLine::name(QByteArrayView escaped)
 {
     const auto bytes =
         crypt::protocol::unescapeName(std::string_view(escaped.data(), size_t(escaped.size())));
@@ -75,8 +74,6 @@ std::optional<QByteArray> name(QByteArrayView escaped)
         return std::nullopt;
     return QByteArray(bytes->data(), qsizetype(bytes->size()));
 }
-
-} // namespace
 
 std::optional<BatchOutputLine> BatchOutputLine::parse(QByteArrayView line)
 {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 
 namespace vornik::cipher {
@@ -35,6 +36,15 @@ struct BatchOutputLine
     static std::optional<BatchOutputLine> parse(QByteArrayView line);
     // The bytes behind CRYPT's escaped form: "\\" and "\xHH" undone.
     static QByteArray unescape(QByteArrayView escaped);
+
+    // The pieces every line of CRYPT's is made of, for each reader of them:
+    // the line cut at its first `count` spaces (the last field keeps the
+    // rest); a non-negative decimal number of at most 18 digits; a name
+    // exactly as CRYPT escapes it, as its bytes (nothing for a form it never
+    // writes, or an empty name).
+    static QList<QByteArrayView> fields(QByteArrayView line, int count);
+    static std::optional<qint64> decimal(QByteArrayView digits);
+    static std::optional<QByteArray> name(QByteArrayView escaped);
 };
 
 } // namespace vornik::cipher

@@ -26,34 +26,6 @@ namespace protocol = crypt::protocol;
 // How long one wait for CRYPT's output lasts before Cancel is looked at.
 constexpr int pollMilliseconds = 50;
 
-std::optional<qint64> decimal(QByteArrayView digits)
-{
-    if (digits.isEmpty() || digits.size() > 18)
-        return std::nullopt;
-    qint64 value = 0;
-    for (const char c : digits) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
-
-// The line cut at its first `count` spaces; the last field keeps the rest.
-QList<QByteArrayView> fields(QByteArrayView line, int count)
-{
-    QList<QByteArrayView> parts;
-    while (count-- > 0) {
-        const qsizetype space = line.indexOf(' ');
-        if (space < 0)
-            break;
-        parts << line.first(space);
-        line = line.sliced(space + 1);
-    }
-    parts << line;
-    return parts;
-}
-
 std::string_view viewOf(QByteArrayView bytes)
 {
     return {bytes.data(), size_t(bytes.size())};
@@ -71,15 +43,6 @@ std::optional<DestinationState> stateOf(QByteArrayView word)
     return std::nullopt;
 }
 
-// A name as CRYPT escapes it; nothing for a form it never writes.
-std::optional<QByteArray> nameOf(QByteArrayView escaped)
-{
-    const std::optional<std::string> bytes = protocol::unescapeName(viewOf(escaped));
-    if (!bytes || bytes->empty())
-        return std::nullopt;
-    return QByteArray(bytes->data(), qsizetype(bytes->size()));
-}
-
 QString reasonOf(const CipherRunFailure& failure)
 {
     return failureReason(failure.kind, CipherSubject::File, failure.detail);
@@ -95,24 +58,24 @@ std::optional<PlanLine> PlanLine::parse(QByteArrayView line)
     const std::string_view keyword = viewOf(line.first(space));
     const QByteArrayView rest = line.sliced(space + 1);
     if (keyword == protocol::kPlanLine) {
-        const QList<QByteArrayView> parts = fields(rest, 3);
+        const QList<QByteArrayView> parts = BatchOutputLine::fields(rest, 3);
         if (parts.size() != 4)
             return std::nullopt;
-        const auto place = decimal(parts.at(0));
-        const auto name = nameOf(parts.at(1));
-        const auto destination = nameOf(parts.at(2));
+        const auto place = BatchOutputLine::decimal(parts.at(0));
+        const auto name = BatchOutputLine::name(parts.at(1));
+        const auto destination = BatchOutputLine::name(parts.at(2));
         const auto state = stateOf(parts.at(3));
         if (!place || *place == 0 || !name || !destination || !state)
             return std::nullopt;
         return PlanLine{*place, *name, *destination, *state, 0, {}};
     }
     if (keyword == protocol::kFailedLine) {
-        const QList<QByteArrayView> parts = fields(rest, 3);
+        const QList<QByteArrayView> parts = BatchOutputLine::fields(rest, 3);
         if (parts.size() < 3)
             return std::nullopt;
-        const auto place = decimal(parts.at(0));
-        const auto status = decimal(parts.at(1));
-        const auto name = nameOf(parts.at(2));
+        const auto place = BatchOutputLine::decimal(parts.at(0));
+        const auto status = BatchOutputLine::decimal(parts.at(1));
+        const auto name = BatchOutputLine::name(parts.at(2));
         if (!place || *place == 0 || !status || *status == 0 || *status > 255 || !name)
             return std::nullopt;
         // The reason keeps its spaces and UTF-8; anything else is escaped.
