@@ -74,10 +74,12 @@ void FileCommandFlow::planned(const BatchPlan& plan)
         m_host->askAboutAgeCost(report.planned.size(), [self = QPointer(this), report](bool goOn) {
             if (!self)
                 return;
-            if (goOn)
+            if (goOn) {
                 self->askAndRun(report);
-            else
-                self->end();
+                return;
+            }
+            self->m_host->say(FileOutcomeText::cancelledBeforeRun(report.direction));
+            self->end();
         });
         return;
     }
@@ -190,6 +192,7 @@ void FileCommandFlow::askAndRun(const BatchReport& plan)
             if (!self)
                 return;
             if (answer == ExistingResults::Cancel) {
+                self->m_host->say(FileOutcomeText::cancelledBeforeRun(plan.direction));
                 self->end();
                 return;
             }

@@ -406,8 +406,9 @@ void FileBatchesTest::existingResultsAreAskedAboutOnce_data()
     QTest::newRow("Return: the default skips")
         << "return" << true << false << "Encrypted 3 files, 4 skipped";
     QTest::newRow("Replace All") << "replace" << true << true << "Encrypted 5 files, 2 skipped";
-    QTest::newRow("Cancel") << "cancel" << false << false << "";
-    QTest::newRow("Escape cancels") << "escape" << false << false << "";
+    QTest::newRow("Cancel") << "cancel" << false << false << "Cancelled: no file was encrypted";
+    QTest::newRow("Escape cancels")
+        << "escape" << false << false << "Cancelled: no file was encrypted";
 }
 
 void FileBatchesTest::existingResultsAreAskedAboutOnce()
@@ -458,9 +459,8 @@ void FileBatchesTest::existingResultsAreAskedAboutOnce()
         else
             QCOMPARE(QFileInfo::exists(result) && readFile(result) != older, runs);
     }
-    if (runs)
-        QCOMPARE(statusLine(), status);
-    else
+    QCOMPARE(statusLine(), status);
+    if (!runs)
         QCOMPARE(destinationText(), before);
 }
 
