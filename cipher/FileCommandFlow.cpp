@@ -164,9 +164,12 @@ bool FileCommandFlow::refusedOneFile(const BatchPlan& plan)
 void FileCommandFlow::askAndRun(const BatchReport& plan)
 {
     QList<qsizetype> existing;
+    QByteArrayList existingDestinations;
     for (qsizetype i = 0; i < plan.planned.size(); ++i) {
-        if (plan.planned.at(i).state == DestinationState::Exists)
+        if (plan.planned.at(i).state == DestinationState::Exists) {
             existing << i;
+            existingDestinations << plan.planned.at(i).destination;
+        }
     }
     if (existing.isEmpty()) {
         run(plan);
@@ -187,7 +190,7 @@ void FileCommandFlow::askAndRun(const BatchReport& plan)
         return;
     }
     m_host->askAboutExistingResults(
-        existing.size(), plan.planned.size(),
+        existingDestinations, plan.planned.size(),
         [self = QPointer(this), plan, existing](ExistingResults answer) {
             if (!self)
                 return;

@@ -1411,6 +1411,14 @@ Datei: %2</translation>
         <source>&amp;Skip Existing</source>
         <translation>Vorhandene &amp;überspringen</translation>
     </message>
+    <message>
+        <source>and 1 more</source>
+        <translation>und 1 weitere</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>und %1 weitere</translation>
+    </message>
 </context>
 <context>
     <name>vornik::panels::OpenPanelFileChooser</name>

@@ -434,6 +434,7 @@ void FileBatchesTest::existingResultsAreAskedAboutOnce()
     // A click before the window system shows it goes nowhere.
     QVERIFY(QTest::qWaitForWindowExposed(question));
     QCOMPARE(question->text(), "2 of the 5 files to be written exist already.");
+    QCOMPARE(question->detailedText(), path("d/2.crypt") + '\n' + path("d/4.crypt"));
     QCOMPARE(question->windowModality(), Qt::WindowModal);
     auto* skip = question->findChild<QPushButton*>("skipExistingButton");
     auto* replace = question->findChild<QPushButton*>("replaceAllButton");
