@@ -108,6 +108,9 @@ bool TextFileCommands::openTextFile(const QString& path)
     const TextFile::Read read = TextFile::read(path);
     if (!read.text) {
         m_wiring.sheets->presentFailure(panels::FailedAction::OpenTextFile, read.failure);
+        // The source view keeps its text; the line of an earlier command goes.
+        m_wiring.window->statusBar()->showMessage(
+            tr("“%1” was not opened").arg(QFileInfo(path).fileName()));
         return false;
     }
     panels::replaceWholeText(m_wiring.sourceTextView, *read.text);
@@ -125,6 +128,8 @@ bool TextFileCommands::saveResultTo(const QString& path)
         m_wiring.sheets->presentFailure(
             panels::FailedAction::SaveResult,
             tr("The result was not saved to “%1”: %2.").arg(QFileInfo(path).fileName(), *failure));
+        m_wiring.window->statusBar()->showMessage(
+            tr("The result was not saved to “%1”").arg(QFileInfo(path).fileName()));
         return false;
     }
     m_wiring.window->statusBar()->showMessage(

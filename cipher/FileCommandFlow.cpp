@@ -74,10 +74,12 @@ void FileCommandFlow::planned(const BatchPlan& plan)
         m_host->askAboutAgeCost(report.planned.size(), [self = QPointer(this), report](bool goOn) {
             if (!self)
                 return;
-            if (goOn)
+            if (goOn) {
                 self->askAndRun(report);
-            else
-                self->end();
+                return;
+            }
+            self->m_host->say(FileOutcomeText::cancelledBeforeRun(report.direction));
+            self->end();
         });
         return;
     }
@@ -162,9 +164,12 @@ bool FileCommandFlow::refusedOneFile(const BatchPlan& plan)
 void FileCommandFlow::askAndRun(const BatchReport& plan)
 {
     QList<qsizetype> existing;
+    QByteArrayList existingDestinations;
     for (qsizetype i = 0; i < plan.planned.size(); ++i) {
-        if (plan.planned.at(i).state == DestinationState::Exists)
+        if (plan.planned.at(i).state == DestinationState::Exists) {
             existing << i;
+            existingDestinations << plan.planned.at(i).destination;
+        }
     }
     if (existing.isEmpty()) {
         run(plan);
@@ -185,11 +190,12 @@ void FileCommandFlow::askAndRun(const BatchReport& plan)
         return;
     }
     m_host->askAboutExistingResults(
-        existing.size(), plan.planned.size(),
+        existingDestinations, plan.planned.size(),
         [self = QPointer(this), plan, existing](ExistingResults answer) {
             if (!self)
                 return;
             if (answer == ExistingResults::Cancel) {
+                self->m_host->say(FileOutcomeText::cancelledBeforeRun(plan.direction));
                 self->end();
                 return;
             }

@@ -56,7 +56,9 @@ public:
         // Questions: each answer comes once, later, from the event loop.
         virtual void askToReplace(const QByteArray& destination,
                                   std::function<void(bool replace)> answer) = 0;
-        virtual void askAboutExistingResults(qsizetype existing, qsizetype planned,
+        // existing: the results that are there already, as the file system
+        // names them, in the plan's order; planned: how many are to be written.
+        virtual void askAboutExistingResults(const QByteArrayList& existing, qsizetype planned,
                                              std::function<void(ExistingResults)> answer) = 0;
         // Before many files are encrypted in the age format (one scrypt
         // run each): go on, or not. A host without the question goes on.

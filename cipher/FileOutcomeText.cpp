@@ -309,6 +309,12 @@ QString FileOutcomeText::planningCancelled()
     return tr("Cancelled: nothing was encrypted or decrypted");
 }
 
+QString FileOutcomeText::cancelledBeforeRun(CipherDirection direction)
+{
+    return direction == CipherDirection::Encrypt ? tr("Cancelled: no file was encrypted")
+                                                 : tr("Cancelled: no file was decrypted");
+}
+
 QString FileOutcomeText::noPassword(std::optional<CipherDirection> direction)
 {
     if (!direction)

@@ -50,6 +50,8 @@ public:
     static QString passwordMethodChosen();
     static QString noneChosen(CipherDirection direction);
     static QString planningCancelled();
+    // A question before the run was answered with Cancel.
+    static QString cancelledBeforeRun(CipherDirection direction);
     static QString notThere(CipherDirection direction, const QByteArray& source);
     static QString alreadyEncrypted(const QByteArray& source);
     static FileStatusLines alreadyEncryptedLines(const QByteArray& source);

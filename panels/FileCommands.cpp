@@ -239,13 +239,17 @@ void FileCommands::askAboutAgeCost(qsizetype files, std::function<void(bool goOn
         });
 }
 
-void FileCommands::askAboutExistingResults(qsizetype existing, qsizetype planned,
+void FileCommands::askAboutExistingResults(const QByteArrayList& existing, qsizetype planned,
                                            std::function<void(cipher::ExistingResults)> answer)
 {
     removeProgressDialog();
     m_wiring.session->setWaitingForUser(true);
+    QStringList shown;
+    shown.reserve(existing.size());
+    for (const QByteArray& destination : existing)
+        shown << cipher::shownFileName(destination);
     m_wiring.sheets->askAboutExistingResults(
-        existing, planned,
+        shown, planned,
         [self = QPointer(this), answer = std::move(answer)](cipher::ExistingResults said) {
             if (!self)
                 return;

@@ -119,7 +119,7 @@ private:
     // cipher::FileCommandFlow::Host
     void askToReplace(const QByteArray& destination,
                       std::function<void(bool replace)> answer) override;
-    void askAboutExistingResults(qsizetype existing, qsizetype planned,
+    void askAboutExistingResults(const QByteArrayList& existing, qsizetype planned,
                                  std::function<void(cipher::ExistingResults)> answer) override;
     void askAboutAgeCost(qsizetype files, std::function<void(bool goOn)> answer) override;
     void planningStarts(const QString& description) override;

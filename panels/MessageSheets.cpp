@@ -7,6 +7,7 @@
 #include "ui_FailureSheet.h"
 #include "ui_NotEncryptedSheet.h"
 
+#include <algorithm>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QBoxLayout>
@@ -301,9 +302,10 @@ void MessageSheets::askToReplace(const QString& destination,
     question->open();
 }
 
-void MessageSheets::askAboutExistingResults(qsizetype existing, qsizetype planned,
+void MessageSheets::askAboutExistingResults(const QStringList& existingPaths, qsizetype planned,
                                             std::function<void(cipher::ExistingResults)> answer)
 {
+    const qsizetype existing = existingPaths.size();
     const QString text =
         existing == 1
             ? tr("1 of the %1 files to be written exists already.").arg(planned)
@@ -314,6 +316,14 @@ void MessageSheets::askAboutExistingResults(qsizetype existing, qsizetype planne
     question->setInformativeText(
         tr("Skip Existing leaves those files as they are. Replace All replaces each one only once "
            "its new file has been written completely."));
+    // The files themselves, one a line: the first few, then how many more.
+    QStringList named = existingPaths.first(std::min(existing, namedExistingResults));
+    const qsizetype more = existing - named.size();
+    if (more == 1)
+        named << tr("and 1 more");
+    else if (more > 1)
+        named << tr("and %1 more").arg(more);
+    question->setDetailedText(named.join(QLatin1Char('\n')));
     QPushButton* replace = question->addButton(tr("&Replace All"), QMessageBox::DestructiveRole);
     replace->setObjectName(QStringLiteral("replaceAllButton"));
     QPushButton* skip = question->addButton(tr("&Skip Existing"), QMessageBox::AcceptRole);

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 class QDialog;
 class QMessageBox;
@@ -83,8 +84,9 @@ public:
     // answer is the default, and Escape gives it.
     // One file's result, destination (its path as shown) being there already.
     void askToReplace(const QString& destination, std::function<void(bool replace)> answer);
-    // A batch, `existing` of whose `planned` results are there already.
-    void askAboutExistingResults(qsizetype existing, qsizetype planned,
+    // A batch, `existing` of whose `planned` results are there already
+    // (their paths as shown); the details name the first few of them.
+    void askAboutExistingResults(const QStringList& existing, qsizetype planned,
                                  std::function<void(cipher::ExistingResults)> answer);
     // Before `files` are encrypted in the age format, which stretches the
     // password for each file on its own: go on, or not.
@@ -93,6 +95,8 @@ public:
     QMessageBox* replaceQuestion() const;
     QMessageBox* existingResultsQuestion() const;
     QMessageBox* ageCostQuestion() const;
+    // How many existing results the question's details name before "and N more".
+    static constexpr qsizetype namedExistingResults = 5;
     // Once the sheet of the tag has ended, however it was closed, the
     // widget has the keyboard focus (the field the sheet asks to fill in).
     void giveFocusAfter(SheetTag tag, QWidget* widget);

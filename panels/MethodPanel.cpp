@@ -40,6 +40,12 @@ void MethodPanel::chooseOperation(PanelOperation operation)
     selectOperation(operationPopUp(), operation);
 }
 
+void MethodPanel::refuse(PanelOperation operation, SheetTag refusal)
+{
+    m_wiring.sheets->present(refusal);
+    m_wiring.session->showStatus(RunFeedback::refusedLine(operation, refusal));
+}
+
 void MethodPanel::runPipeline(PanelOperation operation, const QList<QWidget*>& held,
                               QString sourceText, const StartRun& start)
 {

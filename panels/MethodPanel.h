@@ -104,6 +104,11 @@ protected:
     // does nothing.
     bool isPerforming() const;
 
+    // A perform refused before any run: the sheet of the tag, and the
+    // status bar's line saying that nothing was done, in place of the line
+    // an earlier run left there.
+    void refuse(PanelOperation operation, SheetTag refusal);
+
 signals:
     // A run this panel started has ended and its result is shown.
     void runEnded();

@@ -33,6 +33,20 @@ QString failureSummary(cipher::CipherFailure failure)
     return RunFeedback::tr("the cipher program failed");
 }
 
+// "Nothing was encrypted: " and the reason.
+QString nothingDone(PanelOperation operation, const QString& reason)
+{
+    switch (operation) {
+    case PanelOperation::Encrypt:
+        return RunFeedback::tr("Nothing was encrypted: %1").arg(reason);
+    case PanelOperation::Decrypt:
+        return RunFeedback::tr("Nothing was decrypted: %1").arg(reason);
+    case PanelOperation::None:
+        break;
+    }
+    return RunFeedback::tr("Nothing was encrypted or decrypted: %1").arg(reason);
+}
+
 } // namespace
 
 QString RunFeedback::runningLine(PanelOperation operation)
@@ -64,6 +78,30 @@ QString RunFeedback::outcomeLine(PanelOperation operation, const cipher::Pipelin
     for (const QString& warning : result.warnings)
         line += tr("; warning: %1").arg(warning);
     return line;
+}
+
+QString RunFeedback::refusedLine(PanelOperation operation, SheetTag refusal)
+{
+    switch (refusal) {
+    case SheetTag::EmptyPassword:
+        return nothingDone(operation, tr("no password has been typed"));
+    case SheetTag::EmptyNumericalSequence:
+        return nothingDone(operation, tr("the numerical sequence has no operation"));
+    case SheetTag::EmptySourceText:
+        return nothingDone(operation, tr("the source text is empty"));
+    case SheetTag::AlreadyEncrypted:
+        return nothingDone(operation, tr("the source text is encrypted already"));
+    case SheetTag::NotEncrypted:
+        return nothingDone(operation, tr("the source text is not an encrypted text"));
+    case SheetTag::Failure:
+        break;
+    }
+    return nothingDone(operation, tr("the run was refused"));
+}
+
+QString RunFeedback::noSequencePasswordLine(PanelOperation operation)
+{
+    return nothingDone(operation, tr("the numerical sequence gives no password"));
 }
 
 } // namespace vornik::panels

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cipher/PipelineResult.h"
+#include "panels/MessageSheets.h"
 #include "panels/PanelRules.h"
 
 #include <QCoreApplication>
@@ -25,6 +26,12 @@ public:
     // sourceText is the text the run worked on.
     static QString outcomeLine(PanelOperation operation, const cipher::PipelineResult& result,
                                const QString& sourceText);
+    // The status line when a sheet of the tag refused the run: "Nothing
+    // was encrypted: no password has been typed". It replaces the line of
+    // an earlier run, which would otherwise look like this one's outcome.
+    static QString refusedLine(PanelOperation operation, SheetTag refusal);
+    // The status line when the numerical sequence gave no password.
+    static QString noSequencePasswordLine(PanelOperation operation);
 };
 
 } // namespace vornik::panels

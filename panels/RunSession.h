@@ -67,7 +67,8 @@ public:
     // ordinary cursor; the busy cursor again once it works on.
     void setWaitingForUser(bool waiting);
 
-    // A line in the status bar while the run lives ("3 of 12 files…").
+    // A line in the status bar while the run lives ("3 of 12 files…"), or
+    // between runs (why a perform was refused).
     void showStatus(const QString& line);
 
     // Ends the run: the dialog goes, controls, commands and the focus come

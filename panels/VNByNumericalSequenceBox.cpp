@@ -4,6 +4,8 @@
 #include "panels/MessageSheets.h"
 #include "panels/PanelRules.h"
 #include "panels/PasswordCipher.h"
+#include "panels/RunFeedback.h"
+#include "panels/RunSession.h"
 #include "panels/ShownName.h"
 #include "panels/SystemBeep.h"
 #include "panels/TextPipeline.h"
@@ -331,14 +333,14 @@ void VNByNumericalSequenceBox::performEncryptDecryptByNumericalSequence()
         return;
 
     const Wiring& window = wiring();
+    const PanelOperation operation = chosenOperation();
     if (m_tableModel->rowCount() == 0) {
-        window.sheets->present(SheetTag::EmptyNumericalSequence);
+        refuse(operation, SheetTag::EmptyNumericalSequence);
         return;
     }
-    const PanelOperation operation = chosenOperation();
     QString sourceText = plainTextOf(window.sourceTextView);
     if (const auto refusal = sourceTextRefusal(operation, sourceText)) {
-        window.sheets->present(*refusal);
+        refuse(operation, *refusal);
         return;
     }
 
@@ -348,6 +350,7 @@ void VNByNumericalSequenceBox::performEncryptDecryptByNumericalSequence()
         sequence::sequencePassword(m_ui->startingNumberStepper->value(), m_tableModel->list());
     if (!password.password) {
         window.sheets->presentFailure(FailedAction::DerivePassword, password.error->message());
+        window.session->showStatus(RunFeedback::noSequencePasswordLine(operation));
         return;
     }
 

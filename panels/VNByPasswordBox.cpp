@@ -95,14 +95,14 @@ void VNByPasswordBox::performEncryptDecryptByPassword()
 
     const Wiring& window = wiring();
     const QString password = m_form->encryptionDecryptionPasswordField->text();
+    const PanelOperation operation = chosenOperation();
     if (password.isEmpty()) {
-        window.sheets->present(SheetTag::EmptyPassword);
+        refuse(operation, SheetTag::EmptyPassword);
         return;
     }
-    const PanelOperation operation = chosenOperation();
     QString sourceText = plainTextOf(window.sourceTextView);
     if (const auto refusal = sourceTextRefusal(operation, sourceText)) {
-        window.sheets->present(*refusal);
+        refuse(operation, *refusal);
         return;
     }
     if (operation == PanelOperation::None)

@@ -166,11 +166,12 @@ mime=$share/mime/packages/$id.xml
 
 # --- Files ----------------------------------------------------------------
 expected=(
-    "$usr/bin/vornik" "$usr/libexec/vornik/CRYPT" "$usr/libexec/vornik/SHRED"
+    "$usr/bin/vornik" "$usr/bin/vornik-crypt" "$usr/libexec/vornik/CRYPT" "$usr/libexec/vornik/SHRED"
     "$usr/lib/vornik/modules/libvornik_sound.so"
     "$desktop" "$metainfo" "$mime" "$share/dbus-1/services/$id.service"
     "$share/icons/hicolor/scalable/apps/$id.svg"
     "$share/man/man1/vornik.1.gz" "$share/man/man1/CRYPT.1.gz" "$share/man/man1/SHRED.1.gz"
+    "$share/man/man1/vornik-crypt.1.gz"
     "$share/doc/vornik/copyright" "$share/doc/vornik/changelog.gz" "$share/doc/vornik/FORMAT.md"
     "$share/kio/servicemenus/$id.desktop"
     "$share/nemo/actions/vornik-encrypt.nemo_action" "$share/nemo/actions/vornik-decrypt.nemo_action"
@@ -222,6 +223,10 @@ case $needed_by_module in
     *) fail "the sound module links Qt Multimedia: $needed_by_module" ;;
 esac
 same "CRYPT --version" "$("$crypt" --version 2>&1)" "CRYPT $version"
+same "vornik-crypt on the PATH is a relative link to CRYPT" \
+    "$(readlink "$usr/bin/vornik-crypt")" "../libexec/vornik/CRYPT"
+same "vornik-crypt --version" "$("$usr/bin/vornik-crypt" --version 2>&1)" "CRYPT $version"
+same "vornik-crypt(1) is CRYPT(1)" "$(readlink "$share/man/man1/vornik-crypt.1.gz")" "CRYPT.1.gz"
 
 # A round trip at the installed cost, in both forms; the r forms remove
 # their input with the installed SHRED.

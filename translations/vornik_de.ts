@@ -834,6 +834,14 @@
         <source>text</source>
         <translation>Text</translation>
     </message>
+    <message>
+        <source>“%1” was not opened</source>
+        <translation>„%1“ wurde nicht geöffnet</translation>
+    </message>
+    <message>
+        <source>The result was not saved to “%1”</source>
+        <translation>Das Ergebnis wurde nicht in „%1“ gespeichert</translation>
+    </message>
 </context>
 <context>
     <name>vornik::cipher::CipherFailure</name>
@@ -1166,7 +1174,7 @@ Datei: %2</translation>
     </message>
     <message>
         <source>Nothing was encrypted or decrypted: %1</source>
-        <translation>Nichts wurde verschlüsselt oder entschlüsselt: %1</translation>
+        <translation>Es wurde nichts ver- oder entschlüsselt: %1</translation>
     </message>
     <message>
         <source>Not encrypted: %1 (%2)</source>
@@ -1211,6 +1219,14 @@ Datei: %2</translation>
     <message>
         <source>Decryption finished with failures</source>
         <translation>Entschlüsselung beendet, mit Fehlern</translation>
+    </message>
+    <message>
+        <source>Cancelled: no file was encrypted</source>
+        <translation>Abgebrochen: Es wurde keine Datei verschlüsselt</translation>
+    </message>
+    <message>
+        <source>Cancelled: no file was decrypted</source>
+        <translation>Abgebrochen: Es wurde keine Datei entschlüsselt</translation>
     </message>
 </context>
 <context>
@@ -1395,6 +1411,14 @@ Datei: %2</translation>
         <source>&amp;Skip Existing</source>
         <translation>Vorhandene &amp;überspringen</translation>
     </message>
+    <message>
+        <source>and 1 more</source>
+        <translation>und 1 weitere</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>und %1 weitere</translation>
+    </message>
 </context>
 <context>
     <name>vornik::panels::OpenPanelFileChooser</name>
@@ -1571,6 +1595,46 @@ Datei: %2</translation>
     <message>
         <source>Encrypting the text…</source>
         <translation>Der Text wird verschlüsselt…</translation>
+    </message>
+    <message>
+        <source>Nothing was encrypted: %1</source>
+        <translation>Es wurde nichts verschlüsselt: %1</translation>
+    </message>
+    <message>
+        <source>Nothing was decrypted: %1</source>
+        <translation>Es wurde nichts entschlüsselt: %1</translation>
+    </message>
+    <message>
+        <source>Nothing was encrypted or decrypted: %1</source>
+        <translation>Es wurde nichts ver- oder entschlüsselt: %1</translation>
+    </message>
+    <message>
+        <source>no password has been typed</source>
+        <translation>Es wurde kein Passwort eingegeben</translation>
+    </message>
+    <message>
+        <source>the numerical sequence has no operation</source>
+        <translation>Die Zahlenfolge enthält keine Operation</translation>
+    </message>
+    <message>
+        <source>the source text is empty</source>
+        <translation>Der Quelltext ist leer</translation>
+    </message>
+    <message>
+        <source>the source text is encrypted already</source>
+        <translation>Der Quelltext ist bereits verschlüsselt</translation>
+    </message>
+    <message>
+        <source>the source text is not an encrypted text</source>
+        <translation>Der Quelltext ist kein verschlüsselter Text</translation>
+    </message>
+    <message>
+        <source>the run was refused</source>
+        <translation>Der Lauf wurde abgelehnt</translation>
+    </message>
+    <message>
+        <source>the numerical sequence gives no password</source>
+        <translation>Die Zahlenfolge ergibt kein Passwort</translation>
     </message>
 </context>
 <context>

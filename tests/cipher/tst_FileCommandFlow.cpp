@@ -32,10 +32,11 @@ public:
         asked << "replace " + destination;
         QTimer::singleShot(0, [answer, replace = replace] { answer(replace); });
     }
-    void askAboutExistingResults(qsizetype existing, qsizetype planned,
+    void askAboutExistingResults(const QByteArrayList& existing, qsizetype planned,
                                  std::function<void(ExistingResults)> answer) override
     {
-        asked << QByteArray::number(existing) + " of " + QByteArray::number(planned);
+        asked << QByteArray::number(existing.size()) + " of " + QByteArray::number(planned);
+        existingNamed = existing;
         QTimer::singleShot(0, [answer, said = existingAnswer] { answer(said); });
     }
     void planningStarts(const QString& description) override { planning << description; }
@@ -47,6 +48,7 @@ public:
     bool replace = false;
     ExistingResults existingAnswer = ExistingResults::Skip;
     QByteArrayList asked;
+    QByteArrayList existingNamed;
     QStringList planning;
     QStringList runs;
     std::optional<FileStatusLines> shown;
@@ -287,7 +289,7 @@ void TestFileCommandFlow::aBatchAsksOnceAboutExistingResults_data()
     QTest::addColumn<QString>("said");
     QTest::newRow("skip") << ExistingResults::Skip << "Encrypted 1 file, 2 skipped";
     QTest::newRow("replace") << ExistingResults::Replace << "Encrypted 3 files";
-    QTest::newRow("cancel") << ExistingResults::Cancel << "";
+    QTest::newRow("cancel") << ExistingResults::Cancel << "Cancelled: no file was encrypted";
 }
 
 void TestFileCommandFlow::aBatchAsksOnceAboutExistingResults()
@@ -303,6 +305,9 @@ void TestFileCommandFlow::aBatchAsksOnceAboutExistingResults()
     QVERIFY(run({{bytesOf(path("d/one")), bytesOf(path("d/two")), bytesOf(path("d/three"))},
                  CipherDirection::Encrypt}));
     QCOMPARE(m_host.asked, QByteArrayList{"2 of 3"});
+    // The question can name the results that are there, in the plan's order.
+    QCOMPARE(m_host.existingNamed,
+             (QByteArrayList{bytesOf(path("d/two.crypt")), bytesOf(path("d/three.crypt"))}));
     QCOMPARE(m_host.said, said);
     QCOMPARE(m_host.runs.size(), answer == ExistingResults::Cancel ? 0 : 1);
     QCOMPARE(readFile(path("d/two.crypt")) == "older", answer != ExistingResults::Replace);

@@ -406,8 +406,9 @@ void FileBatchesTest::existingResultsAreAskedAboutOnce_data()
     QTest::newRow("Return: the default skips")
         << "return" << true << false << "Encrypted 3 files, 4 skipped";
     QTest::newRow("Replace All") << "replace" << true << true << "Encrypted 5 files, 2 skipped";
-    QTest::newRow("Cancel") << "cancel" << false << false << "";
-    QTest::newRow("Escape cancels") << "escape" << false << false << "";
+    QTest::newRow("Cancel") << "cancel" << false << false << "Cancelled: no file was encrypted";
+    QTest::newRow("Escape cancels")
+        << "escape" << false << false << "Cancelled: no file was encrypted";
 }
 
 void FileBatchesTest::existingResultsAreAskedAboutOnce()
@@ -433,6 +434,7 @@ void FileBatchesTest::existingResultsAreAskedAboutOnce()
     // A click before the window system shows it goes nowhere.
     QVERIFY(QTest::qWaitForWindowExposed(question));
     QCOMPARE(question->text(), "2 of the 5 files to be written exist already.");
+    QCOMPARE(question->detailedText(), path("d/2.crypt") + '\n' + path("d/4.crypt"));
     QCOMPARE(question->windowModality(), Qt::WindowModal);
     auto* skip = question->findChild<QPushButton*>("skipExistingButton");
     auto* replace = question->findChild<QPushButton*>("replaceAllButton");
@@ -458,9 +460,8 @@ void FileBatchesTest::existingResultsAreAskedAboutOnce()
         else
             QCOMPARE(QFileInfo::exists(result) && readFile(result) != older, runs);
     }
-    if (runs)
-        QCOMPARE(statusLine(), status);
-    else
+    QCOMPARE(statusLine(), status);
+    if (!runs)
         QCOMPARE(destinationText(), before);
 }
 

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSet>
 #include <QSignalSpy>
@@ -39,6 +40,8 @@ private slots:
     void theFailureSheetShowsTheReasonAsPlainText();
     void theFailureSheetSaysWhatFailed();
     void eachSheetIsBuiltOnceWhenFirstNeeded();
+    void theExistingResultsQuestionNamesTheFiles_data();
+    void theExistingResultsQuestionNamesTheFiles();
 
 private:
     static QPushButton* buttonOf(QDialog* sheet)
@@ -280,6 +283,38 @@ void MessageSheetsTest::eachSheetIsBuiltOnceWhenFirstNeeded()
     QCOMPARE(m_window->findChildren<QDialog*>().size(), 2);
     QVERIFY(!m_sheets->sheet(SheetTag(70)));
     QCOMPARE(m_window->findChildren<QDialog*>().size(), 2);
+}
+
+void MessageSheetsTest::theExistingResultsQuestionNamesTheFiles_data()
+{
+    QTest::addColumn<int>("existing");
+    QTest::addColumn<QString>("last"); // the details' last line
+    QTest::newRow("one") << 1 << "/d/1.crypt";
+    QTest::newRow("as many as are named") << 5 << "/d/5.crypt";
+    QTest::newRow("one more") << 6 << "and 1 more";
+    QTest::newRow("many more") << 1000 << "and 995 more";
+}
+
+void MessageSheetsTest::theExistingResultsQuestionNamesTheFiles()
+{
+    QFETCH(int, existing);
+    QFETCH(QString, last);
+    QStringList paths;
+    for (int i = 1; i <= existing; ++i)
+        paths << QStringLiteral("/d/%1.crypt").arg(i);
+    bool answered = false;
+    m_sheets->askAboutExistingResults(
+        paths, 2000, [&answered](vornik::cipher::ExistingResults) { answered = true; });
+    QMessageBox* question = m_sheets->existingResultsQuestion();
+    QVERIFY(question);
+    const QStringList lines = question->detailedText().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), std::min(existing, 5) + (existing > 5 ? 1 : 0));
+    QCOMPARE(lines.first(), "/d/1.crypt");
+    QCOMPARE(lines.last(), last);
+    // The details change nothing about the answers: Escape still cancels.
+    QCOMPARE(question->escapeButton(), question->button(QMessageBox::Cancel));
+    question->escapeButton()->click();
+    QTRY_VERIFY(answered);
 }
 
 QTEST_MAIN(MessageSheetsTest)

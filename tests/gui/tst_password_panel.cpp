@@ -268,6 +268,8 @@ void PasswordPanelTest::checksComeInTheirOrder()
     QFETCH(QString, source);
     QFETCH(QString, operation);
     QFETCH(int, sheetTag);
+    QStatusBar* statusBar = m_controller->mainWindow()->statusBar();
+    statusBar->showMessage(QStringLiteral("Encrypted 3 characters"));
 
     perform(password, source, operation);
     const QString destination = vornik::panels::plainTextOf(m_controller->destinationTextView());
@@ -280,6 +282,10 @@ void PasswordPanelTest::checksComeInTheirOrder()
     if (sheetTag != 0) {
         QCOMPARE(destination, earlierResult);
         QCOMPARE(vornik::panels::plainTextOf(m_controller->sourceTextView()), source);
+        // The refusal's own line, not the earlier run's.
+        QVERIFY2(
+            statusBar->currentMessage().startsWith("Nothing was " + operation.toLower() + "ed: "),
+            qPrintable(statusBar->currentMessage()));
         dismiss(SheetTag(sheetTag));
     } else {
         QVERIFY2(destination.startsWith(QStringLiteral("Salted")), qPrintable(destination));

@@ -23,6 +23,7 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -147,6 +148,7 @@ private:
     std::unique_ptr<MessageSheets> m_sheets;
     std::unique_ptr<vornik::panels::TextPipeline> m_pipeline;
     std::unique_ptr<vornik::panels::RunSession> m_session;
+    QStatusBar* m_statusBar = nullptr;
     QPlainTextEdit* m_source = nullptr;
     QPlainTextEdit* m_destination = nullptr;
     VNByNumericalSequenceBox* m_panel = nullptr;
@@ -163,11 +165,13 @@ void tst_VNByNumericalSequenceBox::init()
     layout->addWidget(m_source);
     layout->addWidget(m_panel);
     layout->addWidget(m_destination);
+    m_statusBar = new QStatusBar;
+    layout->addWidget(m_statusBar);
     m_sheets = std::make_unique<MessageSheets>(m_window.get());
 
     m_pipeline = std::make_unique<vornik::panels::TextPipeline>(
         vornik::cipher::ToolPaths::inDirectory(QStringLiteral(VORNIK_TEST_TOOLS_DIR)), m_source);
-    m_session = std::make_unique<vornik::panels::RunSession>(m_window.get(), nullptr);
+    m_session = std::make_unique<vornik::panels::RunSession>(m_window.get(), m_statusBar);
     m_panel->connectWindow(
         {m_sheets.get(), m_source, m_destination, m_pipeline.get(), m_session.get()});
     m_panel->awakeFromNib();
@@ -755,12 +759,16 @@ void tst_VNByNumericalSequenceBox::performChecksInOrder()
     m_panel->replaceNumericalSequence(list);
     m_source->setPlainText(source);
     m_destination->setPlainText("untouched");
+    // An earlier run's line does not stay to read as this one's outcome.
+    m_statusBar->showMessage("Encrypted 3 characters");
 
     perform(action);
 
     QCOMPARE(visibleSheets(), QStringList{QString::number(int(sheet))});
     QCOMPARE(m_destination->toPlainText(), "untouched");
     QCOMPARE(m_source->toPlainText(), source);
+    QVERIFY2(m_statusBar->currentMessage().startsWith("Nothing was " + action.toLower() + "ed: "),
+             qPrintable(m_statusBar->currentMessage()));
 }
 
 void tst_VNByNumericalSequenceBox::divisionWithoutQuotientNamesTheEntry()
@@ -770,10 +778,13 @@ void tst_VNByNumericalSequenceBox::divisionWithoutQuotientNamesTheEntry()
     insert("Divide by", "0"); // the field's default value, accepted as an entry
     m_source->setPlainText("hello");
     m_destination->setPlainText("untouched");
+    m_statusBar->showMessage("Encrypted 3 characters");
 
     perform("Encrypt");
 
     QCOMPARE(visibleSheets(), QStringList{QString::number(int(SheetTag::Failure))});
+    QCOMPARE(m_statusBar->currentMessage(),
+             "Nothing was encrypted: the numerical sequence gives no password");
     // The sheet names the entry by its place, symbol and value.
     QVERIFY2(failureReason().contains("Entry 2 (/ 0)"), qPrintable(failureReason()));
     QCOMPARE(failureHeadline(), QStringLiteral("The numerical sequence gives no password."));

@@ -268,7 +268,10 @@ void TextFilesTest::whatCannotBeATextIsRefusedAndChangesNothing()
         QVERIFY(writeBytes(target, QByteArray("a text\0with a zero byte", 23)));
     }
 
+    QStatusBar* statusBar = m_controller->mainWindow()->statusBar();
+    statusBar->showMessage(QStringLiteral("Encrypted 3 characters"));
     QVERIFY(!m_controller->textFileCommands()->openTextFile(target));
+    QCOMPARE(statusBar->currentMessage(), QStringLiteral("“chosen” was not opened"));
     QTRY_VERIFY_WITH_TIMEOUT(m_controller->messageSheets()->sheet(SheetTag::Failure)->isVisible(),
                              5000);
     QVERIFY2(failureReason().contains(QStringLiteral("chosen")), qPrintable(failureReason()));
