@@ -117,6 +117,12 @@ int main(int argc, char* argv[])
                                                                : QStringLiteral("blue flower pot"));
     panel->chooseOperation(vornik::panels::PanelOperation::Encrypt);
     panel->performEncryptDecryptPasswordButton()->click();
+    // The run ends on its own time: the result comes when CRYPT has ended.
+    QElapsedTimer running;
+    running.start();
+    while (vornik::panels::plainTextOf(controller.destinationTextView()).isEmpty() &&
+           running.elapsed() < 30000)
+        waitFor(20);
     if (!vornik::cipher::hasSaltedPrefix(
             vornik::panels::plainTextOf(controller.destinationTextView()))) {
         QTextStream(stderr) << "window_screenshot: the sample text was not encrypted\n";
