@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QTimer>
 #include <QWindow>
@@ -26,6 +27,10 @@
 namespace vornik::panels {
 
 namespace {
+
+// A title and a close button; a message has nothing to minimise or maximise.
+constexpr Qt::WindowFlags messageWindowFlags =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 
 // A message dialog with one button. Escape and the window manager's close
 // button press that button, so every way out of the sheet is the same one.
@@ -36,9 +41,7 @@ class MessageSheet : public QDialog
 public:
     explicit MessageSheet(QWidget* mainWindow) : QDialog(mainWindow)
     {
-        // A title and a close button; nothing to minimise or maximise.
-        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                       Qt::WindowCloseButtonHint);
+        setWindowFlags(messageWindowFlags);
         setWindowModality(Qt::WindowModal);
     }
 
@@ -86,6 +89,36 @@ QString messageOf(const QDialog* sheet)
     return parts.join(QLatin1Char(' '));
 }
 
+// Widens a wrapping label to its text: a text of ordinary length stays on
+// one line up to about sixty characters, and a path or other long word is
+// never broken, as long as the screen has room for it.
+void fitToText(QLabel* label)
+{
+    const QFontMetrics metrics(label->font());
+    const int ordinary = metrics.averageCharWidth() * 60;
+    int whole = 0;
+    int longestWord = 0;
+    const QStringList lines = label->text().split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+        whole = std::max(whole, metrics.horizontalAdvance(line));
+        for (const QString& word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            longestWord = std::max(longestWord, metrics.horizontalAdvance(word));
+    }
+    int width = std::max(std::min(whole, ordinary), longestWord);
+    if (const QScreen* screen = label->screen())
+        width = std::min(width, screen->availableGeometry().width() * 3 / 4);
+    // A little room for rounding, so the last word does not wrap by a pixel.
+    label->setMinimumWidth(width + metrics.averageCharWidth());
+}
+
+void fitLabelsToText(QDialog* sheet)
+{
+    for (const char* name : {"messageLabel", "informativeLabel", "reasonLabel"}) {
+        if (auto* label = sheet->findChild<QLabel*>(QLatin1String(name)))
+            fitToText(label);
+    }
+}
+
 // Puts the style's message icon to the left of the texts and fixes the
 // sheet's size to what its contents need.
 void dressSheet(QDialog* sheet, SheetIcon icon)
@@ -120,6 +153,7 @@ void dressSheet(QDialog* sheet, SheetIcon icon)
     row->addLayout(texts, 1);
     layout->insertLayout(0, row);
 
+    fitLabelsToText(sheet);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     sheet->setAccessibleDescription(messageOf(sheet));
 }
@@ -215,6 +249,33 @@ void MessageSheets::present(SheetTag tag)
         shown->open();
 }
 
+QString MessageSheets::titleOf(FailedAction action)
+{
+    switch (action) {
+    case FailedAction::EncryptText:
+        return tr("Text Not Encrypted");
+    case FailedAction::DecryptText:
+        return tr("Text Not Decrypted");
+    case FailedAction::EncryptFile:
+        return tr("File Not Encrypted");
+    case FailedAction::DecryptFile:
+        return tr("File Not Decrypted");
+    case FailedAction::DerivePassword:
+        return tr("No Password from the Sequence");
+    case FailedAction::ReadSequenceFile:
+        return tr("Sequence File Not Read");
+    case FailedAction::WriteSequenceFile:
+        return tr("Sequence File Not Written");
+    case FailedAction::Print:
+        return tr("Not Printed");
+    case FailedAction::OpenTextFile:
+        return tr("Text File Not Opened");
+    case FailedAction::SaveResult:
+        return tr("Result Not Saved");
+    }
+    return {};
+}
+
 QString MessageSheets::headlineOf(FailedAction action)
 {
     switch (action) {
@@ -252,6 +313,8 @@ void MessageSheets::presentFailure(FailedAction action, const QString& reason)
         label->setText(headlineOf(action));
     if (auto* label = failure->findChild<QLabel*>(QStringLiteral("reasonLabel")))
         label->setText(reason);
+    failure->setWindowTitle(titleOf(action));
+    fitLabelsToText(failure);
     failure->setAccessibleDescription(messageOf(failure));
     failure->open();
 }
@@ -288,6 +351,9 @@ void MessageSheets::askToReplace(const QString& destination,
     question->setDefaultButton(QMessageBox::No);
     question->setEscapeButton(QMessageBox::No);
     question->setWindowModality(Qt::WindowModal);
+    // After the modality, which gives a message box the window manager's
+    // default buttons again.
+    question->setWindowFlags(messageWindowFlags);
     // The buttons say what they do; a screen reader reads the same words.
     question->button(QMessageBox::Yes)->setText(tr("&Replace"));
     question->button(QMessageBox::No)->setText(tr("&Keep the Existing File"));
@@ -332,6 +398,9 @@ void MessageSheets::askAboutExistingResults(const QStringList& existingPaths, qs
     question->setDefaultButton(skip);
     question->setEscapeButton(cancel);
     question->setWindowModality(Qt::WindowModal);
+    // After the modality, which gives a message box the window manager's
+    // default buttons again.
+    question->setWindowFlags(messageWindowFlags);
     m_existingResultsQuestion = question;
 
     connect(question, &QMessageBox::finished, this,
@@ -374,6 +443,9 @@ void MessageSheets::askAboutAgeCost(qsizetype files, std::function<void(bool goO
     question->setDefaultButton(encrypt);
     question->setEscapeButton(cancel);
     question->setWindowModality(Qt::WindowModal);
+    // After the modality, which gives a message box the window manager's
+    // default buttons again.
+    question->setWindowFlags(messageWindowFlags);
     m_ageCostQuestion = question;
     connect(question, &QMessageBox::finished, this,
             [this, question, encrypt, answer = std::move(answer)] {
@@ -461,6 +533,9 @@ void MessageSheets::askToCancelTheRun(std::function<void(bool cancelAndQuit)> an
     question->setDefaultButton(keepRunning);
     question->setEscapeButton(keepRunning);
     question->setWindowModality(Qt::WindowModal);
+    // After the modality, which gives a message box the window manager's
+    // default buttons again.
+    question->setWindowFlags(messageWindowFlags);
     m_cancelRunQuestion = question;
 
     connect(question, &QMessageBox::finished, this,

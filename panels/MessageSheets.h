@@ -72,6 +72,9 @@ public:
     // decrypted.").
     void presentFailure(FailedAction action, const QString& reason);
     static QString headlineOf(FailedAction action);
+    // The failure sheet's window title, which names what failed as its
+    // headline does ("File Not Decrypted").
+    static QString titleOf(FailedAction action);
     // The reason the failure sheet shows now (empty before the first failure).
     QString failureReason() const;
 

@@ -811,10 +811,6 @@
         <translation>Textdateien (*.txt *.crypt *.asc *.md)</translation>
     </message>
     <message>
-        <source>All files (*)</source>
-        <translation>Alle Dateien (*)</translation>
-    </message>
-    <message>
         <source>Save result as...</source>
         <translation>Ergebnis speichern unter...</translation>
     </message>
@@ -841,6 +837,10 @@
     <message>
         <source>The result was not saved to “%1”</source>
         <translation>Das Ergebnis wurde nicht in „%1“ gespeichert</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
     </message>
 </context>
 <context>
@@ -1419,6 +1419,46 @@ Datei: %2</translation>
         <source>and %1 more</source>
         <translation>und %1 weitere</translation>
     </message>
+    <message>
+        <source>Text Not Encrypted</source>
+        <translation>Text nicht verschlüsselt</translation>
+    </message>
+    <message>
+        <source>Text Not Decrypted</source>
+        <translation>Text nicht entschlüsselt</translation>
+    </message>
+    <message>
+        <source>File Not Encrypted</source>
+        <translation>Datei nicht verschlüsselt</translation>
+    </message>
+    <message>
+        <source>File Not Decrypted</source>
+        <translation>Datei nicht entschlüsselt</translation>
+    </message>
+    <message>
+        <source>No Password from the Sequence</source>
+        <translation>Kein Passwort aus der Zahlenfolge</translation>
+    </message>
+    <message>
+        <source>Sequence File Not Read</source>
+        <translation>Zahlenfolgendatei nicht gelesen</translation>
+    </message>
+    <message>
+        <source>Sequence File Not Written</source>
+        <translation>Zahlenfolgendatei nicht geschrieben</translation>
+    </message>
+    <message>
+        <source>Not Printed</source>
+        <translation>Nicht gedruckt</translation>
+    </message>
+    <message>
+        <source>Text File Not Opened</source>
+        <translation>Textdatei nicht geöffnet</translation>
+    </message>
+    <message>
+        <source>Result Not Saved</source>
+        <translation>Ergebnis nicht gespeichert</translation>
+    </message>
 </context>
 <context>
     <name>vornik::panels::OpenPanelFileChooser</name>
@@ -1431,10 +1471,6 @@ Datei: %2</translation>
         <translation>Datei entschlüsseln...</translation>
     </message>
     <message>
-        <source>All files (*)</source>
-        <translation>Alle Dateien (*)</translation>
-    </message>
-    <message>
         <source>Encrypted files (*.crypt)</source>
         <translation>Verschlüsselte Dateien (*.crypt)</translation>
     </message>
@@ -1445,6 +1481,10 @@ Datei: %2</translation>
     <message>
         <source>Decrypt folder...</source>
         <translation>Ordner entschlüsseln...</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
     </message>
 </context>
 <context>

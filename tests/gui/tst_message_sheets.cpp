@@ -39,6 +39,12 @@ private slots:
     void aTagOfNoSheetIsIgnored();
     void theFailureSheetShowsTheReasonAsPlainText();
     void theFailureSheetSaysWhatFailed();
+    void theFailureSheetIsTitledByWhatFailed_data();
+    void theFailureSheetIsTitledByWhatFailed();
+    void aSheetIsAsWideAsItsTextNeeds_data();
+    void aSheetIsAsWideAsItsTextNeeds();
+    void theQuestionsHaveNoMinimiseOrMaximiseButton_data();
+    void theQuestionsHaveNoMinimiseOrMaximiseButton();
     void eachSheetIsBuiltOnceWhenFirstNeeded();
     void theExistingResultsQuestionNamesTheFiles_data();
     void theExistingResultsQuestionNamesTheFiles();
@@ -253,6 +259,120 @@ void MessageSheetsTest::theFailureSheetSaysWhatFailed()
     QCOMPARE(headlines.size(), qsizetype(std::size(actions)));
     QCOMPARE(MessageSheets::headlineOf(FailedAction::ReadSequenceFile),
              QStringLiteral("The sequence file could not be read."));
+}
+
+Q_DECLARE_METATYPE(FailedAction)
+
+void MessageSheetsTest::theFailureSheetIsTitledByWhatFailed_data()
+{
+    QTest::addColumn<FailedAction>("action");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("encrypt text") << FailedAction::EncryptText << "Text Not Encrypted";
+    QTest::newRow("decrypt text") << FailedAction::DecryptText << "Text Not Decrypted";
+    QTest::newRow("encrypt file") << FailedAction::EncryptFile << "File Not Encrypted";
+    QTest::newRow("decrypt file") << FailedAction::DecryptFile << "File Not Decrypted";
+    QTest::newRow("derive password")
+        << FailedAction::DerivePassword << "No Password from the Sequence";
+    QTest::newRow("read sequence") << FailedAction::ReadSequenceFile << "Sequence File Not Read";
+    QTest::newRow("write sequence")
+        << FailedAction::WriteSequenceFile << "Sequence File Not Written";
+    QTest::newRow("print") << FailedAction::Print << "Not Printed";
+    QTest::newRow("open text file") << FailedAction::OpenTextFile << "Text File Not Opened";
+    QTest::newRow("save result") << FailedAction::SaveResult << "Result Not Saved";
+}
+
+void MessageSheetsTest::theFailureSheetIsTitledByWhatFailed()
+{
+    // The title says what failed, not just "Failed", and changes with each
+    // failure the one sheet shows.
+    QFETCH(FailedAction, action);
+    QFETCH(QString, title);
+    m_sheets->presentFailure(FailedAction::Print, QStringLiteral("before"));
+    QDialog* failure = m_sheets->sheet(SheetTag::Failure);
+    QTest::mouseClick(buttonOf(failure), Qt::LeftButton);
+    m_sheets->presentFailure(action, QStringLiteral("why"));
+    QVERIFY(QTest::qWaitForWindowExposed(failure));
+    QCOMPARE(failure->windowTitle(), title);
+    QCOMPARE(MessageSheets::titleOf(action), title);
+    QTest::mouseClick(buttonOf(failure), Qt::LeftButton);
+}
+
+void MessageSheetsTest::aSheetIsAsWideAsItsTextNeeds_data()
+{
+    QTest::addColumn<FailedAction>("action");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("short reason") << FailedAction::DecryptText << "The password is wrong.";
+    QTest::newRow("a path") << FailedAction::DecryptFile
+                            << "/home/someone/Documents/Quarterly reports/2026/"
+                               "summary-of-the-third-quarter.txt.crypt could not be read.";
+    QTest::newRow("a long sentence")
+        << FailedAction::SaveResult
+        << "The disk is full, so the result could not be written; free some space on the "
+           "disk that holds the destination folder and save the result again.";
+}
+
+void MessageSheetsTest::aSheetIsAsWideAsItsTextNeeds()
+{
+    QFETCH(FailedAction, action);
+    QFETCH(QString, reason);
+    m_sheets->presentFailure(action, reason);
+    QDialog* failure = m_sheets->sheet(SheetTag::Failure);
+    QVERIFY(QTest::qWaitForWindowExposed(failure));
+    auto* headline = failure->findChild<QLabel*>(QStringLiteral("messageLabel"));
+    auto* reasonLabel = failure->findChild<QLabel*>(QStringLiteral("reasonLabel"));
+    // The headline is one line; no word of the reason (a path among them)
+    // is broken; a short reason is one line, a long one wraps at words.
+    const QFontMetrics headlineFont(headline->font());
+    QCOMPARE(headline->height(), headline->heightForWidth(headline->width()));
+    QVERIFY(headline->width() >= headlineFont.horizontalAdvance(headline->text()));
+    const QFontMetrics reasonFont(reasonLabel->font());
+    for (const QString& word : reason.split(QLatin1Char(' ')))
+        QVERIFY2(reasonLabel->width() >= reasonFont.horizontalAdvance(word), qPrintable(word));
+    const int lines = reasonLabel->height() / reasonFont.lineSpacing();
+    if (reasonFont.horizontalAdvance(reason) <= reasonFont.averageCharWidth() * 60)
+        QCOMPARE(lines, 1);
+    else
+        QVERIFY2(lines >= 2 && lines <= 3, qPrintable(QString::number(lines)));
+    QTest::mouseClick(buttonOf(failure), Qt::LeftButton);
+}
+
+void MessageSheetsTest::theQuestionsHaveNoMinimiseOrMaximiseButton_data()
+{
+    QTest::addColumn<QString>("which");
+    QTest::newRow("replace") << "replace";
+    QTest::newRow("existing results") << "existing";
+    QTest::newRow("age cost") << "age";
+    QTest::newRow("cancel the run") << "cancel";
+}
+
+void MessageSheetsTest::theQuestionsHaveNoMinimiseOrMaximiseButton()
+{
+    QFETCH(QString, which);
+    QMessageBox* question = nullptr;
+    if (which == QLatin1String("replace")) {
+        m_sheets->askToReplace(QStringLiteral("/d/a.crypt"), [](bool) {});
+        question = m_sheets->replaceQuestion();
+    } else if (which == QLatin1String("existing")) {
+        m_sheets->askAboutExistingResults({QStringLiteral("/d/a.crypt")}, 2,
+                                          [](vornik::cipher::ExistingResults) {});
+        question = m_sheets->existingResultsQuestion();
+    } else if (which == QLatin1String("age")) {
+        m_sheets->askAboutAgeCost(4, [](bool) {});
+        question = m_sheets->ageCostQuestion();
+    } else {
+        m_sheets->askToCancelTheRun([](bool) {});
+        question = m_sheets->cancelRunQuestion();
+    }
+    QVERIFY(question);
+    QVERIFY(QTest::qWaitForWindowExposed(question));
+    const Qt::WindowFlags flags = question->windowFlags();
+    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QCOMPARE(question->windowModality(), Qt::WindowModal);
+    QVERIFY(!question->windowTitle().isEmpty());
+    QTest::keyClick(question, Qt::Key_Escape);
+    QTRY_VERIFY(!question->isVisible());
 }
 
 void MessageSheetsTest::eachSheetIsBuiltOnceWhenFirstNeeded()
