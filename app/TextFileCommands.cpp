@@ -66,7 +66,7 @@ void TextFileCommands::openText()
     panel->setWindowModality(Qt::WindowModal);
     panel->setAcceptMode(QFileDialog::AcceptOpen);
     panel->setFileMode(QFileDialog::ExistingFile);
-    panel->setNameFilters({tr("Text files (*.txt *.crypt *.asc *.md)"), tr("All files (*)")});
+    panel->setNameFilters({tr("Text files (*.txt *.crypt *.asc *.md)"), tr("All Files (*)")});
     connect(panel, &QFileDialog::finished, this,
             [this, panel](int resultCode) { openPanelDidEnd(panel, resultCode); });
     panel->open();

@@ -22,7 +22,7 @@ QString OpenPanelFileChooser::titleFor(FilePurpose purpose)
 QStringList OpenPanelFileChooser::nameFiltersFor(FilePurpose purpose)
 {
     if (purpose == FilePurpose::Encrypt)
-        return {tr("All files (*)")};
+        return {tr("All Files (*)")};
     return {tr("Encrypted files (*.crypt)")};
 }
 

@@ -839,7 +839,7 @@
         <translation>Das Ergebnis wurde nicht in „%1“ gespeichert</translation>
     </message>
     <message>
-        <source>All files (*)</source>
+        <source>All Files (*)</source>
         <translation>Alle Dateien (*)</translation>
     </message>
 </context>
@@ -1483,7 +1483,7 @@ Datei: %2</translation>
         <translation>Ordner entschlüsseln...</translation>
     </message>
     <message>
-        <source>All files (*)</source>
+        <source>All Files (*)</source>
         <translation>Alle Dateien (*)</translation>
     </message>
 </context>

@@ -753,7 +753,7 @@ void FileCommandsTest::theRealOpenPanel_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("destination");
     QTest::newRow("encrypt") << "encrypt"
-                             << "Encrypt file..." << QStringList{"All files (*)"} << "notes.txt"
+                             << "Encrypt file..." << QStringList{"All Files (*)"} << "notes.txt"
                              << "Encrypted to file: @/notes.txt.crypt\n";
     QTest::newRow("decrypt") << "decrypt"
                              << "Decrypt file..." << QStringList{"Encrypted files (*.crypt)"}
