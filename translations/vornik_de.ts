@@ -4,7 +4,7 @@
 <context>
     <name>AlreadyEncryptedSheet</name>
     <message>
-        <source>Already encrypted</source>
+        <source>Already Encrypted</source>
         <translation>Bereits verschlüsselt</translation>
     </message>
     <message>
@@ -27,7 +27,7 @@
 <context>
     <name>EmptyNumericalSequenceSheet</name>
     <message>
-        <source>Empty numerical sequence</source>
+        <source>Empty Numerical Sequence</source>
         <translation>Leere Zahlenfolge</translation>
     </message>
     <message>
@@ -50,7 +50,7 @@
 <context>
     <name>EmptyPasswordSheet</name>
     <message>
-        <source>No password</source>
+        <source>No Password</source>
         <translation>Kein Passwort</translation>
     </message>
     <message>
@@ -73,7 +73,7 @@
 <context>
     <name>EmptySourceTextSheet</name>
     <message>
-        <source>No source text</source>
+        <source>No Source Text</source>
         <translation>Kein Ausgangstext</translation>
     </message>
     <message>
@@ -253,7 +253,7 @@
 <context>
     <name>NotEncryptedSheet</name>
     <message>
-        <source>Not encrypted</source>
+        <source>Not Encrypted</source>
         <translation>Nicht verschlüsselt</translation>
     </message>
     <message>
