@@ -13,8 +13,10 @@ namespace vornik::panels {
 
 namespace {
 
-// Accepts "-?[0-9]+" within the range of int; an empty field and a lone
-// minus sign are steps on the way there.
+// Accepts "-?[0-9]+" within the range of int, and an empty field or a lone
+// minus sign on the way there. Those two are acceptable rather than
+// intermediate so that Return acts on them as the buttons do (an empty value
+// beeps), since a field holding intermediate input sends no returnPressed.
 class WholeNumberValidator : public QValidator
 {
 public:
@@ -23,7 +25,7 @@ public:
     State validate(QString& input, int&) const override
     {
         if (input.isEmpty() || input == QLatin1String("-"))
-            return Intermediate;
+            return Acceptable;
         const qsizetype firstDigit = input.startsWith(QLatin1Char('-')) ? 1 : 0;
         for (qsizetype i = firstDigit; i < input.size(); ++i) {
             if (input.at(i) < QLatin1Char('0') || input.at(i) > QLatin1Char('9'))

@@ -798,6 +798,16 @@ void tst_VNByNumericalSequenceBox::returnInTheValueFieldInserts()
     QTest::keyClick(field, Qt::Key_Return);
     QCOMPARE(m_panel->numericalSequenceMutableArray(), NumericalSequence({{"-", "8"}}));
 
+    // An empty field, and a lone minus sign, go the way of the Insert button:
+    // a beep for the empty value, an entry for the sign.
+    QSignalSpy beeps(SystemBeep::instance(), &SystemBeep::sounded);
+    field->clear();
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(beeps.size(), 1);
+    QTest::keyClicks(field, "-");
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(m_panel->numericalSequenceMutableArray(), NumericalSequence({{"-", "8"}, {"-", "-"}}));
+
     // Not past the limit of ten.
     for (int i = 0; i < 12; ++i)
         QTest::keyClick(field, Qt::Key_Return);
