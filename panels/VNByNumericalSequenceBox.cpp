@@ -66,9 +66,16 @@ VNByNumericalSequenceBox::VNByNumericalSequenceBox(QWidget* parent)
     m_ui->mathematicalOperationTableView->installEventFilter(this);
 
     // Each number is one control: the field, with its stepper's arrows.
-    new FieldStepperPairing(m_ui->startingNumberTextField, m_ui->startingNumberStepper, this);
-    new FieldStepperPairing(m_ui->mathematicalOperationTextField,
-                            m_ui->mathematicalOperationStepper, this);
+    // A refused key or paste is said in the status bar.
+    for (auto* pairing :
+         {new FieldStepperPairing(m_ui->startingNumberTextField, m_ui->startingNumberStepper, this),
+          new FieldStepperPairing(m_ui->mathematicalOperationTextField,
+                                  m_ui->mathematicalOperationStepper, this)}) {
+        connect(pairing, &FieldStepperPairing::refused, this, [this] {
+            if (wiring().session)
+                wiring().session->showStatus(FieldStepperPairing::refusal());
+        });
+    }
 
     connect(m_ui->startingNumberStepper, &QSpinBox::valueChanged, this,
             &VNByNumericalSequenceBox::incrementDecrementStartingNumber);

@@ -1271,6 +1271,13 @@ Datei: %2</translation>
     </message>
 </context>
 <context>
+    <name>vornik::panels::FieldStepperPairing</name>
+    <message>
+        <source>Only whole numbers from %1 to %2</source>
+        <translation>Nur ganze Zahlen von %1 bis %2</translation>
+    </message>
+</context>
+<context>
     <name>vornik::panels::FileProgressDialog</name>
     <message>
         <source>Deriving the key from the password…</source>

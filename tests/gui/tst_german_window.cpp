@@ -29,6 +29,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -191,6 +192,7 @@ private slots:
     void qtsOwnButtonsAreTranslatedToo();
     void theHelpAndTheShortcutsAreInGerman();
     void numbersFollowTheLocale();
+    void aRefusedKeyInASequenceFieldIsSaidInGerman();
     void theProgramTakesTheLanguageFromTheEnvironment_data();
     void theProgramTakesTheLanguageFromTheEnvironment();
 
@@ -337,6 +339,21 @@ void GermanWindowTest::numbersFollowTheLocale()
     vornik::panels::FileProgressDialog progress(QStringLiteral("Verschlüsseln…"), nullptr);
     progress.setProgress(qint64(196.9 * 1024 * 1024), qint64(500) * 1024 * 1024);
     QCOMPARE(progress.statusLabel()->text(), QStringLiteral("196,9 MiB von 500,0 MiB"));
+}
+
+void GermanWindowTest::aRefusedKeyInASequenceFieldIsSaidInGerman()
+{
+    ApplicationController controller(ToolPaths::inDirectory(testTools));
+    controller.applicationDidFinishLaunching();
+    auto* box = controller.encryptionByNumericalSequenceBox();
+    box->setEncryptionMethodByNumericalSequence();
+    QLineEdit* field = box->startingNumberTextField();
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("5x"));
+    QCOMPARE(field->text(), QStringLiteral("5"));
+    QCOMPARE(controller.mainWindow()->statusBar()->currentMessage(),
+             QStringLiteral("Nur ganze Zahlen von -2147483648 bis 2147483647"));
 }
 
 void GermanWindowTest::everyAltKeyOpensOneThing()

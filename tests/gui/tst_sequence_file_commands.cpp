@@ -400,7 +400,8 @@ void tst_SequenceFileCommands::startingNumberIsWrittenAsTyped_data()
 
     QTest::newRow("leading zero") << QStringLiteral("0100") << QStringLiteral("100");
     QTest::newRow("empty field") << QString() << QStringLiteral("0");
-    QTest::newRow("sign and letters") << QStringLiteral("+12ab") << QStringLiteral("12");
+    QTest::newRow("minus sign and leading zeros")
+        << QStringLiteral("-0042") << QStringLiteral("-42");
 }
 
 void tst_SequenceFileCommands::startingNumberIsWrittenAsTyped()

@@ -12,9 +12,11 @@
 
 #include <cmath>
 #include <QAccessible>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -92,6 +94,9 @@ private slots:
     void captionsReadOnADarkPalette();
     void fieldAndStepperNeverDisagree_data();
     void fieldAndStepperNeverDisagree();
+    void fieldsTakeOnlyWholeNumbers_data();
+    void fieldsTakeOnlyWholeNumbers();
+    void aFileValueTheFieldsRefuseStillReads();
     void removeNeedsASelectedRowAndDeleteRemovesIt();
     void returnInTheValueFieldInserts();
     void performChecksInOrder_data();
@@ -374,7 +379,7 @@ void tst_VNByNumericalSequenceBox::switchingOffAndOnKeepsEverything()
 {
     m_panel->setEncryptionMethodByNumericalSequence();
     insert("Multiply by", "3");
-    insert("Subtract by", "7x");
+    insert("Subtract by", "7");
     control<QSpinBox>("startingNumberStepper")->setValue(250);
     control<QLineEdit>("mathematicalOperationTextField")->setText("-4abc");
     selectRow(1);
@@ -407,20 +412,20 @@ void tst_VNByNumericalSequenceBox::switchingOffAndOnKeepsEverything()
 void tst_VNByNumericalSequenceBox::insertAppendsTheValueTextAsTyped()
 {
     m_panel->setEncryptionMethodByNumericalSequence();
-    insert("Add by", "5x");
+    insert("Add by", "05");
     QTest::mouseClick(insertButton(), Qt::LeftButton); // nothing touched: the same entry again
     insert("Divide by", "0");
-    insert("Subtract by", "   ");
+    insert("Subtract by", "-"); // a minus sign on its way to a number: its value is 0
 
-    const NumericalSequence expected = {{"+", "5x"}, {"+", "5x"}, {"/", "0"}, {"-", "   "}};
+    const NumericalSequence expected = {{"+", "05"}, {"+", "05"}, {"/", "0"}, {"-", "-"}};
     QCOMPARE(m_panel->numericalSequenceMutableArray(), expected);
     QAbstractItemModel* model = table()->model();
     QCOMPARE(model->rowCount(), 4);
     QCOMPARE(model->data(model->index(0, 0)).toString(), "+");
-    QCOMPARE(model->data(model->index(0, 1)).toString(), "5x");
-    QCOMPARE(model->data(model->index(3, 1)).toString(), "   ");
+    QCOMPARE(model->data(model->index(0, 1)).toString(), "05");
+    QCOMPARE(model->data(model->index(3, 1)).toString(), "-");
     QVERIFY(!(model->flags(model->index(0, 1)) & Qt::ItemIsEditable));
-    QCOMPARE(control<QLineEdit>("mathematicalOperationTextField")->text(), "   ");
+    QCOMPARE(control<QLineEdit>("mathematicalOperationTextField")->text(), "-");
 }
 
 void tst_VNByNumericalSequenceBox::emptyValueOnlyBeeps()
@@ -625,16 +630,14 @@ void tst_VNByNumericalSequenceBox::fieldAndStepperNeverDisagree_data()
 
     QTest::newRow("starting, leading zero") << "startingNumberTextField"
                                             << "0100" << 100;
-    QTest::newRow("starting, trailing letters") << "startingNumberTextField"
-                                                << "12abc" << 12;
-    QTest::newRow("starting, letters only") << "startingNumberTextField"
-                                            << "abc" << 0;
-    QTest::newRow("starting, beyond 32 bits") << "startingNumberTextField"
-                                              << "99999999999" << std::numeric_limits<int>::max();
+    QTest::newRow("starting, lowest") << "startingNumberTextField"
+                                      << "-2147483648" << std::numeric_limits<int>::min();
+    QTest::newRow("starting, highest") << "startingNumberTextField"
+                                       << "2147483647" << std::numeric_limits<int>::max();
     QTest::newRow("value, negative") << "mathematicalOperationTextField"
-                                     << " -7" << -7;
-    QTest::newRow("value, plus sign") << "mathematicalOperationTextField"
-                                      << "+5x" << 5;
+                                     << "-7" << -7;
+    QTest::newRow("value, lone minus sign") << "mathematicalOperationTextField"
+                                            << "-" << 0;
 }
 
 void tst_VNByNumericalSequenceBox::fieldAndStepperNeverDisagree()
@@ -666,6 +669,90 @@ void tst_VNByNumericalSequenceBox::fieldAndStepperNeverDisagree()
     QCOMPARE(stepper->value(), value);
     if (value < std::numeric_limits<int>::max())
         QCOMPARE(edit->text(), QString::number(value));
+}
+
+void tst_VNByNumericalSequenceBox::fieldsTakeOnlyWholeNumbers_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("typedKeeps"); // what the field holds after typing
+    QTest::addColumn<bool>("typingRefused");
+    QTest::addColumn<bool>("pasteTaken"); // a paste is taken whole or not at all
+
+    QTest::newRow("letters") << "abc"
+                             << "" << true << false;
+    QTest::newRow("decimal point") << "12.5"
+                                   << "125" << true << false;
+    QTest::newRow("eleven digits") << "99999999999"
+                                   << "999999999" << true << false;
+    QTest::newRow("lowest") << "-2147483648"
+                            << "-2147483648" << false << true;
+    QTest::newRow("highest") << "2147483647"
+                             << "2147483647" << false << true;
+    QTest::newRow("one above the highest") << "2147483648"
+                                           << "214748364" << true << false;
+    QTest::newRow("one below the lowest") << "-2147483649"
+                                          << "-214748364" << true << false;
+    QTest::newRow("leading zeros within range") << "00000000002147483647"
+                                                << "00000000002147483647" << false << true;
+    QTest::newRow("plus sign") << "+5"
+                               << "5" << true << false;
+    QTest::newRow("inner space") << "1 2"
+                                 << "12" << true << false;
+    QTest::newRow("empty") << ""
+                           << "" << false << true;
+}
+
+void tst_VNByNumericalSequenceBox::fieldsTakeOnlyWholeNumbers()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, typedKeeps);
+    QFETCH(bool, typingRefused);
+    QFETCH(bool, pasteTaken);
+    m_panel->setEncryptionMethodByNumericalSequence();
+    const QString refusal = QStringLiteral("Only whole numbers from -2147483648 to 2147483647");
+
+    const QList<std::pair<const char*, const char*>> pairs = {
+        {"startingNumberTextField", "startingNumberStepper"},
+        {"mathematicalOperationTextField", "mathematicalOperationStepper"}};
+    for (const auto& [fieldName, stepperName] : pairs) {
+        auto* edit = control<QLineEdit>(fieldName);
+        auto* stepper = control<QSpinBox>(stepperName);
+
+        // Typed: each refused key is left out and said in the status bar.
+        edit->setFocus();
+        edit->clear();
+        m_statusBar->clearMessage();
+        QTest::keyClicks(edit, input);
+        QCOMPARE(edit->text(), typedKeeps);
+        QCOMPARE(stepper->value(), typedKeeps.toInt());
+        QCOMPARE(m_statusBar->currentMessage(), typingRefused ? refusal : QString());
+
+        // Pasted over a number the field holds: what it cannot hold leaves
+        // the number as it was.
+        edit->setText(QStringLiteral("17"));
+        edit->selectAll();
+        m_statusBar->clearMessage();
+        QGuiApplication::clipboard()->setText(input);
+        QTest::keySequence(edit, QKeySequence::Paste);
+        QCOMPARE(edit->text(), pasteTaken ? input : QStringLiteral("17"));
+        QCOMPARE(stepper->value(), pasteTaken ? input.toInt() : 17);
+        QCOMPARE(m_statusBar->currentMessage(), pasteTaken ? QString() : refusal);
+    }
+}
+
+void tst_VNByNumericalSequenceBox::aFileValueTheFieldsRefuseStillReads()
+{
+    // A file's values that no key could type still read as before: the
+    // starting number by its integer value, the list's entries as written.
+    const QString path =
+        fileWith("odd.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<Vornik>"
+                            "<StartingNumber>12abc</StartingNumber><NumericalMathematicalSequence>"
+                            "<Item00><Operation>+</Operation><Value>99999999999</Value></Item00>"
+                            "</NumericalMathematicalSequence></Vornik>");
+    QVERIFY(m_panel->loadXMLData(path));
+    QCOMPARE(control<QLineEdit>("startingNumberTextField")->text(), "12");
+    QCOMPARE(control<QSpinBox>("startingNumberStepper")->value(), 12);
+    QCOMPARE(m_panel->numericalSequenceMutableArray(), NumericalSequence({{"+", "99999999999"}}));
 }
 
 void tst_VNByNumericalSequenceBox::removeNeedsASelectedRowAndDeleteRemovesIt()
@@ -710,6 +797,16 @@ void tst_VNByNumericalSequenceBox::returnInTheValueFieldInserts()
     QTest::keyClicks(field, "8");
     QTest::keyClick(field, Qt::Key_Return);
     QCOMPARE(m_panel->numericalSequenceMutableArray(), NumericalSequence({{"-", "8"}}));
+
+    // An empty field, and a lone minus sign, go the way of the Insert button:
+    // a beep for the empty value, an entry for the sign.
+    QSignalSpy beeps(SystemBeep::instance(), &SystemBeep::sounded);
+    field->clear();
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(beeps.size(), 1);
+    QTest::keyClicks(field, "-");
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(m_panel->numericalSequenceMutableArray(), NumericalSequence({{"-", "8"}, {"-", "-"}}));
 
     // Not past the limit of ten.
     for (int i = 0; i < 12; ++i)
@@ -826,14 +923,14 @@ void tst_VNByNumericalSequenceBox::theTypedStartingNumberIsTheOneUsed()
     auto* field = control<QLineEdit>("startingNumberTextField");
     field->setFocus();
     field->selectAll();
-    QTest::keyClicks(field, "021 apples"); // 21 times 2: the password is "42"
+    QTest::keyClicks(field, "021"); // 21 times 2: the password is "42"
     m_source->setPlainText("a text for 42");
 
     perform("Encrypt");
     QCOMPARE(visibleSheets(), QStringList());
     const QString encrypted = m_destination->toPlainText();
     QVERIFY(encrypted.startsWith("Salted"));
-    QCOMPARE(field->text(), "021 apples");
+    QCOMPARE(field->text(), "021");
 
     const vornik::cipher::PipelineResult check = decryptedApart(encrypted, "42");
     QVERIFY2(check.hasResult(), qPrintable(check.failureMessage()));
