@@ -128,30 +128,6 @@ private:
     bool valid_ = true;
 };
 
-struct BatchLayout
-{
-    std::size_t chunks = 0;
-    std::size_t lastLength = 0;
-    bool end = false;
-
-    std::size_t length(std::size_t i, std::size_t fullLength) const
-    {
-        return i == chunks - 1 ? lastLength : fullLength;
-    }
-    bool isStreamEnd(std::size_t i) const { return end && i == chunks - 1; }
-};
-
-template <typename Step>
-bool forEachChunk(ChunkWorkers& workers, const BatchLayout& layout, const Step& step)
-{
-    std::atomic<bool> failed{false};
-    workers.run(layout.chunks, [&](std::size_t i, std::size_t worker) {
-        if (!failed && !step(i, worker))
-            failed = true;
-    });
-    return !failed;
-}
-
 Status damagedPayload(const std::string& name, const std::string& why)
 {
     return {AuthenticationFailed, "the age payload of " + name + " " + why};

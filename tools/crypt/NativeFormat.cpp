@@ -126,35 +126,6 @@ private:
     bool valid_ = true;
 };
 
-// Where the chunks of one batch lie: `chunks` of them, every one full-sized
-// but the last, which holds `lastLength` bytes and is the stream's last chunk
-// when `end` is set.
-struct BatchLayout
-{
-    std::size_t chunks = 0;
-    std::size_t lastLength = 0;
-    bool end = false;
-
-    std::size_t length(std::size_t i, std::size_t fullLength) const
-    {
-        return i == chunks - 1 ? lastLength : fullLength;
-    }
-    bool isStreamEnd(std::size_t i) const { return end && i == chunks - 1; }
-};
-
-// Runs `step` for every chunk of the batch on the workers; once one fails,
-// the rest are skipped. True when all succeeded.
-template <typename Step>
-bool forEachChunk(ChunkWorkers& workers, const BatchLayout& layout, const Step& step)
-{
-    std::atomic<bool> failed{false};
-    workers.run(layout.chunks, [&](std::size_t i, std::size_t worker) {
-        if (!failed && !step(i, worker))
-            failed = true;
-    });
-    return !failed;
-}
-
 const Status kDamaged{AuthenticationFailed, "wrong password or damaged data"};
 
 // A stream known to fit in one batch of `chunkSize` chunks has nothing to
