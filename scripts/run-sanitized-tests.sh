@@ -17,6 +17,16 @@ status=0
 (cd "$build_dir" && ctest --output-on-failure -j "$jobs") || status=$?
 
 shopt -s nullglob
+# LeakSanitizer stops a program's threads with ptrace at its end to look for
+# leaks; now and then it cannot read a thread's registers (a thread on its
+# way out) and gives up with one line and no finding. Such a report says
+# nothing about the program: it is shown, but does not fail the run.
+for f in "$reports"/*; do
+  if ! grep -v -q -E '^==[0-9]+==Unable to get registers from thread [0-9]+\.$' "$f"; then
+    echo "==== LeakSanitizer could not check $f: $(cat "$f")"
+    rm -f "$f"
+  fi
+done
 found=("$reports"/*)
 if [ ${#found[@]} -gt 0 ]; then
   for f in "${found[@]}"; do
