@@ -8,6 +8,7 @@
 #include "app/HelpCommands.h"
 #include "app/MenuShortcutPriority.h"
 #include "app/MethodChoicePlacement.h"
+#include "app/PngResource.h"
 #include "app/PrintCommand.h"
 #include "app/ReadableIndicatorStyle.h"
 #include "app/SecretClipboard.h"
@@ -59,12 +60,13 @@ const QString clickSoundUrl = QStringLiteral("qrc:/sounds/CLICK01.WAV");
 // nothing is scaled: the window icon's usual sizes, and the 64 px label at
 // device pixel ratios 1 and 2. Each file is decoded here, and on X11 every
 // size is sent to the window manager when the window is shown, so there is
-// no larger one.
+// no larger one. Read as PNG, so that no image plugin is loaded for them.
 QIcon bundledIcon()
 {
     QIcon icon;
     for (const int size : {16, 32, 48, 64, 128})
-        icon.addFile(QStringLiteral(":/icons/vornik-%1.png").arg(size), QSize(size, size));
+        icon.addPixmap(
+            QPixmap::fromImage(readPngResource(QStringLiteral(":/icons/vornik-%1.png").arg(size))));
     return icon;
 }
 

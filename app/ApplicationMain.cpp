@@ -4,6 +4,7 @@
 #include "app/CommandLine.h"
 #include "app/DisplayAvailability.h"
 #include "app/FirstPaintReport.h"
+#include "app/FreedMemory.h"
 #include "app/ProcessHardening.h"
 #include "app/SettingsStore.h"
 #include "app/SingleWindow.h"
@@ -127,8 +128,9 @@ int runApplication(int argc, char* argv[], const LaunchOptions& options)
         ApplicationController controller(tools);
         // Every window of the application, the sheets included, shows the icon:
         // the bundled one, replaced by the theme's by the application id once
-        // the window has been painted.
-        ThemeWindowIcon::install(controller.mainWindow());
+        // the window has been painted. That lookup is the last work of the
+        // start; then the memory that building the window freed goes back.
+        ThemeWindowIcon::install(controller.mainWindow(), returnFreedMemory);
         FirstPaintReport::attachIfRequested(controller.mainWindow());
         SettingsStore settings;
         settings.attach(&controller);

@@ -1,10 +1,81 @@
 #include "app/ReadableIndicatorStyle.h"
 
+#include "app/PngResource.h"
+
+#include <optional>
 #include <QApplication>
+#include <qdrawutil.h>
+#include <QGroupBox>
+#include <QIconEngine>
 #include <QPainter>
+#include <QPointer>
 #include <QStyleOption>
 
 namespace vornik::app {
+
+namespace {
+
+// Fusion's frame of a group box and its distance below the title.
+const QString fusionGroupBoxFrame =
+    QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png");
+constexpr int fusionGroupBoxTopMargin = 3;
+
+// A style's standard icon, asked of the style when it is first drawn or
+// measured rather than when it is made.
+class DeferredStandardIcon : public QIconEngine
+{
+public:
+    DeferredStandardIcon(const QStyle* style, QStyle::StandardPixmap which,
+                         Qt::LayoutDirection direction)
+        : m_style(style), m_which(which), m_direction(direction)
+    {
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().actualSize(size, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override
+    {
+        return icon().pixmap(size, scale, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().availableSizes(mode, state);
+    }
+    // A style's standard icon is never empty; saying so does not read it.
+    bool isNull() override { return m_style.isNull(); }
+    QIconEngine* clone() const override { return new DeferredStandardIcon(*this); }
+
+private:
+    const QIcon& icon()
+    {
+        if (!m_icon && m_style) {
+            QStyleOption option;
+            option.direction = m_direction;
+            m_icon = m_style->standardIcon(m_which, &option);
+        }
+        if (!m_icon)
+            m_icon = QIcon();
+        return *m_icon;
+    }
+
+    QPointer<const QStyle> m_style;
+    QStyle::StandardPixmap m_which;
+    Qt::LayoutDirection m_direction;
+    std::optional<QIcon> m_icon;
+};
+
+} // namespace
 
 ReadableIndicatorStyle::ReadableIndicatorStyle() : QProxyStyle() {}
 
@@ -17,9 +88,48 @@ void ReadableIndicatorStyle::install()
 void ReadableIndicatorStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
                                            QPainter* painter, const QWidget* widget) const
 {
-    QProxyStyle::drawPrimitive(element, option, painter, widget);
-    if (element != PE_IndicatorRadioButton || !option->state.testFlag(State_On))
+    if (element == PE_FrameGroupBox && baseStyle()->name() == QLatin1String("fusion")) {
+        drawFusionGroupBoxFrame(option, painter, widget);
         return;
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+    if (element == PE_IndicatorRadioButton && option->state.testFlag(State_On))
+        markChosenRadioButton(option, painter);
+}
+
+QIcon ReadableIndicatorStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption* option,
+                                           const QWidget* widget) const
+{
+    if (standardIcon == SP_ToolBarHorizontalExtensionButton ||
+        standardIcon == SP_ToolBarVerticalExtensionButton) {
+        const Qt::LayoutDirection direction =
+            option ? option->direction : QGuiApplication::layoutDirection();
+        return QIcon(new DeferredStandardIcon(baseStyle(), standardIcon, direction));
+    }
+    return QProxyStyle::standardIcon(standardIcon, option, widget);
+}
+
+void ReadableIndicatorStyle::drawFusionGroupBoxFrame(const QStyleOption* option, QPainter* painter,
+                                                     const QWidget* widget) const
+{
+    // What Fusion draws: its frame image, its borders unscaled, from below
+    // the title (or the check box) down; a box without either is framed
+    // nearly from its top.
+    if (m_groupBoxFrame.isNull())
+        m_groupBoxFrame = QPixmap::fromImage(readPngResource(fusionGroupBoxFrame));
+    const auto* box = qobject_cast<const QGroupBox*>(widget);
+    const int topMargin = box && !box->isCheckable() && box->title().isEmpty()
+                              ? fusionGroupBoxTopMargin
+                              : std::max(baseStyle()->pixelMetric(PM_ExclusiveIndicatorHeight),
+                                         option->fontMetrics.height()) +
+                                    fusionGroupBoxTopMargin;
+    qDrawBorderPixmap(painter, option->rect.adjusted(0, topMargin, 0, 0), QMargins(6, 6, 6, 6),
+                      m_groupBoxFrame);
+}
+
+void ReadableIndicatorStyle::markChosenRadioButton(const QStyleOption* option,
+                                                   QPainter* painter) const
+{
     const QPalette::ColorGroup group =
         option->state.testFlag(State_Enabled) ? QPalette::Normal : QPalette::Disabled;
     const QRectF frame = QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5);

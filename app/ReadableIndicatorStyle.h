@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QProxyStyle>
 
 namespace vornik::app {
@@ -9,6 +10,13 @@ namespace vornik::app {
 // small dot in a dimmed text colour, which all but vanishes on a dark
 // palette's base; this draws a larger dot in the full text colour of the
 // button's state (the disabled one's when it is disabled) over it.
+//
+// It also keeps the image plugins out of the window's start, drawing what
+// it draws unchanged: Qt reads the images of its styles with a reader that
+// loads every image plugin installed before it tries its own PNG reader.
+// The group boxes' frame (Fusion's) is drawn from its PNG read as PNG, and
+// the menu bar's extension arrow, built with the menu bar but shown only
+// when the menu bar is too narrow, is read when first drawn.
 class ReadableIndicatorStyle : public QProxyStyle
 {
     Q_OBJECT
@@ -21,6 +29,15 @@ public:
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget = nullptr) const override;
+    QIcon standardIcon(StandardPixmap standardIcon, const QStyleOption* option = nullptr,
+                       const QWidget* widget = nullptr) const override;
+
+private:
+    void drawFusionGroupBoxFrame(const QStyleOption* option, QPainter* painter,
+                                 const QWidget* widget) const;
+    void markChosenRadioButton(const QStyleOption* option, QPainter* painter) const;
+
+    mutable QPixmap m_groupBoxFrame;
 };
 
 } // namespace vornik::app

@@ -22,14 +22,18 @@ void useThemeIcon(QWidget* mainWindow)
 
 } // namespace
 
-void install(QWidget* mainWindow)
+void install(QWidget* mainWindow, std::function<void()> afterLookup)
 {
     // Every window of the application, the sheets included, shows the icon.
     QApplication::setWindowIcon(mainWindow->windowIcon());
-    whenFirstPainted(mainWindow, [mainWindow] {
+    whenFirstPainted(mainWindow, [mainWindow, afterLookup = std::move(afterLookup)] {
         // After the paint has reached the screen, not inside it; the timer
         // goes with the window.
-        QTimer::singleShot(0, mainWindow, [mainWindow] { useThemeIcon(mainWindow); });
+        QTimer::singleShot(0, mainWindow, [mainWindow, afterLookup] {
+            useThemeIcon(mainWindow);
+            if (afterLookup)
+                afterLookup();
+        });
     });
 }
 

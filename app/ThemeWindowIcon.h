@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QWidget;
 
 namespace vornik::app::ThemeWindowIcon {
@@ -11,7 +13,8 @@ namespace vornik::app::ThemeWindowIcon {
 // painted for the first time.
 //
 // Gives the application the main window's (bundled) icon now, and the
-// theme's after the window's first paint.
-void install(QWidget* mainWindow);
+// theme's after the window's first paint; `afterLookup`, when given, runs
+// right after the theme has been asked, whatever it answered.
+void install(QWidget* mainWindow, std::function<void()> afterLookup = {});
 
 } // namespace vornik::app::ThemeWindowIcon

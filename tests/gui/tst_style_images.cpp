@@ -1,0 +1,146 @@
+// The window's start loads no image plugin, and the style draws what Fusion
+// draws: the group boxes' frame and the menu bar's extension arrow, which it
+// reads without the plugins, look as Fusion's own.
+
+#include "app/ApplicationController.h"
+#include "app/ReadableIndicatorStyle.h"
+#include "tests/support/WindowSystem.h"
+
+#include <memory>
+#include <QFile>
+#include <QGroupBox>
+#include <QMainWindow>
+#include <QStyleFactory>
+#include <QStyleOption>
+#include <QTest>
+#include <QVBoxLayout>
+
+using vornik::app::ReadableIndicatorStyle;
+
+namespace {
+
+// The image plugins mapped into this process.
+QStringList loadedImagePlugins()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return {QStringLiteral("(no /proc/self/maps)")};
+    QStringList plugins;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        if (line.contains("/imageformats/"))
+            plugins << QString::fromLocal8Bit(line.mid(line.lastIndexOf(' ') + 1));
+    }
+    plugins.removeDuplicates();
+    return plugins;
+}
+
+QImage rendered(QWidget* widget, QStyle* style)
+{
+    widget->setStyle(style);
+    for (QWidget* child : widget->findChildren<QWidget*>())
+        child->setStyle(style);
+    widget->ensurePolished();
+    widget->adjustSize();
+    widget->resize(220, 140);
+    return widget->grab().toImage();
+}
+
+} // namespace
+
+class StyleImagesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // First, while nothing has read an image yet in this process.
+    void theWindowStartsWithoutImagePlugins();
+    void groupBoxFramesAreFusions_data();
+    void groupBoxFramesAreFusions();
+    void theMenuBarsExtensionArrowIsFusions_data();
+    void theMenuBarsExtensionArrowIsFusions();
+};
+
+void StyleImagesTest::theWindowStartsWithoutImagePlugins()
+{
+    QVERIFY(loadedImagePlugins().isEmpty());
+    vornik::app::ApplicationController controller(
+        vornik::cipher::ToolPaths::inDirectory(QStringLiteral(VORNIK_TEST_TOOLS_DIR)));
+    controller.applicationDidFinishLaunching();
+    QVERIFY(window_test::waitUntilActive(controller.mainWindow()));
+    // The window has been painted, its group boxes and icon included.
+    controller.mainWindow()->repaint();
+    QCOMPARE(loadedImagePlugins(), QStringList());
+}
+
+void StyleImagesTest::groupBoxFramesAreFusions_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("checkable");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("titled") << QStringLiteral("By password") << false << true;
+    QTest::newRow("titled, disabled") << QStringLiteral("By password") << false << false;
+    QTest::newRow("untitled") << QString() << false << true;
+    QTest::newRow("checkable, untitled") << QString() << true << true;
+}
+
+void StyleImagesTest::groupBoxFramesAreFusions()
+{
+    QFETCH(QString, title);
+    QFETCH(bool, checkable);
+    QFETCH(bool, enabled);
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("fusion")));
+    ReadableIndicatorStyle ours;
+    ours.setBaseStyle(QStyleFactory::create(QStringLiteral("fusion")));
+
+    QGroupBox box(title);
+    box.setCheckable(checkable);
+    box.setEnabled(enabled);
+    auto* layout = new QVBoxLayout(&box);
+    layout->addStretch();
+    const QImage expected = rendered(&box, fusion.get());
+    const QImage drawn = rendered(&box, &ours);
+    box.setStyle(nullptr);
+    QCOMPARE(drawn.size(), expected.size());
+    QVERIFY(drawn == expected);
+}
+
+void StyleImagesTest::theMenuBarsExtensionArrowIsFusions_data()
+{
+    QTest::addColumn<int>("which");
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::newRow("horizontal") << int(QStyle::SP_ToolBarHorizontalExtensionButton)
+                                << Qt::LeftToRight;
+    QTest::newRow("horizontal, right to left")
+        << int(QStyle::SP_ToolBarHorizontalExtensionButton) << Qt::RightToLeft;
+    QTest::newRow("vertical") << int(QStyle::SP_ToolBarVerticalExtensionButton) << Qt::LeftToRight;
+}
+
+void StyleImagesTest::theMenuBarsExtensionArrowIsFusions()
+{
+    QFETCH(int, which);
+    QFETCH(Qt::LayoutDirection, direction);
+    const auto pixmap = static_cast<QStyle::StandardPixmap>(which);
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("fusion")));
+    ReadableIndicatorStyle ours;
+    ours.setBaseStyle(QStyleFactory::create(QStringLiteral("fusion")));
+    QStyleOption option;
+    option.direction = direction;
+
+    const QIcon expected = fusion->standardIcon(pixmap, &option);
+    const QIcon icon = ours.standardIcon(pixmap, &option);
+    QVERIFY(!icon.isNull());
+    QCOMPARE(icon.availableSizes(), expected.availableSizes());
+    // Its own sizes, and one it has not, which is scaled.
+    QList<QSize> sizes = expected.availableSizes();
+    sizes << QSize(24, 24);
+    for (const QSize& size : std::as_const(sizes)) {
+        for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled}) {
+            const QImage drawn = icon.pixmap(size, 1.0, mode).toImage();
+            QVERIFY2(drawn == expected.pixmap(size, 1.0, mode).toImage(),
+                     qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
+        }
+    }
+}
+
+QTEST_MAIN(StyleImagesTest)
+#include "tst_style_images.moc"
