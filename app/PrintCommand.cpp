@@ -3,35 +3,78 @@
 #include "app/PrintOutputFile.h"
 #include "panels/MessageSheets.h"
 
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
 #include <QFileInfo>
+#include <QLibrary>
+#include <QLoggingCategory>
 #include <QMainWindow>
 #include <QPlainTextEdit>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QStatusBar>
 
 namespace vornik::app {
 
+namespace {
+
+Q_LOGGING_CATEGORY(printLog, "vornik.print")
+
+} // namespace
+
 PrintCommand::PrintCommand(QWidget* mainWindow, QPlainTextEdit* destinationTextView,
                            panels::MessageSheets* sheets, QObject* parent)
+    : PrintCommand(mainWindow, destinationTextView, sheets, installedModulePath(), parent)
+{
+}
+
+PrintCommand::PrintCommand(QWidget* mainWindow, QPlainTextEdit* destinationTextView,
+                           panels::MessageSheets* sheets, const QString& modulePath,
+                           QObject* parent)
     : QObject(parent), m_mainWindow(mainWindow), m_destinationTextView(destinationTextView),
-      m_sheets(sheets)
+      m_sheets(sheets), m_modulePath(modulePath)
 {
     Q_ASSERT(m_mainWindow && m_destinationTextView && m_sheets);
 }
 
 PrintCommand::~PrintCommand() = default;
 
+QString PrintCommand::installedModulePath()
+{
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                           QStringLiteral("/../" VORNIK_PRINT_MODULE));
+}
+
+print::PrinterSession* PrintCommand::session()
+{
+    if (!m_loadTried) {
+        m_loadTried = true;
+        // The module stays loaded for the rest of the run: the session's
+        // code lives in it.
+        QLibrary module(m_modulePath);
+        const auto create = reinterpret_cast<print::CreatePrinterSession>(
+            module.resolve(print::createPrinterSessionSymbol));
+        if (create)
+            m_session.reset(create());
+        else
+            qCWarning(printLog, "printing is not available: %s", qPrintable(module.errorString()));
+    }
+    return m_session.get();
+}
+
 QPrinter* PrintCommand::printer()
 {
-    if (!m_printer)
-        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    return m_printer.get();
+    print::PrinterSession* printing = session();
+    return printing ? printing->printer() : nullptr;
 }
 
 void PrintCommand::print()
 {
-    auto* panel = new QPrintDialog(printer(), m_mainWindow);
+    print::PrinterSession* printing = session();
+    if (!printing) {
+        reportPrinterNotStarted();
+        return;
+    }
+    QDialog* panel = printing->createPrintPanel(m_mainWindow);
     panel->setObjectName(QStringLiteral("printPanel"));
     panel->setAttribute(Qt::WA_DeleteOnClose);
     panel->setWindowModality(Qt::WindowModal);
@@ -45,14 +88,19 @@ void PrintCommand::printPanelDidEnd(int resultCode)
         say(tr("Nothing was printed"));
         return;
     }
+    print::PrinterSession* printing = session();
+    if (!printing) {
+        reportPrinterNotStarted();
+        return;
+    }
     m_placement.verticallyCentred = false;
     m_placement.horizontallyCentred = true;
     const qreal m = marginPoints;
-    printer()->setPageMargins(QMarginsF(m, m, m, m), QPageLayout::Point);
+    printing->setPageMarginsInPoints(QMarginsF(m, m, m, m));
 
     // Print to File: the file is the owner's alone before the text goes in.
     std::optional<PrintOutputFile> outputFile;
-    const QString path = printer()->outputFileName();
+    const QString path = printing->outputFileName();
     if (!path.isEmpty()) {
         PrintOutputFile::Prepared prepared = PrintOutputFile::prepare(path);
         if (!prepared.file) {
@@ -65,13 +113,18 @@ void PrintCommand::printPanelDidEnd(int resultCode)
         outputFile = std::move(prepared.file);
     }
 
-    if (printDocument(*m_destinationTextView->document(), *printer(), m_placement)) {
+    if (printing->print(*m_destinationTextView->document(), m_placement)) {
         say(outputFile ? tr("Printed the destination text to “%1”").arg(QFileInfo(path).fileName())
-                       : tr("Printed the destination text on %1").arg(printer()->printerName()));
+                       : tr("Printed the destination text on %1").arg(printing->printerName()));
         return;
     }
     if (outputFile)
         outputFile->discard();
+    reportPrinterNotStarted();
+}
+
+void PrintCommand::reportPrinterNotStarted()
+{
     say(tr("The destination text was not printed"));
     m_sheets->presentFailure(
         panels::FailedAction::Print,

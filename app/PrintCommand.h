@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/DocumentPrinting.h"
+#include "print/PrinterSession.h"
 
 #include <memory>
 #include <QObject>
@@ -18,6 +18,7 @@ namespace vornik::app {
 // Printing the destination text. One printer holds the print settings for
 // the whole run: what the print panel sets stays for the next print, and so
 // do the placement and the margins applied on the first confirmed print.
+// The printer comes from the print module, loaded at the first print.
 class PrintCommand : public QObject
 {
     Q_OBJECT
@@ -28,13 +29,21 @@ public:
 
     PrintCommand(QWidget* mainWindow, QPlainTextEdit* destinationTextView,
                  panels::MessageSheets* sheets, QObject* parent = nullptr);
+    // With the print module at `modulePath` (for tests).
+    PrintCommand(QWidget* mainWindow, QPlainTextEdit* destinationTextView,
+                 panels::MessageSheets* sheets, const QString& modulePath,
+                 QObject* parent = nullptr);
     ~PrintCommand() override;
 
-    // The printer is made when first needed, not at start: finding the
-    // print system's printers takes time the window need not wait for.
+    // Where the installed layout has the print module, relative to bin/.
+    static QString installedModulePath();
+
+    // The printer is made when first needed, not at start: loading the
+    // print support and finding the print system's printers takes time the
+    // window need not wait for. Null when the print module cannot be loaded.
     QPrinter* printer();
-    bool hasPrinter() const { return m_printer != nullptr; }
-    TextPlacement placement() const { return m_placement; }
+    bool hasPrinter() const { return m_session != nullptr; }
+    print::TextPlacement placement() const { return m_placement; }
 
     // Presents the print panel window-modal on the main window and returns.
     void print();
@@ -44,14 +53,18 @@ public:
     void printPanelDidEnd(int resultCode);
 
 private:
+    print::PrinterSession* session();
     // The status bar's line: what the command did, or why not.
     void say(const QString& line);
+    void reportPrinterNotStarted();
 
     QWidget* m_mainWindow;
     QPlainTextEdit* m_destinationTextView;
     panels::MessageSheets* m_sheets;
-    std::unique_ptr<QPrinter> m_printer;
-    TextPlacement m_placement;
+    const QString m_modulePath;
+    bool m_loadTried = false;
+    std::unique_ptr<print::PrinterSession> m_session;
+    print::TextPlacement m_placement;
 };
 
 } // namespace vornik::app

@@ -167,7 +167,7 @@ mime=$share/mime/packages/$id.xml
 # --- Files ----------------------------------------------------------------
 expected=(
     "$usr/bin/vornik" "$usr/bin/vornik-crypt" "$usr/libexec/vornik/CRYPT" "$usr/libexec/vornik/SHRED"
-    "$usr/lib/vornik/modules/libvornik_sound.so"
+    "$usr/lib/vornik/modules/libvornik_sound.so" "$usr/lib/vornik/modules/libvornik_print.so"
     "$desktop" "$metainfo" "$mime" "$share/dbus-1/services/$id.service"
     "$share/icons/hicolor/scalable/apps/$id.svg"
     "$share/man/man1/vornik.1.gz" "$share/man/man1/CRYPT.1.gz" "$share/man/man1/SHRED.1.gz"
@@ -221,6 +221,16 @@ needed_by_module=$(LC_ALL=C readelf -d "$usr/lib/vornik/modules/libvornik_sound.
 case $needed_by_module in
     *libQt6Multimedia*) pass "the sound module links Qt Multimedia" ;;
     *) fail "the sound module links Qt Multimedia: $needed_by_module" ;;
+esac
+# Qt Print Support likewise comes with the print module, at the first print.
+case $needed_by_vornik in
+    *libQt6PrintSupport*) fail "vornik does not link Qt Print Support" ;;
+    *) pass "vornik does not link Qt Print Support" ;;
+esac
+needed_by_print=$(LC_ALL=C readelf -d "$usr/lib/vornik/modules/libvornik_print.so" 2>&1)
+case $needed_by_print in
+    *libQt6PrintSupport*) pass "the print module links Qt Print Support" ;;
+    *) fail "the print module links Qt Print Support: $needed_by_print" ;;
 esac
 same "CRYPT --version" "$("$crypt" --version 2>&1)" "CRYPT $version"
 same "vornik-crypt on the PATH is a relative link to CRYPT" \

@@ -1,5 +1,6 @@
 #include "app/ApplicationController.h"
 #include "app/PrintCommand.h"
+#include "panels/MessageSheets.h"
 #include "tests/support/WindowSystem.h"
 
 #include <memory>
@@ -90,6 +91,7 @@ private slots:
     void cancelledPanelPrintsAndChangesNothing();
     void printedFileIsTheOwnersAlone_data();
     void printedFileIsTheOwnersAlone();
+    void withoutThePrintModuleNothingIsPrinted();
 
 private:
     // Points the shared printer at a PDF file on A4, as the panel's
@@ -285,6 +287,25 @@ void tst_Printing::printedFileIsTheOwnersAlone()
     QVERIFY(page);
     QCOMPARE(page->words.size(), 3);
     QCOMPARE(page->words.first().word, QStringLiteral("the"));
+}
+
+// The printer lives in a module loaded at the first print; one that cannot be
+// loaded fails the command as a printer that cannot be started does.
+void tst_Printing::withoutThePrintModuleNothingIsPrinted()
+{
+    QMainWindow* window = m_controller->mainWindow();
+    QVERIFY(!m_controller->printCommand()->hasPrinter());
+    PrintCommand command(window, m_controller->destinationTextView(), m_controller->messageSheets(),
+                         m_folder->filePath(QStringLiteral("libvornik_print.so")));
+    QVERIFY(!command.printer());
+
+    command.print();
+    QVERIFY(!printPanel());
+    QCOMPARE(window->statusBar()->currentMessage(),
+             QStringLiteral("The destination text was not printed"));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        m_controller->messageSheets()->sheet(vornik::panels::SheetTag::Failure)->isVisible(), 5000);
+    QVERIFY(!command.hasPrinter());
 }
 
 QTEST_MAIN(tst_Printing)

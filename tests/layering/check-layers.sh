@@ -3,7 +3,8 @@
 # against the layers: app -> panels -> cipher, sequence -> text; cipher may
 # include CRYPT's contract headers (tools/crypt/ExitCode.h, its exit statuses,
 # and tools/crypt/LineProtocol.h, its lines and options) and nothing else of
-# tools/; sound/ (a module app/ loads at run time) includes nothing of ours;
+# tools/; sound/ and print/ (modules app/ loads at run time) include nothing
+# of ours, and app/ includes of print/ only its contract, PrinterSession.h;
 # no widget below panels/.
 set -u
 root=${1:?usage: check-layers.sh SOURCE_ROOT}
@@ -18,11 +19,12 @@ may() {
     panels) echo "panels cipher sequence text" ;;
     app) echo "app panels cipher sequence text" ;;
     sound) echo "sound" ;;
+    print) echo "print" ;;
   esac
 }
 
 failed=0
-for folder in text cipher sequence panels app sound; do
+for folder in text cipher sequence panels app sound print; do
   allowed=$(may "$folder")
   while IFS= read -r hit; do
     file=${hit%%:*}
@@ -35,8 +37,9 @@ for folder in text cipher sequence panels app sound; do
     for one in $allowed; do [ "$target" = "$one" ] && ok=1; done
     case $folder:$included in
       cipher:tools/crypt/ExitCode.h | cipher:tools/crypt/LineProtocol.h) ok=1 ;;
+      app:print/PrinterSession.h) ok=1 ;;
     esac
-    case $target in app | panels | cipher | sequence | text | tools | sound) ;; *) ok=1 ;; esac
+    case $target in app | panels | cipher | sequence | text | tools | sound | print) ;; *) ok=1 ;; esac
     if [ $ok = 0 ]; then
       echo "$file:$line: $folder/ must not include \"$included\""
       failed=1
@@ -51,5 +54,5 @@ if [ -n "$widgets" ]; then
   failed=1
 fi
 
-[ $failed = 0 ] && echo "The layers hold: app -> panels -> cipher, sequence -> text; tools/ only through its exit statuses; sound/ on its own."
+[ $failed = 0 ] && echo "The layers hold: app -> panels -> cipher, sequence -> text; tools/ only through its exit statuses; sound/ and print/ on their own."
 exit $failed

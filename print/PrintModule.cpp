@@ -1,14 +1,20 @@
-#include "app/DocumentPrinting.h"
+// The print module: the printer, its panel and the printing of a text,
+// behind the contract of print/PrinterSession.h.
+
+#include "print/PrinterSession.h"
 
 #include <cmath>
 #include <memory>
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QTextDocument>
 #include <QTextOption>
 
-namespace vornik::app {
+namespace vornik::print {
+
+namespace {
 
 bool printDocument(const QTextDocument& document, QPrinter& printer, TextPlacement placement)
 {
@@ -52,4 +58,34 @@ bool printDocument(const QTextDocument& document, QPrinter& printer, TextPlaceme
     return painter.end();
 }
 
-} // namespace vornik::app
+class QtPrinterSession : public PrinterSession
+{
+public:
+    QPrinter* printer() override { return &m_printer; }
+    QDialog* createPrintPanel(QWidget* parent) override
+    {
+        return new QPrintDialog(&m_printer, parent);
+    }
+    void setPageMarginsInPoints(const QMarginsF& margins) override
+    {
+        m_printer.setPageMargins(margins, QPageLayout::Point);
+    }
+    QString outputFileName() const override { return m_printer.outputFileName(); }
+    QString printerName() const override { return m_printer.printerName(); }
+    bool print(const QTextDocument& document, TextPlacement placement) override
+    {
+        return printDocument(document, m_printer, placement);
+    }
+
+private:
+    QPrinter m_printer{QPrinter::HighResolution};
+};
+
+} // namespace
+
+} // namespace vornik::print
+
+extern "C" Q_DECL_EXPORT vornik::print::PrinterSession* vornik_create_printer_session()
+{
+    return new vornik::print::QtPrinterSession;
+}
