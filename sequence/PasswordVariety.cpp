@@ -225,12 +225,24 @@ QString PasswordVariety::note(const NumericalSequence& list) const
         return failure->message();
     if (sameForEveryStart) {
         const SequenceEntry& entry = *sameForEveryStart;
-        return Messages::tr("From entry %1 (%2 %3) on, every starting number gives the same "
-                            "password.")
+        return Messages::tr("Entry %1 (%2 %3) makes the starting number irrelevant.")
             .arg(entry.index)
             .arg(entry.operation.operation, entry.operation.value);
     }
-    return Messages::tr("Starting numbers give at most %1 different passwords.")
+    return Messages::tr("At most %1 different passwords.")
+        .arg(QLocale().toString(qulonglong(maximumPasswords)));
+}
+
+QString PasswordVariety::explanation(const NumericalSequence& list) const
+{
+    if (list.isEmpty())
+        return {};
+    if (failure)
+        return Messages::tr("No starting number gives a password.");
+    if (sameForEveryStart)
+        return Messages::tr("From this entry on, every starting number gives the same password.");
+    return Messages::tr("Over all starting numbers, this sequence gives at most %1 different "
+                        "passwords: it computes in 32 bits.")
         .arg(QLocale().toString(qulonglong(maximumPasswords)));
 }
 

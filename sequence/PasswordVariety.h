@@ -33,12 +33,14 @@ struct PasswordVariety
     // value is that. No starting number gives a password then.
     std::optional<EvaluationError> failure;
 
-    // One line for the sequence panel: the failure's message, the entry
-    // that makes the starting number irrelevant, or the bound ("Starting
-    // numbers give at most 4,294,967,296 different passwords."), its number
-    // in the locale's digit groups. Empty for an empty list, which gives no
-    // password at all.
+    // One short line for the sequence panel: the failure's message, the
+    // entry that makes the starting number irrelevant, or the bound ("At
+    // most 4,294,967,296 different passwords."), its number in the locale's
+    // digit groups. Empty for an empty list, which gives no password at all.
     QString note(const NumericalSequence& list) const;
+    // What the line means, in a sentence, for its tool tip and assistive
+    // technology.
+    QString explanation(const NumericalSequence& list) const;
 };
 
 // The variety of the list's passwords in the sequence's 32-bit arithmetic.

@@ -222,9 +222,9 @@ void tst_PasswordVariety::note_data()
     QTest::newRow("empty list") << NumericalSequence{} << QString();
     QTest::newRow("bound in digit groups")
         << entries({{"-", "1"}})
-        << "Starting numbers give at most 4,294,967,296 different passwords.";
+        << "At most 4,294,967,296 different passwords.";
     QTest::newRow("* 0") << entries({{"+", "1"}, {"*", "0"}})
-                         << "From entry 2 (* 0) on, every starting number gives the same password.";
+                         << "Entry 2 (* 0) makes the starting number irrelevant.";
     QTest::newRow("/ 0") << entries({{"/", "0"}})
                          << "Entry 1 (/ 0) divides by zero, which has no result.";
 }
