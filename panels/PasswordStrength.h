@@ -26,8 +26,7 @@ struct PasswordStrength
     // to need.
     double bits = 0;
     // More characters than the estimate reads: only the first
-    // ratedCharacters were rated, so the whole password is at least as
-    // strong as said.
+    // ratedCharacters were rated.
     bool longerThanRated = false;
 
     // The characters handed to the estimator at most. Its cost grows fast

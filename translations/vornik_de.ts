@@ -482,6 +482,10 @@
         <source>Perf&amp;orm</source>
         <translation>Aus&amp;führen</translation>
     </message>
+    <message>
+        <source>How hard the typed password is to guess</source>
+        <translation>Wie schwer das eingegebene Passwort zu erraten ist</translation>
+    </message>
 </context>
 <context>
     <name>main</name>
@@ -1495,6 +1499,37 @@ Datei: %2</translation>
     </message>
 </context>
 <context>
+    <name>vornik::panels::PasswordStrength</name>
+    <message>
+        <source>very weak</source>
+        <translation>sehr schwach</translation>
+    </message>
+    <message>
+        <source>weak</source>
+        <translation>schwach</translation>
+    </message>
+    <message>
+        <source>fair</source>
+        <translation>mittel</translation>
+    </message>
+    <message>
+        <source>good</source>
+        <translation>gut</translation>
+    </message>
+    <message>
+        <source>excellent</source>
+        <translation>ausgezeichnet</translation>
+    </message>
+    <message>
+        <source>Strength: %1 (long; %2 bits in the first %3 characters)</source>
+        <translation>Stärke: %1 (lang; %2 Bit in den ersten %3 Zeichen)</translation>
+    </message>
+    <message>
+        <source>Strength: %1 (%2 bits)</source>
+        <translation>Stärke: %1 (%2 Bit)</translation>
+    </message>
+</context>
+<context>
     <name>vornik::panels::PendingFileBanner</name>
     <message>
         <source>File to encrypt or decrypt</source>
@@ -1733,6 +1768,29 @@ Datei: %2</translation>
     <message>
         <source>Value</source>
         <translation>Wert</translation>
+    </message>
+</context>
+<context>
+    <name>vornik::sequence::PasswordVariety</name>
+    <message>
+        <source>Entry %1 (%2 %3) makes the starting number irrelevant.</source>
+        <translation>Eintrag %1 (%2 %3) macht die Startzahl bedeutungslos.</translation>
+    </message>
+    <message>
+        <source>At most %1 different passwords.</source>
+        <translation>Höchstens %1 verschiedene Passwörter.</translation>
+    </message>
+    <message>
+        <source>No starting number gives a password.</source>
+        <translation>Keine Startzahl ergibt ein Passwort.</translation>
+    </message>
+    <message>
+        <source>From this entry on, every starting number gives the same password.</source>
+        <translation>Ab diesem Eintrag ergibt jede Startzahl dasselbe Passwort.</translation>
+    </message>
+    <message>
+        <source>Over all starting numbers, this sequence gives at most %1 different passwords: it computes in 32 bits.</source>
+        <translation>Über alle Startzahlen ergibt diese Zahlenfolge höchstens %1 verschiedene Passwörter: Sie rechnet mit 32 Bit.</translation>
     </message>
 </context>
 <context>
