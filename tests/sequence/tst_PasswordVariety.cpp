@@ -221,8 +221,7 @@ void tst_PasswordVariety::note_data()
 
     QTest::newRow("empty list") << NumericalSequence{} << QString();
     QTest::newRow("bound in digit groups")
-        << entries({{"-", "1"}})
-        << "At most 4,294,967,296 different passwords.";
+        << entries({{"-", "1"}}) << "At most 4,294,967,296 different passwords.";
     QTest::newRow("* 0") << entries({{"+", "1"}, {"*", "0"}})
                          << "Entry 2 (* 0) makes the starting number irrelevant.";
     QTest::newRow("/ 0") << entries({{"/", "0"}})
