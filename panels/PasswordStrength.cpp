@@ -98,6 +98,13 @@ QString PasswordStrength::levelName(Level level)
     return {};
 }
 
+QString PasswordStrength::levelLine() const
+{
+    if (level == Level::None)
+        return {};
+    return Messages::tr("Strength: %1").arg(levelName(level));
+}
+
 QString PasswordStrength::description() const
 {
     if (level == Level::None)

@@ -44,6 +44,9 @@ struct PasswordStrength
     // translated; empty for None.
     [[nodiscard]] static QString levelName(Level level);
 
+    // The level alone, "Strength: fair"; empty when nothing is typed.
+    [[nodiscard]] QString levelLine() const;
+
     // The short line shown beside the password field, such as
     // "Strength: fair (52 bits)"; empty when nothing is typed.
     [[nodiscard]] QString description() const;

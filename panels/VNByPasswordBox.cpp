@@ -31,6 +31,7 @@ VNByPasswordBox::VNByPasswordBox(QWidget* parent)
         m_form->showPasswordButton->setText(shown ? tr("H&ide") : tr("Sho&w"));
         nameAsShown(m_form->showPasswordButton);
     });
+    m_fieldDescription = m_form->encryptionDecryptionPasswordField->accessibleDescription();
     // The estimate follows every change of the field, typed or set.
     connect(m_form->encryptionDecryptionPasswordField, &QLineEdit::textChanged, this,
             &VNByPasswordBox::showPasswordStrength);
@@ -74,12 +75,22 @@ void VNByPasswordBox::showPasswordStrength()
 {
     // The estimate reads the field's text in place; only its own copy for
     // the estimator is made, and wiped.
-    const QString strength =
-        PasswordStrength::of(m_form->encryptionDecryptionPasswordField->text()).description();
+    const PasswordStrength estimate =
+        PasswordStrength::of(m_form->encryptionDecryptionPasswordField->text());
+    const QString strength = estimate.description();
     m_form->passwordStrengthLabel->setText(strength);
     // Assistive technology reads the line as it is shown.
     m_form->passwordStrengthLabel->setAccessibleName(strength);
     m_form->passwordStrengthLabel->setVisible(!strength.isEmpty());
+    // The field, where the focus is while typing, carries the level in its
+    // description, changed only when the level changes: a screen reader
+    // says a new level once, not a new number at every key.
+    if (estimate.level != m_describedLevel) {
+        m_describedLevel = estimate.level;
+        const QString level = estimate.levelLine();
+        m_form->encryptionDecryptionPasswordField->setAccessibleDescription(
+            level.isEmpty() ? m_fieldDescription : tr("%1. %2").arg(m_fieldDescription, level));
+    }
 }
 
 QComboBox* VNByPasswordBox::encryptionDecryptionPasswordPopUpButton() const

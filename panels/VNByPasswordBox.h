@@ -1,6 +1,7 @@
 #pragma once
 
 #include "panels/MethodPanel.h"
+#include "panels/PasswordStrength.h"
 
 #include <memory>
 
@@ -58,6 +59,10 @@ private:
     void showPasswordStrength();
 
     std::unique_ptr<Ui::VNByPasswordBox> m_form;
+    // The field's description as the interface file gives it, and the
+    // level it tells besides.
+    QString m_fieldDescription;
+    PasswordStrength::Level m_describedLevel = PasswordStrength::Level::None;
 };
 
 } // namespace vornik::panels

@@ -1528,6 +1528,10 @@ Datei: %2</translation>
         <source>Strength: %1 (%2 bits)</source>
         <translation>Stärke: %1 (%2 Bit)</translation>
     </message>
+    <message>
+        <source>Strength: %1</source>
+        <translation>Stärke: %1</translation>
+    </message>
 </context>
 <context>
     <name>vornik::panels::PendingFileBanner</name>
@@ -1742,6 +1746,10 @@ Datei: %2</translation>
     <message>
         <source>Sho&amp;w</source>
         <translation>Zei&amp;gen</translation>
+    </message>
+    <message>
+        <source>%1. %2</source>
+        <translation>%1. %2</translation>
     </message>
 </context>
 <context>

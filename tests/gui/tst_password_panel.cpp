@@ -624,6 +624,13 @@ void PasswordPanelTest::theStrengthLineFollowsTheField()
     QVERIFY2(weak.startsWith(QStringLiteral("Strength: very weak (")), qPrintable(weak));
     QCOMPARE(heard(), weak);
     QVERIFY(line->isVisible());
+    // The field, which has the focus, tells the level in its description.
+    const QString fieldDescription = QStringLiteral("The password, as typed; Return encrypts or "
+                                                    "decrypts");
+    const auto described = [field] {
+        return QAccessible::queryAccessibleInterface(field)->text(QAccessible::Description);
+    };
+    QCOMPARE(described(), fieldDescription + QStringLiteral(". Strength: very weak"));
     QTest::keyClicks(field, QStringLiteral("#Qv8!mangoK"));
     const QString stronger = line->text();
     QVERIFY2(stronger != weak && stronger.startsWith(QStringLiteral("Strength: ")),
@@ -631,6 +638,9 @@ void PasswordPanelTest::theStrengthLineFollowsTheField()
     QVERIFY(!stronger.contains(QStringLiteral("zebra")) &&
             !stronger.contains(QStringLiteral("mango")));
     QCOMPARE(heard(), stronger);
+    QVERIFY2(described().startsWith(fieldDescription + QStringLiteral(". Strength: ")) &&
+                 !described().endsWith(QStringLiteral("very weak")),
+             qPrintable(described()));
 
     field->setText(QString(150, u'k'));
     QVERIFY2(line->text().contains(QStringLiteral("long")), qPrintable(line->text()));
@@ -641,6 +651,7 @@ void PasswordPanelTest::theStrengthLineFollowsTheField()
     QCOMPARE(field->text(), QString());
     QCOMPARE(line->text(), QString());
     QVERIFY(!line->isVisible());
+    QCOMPARE(described(), fieldDescription);
     field->setText(QStringLiteral("zebra"));
     QCOMPARE(line->text(), weak);
     field->clear();
