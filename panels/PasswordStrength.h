@@ -33,8 +33,10 @@ struct PasswordStrength
     // with the length, and it runs at every key typed.
     static constexpr qsizetype ratedCharacters = 100;
 
-    // The estimate for a password. Nothing of it is kept, logged or shown:
-    // the estimator's own copy is overwritten before this returns.
+    // The estimate for a password. Nothing of the password is kept, logged
+    // or shown: the UTF-8 copy handed to the estimator is overwritten before
+    // this returns, and the estimator is asked for no details of its matches,
+    // which would hold parts of it.
     [[nodiscard]] static PasswordStrength of(QStringView password);
 
     // The level for an estimate of so many bits.

@@ -88,6 +88,7 @@ void VNByPasswordBox::showPasswordStrength()
     if (estimate.level != m_describedLevel) {
         m_describedLevel = estimate.level;
         const QString level = estimate.levelLine();
+        //: The password field's description, then the strength level.
         m_form->encryptionDecryptionPasswordField->setAccessibleDescription(
             level.isEmpty() ? m_fieldDescription : tr("%1. %2").arg(m_fieldDescription, level));
     }

@@ -1749,6 +1749,7 @@ Datei: %2</translation>
     </message>
     <message>
         <source>%1. %2</source>
+        <extracomment>The password field&apos;s description, then the strength level.</extracomment>
         <translation>%1. %2</translation>
     </message>
 </context>
