@@ -8,8 +8,10 @@
 #include "app/EditMenu.h"
 #include "app/SourceTextOperation.h"
 #include "app/TextFileCommands.h"
+#include "app/Translations.h"
 #include "panels/MethodPanel.h"
 #include "panels/ViewText.h"
+#include "panels/VNByPasswordBox.h"
 #include "tests/support/WindowSystem.h"
 
 #include <memory>
@@ -84,6 +86,7 @@ private slots:
 
     void theChoiceFollowsATextThatArrivesWhole_data();
     void theChoiceFollowsATextThatArrivesWhole();
+    void theLineIsSaidInGerman(); // last: the German catalogue stays installed
 
 private:
     QPlainTextEdit* source() const { return m_controller->sourceTextView(); }
@@ -253,6 +256,24 @@ void SourceTextOperationTest::theChoiceFollowsATextThatArrivesWhole()
         // Open Text… says what it opened first.
         QCOMPARE(line.startsWith(QStringLiteral("Opened “opened.txt”")), how == "open");
     }
+}
+
+void SourceTextOperationTest::theLineIsSaidInGerman()
+{
+    QVERIFY(
+        vornik::app::installTranslations(QLocale(QLocale::German, QLocale::Germany)).application);
+    // Built anew, so that every text of the window is German.
+    init();
+    source()->clear();
+    QGuiApplication::clipboard()->setText(ageArmor());
+    QTRY_VERIFY(source()->canPaste());
+    source()->paste();
+    QCOMPARE(statusLine(),
+             QStringLiteral("Der Ausgangstext ist verschlüsselt: Entschlüsseln gewählt"));
+    QCOMPARE(m_controller->encryptionByPasswordBox()
+                 ->encryptionDecryptionPasswordPopUpButton()
+                 ->currentText(),
+             QStringLiteral("Entschlüsseln"));
 }
 
 QTEST_MAIN(SourceTextOperationTest)
