@@ -37,7 +37,7 @@ public:
 
     // Sets every panel's choice to what the text calls for and returns the
     // line that says so, for a caller that shows it with its own.
-    QString choose(QStringView text);
+    [[nodiscard]] QString choose(QStringView text);
 
 public slots:
     // The same, with the line shown in the status bar.
