@@ -14,6 +14,8 @@
 #include "cipher/NativeFileNames.h"
 #include "cipher/PrivateWorkFolder.h"
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <QApplication>
 #include <QCommandLineParser>
@@ -21,6 +23,7 @@
 #include <QFile>
 #include <QLoggingCategory>
 #include <QMainWindow>
+#include <QThread>
 
 namespace vornik::app {
 
@@ -63,6 +66,48 @@ void offerLaunchFiles(ApplicationController& controller, const LaunchFiles& laun
         shown << QFile::decodeName(path);
     controller.offerFiles(shown, launch.direction);
 }
+
+void removeStaleFolders(const QString& shredProgram)
+{
+    const QStringList removed = cipher::PrivateWorkFolder::removeStaleFolders(shredProgram);
+    for (const QString& path : removed)
+        qCInfo(applicationLog, "removed %s, left by an earlier run", qPrintable(path));
+}
+
+// Removes the work folders that killed instances left behind, on a thread
+// of its own: removing one runs SHRED over its files, which the shown window
+// does not wait for. The end of the run waits for it, and removes them
+// itself when the run ends before the removal was started.
+class StaleFolderRemoval
+{
+public:
+    explicit StaleFolderRemoval(QString shredProgram) : m_shredProgram(std::move(shredProgram)) {}
+    StaleFolderRemoval(const StaleFolderRemoval&) = delete;
+    StaleFolderRemoval& operator=(const StaleFolderRemoval&) = delete;
+    ~StaleFolderRemoval()
+    {
+        if (m_thread)
+            m_thread->wait();
+        else
+            removeStaleFolders(m_shredProgram);
+    }
+
+    // Once; `then` runs on that thread when the removal is done.
+    void start(std::function<void()> then)
+    {
+        if (m_thread)
+            return;
+        m_thread.reset(QThread::create([shredProgram = m_shredProgram, then = std::move(then)] {
+            removeStaleFolders(shredProgram);
+            then();
+        }));
+        m_thread->start(QThread::LowPriority);
+    }
+
+private:
+    const QString m_shredProgram;
+    std::unique_ptr<QThread> m_thread;
+};
 
 } // namespace
 
@@ -121,16 +166,18 @@ int runApplication(int argc, char* argv[], const LaunchOptions& options)
 
         const cipher::ToolPaths tools =
             options.tools.value_or(cipher::ToolPaths::besideExecutable());
-        const QStringList removed = cipher::PrivateWorkFolder::removeStaleFolders(tools.shred);
-        for (const QString& path : removed)
-            qCInfo(applicationLog, "removed %s, left by an earlier run", qPrintable(path));
+        StaleFolderRemoval staleFolderRemoval(tools.shred);
 
         ApplicationController controller(tools);
         // Every window of the application, the sheets included, shows the icon:
         // the bundled one, replaced by the theme's by the application id once
-        // the window has been painted. That lookup is the last work of the
-        // start; then the memory that building the window freed goes back.
-        ThemeWindowIcon::install(controller.mainWindow(), returnFreedMemory);
+        // the window has been painted. What else the first paint does not
+        // need follows that lookup: the removal of the work folders earlier
+        // runs left, and then the memory that building the window freed goes
+        // back.
+        ThemeWindowIcon::install(controller.mainWindow(), [&staleFolderRemoval] {
+            staleFolderRemoval.start(returnFreedMemory);
+        });
         FirstPaintReport::attachIfRequested(controller.mainWindow());
         SettingsStore settings;
         settings.attach(&controller);

@@ -19,7 +19,8 @@
 //                         and "active yes" once the window has come to the
 //                         front (or "active no" after five seconds), then
 //                         quit; it says "inactive" when another window takes
-//                         the focus
+//                         the focus;
+//                         any other: nothing, the window stays open
 //
 // It prints "dumpable N" on standard output when the window is up.
 

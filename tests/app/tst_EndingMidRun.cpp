@@ -59,6 +59,7 @@ private slots:
 
     void endsInOrderOnASignal_data();
     void endsInOrderOnASignal();
+    void killedMidRunLeavesNothingAfterTheNextStart_data();
     void killedMidRunLeavesNothingAfterTheNextStart();
     void quitMidRunCancelsTheRunFirst();
 
@@ -188,8 +189,18 @@ void TestEndingMidRun::endsInOrderOnASignal()
     QCOMPARE(filesContaining(m_root->path(), m_plainText), QStringList());
 }
 
+void TestEndingMidRun::killedMidRunLeavesNothingAfterTheNextStart_data()
+{
+    // The next start removes the folder once its window has been painted,
+    // or as it ends if it ends before that.
+    QTest::addColumn<bool>("staysOpen");
+    QTest::newRow("quit at once") << false;
+    QTest::newRow("staying open") << true;
+}
+
 void TestEndingMidRun::killedMidRunLeavesNothingAfterTheNextStart()
 {
+    QFETCH(bool, staysOpen);
     qint64 crypt = 0;
     startHangingRun(crypt);
     if (QTest::currentTestFailed())
@@ -210,10 +221,17 @@ void TestEndingMidRun::killedMidRunLeavesNothingAfterTheNextStart()
     QTRY_VERIFY_WITH_TIMEOUT(processIsGone(crypt), 60000);
     QCOMPARE(privateFolders().size(), 1);
 
-    QProcess* next = startApplication(QStringLiteral("quit"));
+    // An action the driver does not know leaves the window open.
+    QProcess* next = startApplication(staysOpen ? QStringLiteral("stay") : QStringLiteral("quit"));
+    if (staysOpen) {
+        QTRY_COMPARE_WITH_TIMEOUT(privateFolders(), QStringList(), 60000);
+        QCOMPARE(next->state(), QProcess::Running);
+        next->terminate();
+    }
     QVERIFY(next->waitForFinished(60000));
-    QCOMPARE(next->exitStatus(), QProcess::NormalExit);
-    QCOMPARE(next->exitCode(), 0);
+    // Ended by the signal, it ends by the same signal.
+    QCOMPARE(next->exitStatus(), staysOpen ? QProcess::CrashExit : QProcess::NormalExit);
+    QCOMPARE(next->exitCode(), staysOpen ? SIGTERM : 0);
     QCOMPARE(privateFolders(), QStringList());
     QCOMPARE(filesContaining(m_root->path(), m_plainText), QStringList());
 }
