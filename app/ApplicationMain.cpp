@@ -23,7 +23,9 @@
 #include <QFile>
 #include <QLoggingCategory>
 #include <QMainWindow>
-#include <QThread>
+#include <QRunnable>
+#include <QSemaphore>
+#include <QThreadPool>
 
 namespace vornik::app {
 
@@ -74,10 +76,11 @@ void removeStaleFolders(const QString& shredProgram)
         qCInfo(applicationLog, "removed %s, left by an earlier run", qPrintable(path));
 }
 
-// Removes the work folders that killed instances left behind, on a thread
-// of its own: removing one runs SHRED over its files, which the shown window
-// does not wait for. The end of the run waits for it, and removes them
-// itself when the run ends before the removal was started.
+// Removes the work folders that killed instances left behind, off the GUI
+// thread: removing one runs SHRED over its files, which the shown window
+// does not wait for. It runs on the application's thread pool, whose threads
+// the first paint has started already. The end of the run waits for it, and
+// removes them itself when the removal has not begun by then.
 class StaleFolderRemoval
 {
 public:
@@ -86,27 +89,30 @@ public:
     StaleFolderRemoval& operator=(const StaleFolderRemoval&) = delete;
     ~StaleFolderRemoval()
     {
-        if (m_thread)
-            m_thread->wait();
-        else
+        if (!m_task || QThreadPool::globalInstance()->tryTake(m_task.get()))
             removeStaleFolders(m_shredProgram);
+        else
+            m_done.acquire();
     }
 
-    // Once; `then` runs on that thread when the removal is done.
+    // Once; `then` runs on the pool's thread when the removal is done.
     void start(std::function<void()> then)
     {
-        if (m_thread)
+        if (m_task)
             return;
-        m_thread.reset(QThread::create([shredProgram = m_shredProgram, then = std::move(then)] {
-            removeStaleFolders(shredProgram);
+        m_task.reset(QRunnable::create([this, then = std::move(then)] {
+            removeStaleFolders(m_shredProgram);
             then();
+            m_done.release();
         }));
-        m_thread->start(QThread::LowPriority);
+        m_task->setAutoDelete(false);
+        QThreadPool::globalInstance()->start(m_task.get());
     }
 
 private:
     const QString m_shredProgram;
-    std::unique_ptr<QThread> m_thread;
+    std::unique_ptr<QRunnable> m_task;
+    QSemaphore m_done;
 };
 
 } // namespace
