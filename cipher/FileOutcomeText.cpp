@@ -420,11 +420,11 @@ QString FileOutcomeText::moveOriginalsToTrash(qsizetype count)
 
 QString FileOutcomeText::moveOriginalsToTrashDetail(qsizetype count)
 {
-    return (count == 1
-                ? tr("Moves the file just encrypted to the Trash, from where it can be restored. "
-                     "A file changed since it was encrypted stays where it is.")
-                : tr("Moves the %1 files just encrypted to the Trash, from where they can be "
-                     "restored. A file changed since it was encrypted stays where it is."))
+    if (count == 1)
+        return tr("Moves the file just encrypted to the Trash, from where it can be restored. "
+                  "A file changed since it was encrypted stays where it is.");
+    return tr("Moves the %1 files just encrypted to the Trash, from where they can be "
+              "restored. A file changed since it was encrypted stays where it is.")
         .arg(count);
 }
 

@@ -620,6 +620,11 @@ void FileBatchesTest::aLongBatchIsAnnouncedWhenTheWindowIsNotActive()
     }
     m_notifier->notices.clear();
     m_chooser->files = chosen;
+    // Shown, the password is not asked for again: no dialog brings the user
+    // back to the window during the run.
+    auto* show = m_controller->mainWindow()->findChild<QAbstractButton*>("showPasswordButton");
+    QVERIFY(show);
+    show->click();
     QWidget other;
     if (elsewhere) {
         other.show();
