@@ -483,7 +483,7 @@ QString FileOutcomeText::keptReason(KeptReason reason)
     case KeptReason::Refused:
         break;
     }
-    return tr("the Trash did not take it (a read-only folder, or no Trash on its drive)");
+    return tr("the Trash did not take it: a read-only folder, or no Trash on its drive");
 }
 
 } // namespace vornik::cipher

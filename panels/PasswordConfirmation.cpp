@@ -3,6 +3,7 @@
 #include "panels/ShownName.h"
 #include "ui_PasswordConfirmationDialog.h"
 
+#include <QLayout>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -20,6 +21,10 @@ PasswordConfirmation::PasswordConfirmation(QWidget* window, std::function<QStrin
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
+    // Wide enough for its sentence on two lines or so, and of the size its
+    // contents need: nothing to resize either.
+    m_form->explanationLabel->setMinimumWidth(fontMetrics().averageCharWidth() * 48);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
     QPushButton* encrypt = encryptButton();
     encrypt->setText(tr("&Encrypt"));
     encrypt->setDefault(true);

@@ -1351,8 +1351,8 @@ Datei: %2</translation>
         <translation>im persönlichen Ordner konnte kein Papierkorb angelegt werden</translation>
     </message>
     <message>
-        <source>the Trash did not take it (a read-only folder, or no Trash on its drive)</source>
-        <translation>der Papierkorb hat sie nicht angenommen (ein schreibgeschützter Ordner oder kein Papierkorb auf ihrem Laufwerk)</translation>
+        <source>the Trash did not take it: a read-only folder, or no Trash on its drive</source>
+        <translation>der Papierkorb hat sie nicht angenommen: ein schreibgeschützter Ordner oder kein Papierkorb auf ihrem Laufwerk</translation>
     </message>
 </context>
 <context>

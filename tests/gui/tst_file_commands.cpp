@@ -1966,7 +1966,7 @@ void FileCommandsTest::theOriginalsGoToTheTrashOnlyWhenAsked()
           "Not moved to the Trash: " + path("o/result gone") +
               " (its encrypted file is no longer there)",
           "Not moved to the Trash: " + path("o/ro/e") +
-              " (the Trash did not take it (a read-only folder, or no Trash on its drive))",
+              " (the Trash did not take it: a read-only folder, or no Trash on its drive)",
           "Not moved to the Trash: " + path("o/") + "caf\\xe9" +
               " (its name cannot be handed to the Trash)"})
         QVERIFY2(added.contains(line + '\n'), qPrintable(added));
