@@ -471,7 +471,7 @@ QString FileOutcomeText::keptReason(KeptReason reason)
     case KeptReason::Gone:
         return tr("it is no longer there");
     case KeptReason::NotRegular:
-        return tr("what is there now is not the file that was encrypted");
+        return tr("it is a symbolic link, or no longer a regular file");
     case KeptReason::ResultGone:
         return tr("its encrypted file is no longer there");
     case KeptReason::NameNotText:

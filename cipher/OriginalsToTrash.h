@@ -30,7 +30,7 @@ enum class KeptReason
 {
     Changed,     // its size or modification differ from the plan's: it changed since
     Gone,        // nothing is at its name any more
-    NotRegular,  // something else than a regular file is at its name now
+    NotRegular,  // a link (one chosen by name), or no longer a regular file
     ResultGone,  // its encrypted result is no longer there
     NameNotText, // its name is not text the Trash can be handed without another file's
                  // name standing for it

@@ -1331,8 +1331,8 @@ Datei: %2</translation>
         <translation>sie ist nicht mehr vorhanden</translation>
     </message>
     <message>
-        <source>what is there now is not the file that was encrypted</source>
-        <translation>dort liegt jetzt nicht mehr die Datei, die verschlüsselt wurde</translation>
+        <source>it is a symbolic link, or no longer a regular file</source>
+        <translation>sie ist eine symbolische Verknüpfung oder keine gewöhnliche Datei mehr</translation>
     </message>
     <message>
         <source>its encrypted file is no longer there</source>
