@@ -1800,7 +1800,7 @@ void FileCommandsTest::aDifferentOrCancelledConfirmationWritesNothing()
     QCOMPARE(confirmation->windowModality(), Qt::WindowModal);
     QLineEdit* field = confirmation->field();
     QCOMPARE(field->echoMode(), QLineEdit::Password);
-    QVERIFY(field->hasFocus());
+    QTRY_VERIFY(field->hasFocus()); // once the window system makes it active
     // Named by its label, as a screen reader reads it.
     const auto* label = confirmation->findChild<QLabel*>("confirmationLabel");
     QVERIFY(label && label->buddy() == field);
