@@ -210,7 +210,11 @@ void TextCipherJob::cancel()
 
 void TextCipherJob::onRunEnded()
 {
-    finish(resultOfRun());
+    // Reading a large result keeps the event loop for a while; the window
+    // gets a turn before the caller shows it.
+    QMetaObject::invokeMethod(
+        this, [this, result = resultOfRun()]() mutable { finish(std::move(result)); },
+        Qt::QueuedConnection);
 }
 
 PipelineResult TextCipherJob::resultOfRun() const

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <QPlainTextEdit>
 #include <QTextBlock>
-#include <QTextCursor>
 #include <QTextDocument>
 
 namespace vornik::panels {
@@ -17,32 +16,41 @@ LongLineWrapGuard::LongLineWrapGuard(QPlainTextEdit* view)
             &LongLineWrapGuard::onContentsChange);
 }
 
+namespace {
+
+// A letter or digit: in ASCII by range, which is most of what is read.
+bool continuesRun(QChar c)
+{
+    const char16_t code = c.unicode();
+    if (code < 0x80) {
+        const char16_t lower = code | 0x20;
+        return (code >= u'0' && code <= u'9') || (lower >= u'a' && lower <= u'z');
+    }
+    return c.isLetterOrNumber();
+}
+
+} // namespace
+
 bool LongLineWrapGuard::holdsRunLongerThan(const QTextDocument* document, int from, int length,
                                            int limit)
 {
     // A run never crosses a line break, so only lines longer than the limit
     // need reading: in an ordinary text that is none of them. A long line is
-    // read in slices, only where it meets the range, and the run's length
-    // carries over from one slice to the next.
-    constexpr int sliceLength = 64 * 1024;
+    // read only where it meets the range.
     const int end = from + length;
-    QTextCursor cursor(const_cast<QTextDocument*>(document));
     for (QTextBlock block = document->findBlock(from); block.isValid() && block.position() < end;
          block = block.next()) {
         const int lineStart = std::max(from, block.position());
         const int lineEnd = std::min(end, block.position() + block.length() - 1);
         if (lineEnd - lineStart <= limit)
             continue;
+        const QString line = block.text();
         int run = 0;
-        for (int start = lineStart; start < lineEnd; start += sliceLength) {
-            cursor.setPosition(start);
-            cursor.setPosition(std::min(lineEnd, start + sliceLength), QTextCursor::KeepAnchor);
-            const QString slice = cursor.selectedText();
-            for (const QChar c : slice) {
-                run = c.isLetterOrNumber() ? run + 1 : 0;
-                if (run > limit)
-                    return true;
-            }
+        for (const QChar c :
+             QStringView(line).sliced(lineStart - block.position(), lineEnd - lineStart)) {
+            run = continuesRun(c) ? run + 1 : 0;
+            if (run > limit)
+                return true;
         }
     }
     return false;

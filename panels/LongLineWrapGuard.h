@@ -31,7 +31,7 @@ public:
 
     // True when the characters from..from+length of the document hold a run
     // of more than `limit` letters and digits. Reads only lines longer than
-    // the limit, in slices, and stops at the first such run.
+    // the limit, and stops at the first such run.
     static bool holdsRunLongerThan(const QTextDocument* document, int from, int length, int limit);
 
 private:

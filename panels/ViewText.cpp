@@ -293,13 +293,22 @@ void insertTextInSlices(QPlainTextEdit* view, QTextCursor& cursor, const QString
     const bool updatesWereEnabled = view->updatesEnabled();
     view->setUpdatesEnabled(false);
     QElapsedTimer sinceTurn;
-    sinceTurn.start();
-    const auto turnWhenDue = [&] {
-        if (sinceTurn.elapsed() >= millisecondsBetweenTurns) {
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            sinceTurn.restart();
-        }
+    const auto turn = [&] {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        sinceTurn.start();
     };
+    const auto turnWhenDue = [&] {
+        if (sinceTurn.elapsed() >= millisecondsBetweenTurns)
+            turn();
+    };
+    // A turn first: what came before (reading a run's result, say) has kept
+    // the event loop for a while already.
+    turn();
+    if (!guarded || cursor.isNull()) {
+        if (guarded)
+            guarded->setUpdatesEnabled(updatesWereEnabled);
+        return;
+    }
     cursor.beginEditBlock();
     // The old text goes from the end backwards, so that the positions still
     // to remove stay where they were.
