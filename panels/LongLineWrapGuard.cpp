@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <utility>
 
 namespace vornik::panels {
 
@@ -15,21 +16,6 @@ LongLineWrapGuard::LongLineWrapGuard(QPlainTextEdit* view)
     connect(view->document(), &QTextDocument::contentsChange, this,
             &LongLineWrapGuard::onContentsChange);
 }
-
-namespace {
-
-// A letter or digit: in ASCII by range, which is most of what is read.
-bool continuesRun(QChar c)
-{
-    const char16_t code = c.unicode();
-    if (code < 0x80) {
-        const char16_t lower = code | 0x20;
-        return (code >= u'0' && code <= u'9') || (lower >= u'a' && lower <= u'z');
-    }
-    return c.isLetterOrNumber();
-}
-
-} // namespace
 
 bool LongLineWrapGuard::holdsRunLongerThan(const QTextDocument* document, int from, int length,
                                            int limit)
@@ -56,8 +42,17 @@ bool LongLineWrapGuard::holdsRunLongerThan(const QTextDocument* document, int fr
     return false;
 }
 
+void LongLineWrapGuard::noteNextInsertion(QPlainTextEdit* view, bool holdsLongRun)
+{
+    if (auto* guard =
+            view ? view->findChild<LongLineWrapGuard*>(QString(), Qt::FindDirectChildrenOnly)
+                 : nullptr)
+        guard->m_nextInsertionHoldsLongRun = holdsLongRun;
+}
+
 void LongLineWrapGuard::onContentsChange(int from, int, int charsAdded)
 {
+    const std::optional<bool> noted = std::exchange(m_nextInsertionHoldsLongRun, std::nullopt);
     if (m_preferredMode != QTextOption::WrapAtWordBoundaryOrAnywhere)
         return;
     const QTextDocument* document = m_view->document();
@@ -65,16 +60,26 @@ void LongLineWrapGuard::onContentsChange(int from, int, int charsAdded)
     const int documentEnd = document->characterCount() - 1;
     const bool wholeText = from == 0 && charsAdded >= documentEnd;
     const QTextOption::WrapMode current = m_view->wordWrapMode();
+    // Whether a run longer than the limit lies in start..end widened by the
+    // limit and one character either side.
+    const auto runNear = [&](int start, int end) {
+        const int windowStart = std::max(0, start - longestWrappedRun - 1);
+        const int windowEnd = std::min(documentEnd, end + longestWrappedRun + 1);
+        return holdsRunLongerThan(document, windowStart, windowEnd - windowStart,
+                                  longestWrappedRun);
+    };
+    const int changeEnd = from + charsAdded;
     if (current != QTextOption::WrapAnywhere) {
         // A run that the change made longer than the limit holds a character
         // next to or inside the change, so it reaches more than the limit
         // into this window: nothing further away needs reading (typing into
-        // a long line reads a few thousand characters, not the line).
-        const int windowStart = std::max(0, from - longestWrappedRun - 1);
-        const int windowEnd = std::min(documentEnd, from + charsAdded + longestWrappedRun + 1);
-        if (holdsRunLongerThan(document, windowStart, windowEnd - windowStart, longestWrappedRun))
+        // a long line reads a few thousand characters, not the line). When
+        // the inserted text was read already, only its two ends are.
+        const bool longRun = noted ? *noted || runNear(from, from) || runNear(changeEnd, changeEnd)
+                                   : runNear(from, changeEnd);
+        if (longRun)
             m_view->setWordWrapMode(QTextOption::WrapAnywhere);
-    } else if (wholeText && !holdsRunLongerThan(document, 0, documentEnd, longestWrappedRun)) {
+    } else if (wholeText && !(noted ? *noted : runNear(0, documentEnd))) {
         m_view->setWordWrapMode(m_preferredMode);
     }
 }

@@ -1,5 +1,7 @@
 #include "panels/ViewText.h"
 
+#include "panels/LongLineWrapGuard.h"
+
 #include <algorithm>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -111,9 +113,15 @@ public:
                 ++m_sinceLine;
             }
             m_previous = characters[i];
+            m_run = LongLineWrapGuard::continuesRun(c) ? m_run + 1 : 0;
+            m_holdsLongRun = m_holdsLongRun || m_run > LongLineWrapGuard::longestWrappedRun;
         }
         insertPiece(slice, pieceStart, slice.size());
     }
+
+    // Whether what was written holds a run of letters and digits too long
+    // to wrap at word boundaries (see LongLineWrapGuard).
+    bool holdsLongRun() const { return m_holdsLongRun; }
 
 private:
     bool breaksBefore(QChar next) const
@@ -142,6 +150,8 @@ private:
     qsizetype m_sinceParagraph = 0;
     qsizetype m_sinceLine = 0;
     QChar m_previous;
+    int m_run = 0;
+    bool m_holdsLongRun = false;
 };
 
 } // namespace
@@ -280,10 +290,12 @@ void insertTextInSlices(QPlainTextEdit* view, QTextCursor& cursor, const QString
     if (text.size() <= sliceLength && selectionEnd - selectionStart <= sliceLength) {
         cursor.beginEditBlock();
         TextWriter writer(cursor, false);
-        if (text.isEmpty())
+        if (text.isEmpty()) {
             cursor.removeSelectedText();
-        else
+        } else {
             writer.write(text);
+            LongLineWrapGuard::noteNextInsertion(view, writer.holdsLongRun());
+        }
         cursor.endEditBlock();
         return;
     }
@@ -329,6 +341,8 @@ void insertTextInSlices(QPlainTextEdit* view, QTextCursor& cursor, const QString
         if (start < text.size())
             turnWhenDue();
     }
+    if (!text.isEmpty() && !cursor.isNull())
+        LongLineWrapGuard::noteNextInsertion(guarded, writer.holdsLongRun());
     cursor.endEditBlock();
     if (guarded)
         guarded->setUpdatesEnabled(updatesWereEnabled);
