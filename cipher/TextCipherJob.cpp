@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <malloc.h>
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcessEnvironment>
@@ -264,6 +265,10 @@ template <typename Work, typename Then> void TextCipherJob::runOffThread(Work wo
     // worker first, and the answer, still queued, goes with the job.
     m_worker = std::thread([this, work = std::move(work), then = std::move(then)]() mutable {
         const auto value = work();
+        // The worker's buffers of mebibytes came from a heap of this thread's
+        // own, which keeps what is freed: it goes back to the system now, or
+        // the window's peak memory would grow by the size of the text.
+        ::malloc_trim(0);
         QMetaObject::invokeMethod(
             this,
             [this, then, value] {
