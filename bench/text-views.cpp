@@ -592,7 +592,10 @@ bool runLongLineRows(const QString& toolsDir, int rounds, int limitSeconds)
     {
         const BusyLoad busy(2 * QThread::idealThreadCount());
         busyCount = busy.size();
-        QThread::sleep(2); // the load average catches up a little
+        // Until the load average shows them (it follows in about a minute),
+        // for half a minute at most.
+        for (int waited = 0; waited < 30 && loadAverage() < double(busyCount); ++waited)
+            QThread::sleep(1);
         startLoad = loadAverage();
         for (int round = 0; round < rounds; ++round) {
             const Round encrypting = keep(runChild(QStringLiteral("encrypt"), linesSize,
@@ -771,7 +774,8 @@ int main(int argc, char* argv[])
                 double ms = -1;
                 for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
                     if (line.startsWith('#')) {
-                        notes << QString::fromUtf8(line);
+                        if (!line.startsWith("#encryption-freeze "))
+                            notes << QString::fromUtf8(line);
                         continue;
                     }
                     const QList<QByteArray> fields = line.split(' ');
