@@ -11,6 +11,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <vector>
 
 namespace vornik::panels {
 
@@ -194,18 +195,36 @@ QString textOf(const QTextDocument* document, int from, int to)
         // marks paragraph breaks with U+2029, as toRawText() does.
         text = range.selectedText();
     }
-    // Where, in the text, the breaks on screen only and the text's own line
-    // separators are: one walk over the blocks and their fragments, in order.
+    // Which of the document's formats carry a mark, by their index: most
+    // documents have none, and then nothing more is read. Otherwise one walk
+    // over the blocks and their fragments, in order, finds where, in the
+    // text, the breaks on screen only and the text's own line separators are
+    // (comparing indices: a text of many short paragraphs has 150,000).
+    const QList<QTextFormat> formats = document->allFormats();
+    std::vector<bool> breaksOnScreenOnly(size_t(formats.size()));
+    std::vector<bool> keepsLineSeparators(size_t(formats.size()));
+    bool anyMark = false;
+    for (qsizetype index = 0; index < formats.size(); ++index) {
+        breaksOnScreenOnly[size_t(index)] = formats[index].hasProperty(onScreenOnlyProperty);
+        keepsLineSeparators[size_t(index)] =
+            formats[index].hasProperty(literalLineSeparatorProperty);
+        anyMark =
+            anyMark || breaksOnScreenOnly[size_t(index)] || keepsLineSeparators[size_t(index)];
+    }
+    const auto marked = [](const std::vector<bool>& marks, int index) {
+        return index >= 0 && size_t(index) < marks.size() && marks[size_t(index)];
+    };
     QList<qsizetype> onScreenOnly;
     QList<qsizetype> ownLineSeparators;
-    for (QTextBlock block = document->findBlock(from); block.isValid() && block.position() <= to;
-         block = block.next()) {
+    for (QTextBlock block = anyMark ? document->findBlock(from) : QTextBlock();
+         block.isValid() && block.position() <= to; block = block.next()) {
         const int separator = block.position() - 1;
-        if (separator >= from && separator < to && startsOnScreenOnly(block))
+        if (separator >= from && separator < to && block.blockNumber() > 0 &&
+            marked(breaksOnScreenOnly, block.charFormatIndex()))
             onScreenOnly << separator - from;
         for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
             const QTextFragment piece = fragment.fragment();
-            if (!piece.charFormat().hasProperty(literalLineSeparatorProperty))
+            if (!marked(keepsLineSeparators, piece.charFormatIndex()))
                 continue;
             const int start = std::max(from, piece.position());
             const int end = std::min(to, piece.position() + piece.length());
@@ -218,6 +237,15 @@ QString textOf(const QTextDocument* document, int from, int to)
     // A view keeps Return as a paragraph separator and Shift+Return as a
     // line separator; both are the line break the user sees.
     QChar* const characters = text.data();
+    if (onScreenOnly.isEmpty() && ownLineSeparators.isEmpty()) {
+        // Most texts: one pass the compiler can vectorise.
+        char16_t* const codes = reinterpret_cast<char16_t*>(characters);
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t c = codes[i];
+            codes[i] = c == paragraphSeparator || c == lineSeparator ? u'\n' : c;
+        }
+        return text;
+    }
     qsizetype kept = 0;
     auto nextOnScreenOnly = onScreenOnly.cbegin();
     auto nextOwn = ownLineSeparators.cbegin();
