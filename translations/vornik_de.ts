@@ -274,6 +274,29 @@
     </message>
 </context>
 <context>
+    <name>PasswordConfirmationDialog</name>
+    <message>
+        <source>Confirm Password</source>
+        <translation>Passwort bestätigen</translation>
+    </message>
+    <message>
+        <source>Type the password once more. A file encrypted with a mistyped password cannot be opened by anyone.</source>
+        <translation>Geben Sie das Passwort noch einmal ein. Eine mit einem vertippten Passwort verschlüsselte Datei kann niemand mehr öffnen.</translation>
+    </message>
+    <message>
+        <source>&amp;Password again:</source>
+        <translation>&amp;Passwort wiederholen:</translation>
+    </message>
+    <message>
+        <source>Password again</source>
+        <translation>Passwort wiederholen</translation>
+    </message>
+    <message>
+        <source>The password typed once more, to confirm it before the files are encrypted</source>
+        <translation>Das Passwort noch einmal, um es zu bestätigen, bevor die Dateien verschlüsselt werden</translation>
+    </message>
+</context>
+<context>
     <name>VNByNumericalSequenceBox</name>
     <message>
         <source>By numerical sequence</source>
@@ -482,6 +505,10 @@
         <source>Perf&amp;orm</source>
         <translation>Aus&amp;führen</translation>
     </message>
+    <message>
+        <source>How hard the typed password is to guess</source>
+        <translation>Wie schwer das eingegebene Passwort zu erraten ist</translation>
+    </message>
 </context>
 <context>
     <name>main</name>
@@ -533,8 +560,8 @@
         <translation>Über &amp;Qt</translation>
     </message>
     <message>
-        <source>&lt;h3&gt;Vornik %1&lt;/h3&gt;&lt;p&gt;Encrypts and decrypts texts and files with a password, or with a password derived from a numerical sequence.&lt;/p&gt;&lt;p&gt;A copy of a text that is not encrypted is marked for clipboard managers not to keep it, and Vornik clears it from the clipboard after %5 seconds and when it quits. A copy of an encrypted text is an ordinary copy.&lt;/p&gt;&lt;p&gt;Built with these libraries:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;Qt %2, GNU Lesser General Public License version 3 (LGPL-3.0)&lt;/li&gt;&lt;li&gt;libsodium %3, ISC licence (in the cipher program)&lt;/li&gt;&lt;li&gt;OpenSSL libcrypto %4, Apache License 2.0 (in the cipher program)&lt;/li&gt;&lt;/ul&gt;</source>
-        <translation>&lt;h3&gt;Vornik %1&lt;/h3&gt;&lt;p&gt;Ver- und entschlüsselt Texte und Dateien mit einem Passwort oder mit einem aus einer Zahlenfolge abgeleiteten Passwort.&lt;/p&gt;&lt;p&gt;Eine Kopie eines unverschlüsselten Textes ist für Zwischenablage-Verwalter als nicht aufzubewahren gekennzeichnet, und Vornik leert die Zwischenablage davon nach %5 Sekunden und beim Beenden. Eine Kopie eines verschlüsselten Textes ist eine gewöhnliche Kopie.&lt;/p&gt;&lt;p&gt;Erstellt mit diesen Bibliotheken:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;Qt %2, GNU Lesser General Public License Version 3 (LGPL-3.0)&lt;/li&gt;&lt;li&gt;libsodium %3, ISC-Lizenz (im Verschlüsselungsprogramm)&lt;/li&gt;&lt;li&gt;OpenSSL libcrypto %4, Apache License 2.0 (im Verschlüsselungsprogramm)&lt;/li&gt;&lt;/ul&gt;</translation>
+        <source>&lt;h3&gt;Vornik %1&lt;/h3&gt;&lt;p&gt;Encrypts and decrypts texts and files with a password, or with a password derived from a numerical sequence.&lt;/p&gt;&lt;p&gt;A copy of a text that is not encrypted is marked for clipboard managers not to keep it, and Vornik clears it from the clipboard after %5 seconds and when it quits. A copy of an encrypted text is an ordinary copy.&lt;/p&gt;&lt;p&gt;Built with these libraries:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;Qt %2, GNU Lesser General Public License version 3 (LGPL-3.0)&lt;/li&gt;&lt;li&gt;libsodium %3, ISC licence (in the cipher program)&lt;/li&gt;&lt;li&gt;OpenSSL libcrypto %4, Apache License 2.0 (in the cipher program)&lt;/li&gt;&lt;li&gt;libzxcvbn, MIT licence (the estimate of a password&apos;s strength)&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>&lt;h3&gt;Vornik %1&lt;/h3&gt;&lt;p&gt;Ver- und entschlüsselt Texte und Dateien mit einem Passwort oder mit einem aus einer Zahlenfolge abgeleiteten Passwort.&lt;/p&gt;&lt;p&gt;Eine Kopie eines unverschlüsselten Textes ist für Zwischenablage-Verwalter als nicht aufzubewahren gekennzeichnet, und Vornik leert die Zwischenablage davon nach %5 Sekunden und beim Beenden. Eine Kopie eines verschlüsselten Textes ist eine gewöhnliche Kopie.&lt;/p&gt;&lt;p&gt;Erstellt mit diesen Bibliotheken:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;Qt %2, GNU Lesser General Public License Version 3 (LGPL-3.0)&lt;/li&gt;&lt;li&gt;libsodium %3, ISC-Lizenz (im Verschlüsselungsprogramm)&lt;/li&gt;&lt;li&gt;OpenSSL libcrypto %4, Apache License 2.0 (im Verschlüsselungsprogramm)&lt;/li&gt;&lt;li&gt;libzxcvbn, MIT-Lizenz (die Schätzung der Stärke eines Passworts)&lt;/li&gt;&lt;/ul&gt;</translation>
     </message>
     <message>
         <source>&lt;p&gt;Vornik is free software under the GNU General Public License, version 3 or later (GPL-3.0-or-later).&lt;/p&gt;</source>
@@ -1239,6 +1266,98 @@ Datei: %2</translation>
         <source>Cancelled: no file was decrypted</source>
         <translation>Abgebrochen: Es wurde keine Datei entschlüsselt</translation>
     </message>
+    <message>
+        <source>Nothing was encrypted: the two passwords typed differ</source>
+        <translation>Es wurde nichts verschlüsselt: Die beiden eingegebenen Passwörter unterscheiden sich</translation>
+    </message>
+    <message>
+        <source>The password typed to confirm differs from the one in the password field, so nothing was encrypted. Type the password in the field again, then encrypt the files once more.</source>
+        <translation>Das zur Bestätigung eingegebene Passwort unterscheidet sich von dem im Passwortfeld, daher wurde nichts verschlüsselt. Geben Sie das Passwort erneut in das Feld ein und verschlüsseln Sie die Dateien dann noch einmal.</translation>
+    </message>
+    <message>
+        <source>Move the Original to the Trash</source>
+        <translation>Original in den Papierkorb verschieben</translation>
+    </message>
+    <message>
+        <source>Move the Originals to the Trash</source>
+        <translation>Originale in den Papierkorb verschieben</translation>
+    </message>
+    <message>
+        <source>Moves the file just encrypted to the Trash, from where it can be restored. A file changed since it was encrypted stays where it is.</source>
+        <translation>Verschiebt die soeben verschlüsselte Datei in den Papierkorb, aus dem sie wiederhergestellt werden kann. Eine seit der Verschlüsselung geänderte Datei bleibt, wo sie ist.</translation>
+    </message>
+    <message>
+        <source>Moves the %1 files just encrypted to the Trash, from where they can be restored. A file changed since it was encrypted stays where it is.</source>
+        <translation>Verschiebt die %1 soeben verschlüsselten Dateien in den Papierkorb, aus dem sie wiederhergestellt werden können. Eine seit der Verschlüsselung geänderte Datei bleibt, wo sie ist.</translation>
+    </message>
+    <message>
+        <source>Moving the original to the Trash…</source>
+        <translation>Das Original wird in den Papierkorb verschoben …</translation>
+    </message>
+    <message>
+        <source>Moving %1 originals to the Trash…</source>
+        <translation>%1 Originale werden in den Papierkorb verschoben …</translation>
+    </message>
+    <message>
+        <source>Moved the original to the Trash</source>
+        <translation>Das Original wurde in den Papierkorb verschoben</translation>
+    </message>
+    <message>
+        <source>Moved %1 originals to the Trash</source>
+        <translation>%1 Originale wurden in den Papierkorb verschoben</translation>
+    </message>
+    <message>
+        <source>The original was not moved to the Trash: %1</source>
+        <translation>Das Original wurde nicht in den Papierkorb verschoben: %1</translation>
+    </message>
+    <message>
+        <source>No original was moved to the Trash; the result view says why</source>
+        <translation>Kein Original wurde in den Papierkorb verschoben; die Ergebnisansicht nennt die Gründe</translation>
+    </message>
+    <message>
+        <source>Moved %1 of %2 originals to the Trash; the result view says why the others stay</source>
+        <translation>%1 von %2 Originalen wurden in den Papierkorb verschoben; die Ergebnisansicht nennt die Gründe für die übrigen</translation>
+    </message>
+    <message>
+        <source>Moved to the Trash: %1</source>
+        <translation>In den Papierkorb verschoben: %1</translation>
+    </message>
+    <message>
+        <source>Not moved to the Trash: %1 (%2)</source>
+        <translation>Nicht in den Papierkorb verschoben: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>it changed after it was encrypted</source>
+        <translation>sie wurde nach der Verschlüsselung geändert</translation>
+    </message>
+    <message>
+        <source>it is no longer there</source>
+        <translation>sie ist nicht mehr vorhanden</translation>
+    </message>
+    <message>
+        <source>it is a symbolic link, or no longer a regular file</source>
+        <translation>sie ist eine symbolische Verknüpfung oder keine gewöhnliche Datei mehr</translation>
+    </message>
+    <message>
+        <source>its encrypted file is no longer there</source>
+        <translation>ihre verschlüsselte Datei ist nicht mehr vorhanden</translation>
+    </message>
+    <message>
+        <source>its name cannot be handed to the Trash</source>
+        <translation>ihr Name kann dem Papierkorb nicht übergeben werden</translation>
+    </message>
+    <message>
+        <source>the move was stopped before it</source>
+        <translation>das Verschieben wurde vorher angehalten</translation>
+    </message>
+    <message>
+        <source>no Trash could be made in the home folder</source>
+        <translation>im persönlichen Ordner konnte kein Papierkorb angelegt werden</translation>
+    </message>
+    <message>
+        <source>the Trash did not take it: a read-only folder, or no Trash on its drive</source>
+        <translation>der Papierkorb hat sie nicht angenommen: ein schreibgeschützter Ordner oder kein Papierkorb auf ihrem Laufwerk</translation>
+    </message>
 </context>
 <context>
     <name>vornik::cipher::PipelineResult</name>
@@ -1506,6 +1625,48 @@ Datei: %2</translation>
     </message>
 </context>
 <context>
+    <name>vornik::panels::PasswordConfirmation</name>
+    <message>
+        <source>&amp;Encrypt</source>
+        <translation>&amp;Verschlüsseln</translation>
+    </message>
+</context>
+<context>
+    <name>vornik::panels::PasswordStrength</name>
+    <message>
+        <source>very weak</source>
+        <translation>sehr schwach</translation>
+    </message>
+    <message>
+        <source>weak</source>
+        <translation>schwach</translation>
+    </message>
+    <message>
+        <source>fair</source>
+        <translation>mittel</translation>
+    </message>
+    <message>
+        <source>good</source>
+        <translation>gut</translation>
+    </message>
+    <message>
+        <source>excellent</source>
+        <translation>ausgezeichnet</translation>
+    </message>
+    <message>
+        <source>Strength: %1 (long; %2 bits in the first %3 characters)</source>
+        <translation>Stärke: %1 (lang; %2 Bit in den ersten %3 Zeichen)</translation>
+    </message>
+    <message>
+        <source>Strength: %1 (%2 bits)</source>
+        <translation>Stärke: %1 (%2 Bit)</translation>
+    </message>
+    <message>
+        <source>Strength: %1</source>
+        <translation>Stärke: %1</translation>
+    </message>
+</context>
+<context>
     <name>vornik::panels::PendingFileBanner</name>
     <message>
         <source>File to encrypt or decrypt</source>
@@ -1719,6 +1880,11 @@ Datei: %2</translation>
         <source>Sho&amp;w</source>
         <translation>Zei&amp;gen</translation>
     </message>
+    <message>
+        <source>%1. %2</source>
+        <extracomment>The password field&apos;s description, then the strength level.</extracomment>
+        <translation>%1. %2</translation>
+    </message>
 </context>
 <context>
     <name>vornik::sequence::EvaluationError</name>
@@ -1744,6 +1910,29 @@ Datei: %2</translation>
     <message>
         <source>Value</source>
         <translation>Wert</translation>
+    </message>
+</context>
+<context>
+    <name>vornik::sequence::PasswordVariety</name>
+    <message>
+        <source>Entry %1 (%2 %3) makes the starting number irrelevant.</source>
+        <translation>Eintrag %1 (%2 %3) macht die Startzahl bedeutungslos.</translation>
+    </message>
+    <message>
+        <source>At most %1 different passwords.</source>
+        <translation>Höchstens %1 verschiedene Passwörter.</translation>
+    </message>
+    <message>
+        <source>No starting number gives a password.</source>
+        <translation>Keine Startzahl ergibt ein Passwort.</translation>
+    </message>
+    <message>
+        <source>From this entry on, every starting number gives the same password.</source>
+        <translation>Ab diesem Eintrag ergibt jede Startzahl dasselbe Passwort.</translation>
+    </message>
+    <message>
+        <source>Over all starting numbers, this sequence gives at most %1 different passwords: it computes in 32 bits.</source>
+        <translation>Über alle Startzahlen ergibt diese Zahlenfolge höchstens %1 verschiedene Passwörter: Sie rechnet mit 32 Bit.</translation>
     </message>
 </context>
 <context>
