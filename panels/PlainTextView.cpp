@@ -88,12 +88,26 @@ void PlainTextView::stepOverBreakOnScreenOnly(const QKeyEvent* event)
     const int position = cursor.position();
     const bool plainBackspace =
         event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier);
+    const bool selecting = event->matches(QKeySequence::SelectNextChar) ||
+                           event->matches(QKeySequence::SelectPreviousChar) ||
+                           event->matches(QKeySequence::SelectNextWord) ||
+                           event->matches(QKeySequence::SelectPreviousWord);
+    const bool deleting =
+        (event->matches(QKeySequence::Delete) || event->matches(QKeySequence::DeleteEndOfWord) ||
+         plainBackspace || event->matches(QKeySequence::DeleteStartOfWord)) &&
+        !cursor.hasSelection();
     const bool forward = event->matches(QKeySequence::MoveToNextChar) ||
                          event->matches(QKeySequence::SelectNextChar) ||
-                         (event->matches(QKeySequence::Delete) && !cursor.hasSelection());
-    const bool backward = event->matches(QKeySequence::MoveToPreviousChar) ||
-                          event->matches(QKeySequence::SelectPreviousChar) ||
-                          (plainBackspace && !cursor.hasSelection());
+                         event->matches(QKeySequence::MoveToNextWord) ||
+                         event->matches(QKeySequence::SelectNextWord) ||
+                         (deleting && (event->matches(QKeySequence::Delete) ||
+                                       event->matches(QKeySequence::DeleteEndOfWord)));
+    const bool backward =
+        event->matches(QKeySequence::MoveToPreviousChar) ||
+        event->matches(QKeySequence::SelectPreviousChar) ||
+        event->matches(QKeySequence::MoveToPreviousWord) ||
+        event->matches(QKeySequence::SelectPreviousWord) ||
+        (deleting && (plainBackspace || event->matches(QKeySequence::DeleteStartOfWord)));
     // Right and left step visually: only left-to-right lines are handled.
     const QTextBlock other = forward ? block.next() : block.previous();
     if ((!forward && !backward) || !other.isValid() || block.textDirection() != Qt::LeftToRight ||
@@ -105,8 +119,6 @@ void PlainTextView::stepOverBreakOnScreenOnly(const QKeyEvent* event)
     if (forward ? !atEndBeforeBreak : !atStartAfterBreak)
         return;
     // To the break's other end; the key then does its usual work from there.
-    const bool selecting = event->matches(QKeySequence::SelectNextChar) ||
-                           event->matches(QKeySequence::SelectPreviousChar);
     cursor.setPosition(forward ? position + 1 : position - 1,
                        selecting ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
     setTextCursor(cursor);

@@ -51,9 +51,9 @@ private:
     // breaks are on screen only.
     void selectOnlyTheClickedLine(int clicked);
 
-    // Keeps the keys that step over, or delete, one character doing so where
-    // a very long line is broken on screen only: the two ends of such a
-    // break are one place in the text.
+    // Keeps the keys that step over, or delete, a character or a word doing
+    // so where a very long line is broken on screen only: the two ends of
+    // such a break are one place in the text.
     void stepOverBreakOnScreenOnly(const QKeyEvent* event);
 
     QElapsedTimer m_sinceDoubleClick;

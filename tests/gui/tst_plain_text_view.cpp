@@ -230,6 +230,14 @@ private slots:
         QCOMPARE(textOf(document, selection.selectionStart(), selection.selectionEnd()),
                  line.mid(at - 1, 2));
 
+        // A word at a time, from either end of the break.
+        placeAt(broken.position() - 1);
+        QTest::keyClick(&view, Qt::Key_Right, Qt::ControlModifier);
+        QVERIFY2(offset() > at, qPrintable(QString::number(offset() - at)));
+        placeAt(broken.position());
+        QTest::keyClick(&view, Qt::Key_Left, Qt::ControlModifier);
+        QVERIFY2(offset() < at, qPrintable(QString::number(offset() - at)));
+
         placeAt(broken.position() - 1);
         QTest::keyClick(&view, Qt::Key_Delete);
         QString expected = QString(line).remove(at, 1);
