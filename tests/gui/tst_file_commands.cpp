@@ -54,6 +54,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
+#include <QUuid>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -1407,7 +1408,11 @@ void FileCommandsTest::closingTheWindowDuringAFileRunCancelsItFirst()
 void FileCommandsTest::thePasswordOfALiveFileRunIsOnNoCommandLine()
 {
     build(writeTool(heldTool));
-    const QString password = QStringLiteral("correct horse\nbattery staple");
+    // Words of this run alone, so that another test's password on a command
+    // line (a peer's, say) is not taken for this one.
+    const QByteArray first = QUuid::createUuid().toByteArray(QUuid::Id128);
+    const QByteArray second = QUuid::createUuid().toByteArray(QUuid::Id128);
+    const QString password = QString::fromLatin1(first + "\n" + second);
     passwordField()->setText(password);
     const QString file = path(QStringLiteral("notes.txt"));
     QVERIFY(writeFile(file, plaintext));
@@ -1425,7 +1430,7 @@ void FileCommandsTest::thePasswordOfALiveFileRunIsOnNoCommandLine()
         const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
         for (const QString& pid : pids) {
             const QByteArray cmdline = readFile(QStringLiteral("/proc/%1/cmdline").arg(pid));
-            if (cmdline.contains("correct horse") || cmdline.contains("battery staple"))
+            if (cmdline.contains(first) || cmdline.contains(second))
                 holding << pid;
         }
         releaseHeldTool();
