@@ -1,5 +1,7 @@
 #include "app/DocumentPrinting.h"
 
+#include "panels/ViewText.h"
+
 #include <cmath>
 #include <memory>
 #include <QAbstractTextDocumentLayout>
@@ -12,7 +14,8 @@ namespace vornik::app {
 
 bool printDocument(const QTextDocument& document, QPrinter& printer, TextPlacement placement)
 {
-    std::unique_ptr<QTextDocument> copy(document.clone());
+    // The breaks a very long line has on screen only are not printed.
+    const std::unique_ptr<QTextDocument> copy = panels::printableCopyOf(document);
     copy->documentLayout()->setPaintDevice(&printer);
     copy->setDocumentMargin(0);
     // A line too long for the page (a run of base64, say) breaks anywhere
