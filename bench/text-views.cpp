@@ -1,8 +1,10 @@
 // Times what the window does with large texts: putting a text into the
 // source view (as the pipeline sets it, and as a paste inserts it), reading it
 // back, and a whole encryption and decryption through the password panel,
-// with the peak memory of each. Every case runs in a process of its own, so
-// that its peak memory is its own. See bench/README.md.
+// with the peak memory of each; then the rows of a 5 MiB text in one line
+// (against a bare Qt view for memory) and of 10 MiB while two busy processes
+// per core run, each beside its target. Every case runs in a process of its
+// own, so that its peak memory is its own. See bench/README.md.
 
 #include "app/ApplicationController.h"
 #include "panels/RunSession.h"
@@ -22,14 +24,20 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFontDatabase>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextDocument>
+#include <QThread>
 #include <QTimer>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using vornik::app::ApplicationController;
 
@@ -192,8 +200,33 @@ QByteArray digestOf(const QString& text)
 }
 
 // One case; prints "milliseconds peak-MiB [extra]" on standard output.
+// The yardstick for a paste: Qt's own text view, alone in its window, at the
+// size of the window's source view and in the same font.
+int runBarePaste(qsizetype size, Shape shape)
+{
+    const QString text = makeText(size, shape);
+    QPlainTextEdit view;
+    view.setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    view.resize(600, 300);
+    view.show();
+    settle(&view);
+    QGuiApplication::clipboard()->setText(text);
+    FreezeMeter meter;
+    const double milliseconds = millisecondsOf([&] {
+        view.paste();
+        settle(&view);
+    });
+    const double freeze = meter.longestGapMilliseconds();
+    const bool same = view.document()->characterCount() - 1 == text.size();
+    std::printf("%.1f %.1f %s %.1f\n", milliseconds, peakMemoryMiB(), same ? "ok" : "DIFFERS",
+                freeze);
+    return 0;
+}
+
 int runCase(const QString& name, qsizetype size, Shape shape, const QString& toolsDir)
 {
+    if (name == QStringLiteral("bare-paste"))
+        return runBarePaste(size, shape);
     QString text = makeText(size, shape);
     Window window(toolsDir);
     QPlainTextEdit* source = window.controller.sourceTextView();
@@ -261,6 +294,7 @@ int runCase(const QString& name, qsizetype size, Shape shape, const QString& too
             std::printf("# paste of the encrypted text (%lld characters): %.1f ms, longest "
                         "freeze %.0f ms; its encryption's longest freeze %.0f ms\n",
                         qlonglong(encryptedLength), pasting, pasteFreeze, encryptFreeze);
+            std::printf("#encryption-freeze %.1f\n", encryptFreeze);
         }
         const QString result = vornik::panels::plainTextOf(window.controller.destinationTextView());
         if (name == QStringLiteral("decrypt") ? digestOf(result) != expectedDigest
@@ -367,6 +401,226 @@ double toolMilliseconds(const QString& toolsDir, const QString& text, bool decry
     return decrypt ? decrypting : encrypting;
 }
 
+// One case in a process of its own, as the child prints it.
+struct Round
+{
+    double milliseconds = -1;
+    double peakMiB = -1;
+    double freeze = -1;
+    double encryptionFreeze = -1; // the decrypt case's earlier Perform Encrypt
+    QString check;
+};
+
+Round runChild(const QString& name, qsizetype size, const QString& shape, const QString& toolsDir,
+               int limitSeconds)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--case"), name, QStringLiteral("--size"), QString::number(size),
+                 QStringLiteral("--tools"), toolsDir, QStringLiteral("--shape"), shape});
+    Round round;
+    if (!child.waitForFinished(limitSeconds * 1000)) {
+        child.kill();
+        child.waitForFinished(-1);
+        round.check = QStringLiteral("given up after %1 s").arg(limitSeconds);
+        return round;
+    }
+    for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+        if (line.startsWith("#encryption-freeze "))
+            round.encryptionFreeze = line.mid(19).toDouble();
+        if (line.startsWith('#'))
+            continue;
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() < 4)
+            continue;
+        round.milliseconds = fields[0].toDouble();
+        round.peakMiB = fields[1].toDouble();
+        round.check = QString::fromUtf8(fields[2]);
+        round.freeze = fields[3].toDouble();
+    }
+    if (round.check.isEmpty())
+        round.check = QStringLiteral("no figures");
+    return round;
+}
+
+double loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    return file.readLine().split(' ').value(0).toDouble();
+}
+
+// Processes that keep every core busy (`yes` into /dev/null), started here
+// and stopped with the benchmark, also when it is killed.
+class BusyLoad
+{
+public:
+    explicit BusyLoad(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            auto process = std::make_unique<QProcess>();
+            process->setStandardOutputFile(QProcess::nullDevice());
+            process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+            process->start(QStringLiteral("yes"), {});
+            if (process->waitForStarted())
+                m_processes.push_back(std::move(process));
+        }
+    }
+    ~BusyLoad()
+    {
+        for (const auto& process : m_processes) {
+            process->kill();
+            process->waitForFinished();
+        }
+    }
+    qsizetype size() const { return qsizetype(m_processes.size()); }
+
+private:
+    std::vector<std::unique_ptr<QProcess>> m_processes;
+};
+
+QString milliseconds(double value)
+{
+    return value < 0 ? QStringLiteral("-") : QStringLiteral("%1 ms").arg(value, 0, 'f', 0);
+}
+
+double worst(const QList<double>& values)
+{
+    return values.isEmpty() ? -1 : *std::max_element(values.begin(), values.end());
+}
+
+// The rows of the long-line and busy-machine targets, each beside the figure
+// it started from and its target. Returns false when a target is missed or a
+// result is wrong.
+bool runLongLineRows(const QString& toolsDir, int rounds, int limitSeconds)
+{
+    const qsizetype oneLineSize = 5 * mebibyte;
+    const qsizetype linesSize = 10 * mebibyte;
+    const QString oneLine = QStringLiteral("one-line");
+    bool allMet = true;
+    QStringList problems;
+    const auto keep = [&](const Round& round, const QString& what) {
+        if (round.check != QStringLiteral("ok"))
+            problems << QStringLiteral("%1: %2").arg(what, round.check);
+        return round;
+    };
+
+    std::printf("\n| measure | rounds | median | worst round | before | target | load average | "
+                "|\n|---|---:|---:|---:|---|---|---|---|\n");
+    const auto row = [&](const QString& measure, const QList<double>& values, const QString& before,
+                         double target, const QString& load, bool ratio = false) {
+        const double worstValue = worst(values);
+        const bool met = !values.isEmpty() && worstValue <= target;
+        allMet = allMet && met;
+        const auto shown = [&](double value) {
+            return ratio ? QStringLiteral("%1 ×").arg(value, 0, 'f', 2) : milliseconds(value);
+        };
+        std::printf("| %s | %lld | %s | %s | %s | ≤ %s | %s | %s |\n", qPrintable(measure),
+                    qlonglong(values.size()), qPrintable(shown(median(values))),
+                    qPrintable(shown(worstValue)), qPrintable(before),
+                    qPrintable(ratio ? QStringLiteral("%1 ×").arg(target, 0, 'f', 1)
+                                     : milliseconds(target)),
+                    qPrintable(load), met ? "PASS" : "FAIL");
+        std::fflush(stdout);
+    };
+    const auto loadBetween = [](double start, double end) {
+        return QStringLiteral("%1 to %2").arg(start, 0, 'f', 1).arg(end, 0, 'f', 1);
+    };
+
+    // 5 MiB without a line break: the paste beside a bare view's.
+    QList<double> pasteFreezes;
+    QList<double> memoryRatios;
+    QList<double> ownPeaks;
+    QList<double> barePeaks;
+    QList<double> bareFreezes;
+    double startLoad = loadAverage();
+    for (int round = 0; round < rounds; ++round) {
+        const Round own =
+            keep(runChild(QStringLiteral("paste"), oneLineSize, oneLine, toolsDir, limitSeconds),
+                 QStringLiteral("paste"));
+        const Round bare = keep(
+            runChild(QStringLiteral("bare-paste"), oneLineSize, oneLine, toolsDir, limitSeconds),
+            QStringLiteral("bare paste"));
+        if (own.freeze >= 0)
+            pasteFreezes << own.freeze;
+        if (bare.freeze >= 0)
+            bareFreezes << bare.freeze;
+        if (own.peakMiB > 0 && bare.peakMiB > 0) {
+            memoryRatios << own.peakMiB / bare.peakMiB;
+            ownPeaks << own.peakMiB;
+            barePeaks << bare.peakMiB;
+        }
+    }
+    const QString pasteLoad = loadBetween(startLoad, loadAverage());
+    row(QStringLiteral("5 MiB in one line: paste, longest freeze (a bare view: %1)")
+            .arg(milliseconds(median(bareFreezes))),
+        pasteFreezes, QStringLiteral("2.2–3.1 s"), 200, pasteLoad);
+    row(QStringLiteral("the same: peak memory after the paste / a bare view's (%1 / %2 MiB)")
+            .arg(median(ownPeaks), 0, 'f', 0)
+            .arg(median(barePeaks), 0, 'f', 0),
+        memoryRatios, QStringLiteral("264 MiB"), 1.2, pasteLoad, true);
+
+    // Perform Encrypt on it, then its result pasted back and decrypted: the
+    // decrypted line shown in the destination view.
+    QList<double> encryptFreezes;
+    QList<double> decryptFreezes;
+    startLoad = loadAverage();
+    for (int round = 0; round < rounds; ++round) {
+        const Round encrypting =
+            keep(runChild(QStringLiteral("encrypt"), oneLineSize, oneLine, toolsDir, limitSeconds),
+                 QStringLiteral("encrypt"));
+        const Round decrypting =
+            keep(runChild(QStringLiteral("decrypt"), oneLineSize, oneLine, toolsDir, limitSeconds),
+                 QStringLiteral("decrypt"));
+        if (encrypting.freeze >= 0)
+            encryptFreezes << encrypting.freeze;
+        if (decrypting.freeze >= 0)
+            decryptFreezes << decrypting.freeze;
+    }
+    const QString performLoad = loadBetween(startLoad, loadAverage());
+    row(QStringLiteral("the same: Perform Encrypt, longest freeze"), encryptFreezes,
+        QStringLiteral("0.08 s"), 200, performLoad);
+    row(QStringLiteral("the same: Perform Decrypt, the decrypted line shown, longest freeze"),
+        decryptFreezes, QStringLiteral("1.1–2.1 s"), 200, performLoad);
+
+    // 10 MiB of lines, Perform Encrypt and Decrypt while two busy processes
+    // per core run; the worst Perform of each round.
+    QList<double> busyFreezes;
+    qsizetype busyCount = 0;
+    {
+        const BusyLoad busy(2 * QThread::idealThreadCount());
+        busyCount = busy.size();
+        // Until the load average shows them (it follows in about a minute),
+        // for half a minute at most.
+        for (int waited = 0; waited < 30 && loadAverage() < double(busyCount); ++waited)
+            QThread::sleep(1);
+        startLoad = loadAverage();
+        for (int round = 0; round < rounds; ++round) {
+            const Round encrypting = keep(runChild(QStringLiteral("encrypt"), linesSize,
+                                                   QStringLiteral("lines"), toolsDir, limitSeconds),
+                                          QStringLiteral("encrypt under load"));
+            const Round decrypting = keep(runChild(QStringLiteral("decrypt"), linesSize,
+                                                   QStringLiteral("lines"), toolsDir, limitSeconds),
+                                          QStringLiteral("decrypt under load"));
+            const double longest =
+                std::max({encrypting.freeze, decrypting.freeze, decrypting.encryptionFreeze});
+            if (longest >= 0)
+                busyFreezes << longest;
+        }
+    }
+    row(QStringLiteral("10 MiB of lines, Perform with %1 busy processes (2 per core): "
+                       "longest freeze")
+            .arg(busyCount),
+        busyFreezes, QStringLiteral("0.27–0.83 s"), 200, loadBetween(startLoad, loadAverage()));
+
+    for (const QString& problem : std::as_const(problems))
+        std::printf("- %s\n", qPrintable(problem));
+    std::fflush(stdout);
+    return allMet && problems.isEmpty();
+}
+
 struct Row
 {
     QString label;
@@ -410,8 +664,11 @@ int main(int argc, char* argv[])
     const QCommandLineOption startOption(
         QStringLiteral("start"),
         QStringLiteral("Only compare start-up and idle memory with a bare window."));
+    const QCommandLineOption longLinesOption(
+        QStringLiteral("long-lines"),
+        QStringLiteral("Only the rows of 5 MiB in one line and of 10 MiB on a busy machine."));
     parser.addOptions({toolsOption, sizesOption, repsOption, limitOption, caseOption, sizeOption,
-                       shapeOption, installedOption, startOption});
+                       shapeOption, installedOption, startOption, longLinesOption});
     parser.process(application);
     const QString toolsDir = parser.isSet(installedOption) ? QStringLiteral(VORNIK_TOOLS_DIR)
                                                            : parser.value(toolsOption);
@@ -423,6 +680,9 @@ int main(int argc, char* argv[])
                        shapeNamed(parser.value(shapeOption)), toolsDir);
 
     const int reps = std::max(1, parser.value(repsOption).toInt());
+    const int limitSeconds = std::max(1, parser.value(limitOption).toInt());
+    if (parser.isSet(longLinesOption))
+        return runLongLineRows(toolsDir, reps, limitSeconds) ? 0 : 1;
 
     // Start-up against a bare Qt window with two text views, interleaved.
     {
@@ -465,7 +725,6 @@ int main(int argc, char* argv[])
             return 0;
     }
 
-    const int limitSeconds = std::max(1, parser.value(limitOption).toInt());
     const QList<Row> rows = {
         {QStringLiteral("set into the view"), QStringLiteral("set"), QStringLiteral("lines")},
         {QStringLiteral("set into the view"), QStringLiteral("set"), QStringLiteral("one-line")},
@@ -515,7 +774,8 @@ int main(int argc, char* argv[])
                 double ms = -1;
                 for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
                     if (line.startsWith('#')) {
-                        notes << QString::fromUtf8(line);
+                        if (!line.startsWith("#encryption-freeze "))
+                            notes << QString::fromUtf8(line);
                         continue;
                     }
                     const QList<QByteArray> fields = line.split(' ');
@@ -555,5 +815,5 @@ int main(int argc, char* argv[])
             std::fflush(stdout);
         }
     }
-    return 0;
+    return runLongLineRows(toolsDir, reps, limitSeconds) ? 0 : 1;
 }

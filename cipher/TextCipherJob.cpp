@@ -8,10 +8,12 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <malloc.h>
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcessEnvironment>
 #include <QStringDecoder>
+#include <thread>
 #include <unistd.h>
 
 namespace vornik::cipher {
@@ -107,10 +109,11 @@ TextCipherJob::TextCipherJob(ToolPaths tools, QObject* parent)
 {
 }
 
-// The run (which stops a live tool and waits for it to go) before the folder
-// its files are in.
+// The worker, and the run (which stops a live tool and waits for it to go),
+// before the folder their files are in.
 TextCipherJob::~TextCipherJob()
 {
+    joinWorker();
     m_run.reset();
     m_folder.reset();
 }
@@ -141,17 +144,9 @@ bool TextCipherJob::start(CipherDirection direction, const QString& password,
     if (m_running)
         return false;
     m_running = true;
+    m_cancelled = false;
     const bool encrypting = direction == CipherDirection::Encrypt;
     const bool age = encrypting && m_format == EncryptionFormat::Age;
-
-    // Converted first: a text that cannot be written whole (only a broken
-    // character, a lone surrogate, does that) is not written at all.
-    std::optional<QByteArray> sourceBytes =
-        age ? encodePlaintextAsUtf8(sourceText) : encodePlaintext(sourceText);
-    if (!sourceBytes) {
-        finishSoon(failed(CipherFailure::BrokenCharacter));
-        return true;
-    }
 
     m_folder = std::make_unique<PrivateWorkFolder>(m_tools.shred);
     if (!m_folder->isValid()) {
@@ -176,44 +171,54 @@ bool TextCipherJob::start(CipherDirection direction, const QString& password,
             return true;
         }
     }
-    if (const auto error = writeNewPrivateFile(inputPath, *sourceBytes)) {
-        finishSoon(
-            failed(CipherFailure::Other,
-                   Messages::tr("its temporary file could not be written (%1)").arg(*error)));
-        return true;
-    }
-    // The file holds the bytes now; a large text is not kept twice meanwhile.
-    sourceBytes.reset();
     m_sourceText = sourceText;
 
-    QProcessEnvironment environment; // empty: nothing is inherited
-    environment.insert(QStringLiteral("SHRED"), m_tools.shred);
-    m_run = std::make_unique<CipherToolRun>();
-    connect(m_run.get(), &CipherToolRun::ended, this, &TextCipherJob::onRunEnded,
-            Qt::QueuedConnection);
-    // The password goes on standard input, never on the command line, where
-    // any local user could read it from /proc.
-    QByteArray passwordBytes = standardInput(password);
-    m_run->start(m_tools.crypt,
-                 formatOptions(age ? EncryptionFormat::Age : EncryptionFormat::Native) +
-                     arguments(direction, passwordBytes.size(), inputPath),
-                 environment, passwordBytes);
-    passwordBytes.fill('\0');
+    // Converting and writing a large text takes tens of milliseconds, more
+    // on a busy machine: a thread of its own does it while the window goes on.
+    // The text is converted first: one that cannot be written whole (only a
+    // broken character, a lone surrogate, does that) is not written at all.
+    const auto prepare = [age, sourceText, inputPath]() -> std::optional<PipelineResult> {
+        std::optional<QByteArray> sourceBytes =
+            age ? encodePlaintextAsUtf8(sourceText) : encodePlaintext(sourceText);
+        if (!sourceBytes)
+            return failed(CipherFailure::BrokenCharacter);
+        if (const auto error = writeNewPrivateFile(inputPath, *sourceBytes))
+            return failed(CipherFailure::Other,
+                          Messages::tr("its temporary file could not be written (%1)").arg(*error));
+        return std::nullopt;
+    };
+    runOffThread(prepare, [this, age, direction, password,
+                           inputPath](const std::optional<PipelineResult>& failure) {
+        if (failure || m_cancelled) {
+            finish(failure ? *failure : failed(CipherFailure::Cancelled));
+            return;
+        }
+        QProcessEnvironment environment; // empty: nothing is inherited
+        environment.insert(QStringLiteral("SHRED"), m_tools.shred);
+        m_run = std::make_unique<CipherToolRun>();
+        connect(m_run.get(), &CipherToolRun::ended, this, &TextCipherJob::onRunEnded,
+                Qt::QueuedConnection);
+        // The password goes on standard input, never on the command line,
+        // where any local user could read it from /proc.
+        QByteArray passwordBytes = standardInput(password);
+        m_run->start(m_tools.crypt,
+                     formatOptions(age ? EncryptionFormat::Age : EncryptionFormat::Native) +
+                         arguments(direction, passwordBytes.size(), inputPath),
+                     environment, passwordBytes);
+        passwordBytes.fill('\0');
+    });
     return true;
 }
 
 void TextCipherJob::cancel()
 {
+    // Before the tool starts, the preparation's end sees this.
+    m_cancelled = true;
     if (m_run)
         m_run->cancel();
 }
 
 void TextCipherJob::onRunEnded()
-{
-    finish(resultOfRun());
-}
-
-PipelineResult TextCipherJob::resultOfRun() const
 {
     const ToolRunOutcome& outcome = m_run->outcome();
     const std::optional<QString> standardOutputText = shownStandardOutput(outcome);
@@ -225,26 +230,59 @@ PipelineResult TextCipherJob::resultOfRun() const
             failure->strayLine = stray->line;
         }
         failure->standardOutputText = standardOutputText;
-        return *failure;
+        finish(*failure);
+        return;
     }
     PipelineResult result;
     result.standardOutputText = standardOutputText;
-
-    // Only now, after a successful run, is the output file looked at.
-    QFile output(m_outputPath);
-    if (!output.open(QIODevice::ReadOnly)) {
-        result.failure = CipherFailure::NoResult;
-        return result;
-    }
-    const QByteArray bytes = output.readAll();
-    if (output.error() != QFileDevice::NoError) {
-        result.failure = CipherFailure::Other;
-        result.detail = Messages::tr("its result could not be read (%1)").arg(output.errorString());
-        return result;
-    }
-    result.text = decodePlaintext(bytes);
     result.warnings = outcome.warnings();
-    return result;
+    // Only now, after a successful run, is the output file looked at; reading
+    // and converting a large result takes a thread of its own too.
+    const auto read = [result, path = m_outputPath]() mutable {
+        QFile output(path);
+        if (!output.open(QIODevice::ReadOnly)) {
+            result.failure = CipherFailure::NoResult;
+            return result;
+        }
+        const QByteArray bytes = output.readAll();
+        if (output.error() != QFileDevice::NoError) {
+            result.failure = CipherFailure::Other;
+            result.detail =
+                Messages::tr("its result could not be read (%1)").arg(output.errorString());
+            return result;
+        }
+        result.text = decodePlaintext(bytes);
+        return result;
+    };
+    runOffThread(read, [this](const PipelineResult& readResult) { finish(readResult); });
+}
+
+template <typename Work, typename Then> void TextCipherJob::runOffThread(Work work, Then then)
+{
+    joinWorker();
+    // The worker touches nothing of the job: what it makes comes back to the
+    // job's thread by the event loop. A job destroyed meanwhile waits for the
+    // worker first, and the answer, still queued, goes with the job.
+    m_worker = std::thread([this, work = std::move(work), then = std::move(then)]() mutable {
+        const auto value = work();
+        // The worker's buffers of mebibytes came from a heap of this thread's
+        // own, which keeps what is freed: it goes back to the system now, or
+        // the window's peak memory would grow by the size of the text.
+        ::malloc_trim(0);
+        QMetaObject::invokeMethod(
+            this,
+            [this, then, value] {
+                joinWorker();
+                then(value);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void TextCipherJob::joinWorker()
+{
+    if (m_worker.joinable())
+        m_worker.join();
 }
 
 void TextCipherJob::finishSoon(PipelineResult result)

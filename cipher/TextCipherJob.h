@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <thread>
 
 namespace vornik::cipher {
 
@@ -23,8 +24,10 @@ class PrivateWorkFolder;
 //
 // start() returns at once; finished() follows from the event loop once the
 // tool has ended (also for a text that never reached it), and the folder is
-// gone by then. A job that is destroyed while its run lives stops the tool
-// and removes the folder as well.
+// gone by then. Converting and writing the text, and reading and converting
+// the result, happen on a thread of their own, so that a large text does not
+// keep the caller's event loop. A job that is destroyed while its run lives
+// stops the tool and removes the folder as well.
 class TextCipherJob : public QObject
 {
     Q_OBJECT
@@ -62,7 +65,10 @@ private:
     void onRunEnded();
     void finish(PipelineResult result);
     void finishSoon(PipelineResult result);
-    PipelineResult resultOfRun() const;
+    // Does work on a thread of its own, then hands what it made to `then`
+    // on the job's thread, from the event loop.
+    template <typename Work, typename Then> void runOffThread(Work work, Then then);
+    void joinWorker();
 
     ToolPaths m_tools;
     EncryptionFormat m_format = EncryptionFormat::Native;
@@ -71,6 +77,8 @@ private:
     std::unique_ptr<CipherToolRun> m_run;
     QString m_outputPath;
     bool m_running = false;
+    bool m_cancelled = false;
+    std::thread m_worker;
 };
 
 } // namespace vornik::cipher

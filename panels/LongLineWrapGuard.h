@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <QChar>
 #include <QObject>
 #include <QTextOption>
 
@@ -31,11 +33,32 @@ public:
 
     // True when the characters from..from+length of the document hold a run
     // of more than `limit` letters and digits. Reads only lines longer than
-    // the limit, in slices, and stops at the first such run.
+    // the limit, and stops at the first such run.
     static bool holdsRunLongerThan(const QTextDocument* document, int from, int length, int limit);
+
+    // A letter or a digit: what makes up a run.
+    static bool continuesRun(QChar c)
+    {
+        const char16_t code = c.unicode();
+        if (code < 0x80) {
+            const char16_t lower = code | 0x20;
+            return (code >= u'0' && code <= u'9') || (lower >= u'a' && lower <= u'z');
+        }
+        return c.isLetterOrNumber();
+    }
+
+    // Tells the view's guard, if it has one, whether the text about to come
+    // in with the view's next change holds a run longer than the limit, as
+    // the inserting code found while it went over the text. The guard then
+    // reads only where the text meets what was there: reading a large text
+    // in one piece would keep the window for a tenth of a second and more.
+    // Only for a change that is sure to come (a text that is not empty).
+    static void noteNextInsertion(QPlainTextEdit* view, bool holdsLongRun);
 
 private:
     void onContentsChange(int from, int charsRemoved, int charsAdded);
+
+    std::optional<bool> m_nextInsertionHoldsLongRun;
 
     QPlainTextEdit* m_view;
     QTextOption::WrapMode m_preferredMode;

@@ -5,6 +5,7 @@
 #include "panels/ViewText.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QStyleHints>
@@ -22,11 +23,8 @@ bool PlainTextView::holdsPlaintext() const
 
 QMimeData* PlainTextView::createMimeDataFromSelection() const
 {
-    // selectedText() keeps every character (no-break spaces too) and marks
-    // line breaks with the paragraph and line separators.
-    QString text = textCursor().selectedText();
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    const QTextCursor selection = textCursor();
+    const QString text = textOf(document(), selection.selectionStart(), selection.selectionEnd());
     if (holdsPlaintext())
         return makeSecretCopy(text);
     auto* copy = new QMimeData;
@@ -61,6 +59,71 @@ void PlainTextView::insertFromMimeData(const QMimeData* source)
         emit wholeTextInserted(text);
 }
 
+void PlainTextView::keyPressEvent(QKeyEvent* event)
+{
+    const bool lineBreak = event->matches(QKeySequence::InsertParagraphSeparator) ||
+                           event->matches(QKeySequence::InsertLineSeparator);
+    QTextCursor cursor = textCursor();
+    if (lineBreak && !isReadOnly() && carriesMarks(cursor.charFormat())) {
+        // Typed where a mark would pass on to the new break (an emptied
+        // part of a long line, just after a line separator of the text).
+        const QTextCharFormat typed = typedFormat(cursor.charFormat());
+        if (event->matches(QKeySequence::InsertParagraphSeparator))
+            cursor.insertBlock(cursor.blockFormat(), typed);
+        else
+            cursor.insertText(QString(QChar(QChar::LineSeparator)), typed);
+        setTextCursor(cursor);
+        ensureCursorVisible();
+        event->accept();
+        return;
+    }
+    stepOverBreakOnScreenOnly(event);
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void PlainTextView::stepOverBreakOnScreenOnly(const QKeyEvent* event)
+{
+    QTextCursor cursor = textCursor();
+    const QTextBlock block = cursor.block();
+    const int position = cursor.position();
+    const bool plainBackspace =
+        event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier);
+    const bool selecting = event->matches(QKeySequence::SelectNextChar) ||
+                           event->matches(QKeySequence::SelectPreviousChar) ||
+                           event->matches(QKeySequence::SelectNextWord) ||
+                           event->matches(QKeySequence::SelectPreviousWord);
+    const bool deleting =
+        (event->matches(QKeySequence::Delete) || event->matches(QKeySequence::DeleteEndOfWord) ||
+         plainBackspace || event->matches(QKeySequence::DeleteStartOfWord)) &&
+        !cursor.hasSelection();
+    const bool forward = event->matches(QKeySequence::MoveToNextChar) ||
+                         event->matches(QKeySequence::SelectNextChar) ||
+                         event->matches(QKeySequence::MoveToNextWord) ||
+                         event->matches(QKeySequence::SelectNextWord) ||
+                         (deleting && (event->matches(QKeySequence::Delete) ||
+                                       event->matches(QKeySequence::DeleteEndOfWord)));
+    const bool backward =
+        event->matches(QKeySequence::MoveToPreviousChar) ||
+        event->matches(QKeySequence::SelectPreviousChar) ||
+        event->matches(QKeySequence::MoveToPreviousWord) ||
+        event->matches(QKeySequence::SelectPreviousWord) ||
+        (deleting && (plainBackspace || event->matches(QKeySequence::DeleteStartOfWord)));
+    // Right and left step visually: only left-to-right lines are handled.
+    const QTextBlock other = forward ? block.next() : block.previous();
+    if ((!forward && !backward) || !other.isValid() || block.textDirection() != Qt::LeftToRight ||
+        other.textDirection() != Qt::LeftToRight)
+        return;
+    const bool atEndBeforeBreak =
+        position == block.position() + block.length() - 1 && startsOnScreenOnly(other);
+    const bool atStartAfterBreak = position == block.position() && startsOnScreenOnly(block);
+    if (forward ? !atEndBeforeBreak : !atStartAfterBreak)
+        return;
+    // To the break's other end; the key then does its usual work from there.
+    cursor.setPosition(forward ? position + 1 : position - 1,
+                       selecting ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+    setTextCursor(cursor);
+}
+
 void PlainTextView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     QPlainTextEdit::mouseDoubleClickEvent(event);
@@ -89,21 +152,51 @@ void PlainTextView::selectOnlyTheClickedLine(int clicked)
 {
     const QTextCursor selected = textCursor();
     const QTextBlock block = document()->findBlock(clicked);
-    // Only Qt's own paragraph selection is narrowed, and only where a line
-    // separator breaks the paragraph.
+    // Only Qt's own paragraph selection is narrowed or widened, and only
+    // where a line separator breaks the paragraph or a break on screen only
+    // runs the line on.
     if (!block.isValid() || !selected.hasSelection() ||
         selected.selectionStart() != block.position())
         return;
-    const QString text = block.text();
-    const int offset = clicked - block.position();
-    const int start = offset > 0 ? int(text.lastIndexOf(QChar::LineSeparator, offset - 1)) + 1 : 0;
-    const qsizetype separator = text.indexOf(QChar::LineSeparator, offset);
-    if (start == 0 && separator < 0)
-        return;
+    // The line starts after the last line separator before the click, in
+    // this paragraph or the ones before it that the line runs on from.
+    int start = -1;
+    QTextBlock before = block;
+    for (int from = clicked - block.position() - 1;;) {
+        const qsizetype separator =
+            from >= 0 ? before.text().lastIndexOf(QChar::LineSeparator, from) : -1;
+        if (separator >= 0) {
+            start = before.position() + int(separator) + 1;
+            break;
+        }
+        if (!startsOnScreenOnly(before)) {
+            start = before.position();
+            break;
+        }
+        before = before.previous();
+        from = before.length() - 2;
+    }
     // Like Qt's, the selection takes the line's break with it.
-    const int end = separator < 0 ? selected.selectionEnd() : block.position() + int(separator) + 1;
+    int end = -1;
+    QTextBlock after = block;
+    for (int from = clicked - block.position();;) {
+        const qsizetype separator = after.text().indexOf(QChar::LineSeparator, from);
+        if (separator >= 0) {
+            end = after.position() + int(separator) + 1;
+            break;
+        }
+        const QTextBlock next = after.next();
+        if (!startsOnScreenOnly(next)) {
+            end = next.isValid() ? next.position() : selected.selectionEnd();
+            break;
+        }
+        after = next;
+        from = 0;
+    }
+    if (start == selected.selectionStart() && end == selected.selectionEnd())
+        return;
     QTextCursor line(document());
-    line.setPosition(block.position() + start);
+    line.setPosition(start);
     line.setPosition(end, QTextCursor::KeepAnchor);
     setTextCursor(line);
 }

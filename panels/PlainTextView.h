@@ -39,6 +39,7 @@ protected:
     QMimeData* createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
@@ -46,8 +47,14 @@ private:
     // A triple click selects the line under the pointer, as the user sees
     // it: Qt selects the paragraph, which in a large text holds many lines
     // (see insertTextInSlices), and in any text the lines that line
-    // separators break.
+    // separators break; a very long line runs on over paragraphs whose
+    // breaks are on screen only.
     void selectOnlyTheClickedLine(int clicked);
+
+    // Keeps the keys that step over, or delete, a character or a word doing
+    // so where a very long line is broken on screen only: the two ends of
+    // such a break are one place in the text.
+    void stepOverBreakOnScreenOnly(const QKeyEvent* event);
 
     QElapsedTimer m_sinceDoubleClick;
     QPoint m_doubleClickPosition;

@@ -3,6 +3,8 @@
 
 #include "print/PrinterSession.h"
 
+#include "panels/ViewText.h"
+
 #include <cmath>
 #include <memory>
 #include <QAbstractTextDocumentLayout>
@@ -18,7 +20,8 @@ namespace {
 
 bool printDocument(const QTextDocument& document, QPrinter& printer, TextPlacement placement)
 {
-    std::unique_ptr<QTextDocument> copy(document.clone());
+    // The breaks a very long line has on screen only are not printed.
+    const std::unique_ptr<QTextDocument> copy = panels::printableCopyOf(document);
     copy->documentLayout()->setPaintDevice(&printer);
     copy->setDocumentMargin(0);
     // A line too long for the page (a run of base64, say) breaks anywhere

@@ -20,11 +20,15 @@ char32_t codePointAt(QStringView text, qsizetype at)
 
 qsizetype characterCount(QStringView text)
 {
-    qsizetype count = 0;
-    walkCharacters(text, [&count](qsizetype, qsizetype) {
-        ++count;
-        return true;
-    });
+    // Every code unit but the second of a surrogate pair: one pass without a
+    // call per character (a run's outcome counts a text of mebibytes).
+    qsizetype count = text.size();
+    for (qsizetype at = 0; at + 1 < text.size(); ++at) {
+        if (text[at].isHighSurrogate() && text[at + 1].isLowSurrogate()) {
+            --count;
+            ++at;
+        }
+    }
     return count;
 }
 

@@ -96,6 +96,7 @@ private slots:
     void cancelStopsAHangingTool_data();
     void cancelStopsAHangingTool();
     void aRunReturnsAtOnceAndGoesWithItsPipeline();
+    void cancelledOrClosedBeforeTheToolStarts();
 
 private:
     ToolPaths writeTool(const QByteArray& script);
@@ -528,6 +529,34 @@ void TestTextPipeline::aRunReturnsAtOnceAndGoesWithItsPipeline()
     QVERIFY(!processExists(pid));
     QTest::qWait(20);
     QCOMPARE(ends, 0);
+}
+
+// The text is converted and written on a thread of its own before the tool
+// starts: a cancel then ends the run without starting the tool, and closing
+// the window then leaves nothing behind either.
+void TestTextPipeline::cancelledOrClosedBeforeTheToolStarts()
+{
+    const ToolPaths tools = writeTool("#!/bin/sh\necho $$ > \"@RECORDS@/pid\"\n");
+    m_source->setPlainText(QStringLiteral("a text of some length\n").repeated(100'000));
+
+    auto pipeline = std::make_unique<TextPipeline>(tools, m_source);
+    std::optional<PipelineResult> result;
+    pipeline->encryptUsingPassword(QStringLiteral("pw"),
+                                   [&result](const PipelineResult& r) { result = r; });
+    pipeline->cancel();
+    QTRY_VERIFY(result);
+    QVERIFY(!result->hasResult());
+    QCOMPARE(result->failure, CipherFailure::Cancelled);
+    QVERIFY(!pipeline->isRunning());
+    QVERIFY(!QFileInfo::exists(record(QStringLiteral("pid"))));
+
+    int ends = 0;
+    pipeline->encryptUsingPassword(QStringLiteral("pw"),
+                                   [&ends](const PipelineResult&) { ++ends; });
+    pipeline.reset();
+    QTest::qWait(50);
+    QCOMPARE(ends, 0);
+    QVERIFY(!QFileInfo::exists(record(QStringLiteral("pid"))));
 }
 
 QTEST_MAIN(TestTextPipeline)

@@ -3,6 +3,7 @@
 // the whole text is replaced by one without.
 
 #include "panels/LongLineWrapGuard.h"
+#include "panels/ViewText.h"
 
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -67,6 +68,12 @@ private slots:
         m_view->setPlainText(text);
         QCOMPARE(m_view->wordWrapMode(),
                  anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+        // The same when the window's views put the text in: they tell the
+        // guard what the text holds.
+        m_view->setPlainText(anywhere ? QStringLiteral("prose") : run(2 * limit()));
+        vornik::panels::replaceWholeText(m_view.get(), text);
+        QCOMPARE(m_view->wordWrapMode(),
+                 anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
     }
 
     void pastedRunSwitchesAndANewTextSwitchesBack()
@@ -98,6 +105,13 @@ private slots:
         QTest::newRow("run lengthened at the end of a long line")
             << QStringLiteral("word ").repeated(20 * limit) + run(limit) << QStringLiteral("x")
             << true;
+        QTest::newRow("run joined by an inserted run")
+            << QStringLiteral("word ") + run(limit / 2 + 1) << run(limit / 2 + 1) << true;
+        QTest::newRow("large text with a run inserted")
+            << QStringLiteral("prose ") << QStringLiteral("word ").repeated(20'000) + run(limit + 1)
+            << true;
+        QTest::newRow("large text of words inserted")
+            << QStringLiteral("prose ") << QStringLiteral("word ").repeated(20'000) << false;
     }
 
     void runsMadeByAChange()
@@ -105,19 +119,26 @@ private slots:
         QFETCH(QString, before);
         QFETCH(QString, inserted);
         QFETCH(bool, anywhere);
-        m_view->setPlainText(before);
-        QCOMPARE(m_view->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
-        QTextCursor cursor(m_view->document());
-        if (inserted.isEmpty()) {
-            // Deleting the bar between the two halves joins them.
-            cursor.setPosition(int(before.indexOf(QLatin1Char('|'))));
-            cursor.deleteChar();
-        } else {
-            cursor.movePosition(QTextCursor::End);
-            cursor.insertText(inserted);
+        // Inserted as Qt does, and as the window's views do, telling the
+        // guard what the inserted text holds.
+        for (const bool byTheViews : {false, true}) {
+            m_view->setPlainText(before);
+            QCOMPARE(m_view->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+            QTextCursor cursor(m_view->document());
+            if (inserted.isEmpty()) {
+                // Deleting the bar between the two halves joins them.
+                cursor.setPosition(int(before.indexOf(QLatin1Char('|'))));
+                cursor.deleteChar();
+            } else {
+                cursor.movePosition(QTextCursor::End);
+                if (byTheViews)
+                    vornik::panels::insertTextInSlices(m_view.get(), cursor, inserted);
+                else
+                    cursor.insertText(inserted);
+            }
+            QCOMPARE(m_view->wordWrapMode(), anywhere ? QTextOption::WrapAnywhere
+                                                      : QTextOption::WrapAtWordBoundaryOrAnywhere);
         }
-        QCOMPARE(m_view->wordWrapMode(),
-                 anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
     }
 
     // Over a run, wrapping anywhere breaks where word-boundary wrapping would:
@@ -142,6 +163,8 @@ private slots:
     }
 
 private:
+    static int limit() { return LongLineWrapGuard::longestWrappedRun; }
+
     std::unique_ptr<QPlainTextEdit> m_view;
 };
 

@@ -1,6 +1,7 @@
 // The window's text views paste plain text their own (faster) way, with the
 // same result as Qt's: the same characters at the cursor, the selection
-// replaced, one step to undo.
+// replaced, one step to undo. A very long line is broken on screen only:
+// whatever is read, copied or printed from the view is the text that went in.
 
 #include "panels/PlainTextView.h"
 #include "panels/TextPipeline.h"
@@ -18,6 +19,48 @@
 using vornik::panels::plainTextOf;
 using vornik::panels::PlainTextView;
 using vornik::panels::replaceWholeText;
+using vornik::panels::startsOnScreenOnly;
+using vornik::panels::textOf;
+
+namespace {
+
+constexpr QChar lineSeparator(QChar::LineSeparator);
+
+// A text as a view gives it back: a carriage return, alone or before a line
+// feed, and a paragraph separator become line feeds.
+QString asReadBack(QString text)
+{
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'))
+        .replace(QChar(QChar::ParagraphSeparator), QLatin1Char('\n'));
+}
+
+// Where the text before the document position ends in the text as read.
+qsizetype textOffsetOf(const QTextDocument* document, int position)
+{
+    return textOf(document, 0, position).size();
+}
+
+// The first block after a break on screen only.
+QTextBlock firstBlockOnScreenOnly(const QTextDocument* document)
+{
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        if (startsOnScreenOnly(block))
+            return block;
+    }
+    return {};
+}
+
+// Words without a line break, about `length` characters.
+QString longLine(int length)
+{
+    QString line;
+    for (int i = 0; line.size() < length; ++i)
+        line += QStringLiteral("word%1 ").arg(i % 977);
+    return line;
+}
+
+} // namespace
 
 class TestPlainTextView : public QObject
 {
@@ -61,14 +104,168 @@ private slots:
             edit->setTextCursor(cursor);
             edit->paste();
         }
-        QCOMPARE(plainTextOf(&view), plainTextOf(&reference));
-        QCOMPARE(view.textCursor().position(), reference.textCursor().position());
+        // Qt's own view reads its line separators as line feeds; this one
+        // gives back the pasted text's own.
+        const QString expected = QStringLiteral("before ") + asReadBack(pasted);
+        QCOMPARE(plainTextOf(&view), expected + QStringLiteral(" after"));
+        QCOMPARE(textOf(view.document(), 0, view.textCursor().position()), expected);
         // A large text keeps fewer paragraphs (see groupsTheLinesOfALargeText).
         if (pasted.size() <= 64 * 1024)
             QCOMPARE(view.document()->blockCount(), reference.document()->blockCount());
 
         view.undo();
         QCOMPARE(plainTextOf(&view), QStringLiteral("before SELECTED after"));
+    }
+
+    // A long line of a large text is broken on screen only, so that Qt never
+    // lays out a paragraph of mebibytes; reading, copying (also across such
+    // a break) and printing give the text back, and Undo takes it out whole.
+    void readsBackWhatWentIn_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("brokenOnScreen");
+        const QString line = longLine(300'000);
+        QTest::newRow("one long line") << line << true;
+        QTest::newRow("one long run, no place to break")
+            << QString(300'000, QLatin1Char('x')) << true;
+        QString ownSeparators = line;
+        for (int at = 4090; at < ownSeparators.size(); at += 10'007)
+            ownSeparators[at] = lineSeparator;
+        QTest::newRow("a long line holding its own U+2028") << ownSeparators << true;
+        const QString lineEnds = line + QStringLiteral("\r\n") + line + QStringLiteral("\r") +
+                                 line + QStringLiteral("\n");
+        QTest::newRow("long lines ended by CR LF, CR and LF") << lineEnds << true;
+        // The forced break falls after 8 Ki characters: where the line feeds
+        // are here (they win), one character before them in the second.
+        QTest::newRow("line breaks right at a break on screen")
+            << (QString(8192, QLatin1Char('y')) + QLatin1Char('\n')).repeated(20) << false;
+        QTest::newRow("line breaks right after a break on screen")
+            << (QString(8193, QLatin1Char('y')) + QLatin1Char('\n')).repeated(20) << true;
+        QTest::newRow("combining marks and surrogate pairs")
+            << (QStringLiteral("e\u0301\U0001F600")).repeated(70'000) << true;
+    }
+
+    void readsBackWhatWentIn()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, brokenOnScreen);
+        const QString expected = asReadBack(text);
+        PlainTextView view;
+        view.setPlainText(QStringLiteral("before"));
+        view.selectAll();
+        QGuiApplication::clipboard()->setText(text);
+        view.paste();
+        const QTextDocument* document = view.document();
+        QCOMPARE(plainTextOf(&view), expected);
+
+        // No paragraph is left long, and none starts inside a character.
+        QTextBlock broken;
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            QVERIFY2(block.length() <= 3 * 8192, qPrintable(QString::number(block.length())));
+            if (!startsOnScreenOnly(block))
+                continue;
+            const QString shown = block.text();
+            const QChar first = shown.isEmpty() ? QChar() : shown.front();
+            QVERIFY(!first.isLowSurrogate() && !first.isMark());
+            if (!broken.isValid())
+                broken = block;
+        }
+        QCOMPARE(broken.isValid(), brokenOnScreen);
+
+        view.selectAll();
+        view.copy();
+        QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+        if (broken.isValid()) {
+            // Twenty-one places in the view, twenty characters of the text,
+            // none of the last row's surrogate pairs cut.
+            QTextCursor across(view.document());
+            across.setPosition(broken.position() - 9);
+            across.setPosition(broken.position() + 12, QTextCursor::KeepAnchor);
+            view.setTextCursor(across);
+            view.copy();
+            const qsizetype offset = textOffsetOf(document, broken.position() - 9);
+            QCOMPARE(QGuiApplication::clipboard()->text(), expected.mid(offset, 20));
+        }
+
+        const std::unique_ptr<QTextDocument> printed = vornik::panels::printableCopyOf(*document);
+        QVERIFY(!firstBlockOnScreenOnly(printed.get()).isValid());
+        QCOMPARE(textOf(printed.get(), 0, printed->characterCount() - 1), expected);
+
+        view.undo();
+        QCOMPARE(plainTextOf(&view), QStringLiteral("before"));
+    }
+
+    // The two ends of a break on screen only are one place in the text: a
+    // key that steps over or deletes one character does so there too, and
+    // a line break typed where the text's marks would pass on to it is a
+    // line break of the text.
+    void keysAtABreakOnScreenOnly()
+    {
+        PlainTextView view;
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const QString line = longLine(100'000);
+        replaceWholeText(&view, line);
+        const QTextDocument* document = view.document();
+        const QTextBlock broken = firstBlockOnScreenOnly(document);
+        QVERIFY(broken.isValid());
+        const qsizetype at = textOffsetOf(document, broken.position());
+        const auto offset = [&] { return textOffsetOf(document, view.textCursor().position()); };
+        const auto placeAt = [&](int position) {
+            QTextCursor cursor(view.document());
+            cursor.setPosition(position);
+            view.setTextCursor(cursor);
+        };
+
+        placeAt(broken.position() - 2);
+        QTest::keyClick(&view, Qt::Key_Right);
+        QTest::keyClick(&view, Qt::Key_Right);
+        QCOMPARE(offset(), at + 1);
+        QTest::keyClick(&view, Qt::Key_Left);
+        QTest::keyClick(&view, Qt::Key_Left);
+        QCOMPARE(offset(), at - 1);
+        QTest::keyClick(&view, Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClick(&view, Qt::Key_Right, Qt::ShiftModifier);
+        const QTextCursor selection = view.textCursor();
+        QCOMPARE(textOf(document, selection.selectionStart(), selection.selectionEnd()),
+                 line.mid(at - 1, 2));
+
+        // A word at a time, from either end of the break.
+        placeAt(broken.position() - 1);
+        QTest::keyClick(&view, Qt::Key_Right, Qt::ControlModifier);
+        QVERIFY2(offset() > at, qPrintable(QString::number(offset() - at)));
+        placeAt(broken.position());
+        QTest::keyClick(&view, Qt::Key_Left, Qt::ControlModifier);
+        QVERIFY2(offset() < at, qPrintable(QString::number(offset() - at)));
+
+        placeAt(broken.position() - 1);
+        QTest::keyClick(&view, Qt::Key_Delete);
+        QString expected = QString(line).remove(at, 1);
+        QCOMPARE(plainTextOf(&view), expected);
+        placeAt(firstBlockOnScreenOnly(document).position());
+        QTest::keyClick(&view, Qt::Key_Backspace);
+        expected.remove(at - 1, 1);
+        QCOMPARE(plainTextOf(&view), expected);
+
+        // A part of the line emptied, then Return in it.
+        const QTextBlock part = firstBlockOnScreenOnly(document);
+        const qsizetype partAt = textOffsetOf(document, part.position());
+        const int partLength = part.length() - 1;
+        QTextCursor emptied(view.document());
+        emptied.setPosition(part.position());
+        emptied.setPosition(part.position() + partLength, QTextCursor::KeepAnchor);
+        view.setTextCursor(emptied);
+        QTest::keyClick(&view, Qt::Key_Delete);
+        QTest::keyClick(&view, Qt::Key_Return);
+        expected.replace(partAt, partLength, QStringLiteral("\n"));
+        QCOMPARE(plainTextOf(&view), expected);
+
+        // Return and Shift+Return after a line separator of the text.
+        replaceWholeText(&view, QStringLiteral("a") + lineSeparator + QStringLiteral("b"));
+        placeAt(2);
+        QTest::keyClick(&view, Qt::Key_Return);
+        QTest::keyClick(&view, Qt::Key_Return, Qt::ShiftModifier);
+        QCOMPARE(plainTextOf(&view), QStringLiteral("a") + lineSeparator + QStringLiteral("\n\nb"));
     }
 
     // A large whole text goes in as one step of the undo history, as a small
@@ -134,16 +331,20 @@ private slots:
         QTest::addColumn<QString>("line");
         QTest::newRow("paragraphs") << QStringLiteral("one\ntwo\nthree") << QStringLiteral("two\n");
         QTest::newRow("line separators")
-            << QStringLiteral("one") + QChar(QChar::LineSeparator) + QStringLiteral("two") +
-                   QChar(QChar::LineSeparator) + QStringLiteral("three")
-            << QStringLiteral("two\n");
+            << QStringLiteral("one") + lineSeparator + QStringLiteral("two") + lineSeparator +
+                   QStringLiteral("three")
+            << QStringLiteral("two") + lineSeparator;
         QTest::newRow("the last line of a paragraph")
-            << QStringLiteral("one") + QChar(QChar::LineSeparator) + QStringLiteral("two\nthree")
+            << QStringLiteral("one") + lineSeparator + QStringLiteral("two\nthree")
             << QStringLiteral("two\n");
         QString large;
         for (int i = 0; i < 20000; ++i)
             large += QStringLiteral("line %1 of a large text\n").arg(i);
         QTest::newRow("large text") << large << QStringLiteral("line 10001 of a large text\n");
+        const QString longOne = longLine(40'000) + QStringLiteral("CLICKED ") + longLine(40'000);
+        QTest::newRow("a long line broken on screen")
+            << QStringLiteral("before\n") + longOne + QStringLiteral("\nafter")
+            << longOne + QLatin1Char('\n');
     }
 
     void tripleClickSelectsTheLine()
@@ -156,16 +357,16 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         replaceWholeText(&view, text);
         QTextCursor cursor(view.document());
-        cursor.setPosition(int(plainTextOf(&view).indexOf(line)) + 2);
+        const QString clicked =
+            line.contains(QStringLiteral("CLICKED")) ? QStringLiteral("CLICKED") : line.chopped(1);
+        cursor.setPosition(int(view.document()->toRawText().indexOf(clicked)) + 2);
         view.setTextCursor(cursor);
         view.centerCursor();
         const QPoint point = view.cursorRect(cursor).center();
         QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, point);
         QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, point);
-        QString selected = view.textCursor().selectedText();
-        selected.replace(QChar::ParagraphSeparator, QLatin1Char('\n'))
-            .replace(QChar::LineSeparator, QLatin1Char('\n'));
-        QCOMPARE(selected, line);
+        const QTextCursor selected = view.textCursor();
+        QCOMPARE(textOf(view.document(), selected.selectionStart(), selected.selectionEnd()), line);
     }
 
     // A large text goes in (and the old one out) in slices with turns of the
