@@ -2,6 +2,7 @@
 
 #include "app/PrintOutputFile.h"
 #include "panels/MessageSheets.h"
+#include "panels/ViewText.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -12,6 +13,7 @@
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QTextDocument>
 
 namespace vornik::app {
 
@@ -113,7 +115,10 @@ void PrintCommand::printPanelDidEnd(int resultCode)
         outputFile = std::move(prepared.file);
     }
 
-    if (printing->print(*m_destinationTextView->document(), m_placement)) {
+    // The breaks a very long line has on screen only are not printed.
+    const std::unique_ptr<QTextDocument> copy =
+        panels::printableCopyOf(*m_destinationTextView->document());
+    if (printing->print(*copy, m_placement)) {
         say(outputFile ? tr("Printed the destination text to “%1”").arg(QFileInfo(path).fileName())
                        : tr("Printed the destination text on %1").arg(printing->printerName()));
         return;

@@ -3,10 +3,7 @@
 
 #include "print/PrinterSession.h"
 
-#include "panels/ViewText.h"
-
 #include <cmath>
-#include <memory>
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QPrintDialog>
@@ -18,33 +15,32 @@ namespace vornik::print {
 
 namespace {
 
-bool printDocument(const QTextDocument& document, QPrinter& printer, TextPlacement placement)
+// `copy` is the caller's copy for printing; it is laid out for the printer.
+bool printDocument(QTextDocument& copy, QPrinter& printer, TextPlacement placement)
 {
-    // The breaks a very long line has on screen only are not printed.
-    const std::unique_ptr<QTextDocument> copy = panels::printableCopyOf(document);
-    copy->documentLayout()->setPaintDevice(&printer);
-    copy->setDocumentMargin(0);
+    copy.documentLayout()->setPaintDevice(&printer);
+    copy.setDocumentMargin(0);
     // A line too long for the page (a run of base64, say) breaks anywhere
     // rather than running off the paper.
-    QTextOption wrapping = copy->defaultTextOption();
+    QTextOption wrapping = copy.defaultTextOption();
     wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    copy->setDefaultTextOption(wrapping);
+    copy.setDefaultTextOption(wrapping);
 
     // The painter's origin is the top-left corner inside the margins.
     const QRectF page = printer.pageRect(QPrinter::DevicePixel);
-    copy->setTextWidth(page.width());
+    copy.setTextWidth(page.width());
     // One pixel over the widest line, so that narrowing the block to it
     // does not wrap a line anew.
-    const qreal blockWidth = std::min(page.width(), std::ceil(copy->idealWidth()) + 1);
-    copy->setTextWidth(blockWidth);
-    copy->setPageSize(QSizeF(blockWidth, page.height()));
+    const qreal blockWidth = std::min(page.width(), std::ceil(copy.idealWidth()) + 1);
+    copy.setTextWidth(blockWidth);
+    copy.setPageSize(QSizeF(blockWidth, page.height()));
 
-    const int pageCount = copy->pageCount();
+    const int pageCount = copy.pageCount();
     const qreal left = placement.horizontallyCentred ? (page.width() - blockWidth) / 2 : 0;
     qreal top = 0;
     if (placement.verticallyCentred && pageCount == 1)
-        top = std::max<qreal>(0, (page.height() - copy->documentLayout()->documentSize().height()) /
-                                     2);
+        top = std::max<qreal>(0,
+                              (page.height() - copy.documentLayout()->documentSize().height()) / 2);
 
     QPainter painter;
     if (!painter.begin(&printer))
@@ -55,7 +51,7 @@ bool printDocument(const QTextDocument& document, QPrinter& printer, TextPlaceme
         const QRectF shown(0, index * page.height(), blockWidth, page.height());
         painter.save();
         painter.translate(left, top - shown.top());
-        copy->drawContents(&painter, shown);
+        copy.drawContents(&painter, shown);
         painter.restore();
     }
     return painter.end();
@@ -75,7 +71,7 @@ public:
     }
     QString outputFileName() const override { return m_printer.outputFileName(); }
     QString printerName() const override { return m_printer.printerName(); }
-    bool print(const QTextDocument& document, TextPlacement placement) override
+    bool print(QTextDocument& document, TextPlacement placement) override
     {
         return printDocument(document, m_printer, placement);
     }

@@ -36,13 +36,13 @@ public:
     // Where a print to file goes; empty for a printer.
     virtual QString outputFileName() const = 0;
     virtual QString printerName() const = 0;
-    // Prints a copy of `document`, page after page, laid out for the
-    // printer's resolution: the text block starts at the top margin (or is
-    // centred between top and bottom on its one page) and at the left
-    // margin (or centred between left and right), with nothing else on the
-    // page: no page numbers, no margin of the document's own. False when
-    // the printer could not be started.
-    [[nodiscard]] virtual bool print(const QTextDocument& document, TextPlacement placement) = 0;
+    // Prints `document`, a copy made for printing, which it lays out anew
+    // for the printer's resolution, page after page: the text block starts
+    // at the top margin (or is centred between top and bottom on its one
+    // page) and at the left margin (or centred between left and right), with
+    // nothing else on the page: no page numbers, no margin of the document's
+    // own. False when the printer could not be started.
+    [[nodiscard]] virtual bool print(QTextDocument& document, TextPlacement placement) = 0;
 };
 
 // The module's one entry point, resolved by this name: a new session, which
