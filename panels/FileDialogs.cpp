@@ -1,14 +1,61 @@
 #include "panels/FileDialogs.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QSettings>
+#include <QTreeView>
 
 namespace vornik::panels {
+
+namespace {
+
+// Qt's own dialog (the one used where the desktop offers none) gives its
+// list's Size, Type and Date Modified columns fixed widths that cut a size
+// such as "570 bytes" and longer dates. Those columns are as wide as what
+// they show, the names take the rest.
+void sizeColumnsToContents(QFileDialog* dialog)
+{
+    for (QTreeView* list : dialog->findChildren<QTreeView*>()) {
+        QHeaderView* header = list->header();
+        if (header->count() < 2)
+            continue;
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(QHeaderView::ResizeToContents);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        header->setMinimumSectionSize(header->fontMetrics().averageCharWidth() * 6);
+    }
+}
+
+// Qt builds the dialog's widgets when it is first shown; the columns are
+// sized then.
+class ColumnSizing : public QObject
+{
+public:
+    explicit ColumnSizing(QFileDialog* dialog) : QObject(dialog), m_dialog(dialog)
+    {
+        dialog->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_dialog && event->type() == QEvent::Show)
+            sizeColumnsToContents(m_dialog);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QFileDialog* m_dialog;
+};
+
+} // namespace
 
 QFileDialog* newFileDialog(QWidget* parent, const QString& title)
 {
     auto* dialog = new QFileDialog(parent, title, QDir::homePath());
+    new ColumnSizing(dialog);
     // QFileDialog's destructor has saved its history by the time QObject's
     // sends destroyed().
     QObject::connect(dialog, &QObject::destroyed, [] {
