@@ -62,6 +62,7 @@ VNByNumericalSequenceBox::VNByNumericalSequenceBox(QWidget* parent)
     m_ui->mathematicalOperationTableView->setModel(m_tableModel);
     m_ui->mathematicalOperationTableView->horizontalHeader()->setStretchLastSection(true);
     m_ui->mathematicalOperationTableView->verticalHeader()->setVisible(false);
+    keepTableShort();
     followBaseColour();
     m_ui->mathematicalOperationTableView->installEventFilter(this);
 
@@ -195,6 +196,16 @@ void VNByNumericalSequenceBox::replaceNumericalSequence(const sequence::Numerica
 QComboBox* VNByNumericalSequenceBox::operationPopUp() const
 {
     return m_ui->encryptionDecryptionNumericalSequencePopUpButton;
+}
+
+void VNByNumericalSequenceBox::keepTableShort()
+{
+    // At the least its heading and two rows: the window gives the texts
+    // most of the room above that, and the list scrolls its own rows.
+    QTableView* table = m_ui->mathematicalOperationTableView;
+    table->setMinimumHeight(table->horizontalHeader()->sizeHint().height() +
+                            2 * table->verticalHeader()->defaultSectionSize() +
+                            2 * table->frameWidth());
 }
 
 QTableView* VNByNumericalSequenceBox::mathematicalOperationTableView() const

@@ -31,6 +31,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QWindow>
@@ -168,6 +170,17 @@ int main(int argc, char* argv[])
                             << ", frame margins " << window->windowHandle()->frameMargins().top()
                             << ": " << (available.contains(frame) ? "fits" : "DOES NOT FIT")
                             << "\n";
+        // What the texts get, and whether the window needs scrolling.
+        const auto* scroller =
+            window->findChild<QScrollArea*>(QStringLiteral("contentsScrollArea"));
+        const bool scrolls = scroller && (scroller->verticalScrollBar()->isVisible() ||
+                                          scroller->horizontalScrollBar()->isVisible());
+        const QWidget* source = controller.sourceTextView();
+        const QWidget* destination = controller.destinationTextView();
+        QTextStream(stdout) << "source text " << source->width() << "x" << source->height()
+                            << ", destination text " << destination->width() << "x"
+                            << destination->height() << ", "
+                            << (scrolls ? "SCROLLS" : "no scrolling") << "\n";
     } else {
         picture = window->grab();
     }
