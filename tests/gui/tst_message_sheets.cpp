@@ -3,11 +3,14 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QSet>
 #include <QSignalSpy>
@@ -18,6 +21,41 @@ using vornik::panels::MessageSheets;
 using vornik::panels::SheetTag;
 
 Q_DECLARE_METATYPE(SheetTag)
+
+namespace {
+
+// What the X11 window manager lets a user do with the window
+// (_NET_WM_ALLOWED_ACTIONS, read with xprop), once it has said.
+QString allowedActionsOf(const QWidget* window)
+{
+    const QString id = QString::number(window->winId());
+    QString actions;
+    QDeadlineTimer deadline(5000);
+    while (!actions.contains(QLatin1String("_NET_WM_ACTION_CLOSE")) && !deadline.hasExpired()) {
+        QTest::qWait(50);
+        QProcess xprop;
+        xprop.start(QStringLiteral("xprop"),
+                    {QStringLiteral("-id"), id, QStringLiteral("_NET_WM_ALLOWED_ACTIONS")});
+        xprop.waitForFinished(5000);
+        actions = QString::fromLatin1(xprop.readAllStandardOutput());
+    }
+    return actions;
+}
+
+// A message keeps its size: the window manager offers neither maximising
+// nor resizing it. (openbox offers minimising to every dialog whatever the
+// window asks; it ignores that part of the Motif hints.)
+void verifyNotMaximisable(const QWidget* window)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    const QString actions = allowedActionsOf(window);
+    QVERIFY2(actions.contains(QLatin1String("_NET_WM_ACTION_CLOSE")), qPrintable(actions));
+    QVERIFY2(!actions.contains(QLatin1String("_NET_WM_ACTION_MAXIMIZE")), qPrintable(actions));
+    QVERIFY2(!actions.contains(QLatin1String("_NET_WM_ACTION_RESIZE")), qPrintable(actions));
+}
+
+} // namespace
 
 // The sheets on a bare window: how they are presented and what ends them.
 class MessageSheetsTest : public QObject
@@ -163,6 +201,7 @@ void MessageSheetsTest::eachSheetIsAFixedAlertWithTheStandardIcon()
     QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     QCOMPARE(sheet->layout()->sizeConstraint(), QLayout::SetFixedSize);
     QCOMPARE(sheet->minimumSize(), sheet->maximumSize());
+    verifyNotMaximisable(sheet);
 
     auto* icon = sheet->findChild<QLabel*>(QStringLiteral("iconLabel"));
     QVERIFY(icon);
@@ -371,6 +410,7 @@ void MessageSheetsTest::theQuestionsHaveNoMinimiseOrMaximiseButton()
     QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     QCOMPARE(question->windowModality(), Qt::WindowModal);
     QVERIFY(!question->windowTitle().isEmpty());
+    verifyNotMaximisable(question);
     QTest::keyClick(question, Qt::Key_Escape);
     QTRY_VERIFY(!question->isVisible());
 }
