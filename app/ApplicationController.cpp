@@ -12,15 +12,16 @@
 #include "app/ReadableIndicatorStyle.h"
 #include "app/SecretClipboard.h"
 #include "app/SequenceFileCommands.h"
+#include "app/SourceTextOperation.h"
 #include "app/TextFileCommands.h"
 #include "app/WindowPlacement.h"
-#include "cipher/EncryptedText.h"
 #include "cipher/FileOutcomeText.h"
 #include "cipher/NativeFileNames.h"
 #include "panels/FileCommands.h"
 #include "panels/LongLineWrapGuard.h"
 #include "panels/MessageSheets.h"
 #include "panels/PendingFileBanner.h"
+#include "panels/PlainTextView.h"
 #include "panels/RunSession.h"
 #include "panels/TextPipeline.h"
 #include "panels/VNByNumericalSequenceBox.h"
@@ -203,7 +204,8 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
     m_runSession->holdDuringEveryRun(m_formatChoice->action());
     m_textFiles = std::make_unique<TextFileCommands>(TextFileCommands::Wiring{
         m_mainWindow.get(), m_form->fileMenu, m_form->encryptFileMenuItem, m_form->sourceTextView,
-        m_form->destinationTextView, m_sheets.get()});
+        m_form->destinationTextView, m_sheets.get(),
+        [this](const QString& text) { return m_sourceOperation->choose(text); }});
     m_runSession->holdDuringEveryRun(m_textFiles->openTextAction());
     m_runSession->holdDuringEveryRun(m_textFiles->saveResultAsAction());
     // Above everything else, hidden until a file is offered.
@@ -223,6 +225,11 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
                               m_pipeline.get(), m_runSession.get()});
         m_methodPanels.append(panel);
     }
+    // The Encrypt/Decrypt choice follows a source text that arrives whole.
+    m_sourceOperation =
+        std::make_unique<SourceTextOperation>(m_methodPanels, m_mainWindow->statusBar());
+    connect(m_form->sourceTextView, &panels::PlainTextView::wholeTextInserted, this,
+            &ApplicationController::chooseOperationFor);
 
     awakeFromNib();
     for (panels::MethodPanel* panel : std::as_const(m_methodPanels))
@@ -357,14 +364,7 @@ void ApplicationController::performWithActivePanel()
 
 void ApplicationController::chooseOperationFor(const QString& sourceText)
 {
-    const panels::PanelOperation operation = cipher::isEncryptedText(sourceText)
-                                                 ? panels::PanelOperation::Decrypt
-                                                 : panels::PanelOperation::Encrypt;
-    const panels::EncryptionMethod chosen = encryptionMethod();
-    for (panels::MethodPanel* panel : std::as_const(m_methodPanels)) {
-        if (panel->method() == chosen)
-            panel->chooseOperation(operation);
-    }
+    m_sourceOperation->follow(sourceText);
 }
 
 void ApplicationController::setEncryptionMethod()

@@ -42,6 +42,7 @@ class SecretClipboard;
 class TextFileCommands;
 class FileOnLaunch;
 class SequenceFileCommands;
+class SourceTextOperation;
 
 // The application's central object: builds the main window, holds the
 // references to everything in it and serves the menu commands.
@@ -127,9 +128,10 @@ public slots:
     void setEncryptionMethod();
     // Ctrl+Return in the source text: the chosen method's perform action.
     void performWithActivePanel();
-    // After Use Result as Source: the chosen method's panel decrypts a text
-    // that is encrypted and encrypts any other, so that a round trip is one
-    // key press more.
+    // After a whole new source text (Use Result as Source, Open Text…, a
+    // paste or drop into the empty source view): both panels decrypt a text
+    // that is encrypted and encrypt any other, so that a round trip is one
+    // key press more, and the status bar says which (SourceTextOperation).
     void chooseOperationFor(const QString& sourceText);
 
     // The menu commands of the sequence files and printing; each presents
@@ -184,6 +186,7 @@ private:
     std::unique_ptr<PrintCommand> m_printing;
     std::unique_ptr<panels::FileCommands> m_fileCommands;
     std::unique_ptr<TextFileCommands> m_textFiles;
+    std::unique_ptr<SourceTextOperation> m_sourceOperation;
     panels::PendingFileBanner* m_pendingFileBanner = nullptr; // owned by the window
     FileOnLaunch* m_fileOnLaunch = nullptr;
     // In the order they are switched: the password panel first.

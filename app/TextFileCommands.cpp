@@ -33,7 +33,7 @@ TextFileCommands::TextFileCommands(const Wiring& wiring, QObject* parent)
     : QObject(parent), m_wiring(wiring)
 {
     Q_ASSERT(wiring.window && wiring.fileMenu && wiring.sourceTextView &&
-             wiring.destinationTextView && wiring.sheets);
+             wiring.destinationTextView && wiring.sheets && wiring.followOpenedText);
     m_openText = new QAction(tr("Open &Text…"), this);
     m_openText->setObjectName(QStringLiteral("openTextMenuItem"));
     m_openText->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
@@ -115,9 +115,10 @@ bool TextFileCommands::openTextFile(const QString& path)
     }
     panels::replaceWholeText(m_wiring.sourceTextView, *read.text);
     m_openedName = QFileInfo(path).fileName();
+    const QString characters = QLocale().toString(vornik::text::characterCount(*read.text));
     m_wiring.window->statusBar()->showMessage(
-        tr("Opened “%1”: %2 characters")
-            .arg(m_openedName, QLocale().toString(vornik::text::characterCount(*read.text))));
+        tr("Opened “%1”: %2 characters. %3")
+            .arg(m_openedName, characters, m_wiring.followOpenedText(*read.text)));
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -21,7 +22,8 @@ namespace vornik::app {
 // present their panel window-modal on the main window, starting in the home
 // folder, and say in the status bar what they did; a failure gets the
 // failure sheet and changes nothing. Opening replaces the source text as one
-// step that Undo takes back.
+// step that Undo takes back, and sets the panels to decrypt an encrypted
+// text and to encrypt any other.
 class TextFileCommands : public QObject
 {
     Q_OBJECT
@@ -35,6 +37,9 @@ public:
         QPlainTextEdit* sourceTextView = nullptr;
         QPlainTextEdit* destinationTextView = nullptr;
         panels::MessageSheets* sheets = nullptr;
+        // Sets the panels to what an opened text calls for and returns the
+        // line that says so, shown after the one of the opening.
+        std::function<QString(const QString& text)> followOpenedText;
     };
 
     explicit TextFileCommands(const Wiring& wiring, QObject* parent = nullptr);

@@ -50,8 +50,15 @@ void PlainTextView::insertFromMimeData(const QMimeData* source)
     if (text.isEmpty())
         return;
     QTextCursor cursor = textCursor();
+    // The text becomes the whole text when it goes into an empty view or in
+    // place of a selection of all of it (a drop has already put the cursor
+    // where the text goes, without a selection).
+    const bool wholeText =
+        cursor.selectionStart() == 0 && cursor.selectionEnd() == document()->characterCount() - 1;
     insertTextInSlices(this, cursor, text);
     ensureCursorVisible();
+    if (wholeText)
+        emit wholeTextInserted(text);
 }
 
 void PlainTextView::mouseDoubleClickEvent(QMouseEvent* event)

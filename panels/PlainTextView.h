@@ -29,6 +29,12 @@ public:
     // True while the view's text is not an encrypted text.
     bool holdsPlaintext() const;
 
+signals:
+    // A paste or a drop has put in a text that is now the view's whole text
+    // (the view was empty, or all of it was selected); sent once the text is
+    // in. An insertion into a text the view holds sends nothing.
+    void wholeTextInserted(const QString& text);
+
 protected:
     QMimeData* createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData* source) const override;

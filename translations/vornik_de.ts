@@ -754,6 +754,17 @@
     </message>
 </context>
 <context>
+    <name>vornik::app::SourceTextOperation</name>
+    <message>
+        <source>The source is an encrypted text: Decrypt chosen</source>
+        <translation>Der Ausgangstext ist verschlüsselt: Entschlüsseln gewählt</translation>
+    </message>
+    <message>
+        <source>The source is a plain text: Encrypt chosen</source>
+        <translation>Der Ausgangstext ist unverschlüsselt: Verschlüsseln gewählt</translation>
+    </message>
+</context>
+<context>
     <name>vornik::app::TextFile</name>
     <message>
         <source>“%1” could not be opened: %2.</source>
@@ -815,10 +826,6 @@
         <translation>Ergebnis speichern unter...</translation>
     </message>
     <message>
-        <source>Opened “%1”: %2 characters</source>
-        <translation>„%1“ geöffnet: %2 Zeichen</translation>
-    </message>
-    <message>
         <source>The result was not saved to “%1”: %2.</source>
         <translation>Das Ergebnis wurde nicht in „%1“ gespeichert: %2.</translation>
     </message>
@@ -841,6 +848,10 @@
     <message>
         <source>All Files (*)</source>
         <translation>Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Opened “%1”: %2 characters. %3</source>
+        <translation>„%1“ geöffnet: %2 Zeichen. %3</translation>
     </message>
 </context>
 <context>

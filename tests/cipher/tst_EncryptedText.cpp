@@ -115,6 +115,12 @@ void TestEncryptedText::tellsEncryptedTexts_data()
         << false << native;
     QTest::newRow("a stray character")
         << vectorText(QStringLiteral("native-text-stray-character.txt")) << false << native;
+    // Read by its code, not its low byte: U+0141 would be "A", U+012B "+".
+    for (const char16_t outside : {u'\u0141', u'\u012b', u'\u00a0'}) {
+        QString changed = shortText;
+        changed[20] = QChar(outside);
+        QTest::addRow("U+%04X in the base64", unsigned(outside)) << changed << false << native;
+    }
     QTest::newRow("a signature after it")
         << shortText + QStringLiteral("-- \nAnna") << false << native;
     QTest::newRow("padding in the middle")

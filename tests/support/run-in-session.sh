@@ -125,27 +125,11 @@ fail() {
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR" || fail "cannot make $XDG_RUNTIME_DIR"
 
-# The session bus: anyone of this user may talk and own names on it; no
-# service files, so no name starts a program.
-cat >"$work/bus.conf" <<EOF || fail "cannot write $work/bus.conf"
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:path=$work/bus</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-EOF
-mkfifo "$work/bus-address" || fail "cannot make a pipe in $work"
-setpriv --pdeathsig KILL -- dbus-daemon --nofork --nopidfile --config-file="$work/bus.conf" \
-  --print-address=3 3>"$work/bus-address" >"$work/bus.log" 2>&1 &
-bus_pid=$!
-bus_address=$(read_from "$work/bus-address" "$bus_pid")
+# The session bus, with no service files: no name on it starts a program.
+. "$(dirname "${BASH_SOURCE[0]}")/private-bus.sh"
+start_private_bus session "$work"
+bus_pid=$private_bus_pid
+bus_address=$private_bus_address
 [ -n "$bus_address" ] || fail "the session bus did not start"
 export DBUS_SESSION_BUS_ADDRESS="$bus_address"
 

@@ -52,30 +52,12 @@ fail() {
   exit 2
 }
 
-# Like the session bus of run-in-session.sh: a socket in the private folder,
-# no service files, so nothing on it starts a program.
-cat >"$work/bus.conf" <<EOF || fail "cannot write $work/bus.conf"
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>accessibility</type>
-  <listen>unix:path=$work/bus</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-EOF
-mkfifo "$work/bus-address" || fail "cannot make a pipe in $work"
-setpriv --pdeathsig KILL -- dbus-daemon --nofork --nopidfile --config-file="$work/bus.conf" \
-  --print-address=3 3>"$work/bus-address" >"$work/bus.log" 2>&1 &
-bus_pid=$!
-exec 4<>"$work/bus-address"
-address=
-read -r -t 20 -u 4 address
-exec 4<&-
+# Like the session bus of run-in-session.sh: no service files, so nothing on
+# it starts a program.
+. "$(dirname "${BASH_SOURCE[0]}")/private-bus.sh"
+start_private_bus accessibility "$work"
+bus_pid=$private_bus_pid
+address=$private_bus_address
 [ -n "$address" ] || fail "the accessibility bus did not start"
 export VORNIK_ACCESSIBILITY_BUS_ADDRESS="$address"
 

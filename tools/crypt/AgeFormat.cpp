@@ -3,6 +3,7 @@
 #include "AgeHeader.h"
 #include "AgePrimitives.h"
 #include "BuildProfile.h"
+#include "ChunkStream.h"
 #include "PipelinedSink.h"
 #include "SecretBuffer.h"
 
@@ -63,14 +64,7 @@ private:
     std::size_t used_ = 0;
 };
 
-// 11-byte big-endian chunk counter, then 1 for the last chunk, 0 otherwise.
-void makeNonce(std::uint64_t counter, bool last, std::uint8_t* nonce)
-{
-    std::memset(nonce, 0, kChunkNonceSize);
-    for (int i = 0; i < 8; ++i)
-        nonce[10 - i] = static_cast<std::uint8_t>(counter >> (8 * i));
-    nonce[11] = last ? 1 : 0;
-}
+static_assert(kChunkNonceSize == kChunkNonceBytes);
 
 // One ChaCha20-Poly1305 context per worker, all under the payload key.
 class ChunkCipher
@@ -104,7 +98,7 @@ public:
     {
         EVP_CIPHER_CTX* ctx = contexts_[worker];
         std::uint8_t nonce[kChunkNonceSize];
-        makeNonce(counter, last, nonce);
+        makeChunkNonce(counter, last, nonce);
         if (EVP_CipherInit_ex(ctx, nullptr, nullptr, nullptr, nonce, -1) != 1)
             return false;
         if (!encrypting_) {
@@ -136,23 +130,25 @@ Status damagedPayload(const std::string& name, const std::string& why)
 // The next batch of sealed chunks, with what can be checked without the key:
 // a last chunk that exists and holds a tag, and is empty only when it is the
 // only one.
+constexpr ChunkSizes kSizes{kChunkSize, kSealedChunkSize, kTagSize};
+
 Status nextSealedBatch(ChunkBatches& batches, std::uint64_t counter, BatchLayout& layout,
                        const std::string& name)
 {
-    if (Status s = batches.next(); !s.ok())
+    SealedEnd end = SealedEnd::Sound;
+    if (Status s = nextSealedBatch(batches, kSizes, counter, layout, end); !s.ok())
         return s;
-    layout = {batches.chunksBeforeEnd(), kSealedChunkSize, batches.atEnd()};
-    if (!layout.end)
-        return Status::success();
-    if (batches.size() == 0)
+    switch (end) {
+    case SealedEnd::Sound:
+        break;
+    case SealedEnd::NoChunk:
         return damagedPayload(name, "holds no chunk: the file is truncated");
-    layout.chunks = (batches.size() + kSealedChunkSize - 1) / kSealedChunkSize;
-    layout.lastLength = batches.size() - (layout.chunks - 1) * kSealedChunkSize;
-    if (layout.lastLength < kTagSize)
+    case SealedEnd::ShortLastChunk:
         return damagedPayload(name, "ends in a piece shorter than a tag: it is truncated or "
                                     "has data appended");
-    if (layout.lastLength == kTagSize && counter + layout.chunks > 1)
+    case SealedEnd::EmptyLastChunk:
         return damagedPayload(name, "ends in an empty chunk after others, which no writer makes");
+    }
     return Status::success();
 }
 
@@ -223,36 +219,12 @@ Status encryptAge(ByteSource& plain, ByteSink& out, std::string_view password,
         return {InternalError, "cannot set up ChaCha20-Poly1305"};
     ChunkBatches batches(plain, kChunkSize, kChunksPerBatch);
     PipelinedSink pipe(out);
-    std::uint64_t counter = 0;
-    for (;;) {
-        if (Status s = batches.next(); !s.ok())
-            return s;
-        BatchLayout layout{batches.chunksBeforeEnd(), kChunkSize, batches.atEnd()};
-        if (layout.end) {
-            // An empty payload is one empty last chunk.
-            layout.chunks =
-                std::max<std::size_t>(1, (batches.size() + kChunkSize - 1) / kChunkSize);
-            layout.lastLength = batches.size() - (layout.chunks - 1) * kChunkSize;
-        }
-        const std::uint8_t* const input = batches.data();
-        std::uint8_t* const sealed = pipe.buffer(layout.chunks * kSealedChunkSize);
-        if (!forEachChunk(workers, layout, [&](std::size_t i, std::size_t worker) {
-                return cipher.run(worker, counter + i, layout.isStreamEnd(i),
-                                  input + i * kChunkSize, layout.length(i, kChunkSize),
-                                  sealed + i * kSealedChunkSize);
-            }))
-            return {InternalError, "ChaCha20-Poly1305 encryption failed"};
-        const std::size_t sealedBytes =
-            (layout.chunks - 1) * kSealedChunkSize + layout.lastLength + kTagSize;
-        if (Status s = pipe.submit(sealedBytes); !s.ok())
-            return s;
-        counter += layout.chunks;
-        if (batchDone)
-            batchDone();
-        if (layout.end)
-            break;
-    }
-    return pipe.finish();
+    return sealStream(batches, pipe, workers, kSizes, nullptr, 0, batchDone,
+                      Status{InternalError, "ChaCha20-Poly1305 encryption failed"},
+                      [&](std::size_t worker, std::uint64_t counter, bool end,
+                          const std::uint8_t* in, std::size_t length, std::uint8_t* sealed) {
+                          return cipher.run(worker, counter, end, in, length, sealed);
+                      });
 }
 
 Status decryptAge(ByteSource& in, ByteSink& out, std::string_view password, ChunkWorkers& workers,
@@ -288,8 +260,7 @@ Status decryptAge(ByteSource& in, ByteSink& out, std::string_view password, Chun
     // with no payload or a cut first chunk costs no key derivation.
     ChunkBatches batches(payload, kSealedChunkSize, kChunksPerBatch);
     BatchLayout layout;
-    std::uint64_t counter = 0;
-    if (Status s = nextSealedBatch(batches, counter, layout, name); !s.ok())
+    if (Status s = nextSealedBatch(batches, 0, layout, name); !s.ok())
         return s;
 
     if (!injected) {
@@ -311,29 +282,21 @@ Status decryptAge(ByteSource& in, ByteSink& out, std::string_view password, Chun
     if (!cipher.valid())
         return {InternalError, "cannot set up ChaCha20-Poly1305"};
     PipelinedSink pipe(out);
-    for (;;) {
-        const std::uint8_t* const sealed = batches.data();
-        std::uint8_t* const plain = pipe.buffer(layout.chunks * kChunkSize);
-        if (!forEachChunk(workers, layout, [&](std::size_t i, std::size_t worker) {
+    const auto openBatch = [&](const BatchLayout& batch, std::uint64_t counter,
+                               const std::uint8_t* sealed, std::uint8_t* plain) {
+        if (forEachChunk(workers, batch, [&](std::size_t i, std::size_t worker) {
                 return cipher.run(
-                    worker, counter + i, layout.isStreamEnd(i), sealed + i * kSealedChunkSize,
-                    layout.length(i, kSealedChunkSize) - kTagSize, plain + i * kChunkSize);
+                    worker, counter + i, batch.isStreamEnd(i), sealed + i * kSealedChunkSize,
+                    batch.length(i, kSealedChunkSize) - kTagSize, plain + i * kChunkSize);
             }))
-            return damagedPayload(name, "is damaged, truncated or reordered, or has data "
-                                        "appended: a chunk's tag does not match");
-        const std::size_t plainBytes =
-            (layout.chunks - 1) * kChunkSize + layout.lastLength - kTagSize;
-        if (Status s = pipe.submit(plainBytes); !s.ok())
-            return s;
-        counter += layout.chunks;
-        if (batchDone)
-            batchDone();
-        if (layout.end)
-            break;
-        if (Status s = nextSealedBatch(batches, counter, layout, name); !s.ok())
-            return s;
-    }
-    return pipe.finish();
+            return Status::success();
+        return damagedPayload(name, "is damaged, truncated or reordered, or has data "
+                                    "appended: a chunk's tag does not match");
+    };
+    return openStream(batches, layout, pipe, kSizes, batchDone, openBatch,
+                      [&](std::uint64_t counter, BatchLayout& next) {
+                          return nextSealedBatch(batches, counter, next, name);
+                      });
 }
 
 } // namespace vornik::crypt

@@ -1,5 +1,6 @@
 #include "NativeFormat.h"
 
+#include "ChunkStream.h"
 #include "PasswordKeys.h"
 #include "PipelinedSink.h"
 #include "SecretBuffer.h"
@@ -16,14 +17,7 @@ namespace {
 
 using namespace native;
 
-// 11-byte big-endian chunk counter, then 1 for the last chunk, 0 otherwise.
-void makeNonce(std::uint64_t counter, bool last, std::uint8_t* nonce)
-{
-    std::memset(nonce, 0, kNonceSize);
-    for (int i = 0; i < 8; ++i)
-        nonce[10 - i] = static_cast<std::uint8_t>(counter >> (8 * i));
-    nonce[11] = last ? 1 : 0;
-}
+static_assert(kNonceSize == kChunkNonceBytes);
 
 // AES-256-GCM, fetched from OpenSSL's providers once for the process.
 const EVP_CIPHER* aes256Gcm()
@@ -81,7 +75,7 @@ public:
         if (ctx == nullptr)
             return false;
         std::uint8_t nonce[kNonceSize];
-        makeNonce(counter, last, nonce);
+        makeChunkNonce(counter, last, nonce);
         int n = 0;
         if (EVP_EncryptInit_ex(ctx, nullptr, nullptr, nullptr, nonce) != 1 ||
             EVP_EncryptUpdate(ctx, nullptr, &n, header_.data(), static_cast<int>(header_.size())) !=
@@ -103,7 +97,7 @@ public:
             return false;
         const std::size_t length = sealedLength - kTagSize;
         std::uint8_t nonce[kNonceSize];
-        makeNonce(counter, last, nonce);
+        makeChunkNonce(counter, last, nonce);
         std::uint8_t tag[kTagSize];
         std::memcpy(tag, in + length, kTagSize);
         int n = 0;
@@ -147,28 +141,26 @@ std::size_t writeBuffersFor(bool oneBatch)
     return oneBatch ? 0 : 3;
 }
 
+constexpr ChunkSizes kSizes{kChunkSize, kSealedChunkSize, kTagSize};
+
 // Reads the next batch of sealed chunks and checks what can be checked
 // without the key: that the stream has a last chunk and that it is long
 // enough for its tag.
 Status nextSealedBatch(ChunkBatches& batches, std::uint64_t counter, BatchLayout& layout)
 {
-    if (Status s = batches.next(); !s.ok())
+    SealedEnd end = SealedEnd::Sound;
+    if (Status s = nextSealedBatch(batches, kSizes, counter, layout, end); !s.ok())
         return s;
-    layout = {batches.chunksBeforeEnd(), kSealedChunkSize, batches.atEnd()};
-    if (!layout.end)
+    switch (end) {
+    case SealedEnd::Sound:
         return Status::success();
-    // Only the first batch can be empty: every later one begins with the
-    // chunk held back from the batch before.
-    if (batches.size() == 0)
+    case SealedEnd::NoChunk:
         return {AuthenticationFailed, "the data ends before its last chunk: it is truncated"};
-    layout.chunks = (batches.size() + kSealedChunkSize - 1) / kSealedChunkSize;
-    layout.lastLength = batches.size() - (layout.chunks - 1) * kSealedChunkSize;
-    // A last chunk too short for its tag, or an empty last chunk after others
-    // (the writer never makes one), is damage.
-    if (layout.lastLength < kTagSize ||
-        (layout.lastLength == kTagSize && counter + layout.chunks > 1))
-        return kDamaged;
-    return Status::success();
+    case SealedEnd::ShortLastChunk:
+    case SealedEnd::EmptyLastChunk:
+        break;
+    }
+    return kDamaged;
 }
 
 } // namespace
@@ -191,47 +183,19 @@ Status encryptNative(ByteSource& plain, ByteSink& out, PasswordKeys& keys, Chunk
 
     // A file of one batch is written in one go, its header with its chunks.
     const bool oneBatch = fitsOneBatch(plain, kChunkSize);
-    std::size_t headerInBuffer = oneBatch ? headerBytes.size() : 0;
+    const std::size_t headerInBuffer = oneBatch ? headerBytes.size() : 0;
     if (!oneBatch) {
         if (Status s = out.write(headerBytes.data(), headerBytes.size()); !s.ok())
             return s;
     }
     ChunkBatches batches(plain, kChunkSize, kChunksPerBatch, readAheadFor(oneBatch));
     PipelinedSink pipe(out, writeBuffersFor(oneBatch));
-    std::uint64_t counter = 0;
-    for (;;) {
-        if (Status s = batches.next(); !s.ok())
-            return s;
-        BatchLayout layout{batches.chunksBeforeEnd(), kChunkSize, batches.atEnd()};
-        if (layout.end) {
-            // An empty stream is one empty last chunk.
-            layout.chunks =
-                std::max<std::size_t>(1, (batches.size() + kChunkSize - 1) / kChunkSize);
-            layout.lastLength = batches.size() - (layout.chunks - 1) * kChunkSize;
-        }
-
-        const std::uint8_t* const input = batches.data();
-        std::uint8_t* const buffer = pipe.buffer(headerInBuffer + layout.chunks * kSealedChunkSize);
-        std::memcpy(buffer, headerBytes.data(), headerInBuffer);
-        std::uint8_t* const sealed = buffer + headerInBuffer;
-        if (!forEachChunk(workers, layout, [&](std::size_t i, std::size_t worker) {
-                return cipher.seal(worker, counter + i, layout.isStreamEnd(i),
-                                   input + i * kChunkSize, layout.length(i, kChunkSize),
-                                   sealed + i * kSealedChunkSize);
-            }))
-            return {InternalError, "AES-256-GCM encryption failed"};
-        const std::size_t sealedBytes =
-            (layout.chunks - 1) * kSealedChunkSize + layout.lastLength + kTagSize;
-        if (Status s = pipe.submit(headerInBuffer + sealedBytes); !s.ok())
-            return s;
-        headerInBuffer = 0;
-        counter += layout.chunks;
-        if (batchDone)
-            batchDone();
-        if (layout.end)
-            break;
-    }
-    return pipe.finish();
+    return sealStream(batches, pipe, workers, kSizes, headerBytes.data(), headerInBuffer, batchDone,
+                      Status{InternalError, "AES-256-GCM encryption failed"},
+                      [&](std::size_t worker, std::uint64_t counter, bool end,
+                          const std::uint8_t* in, std::size_t length, std::uint8_t* sealed) {
+                          return cipher.seal(worker, counter, end, in, length, sealed);
+                      });
 }
 
 Status readNativeHeader(ByteSource& in, NativeHeader& header, NativeHeader::Bytes& headerBytes)
@@ -267,8 +231,7 @@ Status decryptNative(ByteSource& in, ByteSink& out, PasswordKeys& keys, ChunkWor
     const bool oneBatch = fitsOneBatch(in, kSealedChunkSize);
     ChunkBatches batches(in, kSealedChunkSize, kChunksPerBatch, readAheadFor(oneBatch));
     BatchLayout layout;
-    std::uint64_t counter = 0;
-    if (Status s = nextSealedBatch(batches, counter, layout); !s.ok())
+    if (Status s = nextSealedBatch(batches, 0, layout); !s.ok())
         return s;
 
     FileKeyInUse fileKey(keys);
@@ -280,36 +243,26 @@ Status decryptNative(ByteSource& in, ByteSink& out, PasswordKeys& keys, ChunkWor
         return {InternalError, "cannot set up AES-256-GCM"};
 
     PipelinedSink pipe(out, writeBuffersFor(oneBatch));
-    for (;;) {
-        const std::uint8_t* const sealed = batches.data();
-        std::uint8_t* const plain = pipe.buffer(layout.chunks * kChunkSize);
+    const auto openBatch = [&](const BatchLayout& batch, std::uint64_t counter,
+                               const std::uint8_t* sealed, std::uint8_t* plain) {
         const auto open = [&](std::size_t i, std::size_t worker) {
-            return cipher.open(worker, counter + i, layout.isStreamEnd(i),
-                               sealed + i * kSealedChunkSize, layout.length(i, kSealedChunkSize),
+            return cipher.open(worker, counter + i, batch.isStreamEnd(i),
+                               sealed + i * kSealedChunkSize, batch.length(i, kSealedChunkSize),
                                plain + i * kChunkSize);
         };
-        const bool opened = forEachChunk(workers, layout, open);
+        const bool opened = forEachChunk(workers, batch, open);
         // What the first chunk tells of the password, for the files after
         // this one that share its salt and cost.
         if (counter == 0 && opened)
             keys.noteOpened(header);
         else if (counter == 0 && !open(0, 0))
             keys.noteRefused(header);
-        if (!opened)
-            return kDamaged;
-        const std::size_t plainBytes =
-            (layout.chunks - 1) * kChunkSize + layout.lastLength - kTagSize;
-        if (Status s = pipe.submit(plainBytes); !s.ok())
-            return s;
-        counter += layout.chunks;
-        if (batchDone)
-            batchDone();
-        if (layout.end)
-            break;
-        if (Status s = nextSealedBatch(batches, counter, layout); !s.ok())
-            return s;
-    }
-    return pipe.finish();
+        return opened ? Status::success() : kDamaged;
+    };
+    return openStream(batches, layout, pipe, kSizes, batchDone, openBatch,
+                      [&](std::uint64_t counter, BatchLayout& next) {
+                          return nextSealedBatch(batches, counter, next);
+                      });
 }
 
 Status encryptNative(ByteSource& plain, ByteSink& out, std::string_view password,
