@@ -130,6 +130,8 @@ ShortcutsDialog::ShortcutsDialog(const QMainWindow* window, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_table);
     layout->addWidget(buttons);
+    // Measured before the dialog is shown, while the table measures every
+    // row rather than those in view.
     fitToTable();
 }
 
@@ -137,11 +139,15 @@ void ShortcutsDialog::fitToTable()
 {
     // As wide as both columns and the vertical scroll bar need, and as high
     // as the rows, within the screen.
+    QHeaderView* header = m_table->horizontalHeader();
+    // The stretched last column would give the width it has, not the one
+    // its keys need.
+    header->setStretchLastSection(false);
     m_table->resizeColumnsToContents();
-    const QHeaderView* header = m_table->horizontalHeader();
     int columns = 0;
     for (int column = 0; column < m_table->columnCount(); ++column)
         columns += header->sectionSize(column);
+    header->setStretchLastSection(true);
     const int frame = 2 * m_table->frameWidth();
     const int tableWidth =
         columns + frame + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_table);
