@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QScreen>
 #include <QSettings>
 #include <QTreeView>
 
@@ -28,6 +29,20 @@ void sizeColumnsToContents(QFileDialog* dialog)
     }
 }
 
+// Qt's own dialog opens at a size of its own, taller than a small screen at
+// twice the size (1280×800 at 2×), which puts its Open and Cancel buttons
+// off the screen; it is kept within the screen, with room for a frame.
+void fitToScreen(QFileDialog* dialog)
+{
+    const QScreen* screen = dialog->screen();
+    if (!screen)
+        return;
+    const QSize room = screen->availableGeometry().size() - QSize(16, 48);
+    const QSize fitted = dialog->size().boundedTo(room).expandedTo(dialog->minimumSizeHint());
+    if (fitted != dialog->size())
+        dialog->resize(fitted);
+}
+
 // Qt builds the dialog's widgets when it is first shown; the columns are
 // sized then.
 class ColumnSizing : public QObject
@@ -41,8 +56,10 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == m_dialog && event->type() == QEvent::Show)
+        if (watched == m_dialog && event->type() == QEvent::Show) {
             sizeColumnsToContents(m_dialog);
+            fitToScreen(m_dialog);
+        }
         return QObject::eventFilter(watched, event);
     }
 
