@@ -18,9 +18,11 @@ namespace {
 // they go beside the panel.
 constexpr int sensibleTextLines = 8;
 
-// The texts' share of the surplus height beside the panels' row.
+// The heights of the panels' row and of the texts, in proportion: the
+// panels' row gets a third of the height or the least it needs, whichever is
+// more, so that on all but large screens the texts get everything else.
 constexpr int panelRowStretch = 1;
-constexpr int textRowStretch = 3;
+constexpr int textRowStretch = 2;
 
 int minimumHeightOf(const QWidget* widget, int width)
 {
