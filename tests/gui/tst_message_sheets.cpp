@@ -1,3 +1,4 @@
+#include "panels/FileProgressDialog.h"
 #include "panels/MessageSheets.h"
 #include "tests/support/WindowSystem.h"
 
@@ -84,6 +85,7 @@ private slots:
     void theQuestionsHaveNoMinimiseOrMaximiseButton_data();
     void theQuestionsHaveNoMinimiseOrMaximiseButton();
     void eachSheetIsBuiltOnceWhenFirstNeeded();
+    void theProgressDialogShowsAPathWhole();
     void theExistingResultsQuestionNamesTheFiles_data();
     void theExistingResultsQuestionNamesTheFiles();
 
@@ -413,6 +415,29 @@ void MessageSheetsTest::theQuestionsHaveNoMinimiseOrMaximiseButton()
     verifyNotMaximisable(question);
     QTest::keyClick(question, Qt::Key_Escape);
     QTRY_VERIFY(!question->isVisible());
+}
+
+// The file dialog of a run is no message sheet, but it says which file it
+// works on as they do: a path stands whole on its line.
+void MessageSheetsTest::theProgressDialogShowsAPathWhole()
+{
+    const QString path =
+        QStringLiteral("“/home/someone/Documents/Projects/a-folder-with-a-long-name/"
+                       "the report of the year.pdf”");
+    vornik::panels::FileProgressDialog dialog(QStringLiteral("Encrypting ") + path, m_window);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QLabel* line = dialog.fileLabel();
+    const QString longestWord =
+        QStringLiteral("“/home/someone/Documents/Projects/a-folder-with-a-long-name/the");
+    QTRY_VERIFY2(line->contentsRect().width() >= line->fontMetrics().horizontalAdvance(longestWord),
+                 qPrintable(QString::number(line->width())));
+    // A later file's longer name widens it again.
+    dialog.setDescription(QStringLiteral("Encrypting “/") + QString(90, u'x') + u'”');
+    QTRY_VERIFY(
+        line->contentsRect().width() >=
+        line->fontMetrics().horizontalAdvance(QStringLiteral("“/") + QString(90, u'x') + u'”'));
+    dialog.hide();
 }
 
 void MessageSheetsTest::eachSheetIsBuiltOnceWhenFirstNeeded()
