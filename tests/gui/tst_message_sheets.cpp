@@ -346,6 +346,12 @@ void MessageSheetsTest::aSheetIsAsWideAsItsTextNeeds_data()
     QTest::newRow("a path") << FailedAction::DecryptFile
                             << "/home/someone/Documents/Quarterly reports/2026/"
                                "summary-of-the-third-quarter.txt.crypt could not be read.";
+    // Quoted, as the window's messages quote every path: a folder name with
+    // spaces, and Qt may break a line after any slash.
+    QTest::newRow("a quoted path with spaces")
+        << FailedAction::DecryptFile
+        << "“/home/someone/Documents/Quarterly reports/2026/the third quarter.txt.crypt” was "
+           "not decrypted: the password is wrong, or the file is damaged.";
     QTest::newRow("a long sentence")
         << FailedAction::SaveResult
         << "The disk is full, so the result could not be written; free some space on the "
@@ -369,6 +375,10 @@ void MessageSheetsTest::aSheetIsAsWideAsItsTextNeeds()
     const QFontMetrics reasonFont(reasonLabel->font());
     for (const QString& word : reason.split(QLatin1Char(' ')))
         QVERIFY2(reasonLabel->width() >= reasonFont.horizontalAdvance(word), qPrintable(word));
+    if (const qsizetype open = reason.indexOf(u'“'); open >= 0) {
+        const QString path = reason.mid(open, reason.indexOf(u'”') - open + 1);
+        QVERIFY2(reasonLabel->width() >= reasonFont.horizontalAdvance(path), qPrintable(path));
+    }
     const int lines = reasonLabel->height() / reasonFont.lineSpacing();
     if (reasonFont.horizontalAdvance(reason) <= reasonFont.averageCharWidth() * 60)
         QCOMPARE(lines, 1);

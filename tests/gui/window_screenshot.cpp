@@ -156,10 +156,17 @@ int main(int argc, char* argv[])
         controller.offerFile(letter);
     }
     if (withSheet)
+        // A file's failure, whose reason names a path that must stand whole.
         controller.messageSheets()->presentFailure(
-            vornik::panels::FailedAction::DecryptText,
-            QStringLiteral("The text is not recognised as an encrypted text: the character “§” "
-                           "(U+00A7) on line 3 does not belong in one."));
+            vornik::panels::FailedAction::DecryptFile,
+            german ? QStringLiteral(
+                         "„/home/anna/Dokumente/Brief an die Bank/Kontoauszüge-2026.pdf.crypt“ "
+                         "wurde nicht entschlüsselt: Das Passwort ist falsch, oder die "
+                         "Datei ist beschädigt.")
+                   : QStringLiteral(
+                         "“/home/anna/Documents/letter to the bank/statements-2026.pdf.crypt” "
+                         "was not decrypted: the password is wrong, or the file is "
+                         "damaged."));
 
     if (withShortcuts)
         controller.helpCommands()->shortcutsAction()->trigger();
