@@ -51,6 +51,7 @@ QString aboutText()
                "<li>Qt %2, GNU Lesser General Public License version 3 (LGPL-3.0)</li>"
                "<li>libsodium %3, ISC licence (in the cipher program)</li>"
                "<li>OpenSSL libcrypto %4, Apache License 2.0 (in the cipher program)</li>"
+               "<li>libzxcvbn, MIT licence (the estimate of a password's strength)</li>"
                "</ul>")
                .arg(QStringLiteral(VORNIK_VERSION), QString::fromLatin1(qVersion()),
                     QStringLiteral(VORNIK_SODIUM_VERSION), QStringLiteral(VORNIK_OPENSSL_VERSION),

@@ -13,6 +13,7 @@
 #include "sequence/Evaluation.h"
 #include "sequence/MathematicalOperationTableModel.h"
 #include "sequence/OperationSymbols.h"
+#include "sequence/PasswordVariety.h"
 #include "sequence/SequenceFileWriter.h"
 #include "sequence/SequenceLog.h"
 #include "sequence/XmlSequenceReader.h"
@@ -59,6 +60,20 @@ VNByNumericalSequenceBox::VNByNumericalSequenceBox(QWidget* parent)
           static_cast<QAbstractButton*>(m_ui->removeMathematicalOperationButton),
           static_cast<QAbstractButton*>(m_ui->performEncryptDecryptNumericalSequenceButton)})
         nameAsShown(button);
+    // The note under the table follows every change of the list. Hidden
+    // while the list is empty, it keeps its room, so that the panel does not
+    // jump at the first insert.
+    QSizePolicy keepsRoom = m_ui->passwordVarietyLabel->sizePolicy();
+    keepsRoom.setRetainSizeWhenHidden(true);
+    m_ui->passwordVarietyLabel->setSizePolicy(keepsRoom);
+    m_ui->passwordVarietyLabel->setMinimumHeight(
+        m_ui->passwordVarietyLabel->fontMetrics().height());
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(m_tableModel, signal, this, &VNByNumericalSequenceBox::showPasswordVariety);
+    connect(m_tableModel, &QAbstractItemModel::modelReset, this,
+            &VNByNumericalSequenceBox::showPasswordVariety);
+    connect(m_tableModel, &QAbstractItemModel::dataChanged, this,
+            &VNByNumericalSequenceBox::showPasswordVariety);
     m_ui->mathematicalOperationTableView->setModel(m_tableModel);
     m_ui->mathematicalOperationTableView->horizontalHeader()->setStretchLastSection(true);
     m_ui->mathematicalOperationTableView->verticalHeader()->setVisible(false);
@@ -136,7 +151,7 @@ void VNByNumericalSequenceBox::setActive(bool active)
              m_ui->mathematicalOperationPopUpButton, m_ui->mathematicalOperationTextField,
              m_ui->mathematicalOperationStepper, m_ui->mathematicalOperationTableView,
              m_ui->encryptionDecryptionNumericalSequencePopUpButton,
-             m_ui->performEncryptDecryptNumericalSequenceButton})
+             m_ui->performEncryptDecryptNumericalSequenceButton, m_ui->passwordVarietyLabel})
         control->setEnabled(active);
 
     updateOperationButtons();
@@ -155,6 +170,19 @@ void VNByNumericalSequenceBox::updateRemoveButton()
     const bool rowSelected = m_ui->mathematicalOperationTableView->selectionModel()->hasSelection();
     m_ui->removeMathematicalOperationButton->setEnabled(m_active && rowSelected &&
                                                         m_tableModel->rowCount() > 0);
+}
+
+void VNByNumericalSequenceBox::showPasswordVariety()
+{
+    const sequence::NumericalSequence& list = m_tableModel->list();
+    const sequence::PasswordVariety variety = sequence::passwordVarietyOf(list);
+    const QString note = variety.note(list);
+    m_ui->passwordVarietyLabel->setText(note);
+    m_ui->passwordVarietyLabel->setToolTip(variety.explanation(list));
+    // Assistive technology reads the note as it is shown, and what it means.
+    m_ui->passwordVarietyLabel->setAccessibleName(note);
+    m_ui->passwordVarietyLabel->setAccessibleDescription(variety.explanation(list));
+    m_ui->passwordVarietyLabel->setVisible(!note.isEmpty());
 }
 
 void VNByNumericalSequenceBox::followBaseColour()
@@ -211,6 +239,11 @@ void VNByNumericalSequenceBox::keepTableShort()
 QTableView* VNByNumericalSequenceBox::mathematicalOperationTableView() const
 {
     return m_ui->mathematicalOperationTableView;
+}
+
+QLabel* VNByNumericalSequenceBox::passwordVarietyLabel() const
+{
+    return m_ui->passwordVarietyLabel;
 }
 
 QLineEdit* VNByNumericalSequenceBox::startingNumberTextField() const

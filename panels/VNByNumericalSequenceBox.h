@@ -65,6 +65,11 @@ public:
     QSpinBox* mathematicalOperationStepper() const;
     QPushButton* insertMathematicalOperationButton() const;
     QPushButton* removeMathematicalOperationButton() const;
+    // The note under the table: how many different passwords the starting
+    // numbers can give at most, the entry from which on every starting number
+    // gives the same one, or the division that leaves none. Empty while the
+    // list is.
+    QLabel* passwordVarietyLabel() const;
 
     // The sequence files, written from the starting-number field's text and
     // the list, read into the list, both steppers and their fields. A file
@@ -90,6 +95,7 @@ protected:
 
 private:
     void updateOperationButtons();
+    void showPasswordVariety();
     // Remove is offered while the active panel's table has a selected row.
     void updateRemoveButton();
     // The table's rows are coloured to read on its current base colour, and

@@ -3,6 +3,7 @@
 #include "panels/MessageSheets.h"
 #include "panels/PanelRules.h"
 #include "panels/PasswordCipher.h"
+#include "panels/PasswordStrength.h"
 #include "panels/ShownName.h"
 #include "panels/TextPipeline.h"
 #include "panels/ViewText.h"
@@ -30,6 +31,19 @@ VNByPasswordBox::VNByPasswordBox(QWidget* parent)
         m_form->showPasswordButton->setText(shown ? tr("H&ide") : tr("Sho&w"));
         nameAsShown(m_form->showPasswordButton);
     });
+    m_fieldDescription = m_form->encryptionDecryptionPasswordField->accessibleDescription();
+    // The estimate follows every change of the field, typed or set.
+    connect(m_form->encryptionDecryptionPasswordField, &QLineEdit::textChanged, this,
+            &VNByPasswordBox::showPasswordStrength);
+    // While the field is empty the line is hidden, so that assistive
+    // technology meets no empty label, and keeps its room, so that the panel
+    // does not jump at the first key typed.
+    QSizePolicy keepsRoom = m_form->passwordStrengthLabel->sizePolicy();
+    keepsRoom.setRetainSizeWhenHidden(true);
+    m_form->passwordStrengthLabel->setSizePolicy(keepsRoom);
+    m_form->passwordStrengthLabel->setMinimumHeight(
+        m_form->passwordStrengthLabel->fontMetrics().height());
+    showPasswordStrength();
     // Named by what they show, as every button of the window is.
     nameAsShown(m_form->showPasswordButton);
     nameAsShown(m_form->performEncryptDecryptPasswordButton);
@@ -50,6 +64,34 @@ QLabel* VNByPasswordBox::encryptionDecryptionPasswordLabel() const
 QLineEdit* VNByPasswordBox::encryptionDecryptionPasswordField() const
 {
     return m_form->encryptionDecryptionPasswordField;
+}
+
+QLabel* VNByPasswordBox::passwordStrengthLabel() const
+{
+    return m_form->passwordStrengthLabel;
+}
+
+void VNByPasswordBox::showPasswordStrength()
+{
+    // The estimate reads the field's text in place; only its own copy for
+    // the estimator is made, and wiped.
+    const PasswordStrength estimate =
+        PasswordStrength::of(m_form->encryptionDecryptionPasswordField->text());
+    const QString strength = estimate.description();
+    m_form->passwordStrengthLabel->setText(strength);
+    // Assistive technology reads the line as it is shown.
+    m_form->passwordStrengthLabel->setAccessibleName(strength);
+    m_form->passwordStrengthLabel->setVisible(!strength.isEmpty());
+    // The field, where the focus is while typing, carries the level in its
+    // description, changed only when the level changes: a screen reader
+    // says a new level once, not a new number at every key.
+    if (estimate.level != m_describedLevel) {
+        m_describedLevel = estimate.level;
+        const QString level = estimate.levelLine();
+        //: The password field's description, then the strength level.
+        m_form->encryptionDecryptionPasswordField->setAccessibleDescription(
+            level.isEmpty() ? m_fieldDescription : tr("%1. %2").arg(m_fieldDescription, level));
+    }
 }
 
 QComboBox* VNByPasswordBox::encryptionDecryptionPasswordPopUpButton() const
@@ -76,6 +118,7 @@ void VNByPasswordBox::setActive(bool active)
          {m_form->encryptionDecryptionPasswordLabel, m_form->encryptionDecryptionOperationLabel})
         setCaptionActive(caption, active);
     m_form->encryptionDecryptionPasswordField->setEnabled(active);
+    m_form->passwordStrengthLabel->setEnabled(active);
     m_form->showPasswordButton->setEnabled(active);
     m_form->encryptionDecryptionPasswordPopUpButton->setEnabled(active);
     m_form->performEncryptDecryptPasswordButton->setEnabled(active);

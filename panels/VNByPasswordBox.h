@@ -1,6 +1,7 @@
 #pragma once
 
 #include "panels/MethodPanel.h"
+#include "panels/PasswordStrength.h"
 
 #include <memory>
 
@@ -16,9 +17,10 @@ class VNByPasswordBox;
 
 namespace vornik::panels {
 
-// The panel of the password method: a password field, the choice between
-// Encrypt and Decrypt and a perform button. It holds no data of its own; the
-// field's text is read afresh at every use.
+// The panel of the password method: a password field with an estimate of
+// its strength below it, the choice between Encrypt and Decrypt and a perform
+// button. It holds no data of its own; the field's text is read afresh at
+// every use.
 class VNByPasswordBox : public MethodPanel
 {
     Q_OBJECT
@@ -33,6 +35,9 @@ public:
     QLabel* encryptionDecryptionPasswordLabel() const;
     QLineEdit* encryptionDecryptionPasswordField() const;
     QComboBox* encryptionDecryptionPasswordPopUpButton() const;
+    // The line that says how strong the typed password is; empty while the
+    // field is.
+    QLabel* passwordStrengthLabel() const;
     QPushButton* performEncryptDecryptPasswordButton() const;
 
     // Active: captions black, field, pop-up and perform button enabled.
@@ -51,7 +56,13 @@ protected:
     QComboBox* operationPopUp() const override;
 
 private:
+    void showPasswordStrength();
+
     std::unique_ptr<Ui::VNByPasswordBox> m_form;
+    // The field's description as the interface file gives it, and the
+    // level it tells besides.
+    QString m_fieldDescription;
+    PasswordStrength::Level m_describedLevel = PasswordStrength::Level::None;
 };
 
 } // namespace vornik::panels

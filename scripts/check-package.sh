@@ -106,8 +106,9 @@ if [ "$mode" = package ]; then
 
     depends=$(dpkg-deb --field "$deb" Depends)
     # libqt6multimedia6 comes from the click sound's module.
+    # libzxcvbn0 comes from the password strength estimate.
     for library in libc6 libqt6core6 libqt6widgets6 libqt6multimedia6 libsodium23 libssl3 \
-        qt6-qpa-plugins; do
+        libzxcvbn0 qt6-qpa-plugins; do
         case " $depends," in
             *" $library "* | *" $library,"*) pass "the package depends on $library" ;;
             *) fail "the package depends on $library: Depends: $depends" ;;

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-multimedia-dev qt6-tools-dev qt6-tools-dev-tools
-  libgl-dev libsodium-dev libssl-dev
+  libgl-dev libsodium-dev libssl-dev libzxcvbn-dev
   openssl xvfb xauth openbox x11-utils poppler-utils sox age gpg time strace
   python3 python3-nacl python3-cryptography
   clang-format-14 clang libclang-rt-14-dev llvm

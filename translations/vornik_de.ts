@@ -482,6 +482,10 @@
         <source>Perf&amp;orm</source>
         <translation>Aus&amp;führen</translation>
     </message>
+    <message>
+        <source>How hard the typed password is to guess</source>
+        <translation>Wie schwer das eingegebene Passwort zu erraten ist</translation>
+    </message>
 </context>
 <context>
     <name>main</name>
@@ -533,8 +537,8 @@
         <translation>Über &amp;Qt</translation>
     </message>
     <message>
-        <source>&lt;h3&gt;Vornik %1&lt;/h3&gt;&lt;p&gt;Encrypts and decrypts texts and files with a password, or with a password derived from a numerical sequence.&lt;/p&gt;&lt;p&gt;A copy of a text that is not encrypted is marked for clipboard managers not to keep it, and Vornik clears it from the clipboard after %5 seconds and when it quits. A copy of an encrypted text is an ordinary copy.&lt;/p&gt;&lt;p&gt;Built with these libraries:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;Qt %2, GNU Lesser General Public License version 3 (LGPL-3.0)&lt;/li&gt;&lt;li&gt;libsodium %3, ISC licence (in the cipher program)&lt;/li&gt;&lt;li&gt;OpenSSL libcrypto %4, Apache License 2.0 (in the cipher program)&lt;/li&gt;&lt;/ul&gt;</source>
-        <translation>&lt;h3&gt;Vornik %1&lt;/h3&gt;&lt;p&gt;Ver- und entschlüsselt Texte und Dateien mit einem Passwort oder mit einem aus einer Zahlenfolge abgeleiteten Passwort.&lt;/p&gt;&lt;p&gt;Eine Kopie eines unverschlüsselten Textes ist für Zwischenablage-Verwalter als nicht aufzubewahren gekennzeichnet, und Vornik leert die Zwischenablage davon nach %5 Sekunden und beim Beenden. Eine Kopie eines verschlüsselten Textes ist eine gewöhnliche Kopie.&lt;/p&gt;&lt;p&gt;Erstellt mit diesen Bibliotheken:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;Qt %2, GNU Lesser General Public License Version 3 (LGPL-3.0)&lt;/li&gt;&lt;li&gt;libsodium %3, ISC-Lizenz (im Verschlüsselungsprogramm)&lt;/li&gt;&lt;li&gt;OpenSSL libcrypto %4, Apache License 2.0 (im Verschlüsselungsprogramm)&lt;/li&gt;&lt;/ul&gt;</translation>
+        <source>&lt;h3&gt;Vornik %1&lt;/h3&gt;&lt;p&gt;Encrypts and decrypts texts and files with a password, or with a password derived from a numerical sequence.&lt;/p&gt;&lt;p&gt;A copy of a text that is not encrypted is marked for clipboard managers not to keep it, and Vornik clears it from the clipboard after %5 seconds and when it quits. A copy of an encrypted text is an ordinary copy.&lt;/p&gt;&lt;p&gt;Built with these libraries:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;Qt %2, GNU Lesser General Public License version 3 (LGPL-3.0)&lt;/li&gt;&lt;li&gt;libsodium %3, ISC licence (in the cipher program)&lt;/li&gt;&lt;li&gt;OpenSSL libcrypto %4, Apache License 2.0 (in the cipher program)&lt;/li&gt;&lt;li&gt;libzxcvbn, MIT licence (the estimate of a password&apos;s strength)&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>&lt;h3&gt;Vornik %1&lt;/h3&gt;&lt;p&gt;Ver- und entschlüsselt Texte und Dateien mit einem Passwort oder mit einem aus einer Zahlenfolge abgeleiteten Passwort.&lt;/p&gt;&lt;p&gt;Eine Kopie eines unverschlüsselten Textes ist für Zwischenablage-Verwalter als nicht aufzubewahren gekennzeichnet, und Vornik leert die Zwischenablage davon nach %5 Sekunden und beim Beenden. Eine Kopie eines verschlüsselten Textes ist eine gewöhnliche Kopie.&lt;/p&gt;&lt;p&gt;Erstellt mit diesen Bibliotheken:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;Qt %2, GNU Lesser General Public License Version 3 (LGPL-3.0)&lt;/li&gt;&lt;li&gt;libsodium %3, ISC-Lizenz (im Verschlüsselungsprogramm)&lt;/li&gt;&lt;li&gt;OpenSSL libcrypto %4, Apache License 2.0 (im Verschlüsselungsprogramm)&lt;/li&gt;&lt;li&gt;libzxcvbn, MIT-Lizenz (die Schätzung der Stärke eines Passworts)&lt;/li&gt;&lt;/ul&gt;</translation>
     </message>
     <message>
         <source>&lt;p&gt;Vornik is free software under the GNU General Public License, version 3 or later (GPL-3.0-or-later).&lt;/p&gt;</source>
@@ -1506,6 +1510,41 @@ Datei: %2</translation>
     </message>
 </context>
 <context>
+    <name>vornik::panels::PasswordStrength</name>
+    <message>
+        <source>very weak</source>
+        <translation>sehr schwach</translation>
+    </message>
+    <message>
+        <source>weak</source>
+        <translation>schwach</translation>
+    </message>
+    <message>
+        <source>fair</source>
+        <translation>mittel</translation>
+    </message>
+    <message>
+        <source>good</source>
+        <translation>gut</translation>
+    </message>
+    <message>
+        <source>excellent</source>
+        <translation>ausgezeichnet</translation>
+    </message>
+    <message>
+        <source>Strength: %1 (long; %2 bits in the first %3 characters)</source>
+        <translation>Stärke: %1 (lang; %2 Bit in den ersten %3 Zeichen)</translation>
+    </message>
+    <message>
+        <source>Strength: %1 (%2 bits)</source>
+        <translation>Stärke: %1 (%2 Bit)</translation>
+    </message>
+    <message>
+        <source>Strength: %1</source>
+        <translation>Stärke: %1</translation>
+    </message>
+</context>
+<context>
     <name>vornik::panels::PendingFileBanner</name>
     <message>
         <source>File to encrypt or decrypt</source>
@@ -1719,6 +1758,11 @@ Datei: %2</translation>
         <source>Sho&amp;w</source>
         <translation>Zei&amp;gen</translation>
     </message>
+    <message>
+        <source>%1. %2</source>
+        <extracomment>The password field&apos;s description, then the strength level.</extracomment>
+        <translation>%1. %2</translation>
+    </message>
 </context>
 <context>
     <name>vornik::sequence::EvaluationError</name>
@@ -1744,6 +1788,29 @@ Datei: %2</translation>
     <message>
         <source>Value</source>
         <translation>Wert</translation>
+    </message>
+</context>
+<context>
+    <name>vornik::sequence::PasswordVariety</name>
+    <message>
+        <source>Entry %1 (%2 %3) makes the starting number irrelevant.</source>
+        <translation>Eintrag %1 (%2 %3) macht die Startzahl bedeutungslos.</translation>
+    </message>
+    <message>
+        <source>At most %1 different passwords.</source>
+        <translation>Höchstens %1 verschiedene Passwörter.</translation>
+    </message>
+    <message>
+        <source>No starting number gives a password.</source>
+        <translation>Keine Startzahl ergibt ein Passwort.</translation>
+    </message>
+    <message>
+        <source>From this entry on, every starting number gives the same password.</source>
+        <translation>Ab diesem Eintrag ergibt jede Startzahl dasselbe Passwort.</translation>
+    </message>
+    <message>
+        <source>Over all starting numbers, this sequence gives at most %1 different passwords: it computes in 32 bits.</source>
+        <translation>Über alle Startzahlen ergibt diese Zahlenfolge höchstens %1 verschiedene Passwörter: Sie rechnet mit 32 Bit.</translation>
     </message>
 </context>
 <context>

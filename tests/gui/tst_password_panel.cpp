@@ -1,6 +1,7 @@
 #include "app/ApplicationController.h"
 #include "panels/BusyDialog.h"
 #include "panels/MessageSheets.h"
+#include "panels/PasswordStrength.h"
 #include "panels/PendingFileBanner.h"
 #include "panels/RunSession.h"
 #include "panels/TextPipeline.h"
@@ -35,7 +36,10 @@ using vornik::app::ApplicationController;
 using vornik::cipher::CipherFailure;
 using vornik::cipher::PipelineResult;
 using vornik::cipher::ToolPaths;
+using vornik::panels::PasswordStrength;
 using vornik::panels::SheetTag;
+
+Q_DECLARE_METATYPE(vornik::panels::PasswordStrength::Level)
 
 namespace {
 
@@ -117,6 +121,9 @@ private slots:
     void aRunWithoutResultLeavesTheDestinationAndSaysWhy_data();
     void aRunWithoutResultLeavesTheDestinationAndSaysWhy();
     void theShowButtonRevealsThePassword();
+    void strengthOfSomePasswords_data();
+    void strengthOfSomePasswords();
+    void theStrengthLineFollowsTheField();
     void aRunShowsInTheWindowWithoutADialog();
     void aWarningOfTheToolShowsWithTheResult();
     void aSlowRunShowsTheDialogOnceAndCancelIsNoFailure_data();
@@ -558,6 +565,105 @@ void PasswordPanelTest::theShowButtonRevealsThePassword()
     QCOMPARE(show->text(), QStringLiteral("Sho&w"));
     QTest::mouseClick(m_controller->encryptionMethodMatrix()->button(0), Qt::LeftButton);
     QCOMPARE(field->echoMode(), QLineEdit::Password);
+}
+
+void PasswordPanelTest::strengthOfSomePasswords_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<PasswordStrength::Level>("level");
+    QTest::addColumn<bool>("cut");
+
+    using Level = PasswordStrength::Level;
+    QTest::newRow("nothing") << QString() << Level::None << false;
+    QTest::newRow("dictionary word") << "password" << Level::VeryWeak << false;
+    // Mixed classes do not make a common pattern strong.
+    QTest::newRow("word, capital, digit") << "Password1" << Level::VeryWeak << false;
+    QTest::newRow("keyboard walk") << "qwertyuiop" << Level::VeryWeak << false;
+    QTest::newRow("a date") << "01.01.1990" << Level::VeryWeak << false;
+    QTest::newRow("two words") << "zebra mango" << Level::Weak << false;
+    QTest::newRow("leet word") << "Tr0ub4dor&3" << Level::Fair << false;
+    QTest::newRow("four words") << "correct horse battery staple" << Level::Good << false;
+    QTest::newRow("20 random") << "Xk9#vL2$qR7!mN4@wP6^" << Level::Excellent << false;
+    QTest::newRow("100 repeated") << QString(100, u'a') << Level::VeryWeak << false;
+    QTest::newRow("101 random") << QString("Xk9#vL2$qR7!mN4@wP6^").repeated(5) + u'z'
+                                << Level::Excellent << true;
+    // The cut never splits a character that takes two UTF-16 units.
+    QTest::newRow("cut before a pair")
+        << QString(99, u'x') + QString::fromUtf8("\xF0\x9F\x94\x91") << Level::VeryWeak << true;
+}
+
+void PasswordPanelTest::strengthOfSomePasswords()
+{
+    QFETCH(QString, password);
+    QFETCH(PasswordStrength::Level, level);
+    QFETCH(bool, cut);
+
+    const PasswordStrength strength = PasswordStrength::of(password);
+    QCOMPARE(strength.level, level);
+    QCOMPARE(strength.longerThanRated, cut);
+    QCOMPARE(strength.description().isEmpty(), password.isEmpty());
+    QVERIFY(!password.isEmpty() || strength.bits == 0);
+}
+
+// The line under the field follows typing, says "long" past what the
+// estimate reads, is heard as shown, never holds the password, and is gone
+// once the field is empty.
+void PasswordPanelTest::theStrengthLineFollowsTheField()
+{
+    QLineEdit* field = m_panel->encryptionDecryptionPasswordField();
+    QLabel* line = m_panel->passwordStrengthLabel();
+    const auto heard = [line] {
+        return QAccessible::queryAccessibleInterface(line)->text(QAccessible::Name);
+    };
+    QCOMPARE(line->text(), QString());
+    QVERIFY(!line->isVisible());
+
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("zebra"));
+    const QString weak = line->text();
+    QVERIFY2(weak.startsWith(QStringLiteral("Strength: very weak (")), qPrintable(weak));
+    QCOMPARE(heard(), weak);
+    QVERIFY(line->isVisible());
+    // The field, which has the focus, tells the level in its description.
+    const QString fieldDescription = QStringLiteral("The password, as typed; Return encrypts or "
+                                                    "decrypts");
+    const auto described = [field] {
+        return QAccessible::queryAccessibleInterface(field)->text(QAccessible::Description);
+    };
+    QCOMPARE(described(), fieldDescription + QStringLiteral(". Strength: very weak"));
+    QTest::keyClicks(field, QStringLiteral("#Qv8!mangoK"));
+    const QString stronger = line->text();
+    QVERIFY2(stronger != weak && stronger.startsWith(QStringLiteral("Strength: ")),
+             qPrintable(stronger));
+    QVERIFY(!stronger.contains(QStringLiteral("zebra")) &&
+            !stronger.contains(QStringLiteral("mango")));
+    QCOMPARE(heard(), stronger);
+    QVERIFY2(described().startsWith(fieldDescription + QStringLiteral(". Strength: ")) &&
+                 !described().endsWith(QStringLiteral("very weak")),
+             qPrintable(described()));
+
+    field->setText(QString(150, u'k'));
+    QVERIFY2(line->text().contains(QStringLiteral("long")), qPrintable(line->text()));
+
+    // Cleared by keys, and by the program.
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QCOMPARE(field->text(), QString());
+    QCOMPARE(line->text(), QString());
+    QVERIFY(!line->isVisible());
+    QCOMPARE(described(), fieldDescription);
+    field->setText(QStringLiteral("zebra"));
+    QCOMPARE(line->text(), weak);
+    field->clear();
+    QCOMPARE(line->text(), QString());
+
+    // Greyed with the panel's other controls while the other method is chosen.
+    field->setText(QStringLiteral("zebra"));
+    QTest::mouseClick(m_controller->encryptionMethodMatrix()->button(1), Qt::LeftButton);
+    QVERIFY(!line->isEnabled());
+    QCOMPARE(line->text(), weak);
+    QTest::mouseClick(m_controller->encryptionMethodMatrix()->button(0), Qt::LeftButton);
+    QVERIFY(line->isEnabled());
 }
 
 void PasswordPanelTest::aRunShowsInTheWindowWithoutADialog()

@@ -20,8 +20,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -99,6 +101,7 @@ private slots:
     void aFileValueTheFieldsRefuseStillReads();
     void removeNeedsASelectedRowAndDeleteRemovesIt();
     void returnInTheValueFieldInserts();
+    void theNoteSaysHowManyPasswordsTheStartsGive();
     void performChecksInOrder_data();
     void performChecksInOrder();
     void divisionWithoutQuotientNamesTheEntry();
@@ -753,6 +756,49 @@ void tst_VNByNumericalSequenceBox::aFileValueTheFieldsRefuseStillReads()
     QCOMPARE(control<QLineEdit>("startingNumberTextField")->text(), "12");
     QCOMPARE(control<QSpinBox>("startingNumberStepper")->value(), 12);
     QCOMPARE(m_panel->numericalSequenceMutableArray(), NumericalSequence({{"+", "99999999999"}}));
+}
+
+// The note under the table follows the list as it is built, read and
+// emptied: the count of passwords, the entry that makes the starting number
+// irrelevant, and the division that leaves none; screen readers hear it as
+// shown.
+void tst_VNByNumericalSequenceBox::theNoteSaysHowManyPasswordsTheStartsGive()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const auto restoreLocale = qScopeGuard([] { QLocale::setDefault(QLocale::system()); });
+    auto* note = m_panel->passwordVarietyLabel();
+    const auto heard = [note] {
+        return QAccessible::queryAccessibleInterface(note)->text(QAccessible::Name);
+    };
+    m_panel->setEncryptionMethodByNumericalSequence();
+    QCOMPARE(note->text(), QString());
+    QVERIFY(!note->isVisible());
+
+    insert("Add by", "5");
+    QCOMPARE(note->text(), QStringLiteral("At most 4,294,967,296 different passwords."));
+    insert("Divide by", "1000");
+    QCOMPARE(note->text(), QStringLiteral("At most 4,294,967 different passwords."));
+    QCOMPARE(heard(), note->text());
+    QVERIFY(note->isVisible());
+
+    insert("Multiply by", "0");
+    QCOMPARE(note->text(), QStringLiteral("Entry 3 (* 0) makes the starting number irrelevant."));
+    QCOMPARE(heard(), note->text());
+    QCOMPARE(note->toolTip(),
+             QStringLiteral("From this entry on, every starting number gives the same password."));
+    insert("Add by", "2");
+    QCOMPARE(note->text(), QStringLiteral("Entry 3 (* 0) makes the starting number irrelevant."));
+
+    // Removing the "* 0" gives the starting number its say again.
+    selectRow(2);
+    QTest::mouseClick(removeButton(), Qt::LeftButton);
+    QCOMPARE(note->text(), QStringLiteral("At most 4,294,967 different passwords."));
+
+    m_panel->replaceNumericalSequence({{"+", "1"}, {"/", "0"}});
+    QCOMPARE(note->text(), QStringLiteral("Entry 2 (/ 0) divides by zero, which has no result."));
+    m_panel->replaceNumericalSequence({});
+    QCOMPARE(note->text(), QString());
+    QVERIFY(!note->isVisible());
 }
 
 void tst_VNByNumericalSequenceBox::removeNeedsASelectedRowAndDeleteRemovesIt()
