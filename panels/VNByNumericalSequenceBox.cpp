@@ -228,9 +228,17 @@ QComboBox* VNByNumericalSequenceBox::operationPopUp() const
 
 void VNByNumericalSequenceBox::keepTableShort()
 {
-    // At the least its heading and two rows: the window gives the texts
-    // most of the room above that, and the list scrolls its own rows.
+    // The list prefers no more height than its heading and two rows, the
+    // least it is given: its preferred height is taken once, while it is
+    // still empty (here, before any row is in), and held. So the panel
+    // prefers its least height, also where a wrapping line makes the window
+    // lay it out by its width, and the window gives the texts most of the
+    // room above that; the panel's own room to spare goes to the list,
+    // which scrolls its own rows.
     QTableView* table = m_ui->mathematicalOperationTableView;
+    table->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContentsOnFirstShow);
+    (void)table->sizeHint();
+    m_ui->panelLayout->setStretchFactor(table, 1);
     table->setMinimumHeight(table->horizontalHeader()->sizeHint().height() +
                             2 * table->verticalHeader()->defaultSectionSize() +
                             2 * table->frameWidth());
