@@ -1,6 +1,7 @@
 #include "cipher/BatchPlan.h"
 
 #include "cipher/EncryptedNames.h"
+#include "cipher/FileStamp.h"
 #include "cipher/NativeFileNames.h"
 #include "cipher/NativeFolderWalk.h"
 
@@ -98,8 +99,8 @@ struct BatchPlan::Selection
 
     bool cancelled() const { return progress.cancelled && progress.cancelled->load(); }
     void takeChosen(const QByteArray& chosenPath);
-    void take(const QByteArray& path, qint64 size, bool chosenByName);
-    void keep(const QByteArray& path, qint64 size);
+    void take(const QByteArray& path, qint64 size, qint64 modified, bool chosenByName);
+    void keep(const QByteArray& path, qint64 size, qint64 modified);
     void decide();
 };
 
@@ -153,7 +154,7 @@ void BatchPlan::Selection::takeChosen(const QByteArray& chosenPath)
         return;
     }
     if (S_ISREG(status.st_mode)) {
-        take(path, status.st_size, true);
+        take(path, status.st_size, modifiedOf(status), true);
         return;
     }
     if (!S_ISDIR(status.st_mode)) {
@@ -162,7 +163,9 @@ void BatchPlan::Selection::takeChosen(const QByteArray& chosenPath)
     }
     NativeFolderWalk::Visitor visitor;
     visitor.cancelled = progress.cancelled;
-    visitor.file = [this](const QByteArray& file, qint64 size) { take(file, size, false); };
+    visitor.file = [this](const QByteArray& file, qint64 size, qint64 modified) {
+        take(file, size, modified, false);
+    };
     visitor.skipped = [this](SkipReason reason, const QByteArray& skipped, bool named) {
         plan.m_skips.add(reason, named ? skipped : QByteArray());
     };
@@ -171,7 +174,8 @@ void BatchPlan::Selection::takeChosen(const QByteArray& chosenPath)
         progress.found(int(plan.m_files.size()));
 }
 
-void BatchPlan::Selection::take(const QByteArray& path, qint64 size, bool chosenByName)
+void BatchPlan::Selection::take(const QByteArray& path, qint64 size, qint64 modified,
+                                bool chosenByName)
 {
     // Chosen twice (a folder and a file in it): worked on once.
     if (deduplicates) {
@@ -182,9 +186,9 @@ void BatchPlan::Selection::take(const QByteArray& path, qint64 size, bool chosen
     if (!decrypting) {
         if (chosenByName)
             chosenFiles.insert(path);
-        keep(path, size);
+        keep(path, size, modified);
     } else if (namedEncrypted(path) == *decrypting) {
-        keep(path, size);
+        keep(path, size, modified);
         if (progress.taken)
             progress.taken(plan.m_files.constLast(), plan.m_direction);
     } else {
@@ -195,9 +199,9 @@ void BatchPlan::Selection::take(const QByteArray& path, qint64 size, bool chosen
         progress.found(int(plan.m_files.size()));
 }
 
-void BatchPlan::Selection::keep(const QByteArray& path, qint64 size)
+void BatchPlan::Selection::keep(const QByteArray& path, qint64 size, qint64 modified)
 {
-    plan.m_files << PlannedFile{path, {}, size, DestinationState::Unknown, 0, {}};
+    plan.m_files << PlannedFile{path, {}, size, modified, DestinationState::Unknown, 0, {}};
     plan.m_totalBytes += size;
 }
 

@@ -80,6 +80,9 @@ struct PlannedFile
     // The file the run would write, as CRYPT named it; empty while unknown.
     QByteArray destination;
     qint64 size = 0; // when it was planned
+    // Its last modification when it was planned, in nanoseconds since the
+    // epoch: with the size, what tells a file changed since.
+    qint64 modified = 0;
     DestinationState state = DestinationState::Unknown;
     // Refused only: CRYPT's exit status for the file and its own reason.
     int refusalStatus = 0;

@@ -66,6 +66,38 @@ void FileCommandFlow::planned(const BatchPlan& plan)
     }
     BatchReport report = BatchReport::of(plan);
     report.oneFile = m_oneFile;
+    confirmAndGoOn(report);
+}
+
+void FileCommandFlow::confirmAndGoOn(const BatchReport& plan)
+{
+    // Decrypting proves the password by itself; an encryption with nothing
+    // to write has nothing a typo could lose.
+    if (plan.direction != CipherDirection::Encrypt || plan.planned.isEmpty()) {
+        weighCostAndGoOn(plan);
+        return;
+    }
+    m_host->confirmPassword([self = QPointer(this), plan](Confirmation answer) {
+        if (!self)
+            return;
+        switch (answer) {
+        case Confirmation::Confirmed:
+            self->weighCostAndGoOn(plan);
+            return;
+        case Confirmation::Differs:
+            self->m_host->say(FileOutcomeText::passwordsDiffer());
+            self->m_host->presentFailure(plan.direction, FileOutcomeText::passwordsDifferReason());
+            break;
+        case Confirmation::Cancelled:
+            self->m_host->say(FileOutcomeText::cancelledBeforeRun(plan.direction));
+            break;
+        }
+        self->end();
+    });
+}
+
+void FileCommandFlow::weighCostAndGoOn(const BatchReport& report)
+{
     // Up to this many files in the age format pass without a word: a few
     // seconds at most.
     constexpr qsizetype ageFilesWithoutQuestion = 10;
@@ -84,6 +116,11 @@ void FileCommandFlow::planned(const BatchPlan& plan)
         return;
     }
     askAndRun(report);
+}
+
+void FileCommandFlow::Host::confirmPassword(std::function<void(Confirmation)> answer)
+{
+    QTimer::singleShot(0, [answer = std::move(answer)] { answer(Confirmation::Confirmed); });
 }
 
 void FileCommandFlow::Host::askAboutAgeCost(qsizetype, std::function<void(bool goOn)> answer)

@@ -40,7 +40,8 @@ struct FileRequest
 // there), has what would be replaced asked about, runs CRYPT (one file as a
 // batch of one: the same call, the same lines), and has the outcome shown,
 // said, and (for one file that failed, or a run that could not be planned)
-// presented on the failure sheet. One file chosen on its own keeps its own
+// presented on the failure sheet. An encryption that would write files
+// first has its password confirmed. One file chosen on its own keeps its own
 // lines. The window supplies the
 // questions and the places to report through Host.
 class FileCommandFlow : public QObject
@@ -48,11 +49,23 @@ class FileCommandFlow : public QObject
     Q_OBJECT
 
 public:
+    // What the user said when asked to type the password once more.
+    enum class Confirmation
+    {
+        Confirmed, // typed the same again
+        Differs,   // typed something else
+        Cancelled, // did not answer
+    };
+
     // What the flow needs from the window.
     class Host
     {
     public:
         virtual ~Host() = default;
+        // Before files are encrypted: the password typed once more, unless
+        // the window sees no need (the password is shown). A host without
+        // the question goes on.
+        virtual void confirmPassword(std::function<void(Confirmation)> answer);
         // Questions: each answer comes once, later, from the event loop.
         virtual void askToReplace(const QByteArray& destination,
                                   std::function<void(bool replace)> answer) = 0;
@@ -99,6 +112,10 @@ private:
     // One file chosen on its own that the plan left out, or that CRYPT would
     // refuse at once: says why, before any question. Says whether it did.
     bool refusedOneFile(const BatchPlan& plan);
+    // An encryption has its password confirmed before anything else is asked.
+    void confirmAndGoOn(const BatchReport& plan);
+    // The question before many files are encrypted in the age format.
+    void weighCostAndGoOn(const BatchReport& plan);
     void askAndRun(const BatchReport& plan);
     void run(const BatchReport& plan);
     void finished(const BatchReport& ran);

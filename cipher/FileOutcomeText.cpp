@@ -397,3 +397,93 @@ QString FileOutcomeText::notPlanned(std::optional<CipherDirection> direction, co
 }
 
 } // namespace vornik::cipher
+
+namespace vornik::cipher {
+
+QString FileOutcomeText::passwordsDiffer()
+{
+    return tr("Nothing was encrypted: the two passwords typed differ");
+}
+
+QString FileOutcomeText::passwordsDifferReason()
+{
+    return tr("The password typed to confirm differs from the one in the password field, so "
+              "nothing was encrypted. Type the password in the field again, then encrypt the "
+              "files once more.");
+}
+
+QString FileOutcomeText::moveOriginalsToTrash(qsizetype count)
+{
+    return count == 1 ? tr("Move the Original to the Trash")
+                      : tr("Move the Originals to the Trash");
+}
+
+QString FileOutcomeText::moveOriginalsToTrashDetail(qsizetype count)
+{
+    if (count == 1)
+        return tr("Moves the file just encrypted to the Trash, from where it can be restored. "
+                  "A file changed since it was encrypted stays where it is.");
+    return tr("Moves the %1 files just encrypted to the Trash, from where they can be "
+              "restored. A file changed since it was encrypted stays where it is.")
+        .arg(count);
+}
+
+QString FileOutcomeText::movingToTrash(qsizetype count)
+{
+    return count == 1 ? tr("Moving the original to the Trash…")
+                      : tr("Moving %1 originals to the Trash…").arg(count);
+}
+
+QString FileOutcomeText::trashStatusLine(const TrashOutcome& outcome)
+{
+    const qsizetype moved = outcome.moved.size();
+    const qsizetype all = moved + outcome.kept.size();
+    if (outcome.kept.isEmpty())
+        return moved == 1 ? tr("Moved the original to the Trash")
+                          : tr("Moved %1 originals to the Trash").arg(moved);
+    if (moved == 0)
+        return all == 1 ? tr("The original was not moved to the Trash: %1")
+                              .arg(keptReason(outcome.kept.first().reason))
+                        : tr("No original was moved to the Trash; the result view says why");
+    return tr("Moved %1 of %2 originals to the Trash; the result view says why the others "
+              "stay")
+        .arg(moved)
+        .arg(all);
+}
+
+QString FileOutcomeText::trashLines(const TrashOutcome& outcome)
+{
+    QString text;
+    for (const QByteArray& moved : outcome.moved)
+        text += tr("Moved to the Trash: %1").arg(shown(moved)) + QLatin1Char('\n');
+    for (const KeptOriginal& kept : outcome.kept)
+        text += tr("Not moved to the Trash: %1 (%2)")
+                    .arg(shown(kept.original), keptReason(kept.reason)) +
+                QLatin1Char('\n');
+    return text;
+}
+
+QString FileOutcomeText::keptReason(KeptReason reason)
+{
+    switch (reason) {
+    case KeptReason::Changed:
+        return tr("it changed after it was encrypted");
+    case KeptReason::Gone:
+        return tr("it is no longer there");
+    case KeptReason::NotRegular:
+        return tr("it is a symbolic link, or no longer a regular file");
+    case KeptReason::ResultGone:
+        return tr("its encrypted file is no longer there");
+    case KeptReason::NameNotText:
+        return tr("its name cannot be handed to the Trash");
+    case KeptReason::Stopped:
+        return tr("the move was stopped before it");
+    case KeptReason::NoTrash:
+        return tr("no Trash could be made in the home folder");
+    case KeptReason::Refused:
+        break;
+    }
+    return tr("the Trash did not take it: a read-only folder, or no Trash on its drive");
+}
+
+} // namespace vornik::cipher

@@ -3,6 +3,7 @@
 #include "cipher/BatchReport.h"
 #include "cipher/CipherDirection.h"
 #include "cipher/FileStatusLines.h"
+#include "cipher/OriginalsToTrash.h"
 
 #include <optional>
 #include <QByteArray>
@@ -64,6 +65,24 @@ public:
     static QString cannotTellWhich(const QString& shownPath);
     // Why planning failed before anything ran (the cipher program missing).
     static QString notPlanned(std::optional<CipherDirection> direction, const QString& reason);
+
+    // The password typed to confirm was another: the status line, and the
+    // failure sheet's reason.
+    static QString passwordsDiffer();
+    static QString passwordsDifferReason();
+
+    // The offer after a verified encryption of `count` files, and what it
+    // does, in more words.
+    static QString moveOriginalsToTrash(qsizetype count);
+    static QString moveOriginalsToTrashDetail(qsizetype count);
+    // While the originals go.
+    static QString movingToTrash(qsizetype count);
+    // How the move ended: the status line, and the lines that follow the
+    // run's in the destination view (each original moved, and each kept
+    // with its reason).
+    static QString trashStatusLine(const TrashOutcome& outcome);
+    static QString trashLines(const TrashOutcome& outcome);
+    static QString keptReason(KeptReason reason);
 };
 
 } // namespace vornik::cipher

@@ -1,5 +1,7 @@
 #include "cipher/NativeFolderWalk.h"
 
+#include "cipher/FileStamp.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <dirent.h>
@@ -92,6 +94,7 @@ void NativeFolderWalk::walkOpened(int folderDescriptor, const QByteArray& path, 
         const QByteArray entryPath = path + '/' + entry.name;
         unsigned char type = entry.type;
         qint64 size = 0;
+        qint64 modified = 0;
         // A regular file's size, and any entry whose kind the listing did
         // not say, are looked at without following a link.
         if (type == DT_REG || type == DT_UNKNOWN) {
@@ -110,6 +113,7 @@ void NativeFolderWalk::walkOpened(int folderDescriptor, const QByteArray& path, 
             }
             type = typeOf(status.st_mode);
             size = status.st_size;
+            modified = modifiedOf(status);
         }
         if (type == DT_LNK) {
             m_visitor.skipped(SkipReason::SymbolicLink, entryPath, false);
@@ -136,7 +140,7 @@ void NativeFolderWalk::walkOpened(int folderDescriptor, const QByteArray& path, 
             if (entryPath.size() > maximumPathLength)
                 m_visitor.skipped(SkipReason::NameTooLong, entryPath, true);
             else
-                m_visitor.file(entryPath, size);
+                m_visitor.file(entryPath, size, modified);
         } else {
             m_visitor.skipped(SkipReason::SpecialFile, entryPath, false);
         }

@@ -19,8 +19,9 @@ class NativeFolderWalk
 public:
     struct Visitor
     {
-        // A regular file: its path (folder/.../name) and size.
-        std::function<void(const QByteArray& path, qint64 size)> file;
+        // A regular file: its path (folder/.../name), size and last
+        // modification (nanoseconds since the epoch).
+        std::function<void(const QByteArray& path, qint64 size, qint64 modified)> file;
         // Something not taken; named says whether the path is worth naming
         // to the user (a folder or name that could not be taken) or is only
         // counted (a link, a special file).

@@ -2,12 +2,15 @@
 
 #include "cipher/FileOutcomeText.h"
 #include "cipher/NativeFileNames.h"
+#include "cipher/OriginalsToTrash.h"
 #include "panels/ChosenPaths.h"
 #include "panels/FileChooser.h"
 #include "panels/FileDropTarget.h"
 #include "panels/FileProgressDialog.h"
 #include "panels/FinishedRunNotice.h"
 #include "panels/MessageSheets.h"
+#include "panels/OriginalsTrashOffer.h"
+#include "panels/PasswordConfirmation.h"
 #include "panels/RunSession.h"
 #include "panels/ViewText.h"
 
@@ -16,6 +19,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QTimer>
 
 namespace vornik::panels {
 
@@ -64,6 +68,9 @@ FileCommands::FileCommands(cipher::ToolPaths tools, const Wiring& wiring, QObjec
                     m_dialog->setCurrentFile(description, place, count);
             });
 
+    m_trashOffer =
+        new OriginalsTrashOffer(wiring.statusBar, wiring.session, wiring.destinationTextView, this);
+
     m_dropTarget = new FileDropTarget(wiring.window);
     connect(m_dropTarget, &FileDropTarget::pathsDropped, this,
             [this](const QByteArrayList& paths) { openPaths(paths); });
@@ -98,6 +105,11 @@ QMessageBox* FileCommands::existingResultsQuestion() const
 QMessageBox* FileCommands::ageCostQuestion() const
 {
     return m_wiring.sheets->ageCostQuestion();
+}
+
+PasswordConfirmation* FileCommands::passwordConfirmation() const
+{
+    return m_confirmation;
 }
 
 void FileCommands::setDesktopNotifier(std::unique_ptr<DesktopNotifier> notifier)
@@ -226,6 +238,29 @@ void FileCommands::askToReplace(const QByteArray& destination,
         });
 }
 
+void FileCommands::confirmPassword(
+    std::function<void(cipher::FileCommandFlow::Confirmation)> answer)
+{
+    using Confirmation = cipher::FileCommandFlow::Confirmation;
+    if (!m_passwordField || m_passwordField->echoMode() == QLineEdit::Normal) {
+        QTimer::singleShot(0, this,
+                           [answer = std::move(answer)] { answer(Confirmation::Confirmed); });
+        return;
+    }
+    removeProgressDialog();
+    m_wiring.session->setWaitingForUser(true);
+    auto* confirmation = new PasswordConfirmation(
+        m_wiring.window, [field = m_passwordField] { return field ? field->text() : QString(); },
+        [self = QPointer(this), answer = std::move(answer)](Confirmation said) {
+            if (!self)
+                return;
+            self->m_wiring.session->setWaitingForUser(false);
+            answer(said);
+        });
+    m_confirmation = confirmation;
+    confirmation->open();
+}
+
 void FileCommands::askAboutAgeCost(qsizetype files, std::function<void(bool goOn)> answer)
 {
     removeProgressDialog();
@@ -277,6 +312,10 @@ void FileCommands::cancel()
         question->escapeButton()->click();
         return;
     }
+    if (m_confirmation) {
+        m_confirmation->reject();
+        return;
+    }
     m_flow->cancel();
 }
 
@@ -326,6 +365,9 @@ void FileCommands::presentFailure(CipherDirection direction, const QString& text
 
 void FileCommands::runFinished(const cipher::BatchReport& report, std::chrono::milliseconds elapsed)
 {
+    // Offered, never done for the user; none after a decryption or a
+    // run with any failure.
+    m_trashOffer->offer(cipher::OriginalsToTrash::offeredBy(report));
     // A long run that ends while no one looks is announced, one file as a
     // batch; one with failures so that it stays until seen.
     m_notice->runEnded(elapsed, FileOutcomeText::finishedSummary(report),

@@ -28,6 +28,8 @@ class FileDropTarget;
 class FileProgressDialog;
 class FinishedRunNotice;
 class MessageSheets;
+class OriginalsTrashOffer;
+class PasswordConfirmation;
 class RunSession;
 
 // The File menu's commands on files and folders, and the files dropped on
@@ -37,8 +39,11 @@ class RunSession;
 // (cipher::FileCommandFlow): this class gives it the window's questions
 // (MessageSheets), its text views, status bar and failure sheet, and shows
 // the run through the window's run session with a progress dialog that
-// comes after a short delay and offers Cancel. A long run that ends while
-// the window is not looked at is announced on the desktop.
+// comes after a short delay and offers Cancel. Files encrypted with a
+// hidden password have it typed once more first (PasswordConfirmation); a
+// verified encryption offers to move the originals to the Trash
+// (OriginalsTrashOffer). A long run that ends while the window is not looked
+// at is announced on the desktop.
 class FileCommands : public QObject, private cipher::FileCommandFlow::Host
 {
     Q_OBJECT
@@ -77,6 +82,10 @@ public:
     // The question about a batch's existing results while it is open, else null.
     QMessageBox* existingResultsQuestion() const;
     QMessageBox* ageCostQuestion() const;
+    // The request to type the password again while it is open, else null.
+    PasswordConfirmation* passwordConfirmation() const;
+    // The offer to move the originals of a verified encryption to the Trash.
+    OriginalsTrashOffer* trashOffer() const { return m_trashOffer; }
     // The desktop's notifications by default; tests look through their own.
     void setDesktopNotifier(std::unique_ptr<DesktopNotifier> notifier);
     void setNotificationThreshold(std::chrono::milliseconds threshold);
@@ -117,6 +126,10 @@ private:
     void end();
 
     // cipher::FileCommandFlow::Host
+    // Asked while the password field hides its text; a shown password the
+    // user has seen.
+    void
+    confirmPassword(std::function<void(cipher::FileCommandFlow::Confirmation)> answer) override;
     void askToReplace(const QByteArray& destination,
                       std::function<void(bool replace)> answer) override;
     void askAboutExistingResults(const QByteArrayList& existing, qsizetype planned,
@@ -142,7 +155,9 @@ private:
     QPointer<QStatusBar> m_statusBar;
     std::unique_ptr<FileChooser> m_chooser;
     std::unique_ptr<FinishedRunNotice> m_notice;
-    FileDropTarget* m_dropTarget = nullptr; // owned by the window
+    FileDropTarget* m_dropTarget = nullptr;        // owned by the window
+    QPointer<PasswordConfirmation> m_confirmation; // deletes itself once closed
+    OriginalsTrashOffer* m_trashOffer = nullptr;
     cipher::FileCommandFlow* m_flow = nullptr;
     QPointer<FileProgressDialog> m_dialog; // owned by the run session
     std::chrono::milliseconds m_dialogDelay;

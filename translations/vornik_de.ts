@@ -274,6 +274,29 @@
     </message>
 </context>
 <context>
+    <name>PasswordConfirmationDialog</name>
+    <message>
+        <source>Confirm Password</source>
+        <translation>Passwort bestätigen</translation>
+    </message>
+    <message>
+        <source>Type the password once more. A file encrypted with a mistyped password cannot be opened by anyone.</source>
+        <translation>Geben Sie das Passwort noch einmal ein. Eine mit einem vertippten Passwort verschlüsselte Datei kann niemand mehr öffnen.</translation>
+    </message>
+    <message>
+        <source>&amp;Password again:</source>
+        <translation>&amp;Passwort wiederholen:</translation>
+    </message>
+    <message>
+        <source>Password again</source>
+        <translation>Passwort wiederholen</translation>
+    </message>
+    <message>
+        <source>The password typed once more, to confirm it before the files are encrypted</source>
+        <translation>Das Passwort noch einmal, um es zu bestätigen, bevor die Dateien verschlüsselt werden</translation>
+    </message>
+</context>
+<context>
     <name>VNByNumericalSequenceBox</name>
     <message>
         <source>By numerical sequence</source>
@@ -1243,6 +1266,98 @@ Datei: %2</translation>
         <source>Cancelled: no file was decrypted</source>
         <translation>Abgebrochen: Es wurde keine Datei entschlüsselt</translation>
     </message>
+    <message>
+        <source>Nothing was encrypted: the two passwords typed differ</source>
+        <translation>Es wurde nichts verschlüsselt: Die beiden eingegebenen Passwörter unterscheiden sich</translation>
+    </message>
+    <message>
+        <source>The password typed to confirm differs from the one in the password field, so nothing was encrypted. Type the password in the field again, then encrypt the files once more.</source>
+        <translation>Das zur Bestätigung eingegebene Passwort unterscheidet sich von dem im Passwortfeld, daher wurde nichts verschlüsselt. Geben Sie das Passwort erneut in das Feld ein und verschlüsseln Sie die Dateien dann noch einmal.</translation>
+    </message>
+    <message>
+        <source>Move the Original to the Trash</source>
+        <translation>Original in den Papierkorb verschieben</translation>
+    </message>
+    <message>
+        <source>Move the Originals to the Trash</source>
+        <translation>Originale in den Papierkorb verschieben</translation>
+    </message>
+    <message>
+        <source>Moves the file just encrypted to the Trash, from where it can be restored. A file changed since it was encrypted stays where it is.</source>
+        <translation>Verschiebt die soeben verschlüsselte Datei in den Papierkorb, aus dem sie wiederhergestellt werden kann. Eine seit der Verschlüsselung geänderte Datei bleibt, wo sie ist.</translation>
+    </message>
+    <message>
+        <source>Moves the %1 files just encrypted to the Trash, from where they can be restored. A file changed since it was encrypted stays where it is.</source>
+        <translation>Verschiebt die %1 soeben verschlüsselten Dateien in den Papierkorb, aus dem sie wiederhergestellt werden können. Eine seit der Verschlüsselung geänderte Datei bleibt, wo sie ist.</translation>
+    </message>
+    <message>
+        <source>Moving the original to the Trash…</source>
+        <translation>Das Original wird in den Papierkorb verschoben …</translation>
+    </message>
+    <message>
+        <source>Moving %1 originals to the Trash…</source>
+        <translation>%1 Originale werden in den Papierkorb verschoben …</translation>
+    </message>
+    <message>
+        <source>Moved the original to the Trash</source>
+        <translation>Das Original wurde in den Papierkorb verschoben</translation>
+    </message>
+    <message>
+        <source>Moved %1 originals to the Trash</source>
+        <translation>%1 Originale wurden in den Papierkorb verschoben</translation>
+    </message>
+    <message>
+        <source>The original was not moved to the Trash: %1</source>
+        <translation>Das Original wurde nicht in den Papierkorb verschoben: %1</translation>
+    </message>
+    <message>
+        <source>No original was moved to the Trash; the result view says why</source>
+        <translation>Kein Original wurde in den Papierkorb verschoben; die Ergebnisansicht nennt die Gründe</translation>
+    </message>
+    <message>
+        <source>Moved %1 of %2 originals to the Trash; the result view says why the others stay</source>
+        <translation>%1 von %2 Originalen wurden in den Papierkorb verschoben; die Ergebnisansicht nennt die Gründe für die übrigen</translation>
+    </message>
+    <message>
+        <source>Moved to the Trash: %1</source>
+        <translation>In den Papierkorb verschoben: %1</translation>
+    </message>
+    <message>
+        <source>Not moved to the Trash: %1 (%2)</source>
+        <translation>Nicht in den Papierkorb verschoben: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>it changed after it was encrypted</source>
+        <translation>sie wurde nach der Verschlüsselung geändert</translation>
+    </message>
+    <message>
+        <source>it is no longer there</source>
+        <translation>sie ist nicht mehr vorhanden</translation>
+    </message>
+    <message>
+        <source>it is a symbolic link, or no longer a regular file</source>
+        <translation>sie ist eine symbolische Verknüpfung oder keine gewöhnliche Datei mehr</translation>
+    </message>
+    <message>
+        <source>its encrypted file is no longer there</source>
+        <translation>ihre verschlüsselte Datei ist nicht mehr vorhanden</translation>
+    </message>
+    <message>
+        <source>its name cannot be handed to the Trash</source>
+        <translation>ihr Name kann dem Papierkorb nicht übergeben werden</translation>
+    </message>
+    <message>
+        <source>the move was stopped before it</source>
+        <translation>das Verschieben wurde vorher angehalten</translation>
+    </message>
+    <message>
+        <source>no Trash could be made in the home folder</source>
+        <translation>im persönlichen Ordner konnte kein Papierkorb angelegt werden</translation>
+    </message>
+    <message>
+        <source>the Trash did not take it: a read-only folder, or no Trash on its drive</source>
+        <translation>der Papierkorb hat sie nicht angenommen: ein schreibgeschützter Ordner oder kein Papierkorb auf ihrem Laufwerk</translation>
+    </message>
 </context>
 <context>
     <name>vornik::cipher::PipelineResult</name>
@@ -1507,6 +1622,13 @@ Datei: %2</translation>
     <message>
         <source>All Files (*)</source>
         <translation>Alle Dateien (*)</translation>
+    </message>
+</context>
+<context>
+    <name>vornik::panels::PasswordConfirmation</name>
+    <message>
+        <source>&amp;Encrypt</source>
+        <translation>&amp;Verschlüsseln</translation>
     </message>
 </context>
 <context>

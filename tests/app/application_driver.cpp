@@ -9,10 +9,9 @@
 //                         given on the command line, and the widget with the
 //                         focus, then quit;
 //                         "run offered": type "driver password", confirm the
-//                         offered FILE, print the destination text when the
-//                         command has ended, then quit;
-//                         "encrypt, then quit": as "encrypt", then File >
-//                         Quit while the run lives, and "Cancel the Run and
+//                         offered FILE (and the password when asked), print the destination text
+//                         when the command has ended, then quit; "encrypt, then quit": as
+//                         "encrypt", then File > Quit while the run lives, and "Cancel the Run and
 //                         Quit" in the question that follows;
 //                         "await offer": wait until the window offers files
 //                         (handed over by a later start), print the offer,
@@ -30,6 +29,7 @@
 #include "panels/MessageSheets.h"
 #include "panels/PendingFileBanner.h"
 #include "panels/VNByPasswordBox.h"
+#include "tests/support/PasswordConfirmer.h"
 
 #include <cstdio>
 #include <QAction>
@@ -73,6 +73,9 @@ int main(int argc, char* argv[])
                 },
                 Qt::SingleShotConnection);
         } else if (action == QStringLiteral("run offered")) {
+            (new PasswordConfirmer([] {
+                return QStringLiteral("driver password");
+            }))->setParent(qApp);
             QObject::connect(controller.fileCommands(), &vornik::panels::FileCommands::commandEnded,
                              qApp, [&controller] {
                                  std::printf(

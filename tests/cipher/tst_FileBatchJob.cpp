@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <QUuid>
 
 using namespace vornik::cipher;
 
@@ -531,7 +532,11 @@ printf '%s\n' "$@" > "@RECORDS@/arguments"
 while [ ! -e "@RECORDS@/release" ]; do /bin/sleep 0.02; done
 )");
     write("secret notes");
-    const QString password = QStringLiteral("correct horse\nbattery staple");
+    // Words of this run alone, so that another test's password on a command
+    // line (a peer's, say) is not taken for this one.
+    const QByteArray first = QUuid::createUuid().toByteArray(QUuid::Id128);
+    const QByteArray second = QUuid::createUuid().toByteArray(QUuid::Id128);
+    const QString password = QString::fromLatin1(first + "\n" + second);
     FileBatchJob job(tools);
     QSignalSpy finished(&job, &FileBatchJob::finished);
     job.start(planOf(CipherDirection::Encrypt, {path("secret notes")}), password);
@@ -544,8 +549,7 @@ while [ ! -e "@RECORDS@/release" ]; do /bin/sleep 0.02; done
         const QByteArray cmdline = readFile(QStringLiteral("/proc/%1/cmdline").arg(pid));
         if (cmdline.contains(bytesOf(tools.crypt)))
             seenTheTool = true;
-        QVERIFY2(!cmdline.contains("correct horse") && !cmdline.contains("battery"),
-                 qPrintable(pid));
+        QVERIFY2(!cmdline.contains(first) && !cmdline.contains(second), qPrintable(pid));
     }
     QVERIFY(seenTheTool);
     QVERIFY(writeFile(m_toolDir->filePath("release"), {}));

@@ -14,6 +14,7 @@
 #include "panels/TextPipeline.h"
 #include "panels/ViewText.h"
 #include "panels/VNByPasswordBox.h"
+#include "tests/support/PasswordConfirmer.h"
 #include "tests/support/WindowSystem.h"
 #include "ToolRun.h"
 
@@ -147,6 +148,8 @@ private:
     ScriptedChooser* m_chooser = nullptr;
     RecordingNotifier* m_notifier = nullptr;
     std::unique_ptr<QSignalSpy> m_ended;
+    // Types the password again whenever an encryption asks for it.
+    std::unique_ptr<PasswordConfirmer> m_confirmer;
 };
 
 void FileBatchesTest::init()
@@ -162,6 +165,9 @@ void FileBatchesTest::init()
     m_notifier = notifier.get();
     commands()->setDesktopNotifier(std::move(notifier));
     m_ended = std::make_unique<QSignalSpy>(commands(), &FileCommands::commandEnded);
+    m_confirmer = std::make_unique<PasswordConfirmer>([this] {
+        return m_controller->encryptionByPasswordBox()->encryptionDecryptionPasswordField()->text();
+    });
     m_controller->applicationDidFinishLaunching();
     QVERIFY(window_test::waitUntilActive(m_controller->mainWindow()));
     m_controller->encryptionByPasswordBox()->encryptionDecryptionPasswordField()->setText(password);
@@ -171,6 +177,7 @@ void FileBatchesTest::cleanup()
 {
     QVERIFY(!visibleProgressDialog());
     m_ended.reset();
+    m_confirmer.reset();
     m_controller.reset();
     m_dir.reset();
 }
@@ -463,6 +470,8 @@ void FileBatchesTest::existingResultsAreAskedAboutOnce()
     QCOMPARE(statusLine(), status);
     if (!runs)
         QCOMPARE(destinationText(), before);
+    // The password was confirmed once, before the question.
+    QCOMPARE(m_confirmer->asked, 1);
 }
 
 void FileBatchesTest::cancelInTheMiddleKeepsWhatIsDone()
@@ -611,6 +620,11 @@ void FileBatchesTest::aLongBatchIsAnnouncedWhenTheWindowIsNotActive()
     }
     m_notifier->notices.clear();
     m_chooser->files = chosen;
+    // Shown, the password is not asked for again: no dialog brings the user
+    // back to the window during the run.
+    auto* show = m_controller->mainWindow()->findChild<QAbstractButton*>("showPasswordButton");
+    QVERIFY(show);
+    show->click();
     QWidget other;
     if (elsewhere) {
         other.show();

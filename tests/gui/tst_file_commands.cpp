@@ -10,12 +10,15 @@
 #include "panels/FileCommands.h"
 #include "panels/FileProgressDialog.h"
 #include "panels/MessageSheets.h"
+#include "panels/OriginalsTrashOffer.h"
+#include "panels/PasswordConfirmation.h"
 #include "panels/PendingFileBanner.h"
 #include "panels/RunSession.h"
 #include "panels/TextPipeline.h"
 #include "panels/ViewText.h"
 #include "panels/VNByNumericalSequenceBox.h"
 #include "panels/VNByPasswordBox.h"
+#include "tests/support/PasswordConfirmer.h"
 #include "tests/support/WindowSystem.h"
 #include "ToolRun.h"
 
@@ -26,8 +29,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
@@ -39,13 +45,16 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
 #include <QTimer>
+#include <QToolButton>
 #include <QUrl>
+#include <QUuid>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -263,6 +272,14 @@ private slots:
     void namesThatAreNotUtf8KeepTheirBytes_data();
     void namesThatAreNotUtf8KeepTheirBytes();
     void aFolderDroppedKeepsTheBytesOfItsNames();
+    void aHiddenPasswordIsTypedAgainBeforeFilesAreEncrypted_data();
+    void aHiddenPasswordIsTypedAgainBeforeFilesAreEncrypted();
+    void aDifferentOrCancelledConfirmationWritesNothing_data();
+    void aDifferentOrCancelledConfirmationWritesNothing();
+    void theConfirmationOverwritesWhatWasTyped();
+    void theOriginalsGoToTheTrashOnlyWhenAsked();
+    void withoutATrashNothingMoves();
+    void nothingIsOfferedForTheTrashAfterADecryptionOrAFailure();
 
 private:
     void build(const ToolPaths& tools);
@@ -303,6 +320,8 @@ private:
     std::unique_ptr<ApplicationController> m_controller;
     ScriptedChooser* m_chooser = nullptr;
     std::unique_ptr<QSignalSpy> m_ended;
+    // Types the password again whenever an encryption asks for it.
+    std::unique_ptr<PasswordConfirmer> m_confirmer;
 };
 
 void FileCommandsTest::init()
@@ -317,6 +336,7 @@ void FileCommandsTest::cleanup()
 {
     QVERIFY(!visibleProgressDialog());
     m_ended.reset();
+    m_confirmer.reset();
     m_controller.reset();
     m_toolDir.reset();
     removeEntriesByBytes(m_dir->path());
@@ -326,6 +346,7 @@ void FileCommandsTest::cleanup()
 void FileCommandsTest::build(const ToolPaths& tools)
 {
     m_ended.reset();
+    m_confirmer.reset();
     m_controller.reset();
     m_controller = std::make_unique<ApplicationController>(tools);
     auto chooser = std::make_unique<ScriptedChooser>();
@@ -333,6 +354,7 @@ void FileCommandsTest::build(const ToolPaths& tools)
     m_controller->fileCommands()->setFileChooser(std::move(chooser));
     m_ended =
         std::make_unique<QSignalSpy>(m_controller->fileCommands(), &FileCommands::commandEnded);
+    m_confirmer = std::make_unique<PasswordConfirmer>([this] { return passwordField()->text(); });
     m_controller->applicationDidFinishLaunching();
     QVERIFY(window_test::waitUntilActive(m_controller->mainWindow()));
     m_controller->sourceTextView()->setPlainText(earlierSource);
@@ -1154,7 +1176,9 @@ void FileCommandsTest::progressReachesTheTotal()
     m_chooser->answer = chosen;
     QVERIFY(runCommand(command));
 
-    QCOMPARE(recorder.dialogsShown, 1);
+    // One from the planning to the end of the run, unless a question came
+    // between: the password typed again before an encryption.
+    QCOMPARE(recorder.dialogsShown, command == "encrypt" ? 2 : 1);
     QVERIFY(recorder.startedWithoutAnEnd);
     QCOMPARE(recorder.modality, Qt::WindowModal);
     QCOMPARE(recorder.parent, m_controller->mainWindow());
@@ -1384,7 +1408,11 @@ void FileCommandsTest::closingTheWindowDuringAFileRunCancelsItFirst()
 void FileCommandsTest::thePasswordOfALiveFileRunIsOnNoCommandLine()
 {
     build(writeTool(heldTool));
-    const QString password = QStringLiteral("correct horse\nbattery staple");
+    // Words of this run alone, so that another test's password on a command
+    // line (a peer's, say) is not taken for this one.
+    const QByteArray first = QUuid::createUuid().toByteArray(QUuid::Id128);
+    const QByteArray second = QUuid::createUuid().toByteArray(QUuid::Id128);
+    const QString password = QString::fromLatin1(first + "\n" + second);
     passwordField()->setText(password);
     const QString file = path(QStringLiteral("notes.txt"));
     QVERIFY(writeFile(file, plaintext));
@@ -1402,7 +1430,7 @@ void FileCommandsTest::thePasswordOfALiveFileRunIsOnNoCommandLine()
         const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
         for (const QString& pid : pids) {
             const QByteArray cmdline = readFile(QStringLiteral("/proc/%1/cmdline").arg(pid));
-            if (cmdline.contains("correct horse") || cmdline.contains("battery staple"))
+            if (cmdline.contains(first) || cmdline.contains(second))
                 holding << pid;
         }
         releaseHeldTool();
@@ -1685,6 +1713,323 @@ void FileCommandsTest::aFolderDroppedKeepsTheBytesOfItsNames()
                  .exitCode,
              0);
     QCOMPARE(readFile(path("copy")), plaintext);
+}
+
+// Encrypting files with a password the user has not seen asks for it once
+// more, on every road; decrypting and a shown password do not.
+void FileCommandsTest::aHiddenPasswordIsTypedAgainBeforeFilesAreEncrypted_data()
+{
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("batch");
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("hidden, encrypt one file") << false << "encrypt" << false << true;
+    QTest::newRow("hidden, encrypt a batch") << false << "encrypt" << true << true;
+    QTest::newRow("hidden, drop a file to encrypt") << false << "drop" << false << true;
+    QTest::newRow("hidden, decrypt one file") << false << "decrypt" << false << false;
+    QTest::newRow("hidden, decrypt a batch") << false << "decrypt" << true << false;
+    QTest::newRow("shown, encrypt one file") << true << "encrypt" << false << false;
+    QTest::newRow("shown, encrypt a batch") << true << "encrypt" << true << false;
+}
+
+void FileCommandsTest::aHiddenPasswordIsTypedAgainBeforeFilesAreEncrypted()
+{
+    QFETCH(bool, shown);
+    QFETCH(QString, command);
+    QFETCH(bool, batch);
+    QFETCH(bool, asked);
+    const bool decrypting = command == "decrypt";
+    QStringList chosen;
+    for (const QString& name : batch ? QStringList{"a.txt", "b.txt"} : QStringList{"a.txt"}) {
+        if (decrypting)
+            QVERIFY(writeEncrypted(path(name + ".crypt"), passwordField()->text()));
+        else
+            QVERIFY(writeFile(path(name), plaintext));
+        chosen << path(decrypting ? name + ".crypt" : name);
+    }
+    if (shown) {
+        auto* show = m_controller->mainWindow()->findChild<QToolButton*>("showPasswordButton");
+        QVERIFY(show);
+        show->click();
+        QCOMPARE(passwordField()->echoMode(), QLineEdit::Normal);
+    }
+    m_chooser->answers = chosen;
+    if (command == "drop") {
+        m_ended->clear();
+        QVERIFY(dropOntoWindow(chosen.first()));
+        QVERIFY(waitForEnd());
+    } else {
+        QVERIFY(runCommand(command));
+    }
+    QCOMPARE(m_confirmer->asked, asked ? 1 : 0);
+    for (const QString& file : std::as_const(chosen))
+        QVERIFY(QFileInfo::exists(decrypting ? file.chopped(6) : crypted(file)));
+}
+
+void FileCommandsTest::aDifferentOrCancelledConfirmationWritesNothing_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("batch");
+    QTest::addColumn<QString>("status");
+    const QString differs = vornik::cipher::FileOutcomeText::passwordsDiffer();
+    const QString cancelled = QStringLiteral("Cancelled: no file was encrypted");
+    QTest::newRow("another password, one file") << "other" << false << differs;
+    QTest::newRow("another password, a batch") << "other" << true << differs;
+    QTest::newRow("a prefix of the password") << "secre" << false << differs;
+    QTest::newRow("Cancel") << "cancel" << false << cancelled;
+    QTest::newRow("Escape, a batch") << "escape" << true << cancelled;
+    QTest::newRow("the window closes") << "close window" << false << cancelled;
+}
+
+void FileCommandsTest::aDifferentOrCancelledConfirmationWritesNothing()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, batch);
+    QFETCH(QString, status);
+    QStringList chosen;
+    for (const QString& name : batch ? QStringList{"a.txt", "b.txt"} : QStringList{"a.txt"}) {
+        QVERIFY(writeFile(path(name), plaintext));
+        chosen << path(name);
+    }
+    const QStringList before = entriesOf(m_dir->path());
+    QApplication::clipboard()->setText(QStringLiteral("on the clipboard before"));
+    m_confirmer->answering = false;
+    m_chooser->answers = chosen;
+    m_ended->clear();
+    menuItem("encryptFileMenuItem")->trigger();
+
+    FileCommands* commands = m_controller->fileCommands();
+    QTRY_VERIFY(commands->passwordConfirmation() && commands->passwordConfirmation()->isVisible());
+    vornik::panels::PasswordConfirmation* confirmation = commands->passwordConfirmation();
+    QVERIFY(QTest::qWaitForWindowExposed(confirmation));
+    QCOMPARE(confirmation->windowModality(), Qt::WindowModal);
+    QLineEdit* field = confirmation->field();
+    QCOMPARE(field->echoMode(), QLineEdit::Password);
+    QTRY_VERIFY(field->hasFocus()); // once the window system makes it active
+    // Named by its label, as a screen reader reads it.
+    const auto* label = confirmation->findChild<QLabel*>("confirmationLabel");
+    QVERIFY(label && label->buddy() == field);
+    QCOMPARE(field->accessibleName() + ':', label->text().remove('&'));
+    QVERIFY(!confirmation->encryptButton()->isEnabled()); // nothing typed yet
+    QVERIFY(m_ended->isEmpty());
+
+    if (answer == "cancel") {
+        QTest::mouseClick(
+            confirmation->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel),
+            Qt::LeftButton);
+    } else if (answer == "escape") {
+        QTest::keyClick(field, Qt::Key_Escape);
+    } else if (answer == "close window") {
+        // Cancel from the session, as when the window goes.
+        m_controller->runSession()->cancel();
+    } else {
+        QTest::keyClicks(field, answer);
+        // A masked field gives nothing to the clipboard.
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("on the clipboard before"));
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+    QVERIFY(waitForEnd());
+    QTRY_VERIFY(!commands->passwordConfirmation());
+
+    QCOMPARE(entriesOf(m_dir->path()), before);
+    QCOMPARE(m_controller->mainWindow()->statusBar()->currentMessage(), status);
+    QCOMPARE(sourceText(), earlierSource);
+    QCOMPARE(destinationText(), earlierDestination);
+    const bool differs = status == vornik::cipher::FileOutcomeText::passwordsDiffer();
+    QCOMPARE(m_controller->messageSheets()->sheet(SheetTag::Failure)->isVisible(), differs);
+    if (differs)
+        QCOMPARE(m_controller->messageSheets()->failureReason(),
+                 vornik::cipher::FileOutcomeText::passwordsDifferReason());
+    QVERIFY(!commands->trashOffer()->isOffered());
+}
+
+// What was typed to confirm is overwritten where it was kept, not only let
+// go; characters that another string shares are left to it.
+void FileCommandsTest::theConfirmationOverwritesWhatWasTyped()
+{
+    QString typed = QStringLiteral("typed") + QStringLiteral(" again");
+    const QChar* where = typed.constData();
+    QVERIFY(vornik::panels::PasswordConfirmation::overwrite(typed));
+    QCOMPARE(typed.constData(), where);
+    QCOMPARE(typed, QString(11, QChar(u'\0')));
+
+    QString shared = QStringLiteral("typed") + QStringLiteral(" again");
+    const QString other = shared;
+    QVERIFY(!vornik::panels::PasswordConfirmation::overwrite(shared));
+    QCOMPARE(other, QStringLiteral("typed again"));
+    QString literal = QStringLiteral("a literal");
+    QVERIFY(!vornik::panels::PasswordConfirmation::overwrite(literal));
+
+    QLineEdit field;
+    field.setEchoMode(QLineEdit::Password);
+    QTest::keyClicks(&field, QStringLiteral("typed again"));
+    vornik::panels::PasswordConfirmation::wipe(&field);
+    QVERIFY(field.text().isEmpty());
+    QVERIFY(!field.isUndoAvailable());
+}
+
+namespace {
+
+// A home of the test's own, whose data folder holds the Trash, for as long
+// as it lives.
+class TemporaryHome
+{
+public:
+    // data: the data folder (XDG_DATA_HOME), relative to the home.
+    explicit TemporaryHome(const QString& data = QStringLiteral(".local/share"))
+        : m_oldHome(qgetenv("HOME")), m_oldData(qgetenv("XDG_DATA_HOME"))
+    {
+        qputenv("HOME", QFile::encodeName(m_home.path()));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.filePath(data)));
+    }
+    ~TemporaryHome()
+    {
+        qputenv("HOME", m_oldHome);
+        if (m_oldData.isNull())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", m_oldData);
+    }
+    QString filePath(const QString& name) const { return m_home.filePath(name); }
+
+private:
+    QTemporaryDir m_home;
+    QByteArray m_oldHome;
+    QByteArray m_oldData;
+};
+
+} // namespace
+
+// After a verified encryption, the originals go to the Trash of the
+// freedesktop specification (here in a home of the test's own) when the user
+// asks, and only those unchanged since, beside their result.
+void FileCommandsTest::theOriginalsGoToTheTrashOnlyWhenAsked()
+{
+    const TemporaryHome home;
+    const QString data = home.filePath(QStringLiteral(".local/share"));
+
+    QVERIFY(QDir().mkpath(path("o/ro")));
+    const QStringList names{"a", "b", "changed", "result gone", "ro/e"};
+    for (const QString& name : names)
+        QVERIFY(writeFile(path("o/" + name), "the file " + name.toUtf8()));
+    const QByteArray latin1 = QFile::encodeName(path("o/")) + "caf\xe9";
+    const int fd = ::open(latin1.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    QVERIFY(fd >= 0 && ::close(fd) == 0);
+
+    m_ended->clear();
+    QVERIFY(dropOntoWindow(path("o")));
+    QVERIFY(waitForEnd());
+    QCOMPARE(m_controller->mainWindow()->statusBar()->currentMessage(), "Encrypted 6 files");
+    vornik::panels::OriginalsTrashOffer* offer = m_controller->fileCommands()->trashOffer();
+    QPushButton* button = offer->button();
+    QVERIFY(offer->isOffered() && button->isVisible());
+    QCOMPARE(button->text(), "Move the Originals to the Trash");
+    QCOMPARE(button->accessibleName(), button->text());
+    // Nothing goes without the user's word.
+    QTest::qWait(100);
+    for (const QString& name : names)
+        QVERIFY(QFileInfo::exists(path("o/") + name));
+    QVERIFY(!QFileInfo::exists(data + "/Trash"));
+
+    // Changed since the plan (size and time), its result gone, a folder
+    // that lets nothing out.
+    QVERIFY(writeFile(path("o/changed"), "changed after it was encrypted"));
+    QVERIFY(QFile::remove(crypted(path("o/result gone"))));
+    const QString before = destinationText();
+    ReadOnlyFolder readOnly(path("o/ro"));
+    QVERIFY(readOnly.holds());
+
+    QSignalSpy moved(offer, &vornik::panels::OriginalsTrashOffer::moved);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(moved.wait(10000));
+
+    QCOMPARE(entriesOf(data + "/Trash/files"), (QStringList{"a", "b"}));
+    QCOMPARE(entriesOf(data + "/Trash/info"), (QStringList{"a.trashinfo", "b.trashinfo"}));
+    QCOMPARE(readFile(data + "/Trash/files/a"), QByteArray("the file a"));
+    QVERIFY(readFile(data + "/Trash/info/a.trashinfo")
+                .contains("Path=" + QFile::encodeName(path("o/a"))));
+    for (const char* name : {"a", "b"}) {
+        QVERIFY(!QFileInfo::exists(path("o/") + name));
+        QVERIFY(QFileInfo::exists(crypted(path("o/") + name)));
+    }
+    for (const char* name : {"changed", "result gone", "ro/e"})
+        QVERIFY(QFileInfo::exists(path("o/") + name));
+    QCOMPARE(readFile(path("o/changed")), QByteArray("changed after it was encrypted"));
+    struct stat status
+    {
+    };
+    QCOMPARE(::stat(latin1.constData(), &status), 0);
+    QCOMPARE(m_controller->mainWindow()->statusBar()->currentMessage(),
+             "Moved 2 of 6 originals to the Trash; the result view says why the others stay");
+    QVERIFY2(destinationText().startsWith(before), qPrintable(destinationText()));
+    const QString added = destinationText().mid(before.size());
+    for (const QString& line :
+         {"Moved to the Trash: " + path("o/a"), "Moved to the Trash: " + path("o/b"),
+          "Not moved to the Trash: " + path("o/changed") + " (it changed after it was encrypted)",
+          "Not moved to the Trash: " + path("o/result gone") +
+              " (its encrypted file is no longer there)",
+          "Not moved to the Trash: " + path("o/ro/e") +
+              " (the Trash did not take it: a read-only folder, or no Trash on its drive)",
+          "Not moved to the Trash: " + path("o/") + "caf\\xe9" +
+              " (its name cannot be handed to the Trash)"})
+        QVERIFY2(added.contains(line + '\n'), qPrintable(added));
+    QVERIFY(!offer->isOffered() && button->isHidden());
+}
+
+// Where no Trash can be made (the data folder's place taken by a file),
+// nothing moves, and nothing lands in the current folder instead.
+void FileCommandsTest::withoutATrashNothingMoves()
+{
+    const TemporaryHome home(QStringLiteral("taken/share"));
+    QVERIFY(writeFile(home.filePath(QStringLiteral("taken")), "a file, not a folder"));
+    QVERIFY(writeFile(path("a"), plaintext));
+    m_chooser->answers = {path("a")};
+    QVERIFY(runCommand("encrypt"));
+    vornik::panels::OriginalsTrashOffer* offer = m_controller->fileCommands()->trashOffer();
+    QCOMPARE(offer->button()->text(), "Move the Original to the Trash");
+    const QStringList here = QDir::current().entryList();
+
+    QSignalSpy moved(offer, &vornik::panels::OriginalsTrashOffer::moved);
+    offer->button()->click();
+    QVERIFY(moved.wait(10000));
+    QCOMPARE(readFile(path("a")), plaintext);
+    QCOMPARE(QDir::current().entryList(), here);
+    QCOMPARE(m_controller->mainWindow()->statusBar()->currentMessage(),
+             "The original was not moved to the Trash: no Trash could be made in the home folder");
+}
+
+void FileCommandsTest::nothingIsOfferedForTheTrashAfterADecryptionOrAFailure()
+{
+    vornik::panels::OriginalsTrashOffer* offer = m_controller->fileCommands()->trashOffer();
+    QVERIFY(writeFile(path("a"), plaintext));
+    QVERIFY(writeFile(path("b"), plaintext));
+    m_chooser->answers = {path("a"), path("b")};
+    QVERIFY(runCommand("encrypt"));
+    QVERIFY(offer->isOffered());
+
+    // The next command withdraws it, and a decryption offers nothing.
+    QVERIFY(QFile::remove(path("a")));
+    m_chooser->answers = {crypted(path("a"))};
+    QVERIFY(runCommand("decrypt"));
+    QCOMPARE(readFile(path("a")), plaintext);
+    QVERIFY(!offer->isOffered() && offer->button()->isHidden());
+
+    // A batch with a file that fails (its result's place taken by a folder).
+    QVERIFY(writeFile(path("c"), plaintext));
+    QVERIFY(QDir().mkdir(crypted(path("c"))));
+    m_chooser->answers = {path("b"), path("c")};
+    m_ended->clear();
+    menuItem("encryptFileMenuItem")->trigger();
+    QTRY_VERIFY(m_controller->fileCommands()->existingResultsQuestion() || !m_ended->isEmpty());
+    if (QMessageBox* question = m_controller->fileCommands()->existingResultsQuestion())
+        question->findChild<QPushButton*>("replaceAllButton")->click();
+    QVERIFY(waitForEnd());
+    QVERIFY2(m_controller->mainWindow()->statusBar()->currentMessage().contains("failed"),
+             qPrintable(m_controller->mainWindow()->statusBar()->currentMessage()));
+    QVERIFY(!offer->isOffered());
+    QVERIFY(QFileInfo::exists(path("b")) && QFileInfo::exists(path("c")));
 }
 
 QTEST_MAIN(FileCommandsTest)

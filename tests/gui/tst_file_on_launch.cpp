@@ -12,6 +12,7 @@
 #include "panels/ViewText.h"
 #include "panels/VNByNumericalSequenceBox.h"
 #include "panels/VNByPasswordBox.h"
+#include "tests/support/PasswordConfirmer.h"
 #include "tests/support/WindowSystem.h"
 #include "ToolRun.h"
 
@@ -108,6 +109,8 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<ApplicationController> m_controller;
     std::unique_ptr<QSignalSpy> m_ended;
+    // Types the password again whenever an encryption asks for it.
+    PasswordConfirmer m_confirmer{[this] { return passwordField()->text(); }};
 };
 
 void FileOnLaunchTest::init()
@@ -205,6 +208,8 @@ void FileOnLaunchTest::returnInThePasswordFieldRunsTheFileCommand()
 
     typePasswordAndPressReturn();
     QVERIFY(waitForEnd());
+    // The password, hidden, was typed once more before the file was written.
+    QCOMPARE(m_confirmer.asked, 1);
 
     // The file commands' own lines, and their file: not the text pipeline.
     QCOMPARE(sourceText(), QStringLiteral("Encrypting file: ") + path("letter.txt") + u'\n');
