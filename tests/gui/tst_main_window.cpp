@@ -741,8 +741,8 @@ void MainWindowTest::aboutNamesTheVersionAndTheLibraries()
     QVERIFY(QTest::qWaitForWindowExposed(box));
     QCOMPARE(box->windowModality(), Qt::WindowModal);
     const QString text = box->text();
-    for (const char* part :
-         {"1.0.0", "Qt 6", "LGPL", "libsodium", "ISC", "OpenSSL", "Apache", "libzxcvbn", "MIT", "GPL-3.0-or-later"})
+    for (const char* part : {"1.0.0", "Qt 6", "LGPL", "libsodium", "ISC", "OpenSSL", "Apache",
+                             "libzxcvbn", "MIT", "GPL-3.0-or-later"})
         QVERIFY2(text.contains(QLatin1String(part)), part);
     // The homepage comes from the application's domain, as the program sets it.
     QVERIFY2(text.contains(QStringLiteral("https://vornik.app/")), qPrintable(text));
