@@ -84,9 +84,17 @@ ApplicationController::ApplicationController(cipher::ToolPaths tools, QObject* p
     ReadableIndicatorStyle::install();
     m_form->setupUi(m_mainWindow.get());
     WindowPlacement::scrollContentsWhenTooSmall(m_mainWindow.get());
-    MethodChoicePlacement::install(m_mainWindow->centralWidget(), m_form->centralLayout,
-                                   m_form->methodLayout, m_form->matrixLayout,
-                                   m_form->matrixSpacer);
+    MethodChoicePlacement::install(
+        {m_mainWindow->centralWidget(),
+         m_form->centralLayout,
+         m_form->methodLayout,
+         m_form->matrixLayout,
+         m_form->matrixSpacer,
+         m_form->iconImageView,
+         m_form->textLayout,
+         m_form->encryptionMethodMatrix,
+         {{m_form->byPasswordRadioButton, m_form->encryptionByPasswordBox},
+          {m_form->byNumericalSequenceRadioButton, m_form->encryptionByNumericalSequenceBox}}});
     const QIcon icon = bundledIcon();
     m_mainWindow->setWindowIcon(icon);
     // The label is as large as the interface file fixes it.

@@ -1,53 +1,87 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
+class QAbstractButton;
 class QBoxLayout;
+class QButtonGroup;
 class QSpacerItem;
 class QWidget;
 
 namespace vornik::app {
 
-// Keeps the window's top row in view at narrow widths. Side by side, the
-// method choice (the icon above the two radio buttons), the password panel
-// and the sequence panel need more than half of a laptop screen (640 px);
-// below the width they need, the method choice goes above the two panels,
-// the icon beside the buttons, and comes back beside them once there is
-// room again. The window has the height to spare.
+// Keeps the window's controls in view and gives the two texts the room.
+//
+// Side by side, the method choice (the icon above the two radio buttons),
+// the password panel and the sequence panel need more than half of a laptop
+// screen (640 px); below the width they need, the method choice goes above
+// the two panels, the icon beside the buttons, and comes back beside them
+// once there is room again.
+//
+// Where the window is too low for the panels above the texts to leave the
+// texts a few lines (a small screen, or a large scale factor: 1280×800 at
+// twice the size), the texts go beside the panel instead, one above the
+// other, under the method choice; only the chosen method's panel is shown
+// then, since the other one is not in use, and the icon goes.
 class MethodChoicePlacement : public QObject
 {
     Q_OBJECT
 
 public:
-    // area: what gives the contents their width (the window's central
-    // widget); centralLayout holds methodRow, the panels' row, whose first
-    // item is choiceColumn, ended by spacer. The placement lives with area.
-    static void install(QWidget* area, QBoxLayout* centralLayout, QBoxLayout* methodRow,
-                        QBoxLayout* choiceColumn, QSpacerItem* spacer);
+    struct Parts
+    {
+        // What gives the contents their size (the window's central widget).
+        QWidget* area = nullptr;
+        // Holds methodRow and textRow; methodRow, the panels' row, has
+        // choiceColumn first, ended by spacer.
+        QBoxLayout* centralLayout = nullptr;
+        QBoxLayout* methodRow = nullptr;
+        QBoxLayout* choiceColumn = nullptr;
+        QSpacerItem* spacer = nullptr;
+        QWidget* icon = nullptr;
+        // The source and the destination text, side by side.
+        QBoxLayout* textRow = nullptr;
+        // The choice's buttons and the panel that each one chooses.
+        QButtonGroup* choice = nullptr;
+        QList<QPair<QAbstractButton*, QWidget*>> panels;
+    };
+
+    // The placement lives with parts.area.
+    static void install(const Parts& parts);
 
     // Whether the method choice is above the panels now.
     [[nodiscard]] bool isAbove() const { return m_above; }
+    // Whether the texts stand beside the panel now.
+    [[nodiscard]] bool textsBeside() const { return m_textsBeside; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    MethodChoicePlacement(QWidget* area, QBoxLayout* centralLayout, QBoxLayout* methodRow,
-                          QBoxLayout* choiceColumn, QSpacerItem* spacer);
+    explicit MethodChoicePlacement(const Parts& parts);
 
     // The width the row needs with the choice beside the panels.
     int widthSideBySide() const;
+    // The height the texts get with the panels above them.
+    int textHeightBelowPanels(int areaHeight) const;
+    // The least height the texts are given below the panels.
+    int sensibleTextHeight() const;
+    void arrange();
     void arrangeFor(int width);
     void putAbove();
     void putBeside();
+    void putTextsBeside();
+    void putTextsBelow();
+    void showChosenPanels();
 
-    QPointer<QWidget> m_area;
-    QBoxLayout* m_centralLayout;
-    QBoxLayout* m_methodRow;
-    QBoxLayout* m_choiceColumn;
-    QSpacerItem* m_spacer;
+    Parts m_parts;
+    // The widget that centralLayout arranges; the rows' parts belong to it.
+    QPointer<QWidget> m_contents;
+    QBoxLayout* m_sideColumn = nullptr;
     bool m_above = false;
+    bool m_textsBeside = false;
 };
 
 } // namespace vornik::app

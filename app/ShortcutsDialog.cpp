@@ -1,12 +1,15 @@
 #include "app/ShortcutsDialog.h"
 
+#include <algorithm>
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QShortcut>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -34,7 +37,7 @@ QString keysText(const QList<QKeySequence>& sequences)
 {
     QStringList keys;
     for (const QKeySequence& sequence : sequences) {
-        if (!sequence.isEmpty())
+        if (!sequence.isEmpty() && isOnUsualKeyboard(sequence))
             keys << sequence.toString(QKeySequence::NativeText);
     }
     return keys.join(QStringLiteral(", "));
@@ -56,6 +59,20 @@ void collectMenu(const QMenu* menu, const QString& path, QList<ShortcutEntry>& e
 }
 
 } // namespace
+
+bool isOnUsualKeyboard(const QKeySequence& sequence)
+{
+    for (int i = 0; i < sequence.count(); ++i) {
+        const Qt::Key key = sequence[i].key();
+        // Letters, digits and signs, then the keys from Escape to F12
+        // (Tab, Return, Insert, Delete, the arrows, Home, Page Up...). The
+        // rest are F13 to F35 and the named keys of some keyboards (Copy,
+        // Paste, Undo), which X11's standard shortcuts add as a second way.
+        if (key > Qt::Key_F12)
+            return false;
+    }
+    return true;
+}
 
 QList<ShortcutEntry> shortcutsOf(const QMainWindow* window)
 {
@@ -100,15 +117,51 @@ ShortcutsDialog::ShortcutsDialog(const QMainWindow* window, QWidget* parent)
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->verticalHeader()->hide();
-    m_table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    m_table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    // Both columns as wide as their longest entry, never cut; the keys'
+    // column takes what is left over.
+    m_table->setWordWrap(false);
+    m_table->setTextElideMode(Qt::ElideNone);
+    QHeaderView* header = m_table->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setStretchLastSection(true);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_table);
     layout->addWidget(buttons);
-    resize(560, 520);
+    // Measured before the dialog is shown, while the table measures every
+    // row rather than those in view.
+    fitToTable();
+}
+
+void ShortcutsDialog::fitToTable()
+{
+    // As wide as both columns and the vertical scroll bar need, and as high
+    // as the rows, within the screen.
+    QHeaderView* header = m_table->horizontalHeader();
+    // The stretched last column would give the width it has, not the one
+    // its keys need.
+    header->setStretchLastSection(false);
+    m_table->resizeColumnsToContents();
+    int columns = 0;
+    for (int column = 0; column < m_table->columnCount(); ++column)
+        columns += header->sectionSize(column);
+    header->setStretchLastSection(true);
+    const int frame = 2 * m_table->frameWidth();
+    const int tableWidth =
+        columns + frame + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_table);
+    int rows = header->height();
+    for (int row = 0; row < m_table->rowCount(); ++row)
+        rows += m_table->verticalHeader()->sectionSize(row);
+    const QMargins margins = layout()->contentsMargins();
+    QSize wanted(tableWidth + margins.left() + margins.right(),
+                 rows + frame + margins.top() + margins.bottom() + layout()->spacing() +
+                     findChild<QDialogButtonBox*>()->sizeHint().height());
+    if (const QScreen* shownOn = screen())
+        wanted = wanted.boundedTo(shownOn->availableGeometry().size() * 9 / 10);
+    m_table->setMinimumWidth(std::min(tableWidth, wanted.width()));
+    resize(wanted);
 }
 
 } // namespace vornik::app

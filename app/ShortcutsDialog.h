@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QKeySequence>
 #include <QList>
 #include <QString>
 
@@ -22,6 +23,10 @@ struct ShortcutEntry
 // they do (their What's This text).
 QList<ShortcutEntry> shortcutsOf(const QMainWindow* window);
 
+// Whether a person can type the keys on a usual keyboard: no F13 to F35, no
+// Copy, Paste or Undo key of their own. The list leaves the others out.
+[[nodiscard]] bool isOnUsualKeyboard(const QKeySequence& sequence);
+
 // Help > Keyboard Shortcuts: the list in a table. Escape and Close close it.
 class ShortcutsDialog : public QDialog
 {
@@ -33,6 +38,8 @@ public:
     QTableWidget* table() const { return m_table; }
 
 private:
+    void fitToTable();
+
     QTableWidget* m_table;
 };
 

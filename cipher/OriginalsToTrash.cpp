@@ -31,7 +31,7 @@ std::optional<KeptReason> reasonToKeep(const EncryptedOriginal& file)
 }
 
 // The home folder's Trash (under the data folder, ~/.local/share), made as
-// the freedesktop Trash specification says where it is missing. Qt 6.4
+// the freedesktop.org Trash standard says where it is missing. Qt 6.4
 // moves a file into "files" under the current folder when it finds no
 // Trash it can make: never let it come to that.
 bool homeTrashIsThere()

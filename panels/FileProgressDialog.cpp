@@ -2,8 +2,10 @@
 
 #include "ui_FileProgressDialog.h"
 
+#include <algorithm>
 #include <QCloseEvent>
 #include <QLocale>
+#include <QScreen>
 
 namespace vornik::panels {
 
@@ -133,8 +135,27 @@ void FileProgressDialog::showCurrentFile()
     describe();
 }
 
+void FileProgressDialog::fitFileLine()
+{
+    // The file line wraps between words, never inside one: a quoted path is
+    // one word, and the dialog widens for it, as far as the screen allows.
+    QLabel* label = m_form->fileLabel;
+    const QFontMetrics metrics(label->font());
+    int longestWord = 0;
+    for (const QString& line : label->text().split(QLatin1Char('\n'))) {
+        for (const QString& word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            longestWord = std::max(longestWord, metrics.horizontalAdvance(word));
+    }
+    if (const QScreen* shownOn = screen())
+        longestWord = std::min(longestWord, shownOn->availableGeometry().width() * 3 / 4);
+    const int wanted = longestWord + metrics.averageCharWidth();
+    if (wanted > label->minimumWidth())
+        label->setMinimumWidth(wanted);
+}
+
 void FileProgressDialog::describe()
 {
+    fitFileLine();
     // A screen reader announces the dialog with its description: the file
     // line, and the file's place in a batch, as the dialog shows them.
     QString description = m_form->fileLabel->text();

@@ -78,6 +78,7 @@ private:
     void requestStop();
     void showCounts();
     void describe();
+    void fitFileLine();
     void startCounting();
     void showCurrentFile();
 

@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
@@ -91,9 +92,12 @@ QString messageOf(const QDialog* sheet)
 
 // Widens a wrapping label to its text: a text of ordinary length stays on
 // one line up to about sixty characters, and a path or other long word is
-// never broken, as long as the screen has room for it.
+// never broken, as long as the screen has room for it. A quoted name (the
+// messages quote every path, “…” or „…“) counts as one word: a folder name
+// may hold spaces, and the line may break after any slash.
 void fitToText(QLabel* label)
 {
+    static const QRegularExpression quoted(QStringLiteral("“[^”]*”|„[^“]*“|\"[^\"]*\""));
     const QFontMetrics metrics(label->font());
     const int ordinary = metrics.averageCharWidth() * 60;
     int whole = 0;
@@ -103,10 +107,17 @@ void fitToText(QLabel* label)
         whole = std::max(whole, metrics.horizontalAdvance(line));
         for (const QString& word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts))
             longestWord = std::max(longestWord, metrics.horizontalAdvance(word));
+        for (auto names = quoted.globalMatch(line); names.hasNext();)
+            longestWord = std::max(longestWord, metrics.horizontalAdvance(names.next().captured()));
     }
     int width = std::max(std::min(whole, ordinary), longestWord);
-    if (const QScreen* screen = label->screen())
-        width = std::min(width, screen->availableGeometry().width() * 3 / 4);
+    if (const QScreen* screen = label->screen()) {
+        // Room for the icon, the margins and the window manager's frame
+        // beside the text; on a small screen (or one at twice the size) a
+        // long path takes nearly its whole width rather than breaking.
+        const int screenWidth = screen->availableGeometry().width();
+        width = std::min(width, std::max(screenWidth * 3 / 4, screenWidth - 96));
+    }
     // A little room for rounding, so the last word does not wrap by a pixel.
     label->setMinimumWidth(width + metrics.averageCharWidth());
 }

@@ -77,6 +77,7 @@ VNByNumericalSequenceBox::VNByNumericalSequenceBox(QWidget* parent)
     m_ui->mathematicalOperationTableView->setModel(m_tableModel);
     m_ui->mathematicalOperationTableView->horizontalHeader()->setStretchLastSection(true);
     m_ui->mathematicalOperationTableView->verticalHeader()->setVisible(false);
+    keepTableShort();
     followBaseColour();
     m_ui->mathematicalOperationTableView->installEventFilter(this);
 
@@ -223,6 +224,24 @@ void VNByNumericalSequenceBox::replaceNumericalSequence(const sequence::Numerica
 QComboBox* VNByNumericalSequenceBox::operationPopUp() const
 {
     return m_ui->encryptionDecryptionNumericalSequencePopUpButton;
+}
+
+void VNByNumericalSequenceBox::keepTableShort()
+{
+    // The list prefers no more height than its heading and two rows, the
+    // least it is given: its preferred height is taken once, while it is
+    // still empty (here, before any row is in), and held. So the panel
+    // prefers its least height, also where a wrapping line makes the window
+    // lay it out by its width, and the window gives the texts most of the
+    // room above that; the panel's own room to spare goes to the list,
+    // which scrolls its own rows.
+    QTableView* table = m_ui->mathematicalOperationTableView;
+    table->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContentsOnFirstShow);
+    (void)table->sizeHint();
+    m_ui->panelLayout->setStretchFactor(table, 1);
+    table->setMinimumHeight(table->horizontalHeader()->sizeHint().height() +
+                            2 * table->verticalHeader()->defaultSectionSize() +
+                            2 * table->frameWidth());
 }
 
 QTableView* VNByNumericalSequenceBox::mathematicalOperationTableView() const

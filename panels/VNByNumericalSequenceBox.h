@@ -101,6 +101,7 @@ private:
     // The table's rows are coloured to read on its current base colour, and
     // muted while the table is disabled.
     void followBaseColour();
+    void keepTableShort();
     bool reportWrite(const std::optional<sequence::SequenceFileFailure>& failure);
 
     std::unique_ptr<Ui::VNByNumericalSequenceBox> m_ui;

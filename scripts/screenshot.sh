@@ -6,6 +6,11 @@
 # scripts/screenshot.sh --check WIDTHxHEIGHT [SCALE [--dark] [--sequence] [--sheet]]
 # saves the whole screen of that size instead (to /tmp) and says whether the
 # framed window fits.
+# scripts/screenshot.sh --review [FOLDER]
+# saves the whole screen for review at 1280×800, 1024×600 and 1280×800 at
+# twice the size, light and dark, in English and German: the window with
+# either method, the failure sheet, Keyboard Shortcuts and the file dialog
+# (to FOLDER, /tmp/vornik-review unless given), and prints what each one says.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -38,6 +43,32 @@ if [ "${1:-}" = "--check" ]; then
     QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$scale under_x "$size" "$program" "$output" --screen \
         "${@:4}"
     echo "$output"
+    exit 0
+fi
+
+if [ "${1:-}" = "--review" ]; then
+    folder=${2:-/tmp/vornik-review}
+    mkdir -p "$folder"
+    for screen in 1280x800:1 1024x600:1 1280x800:2; do
+        size=${screen%:*}
+        scale=${screen#*:}
+        for language in C.UTF-8 de_DE.UTF-8; do
+            for theme in light dark; do
+                for view in password sequence sheet shortcuts files; do
+                    options=()
+                    [ "$theme" = dark ] && options+=(--dark)
+                    [ "$view" = password ] || [ "$view" = sequence ] || options+=("--$view")
+                    [ "$view" = sequence ] && options+=(--sequence)
+                    name=$folder/${size}-x${scale}-${language%%.*}-${theme}-${view}.png
+                    echo "$(basename "$name"): $(
+                        unset LANGUAGE LC_ALL LC_MESSAGES
+                        LANG=$language QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$scale \
+                            under_x "$size" "$program" "$name" --screen "${options[@]}" |
+                            tr '\n' ' ')"
+                done
+            done
+        done
+    done
     exit 0
 fi
 

@@ -1903,7 +1903,7 @@ private:
 } // namespace
 
 // After a verified encryption, the originals go to the Trash of the
-// freedesktop specification (here in a home of the test's own) when the user
+// freedesktop.org standard (here in a home of the test's own) when the user
 // asks, and only those unchanged since, beside their result.
 void FileCommandsTest::theOriginalsGoToTheTrashOnlyWhenAsked()
 {

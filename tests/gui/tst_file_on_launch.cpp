@@ -352,8 +352,9 @@ void FileOnLaunchTest::theStripFitsASmallScreenWithoutScrolling()
     QVERIFY2(m_controller->sourceTextView()->height() >= 6 * lineHeight,
              qPrintable(QString::number(m_controller->sourceTextView()->height())));
 
-    // On a smaller screen still, the contents keep what they need and scroll.
-    window->resize(700, 400);
+    // On a smaller screen still, below what even the texts beside the panel
+    // need, the contents keep what they need and scroll.
+    window->resize(480, 300);
     QTRY_VERIFY_WITH_TIMEOUT(scroller->verticalScrollBar()->isVisible(), 5000);
     QVERIFY(scroller->widget()->height() > scroller->viewport()->height());
     QVERIFY(scroller->widget()->width() >= scroller->widget()->minimumSizeHint().width());

@@ -10,10 +10,12 @@
 
 #include <memory>
 #include <QAction>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QShortcut>
 #include <QTableWidget>
 #include <QTest>
@@ -113,7 +115,9 @@ void HelpTest::theShortcutListHoldsEveryShortcutOfTheWindow()
     for (int row = 0; row < table->rowCount(); ++row)
         rows << table->item(row, 0)->text() + QStringLiteral(" = ") + table->item(row, 1)->text();
 
-    // Every key of every command and every described shortcut is on a row.
+    // Every key of every command and every described shortcut that a usual
+    // keyboard has is on a row; F13 to F35, which X11's standard keys add
+    // (F16 for Copy, F18 for Paste, F20 for Cut), are not.
     QList<QKeySequence> keys;
     for (const QAction* action : m_controller->mainWindow()->findChildren<QAction*>()) {
         if (!action->menu())
@@ -127,7 +131,29 @@ void HelpTest::theShortcutListHoldsEveryShortcutOfTheWindow()
         const bool listed = std::any_of(rows.cbegin(), rows.cend(), [&text](const QString& row) {
             return row.section(QStringLiteral(" = "), 1).split(QStringLiteral(", ")).contains(text);
         });
-        QVERIFY2(listed, qPrintable(text + QStringLiteral(" missing from: ") + rows.join(u'\n')));
+        QVERIFY2(listed == vornik::app::isOnUsualKeyboard(key),
+                 qPrintable(
+                     text +
+                     (listed ? QStringLiteral(" listed in: ") : QStringLiteral(" missing from: ")) +
+                     rows.join(u'\n')));
+    }
+    const QRegularExpression extraFunctionKey(QStringLiteral("\\bF(1[3-9]|2[0-9]|3[0-5])\\b"));
+    QVERIFY2(!extraFunctionKey.match(rows.join(u'\n')).hasMatch(), qPrintable(rows.join(u'\n')));
+    // Each name and each key stands whole in its column, and the columns
+    // in the table's width.
+    const QHeaderView* header = table->horizontalHeader();
+    QTRY_VERIFY_WITH_TIMEOUT(header->length() <= table->viewport()->width(), 5000);
+    QVERIFY2(header->length() <= table->viewport()->width(),
+             qPrintable(QStringLiteral("%1 px of columns in %2 (dialog %3)")
+                            .arg(header->length())
+                            .arg(table->viewport()->width())
+                            .arg(dialog->width())));
+    for (int row = 0; row < table->rowCount(); ++row) {
+        for (int column = 0; column < table->columnCount(); ++column) {
+            const QTableWidgetItem* item = table->item(row, column);
+            const int needed = table->fontMetrics().horizontalAdvance(item->text());
+            QVERIFY2(header->sectionSize(column) > needed, qPrintable(item->text()));
+        }
     }
     QVERIFY2(rows.contains(QStringLiteral("File › Encrypt File… = Ctrl+E")),
              qPrintable(rows.join(u'\n')));

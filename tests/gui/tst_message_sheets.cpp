@@ -1,13 +1,17 @@
+#include "panels/FileProgressDialog.h"
 #include "panels/MessageSheets.h"
 #include "tests/support/WindowSystem.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QSet>
 #include <QSignalSpy>
@@ -18,6 +22,41 @@ using vornik::panels::MessageSheets;
 using vornik::panels::SheetTag;
 
 Q_DECLARE_METATYPE(SheetTag)
+
+namespace {
+
+// What the X11 window manager lets a user do with the window
+// (_NET_WM_ALLOWED_ACTIONS, read with xprop), once it has said.
+QString allowedActionsOf(const QWidget* window)
+{
+    const QString id = QString::number(window->winId());
+    QString actions;
+    QDeadlineTimer deadline(5000);
+    while (!actions.contains(QLatin1String("_NET_WM_ACTION_CLOSE")) && !deadline.hasExpired()) {
+        QTest::qWait(50);
+        QProcess xprop;
+        xprop.start(QStringLiteral("xprop"),
+                    {QStringLiteral("-id"), id, QStringLiteral("_NET_WM_ALLOWED_ACTIONS")});
+        xprop.waitForFinished(5000);
+        actions = QString::fromLatin1(xprop.readAllStandardOutput());
+    }
+    return actions;
+}
+
+// A message keeps its size: the window manager offers neither maximising
+// nor resizing it. (openbox offers minimising to every dialog whatever the
+// window asks; it ignores that part of the Motif hints.)
+void verifyNotMaximisable(const QWidget* window)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    const QString actions = allowedActionsOf(window);
+    QVERIFY2(actions.contains(QLatin1String("_NET_WM_ACTION_CLOSE")), qPrintable(actions));
+    QVERIFY2(!actions.contains(QLatin1String("_NET_WM_ACTION_MAXIMIZE")), qPrintable(actions));
+    QVERIFY2(!actions.contains(QLatin1String("_NET_WM_ACTION_RESIZE")), qPrintable(actions));
+}
+
+} // namespace
 
 // The sheets on a bare window: how they are presented and what ends them.
 class MessageSheetsTest : public QObject
@@ -46,6 +85,7 @@ private slots:
     void theQuestionsHaveNoMinimiseOrMaximiseButton_data();
     void theQuestionsHaveNoMinimiseOrMaximiseButton();
     void eachSheetIsBuiltOnceWhenFirstNeeded();
+    void theProgressDialogShowsAPathWhole();
     void theExistingResultsQuestionNamesTheFiles_data();
     void theExistingResultsQuestionNamesTheFiles();
 
@@ -163,6 +203,7 @@ void MessageSheetsTest::eachSheetIsAFixedAlertWithTheStandardIcon()
     QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     QCOMPARE(sheet->layout()->sizeConstraint(), QLayout::SetFixedSize);
     QCOMPARE(sheet->minimumSize(), sheet->maximumSize());
+    verifyNotMaximisable(sheet);
 
     auto* icon = sheet->findChild<QLabel*>(QStringLiteral("iconLabel"));
     QVERIFY(icon);
@@ -305,6 +346,12 @@ void MessageSheetsTest::aSheetIsAsWideAsItsTextNeeds_data()
     QTest::newRow("a path") << FailedAction::DecryptFile
                             << "/home/someone/Documents/Quarterly reports/2026/"
                                "summary-of-the-third-quarter.txt.crypt could not be read.";
+    // Quoted, as the window's messages quote every path: a folder name with
+    // spaces, and Qt may break a line after any slash.
+    QTest::newRow("a quoted path with spaces")
+        << FailedAction::DecryptFile
+        << "“/home/someone/Documents/Quarterly reports/2026/the third quarter.txt.crypt” was "
+           "not decrypted: the password is wrong, or the file is damaged.";
     QTest::newRow("a long sentence")
         << FailedAction::SaveResult
         << "The disk is full, so the result could not be written; free some space on the "
@@ -328,6 +375,10 @@ void MessageSheetsTest::aSheetIsAsWideAsItsTextNeeds()
     const QFontMetrics reasonFont(reasonLabel->font());
     for (const QString& word : reason.split(QLatin1Char(' ')))
         QVERIFY2(reasonLabel->width() >= reasonFont.horizontalAdvance(word), qPrintable(word));
+    if (const qsizetype open = reason.indexOf(u'“'); open >= 0) {
+        const QString path = reason.mid(open, reason.indexOf(u'”') - open + 1);
+        QVERIFY2(reasonLabel->width() >= reasonFont.horizontalAdvance(path), qPrintable(path));
+    }
     const int lines = reasonLabel->height() / reasonFont.lineSpacing();
     if (reasonFont.horizontalAdvance(reason) <= reasonFont.averageCharWidth() * 60)
         QCOMPARE(lines, 1);
@@ -371,8 +422,32 @@ void MessageSheetsTest::theQuestionsHaveNoMinimiseOrMaximiseButton()
     QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     QCOMPARE(question->windowModality(), Qt::WindowModal);
     QVERIFY(!question->windowTitle().isEmpty());
+    verifyNotMaximisable(question);
     QTest::keyClick(question, Qt::Key_Escape);
     QTRY_VERIFY(!question->isVisible());
+}
+
+// The file dialog of a run is no message sheet, but it says which file it
+// works on as they do: a path stands whole on its line.
+void MessageSheetsTest::theProgressDialogShowsAPathWhole()
+{
+    const QString path =
+        QStringLiteral("“/home/someone/Documents/Projects/a-folder-with-a-long-name/"
+                       "the report of the year.pdf”");
+    vornik::panels::FileProgressDialog dialog(QStringLiteral("Encrypting ") + path, m_window);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QLabel* line = dialog.fileLabel();
+    const QString longestWord =
+        QStringLiteral("“/home/someone/Documents/Projects/a-folder-with-a-long-name/the");
+    QTRY_VERIFY2(line->contentsRect().width() >= line->fontMetrics().horizontalAdvance(longestWord),
+                 qPrintable(QString::number(line->width())));
+    // A later file's longer name widens it again.
+    dialog.setDescription(QStringLiteral("Encrypting “/") + QString(90, u'x') + u'”');
+    QTRY_VERIFY(
+        line->contentsRect().width() >=
+        line->fontMetrics().horizontalAdvance(QStringLiteral("“/") + QString(90, u'x') + u'”'));
+    dialog.hide();
 }
 
 void MessageSheetsTest::eachSheetIsBuiltOnceWhenFirstNeeded()

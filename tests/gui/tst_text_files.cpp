@@ -15,12 +15,14 @@
 #include "tests/support/WindowSystem.h"
 
 #include <memory>
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -31,6 +33,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 #include <sys/stat.h>
 
 using vornik::app::ApplicationController;
@@ -97,6 +100,7 @@ private slots:
     void aReplacedFileIsTheOwnersAloneToo();
     void theFoldersVisitedStayOffTheDisk();
     void anAgeTextIsSuggestedAsAnAgeFile();
+    void theFileListShowsItsColumnsWhole();
 
 private:
     QString path(const QString& name) const { return m_home.filePath(name); }
@@ -321,6 +325,48 @@ void TextFilesTest::theFoldersVisitedStayOffTheDisk()
     QFile stored(settingsFile);
     if (stored.open(QIODevice::ReadOnly))
         QVERIFY2(!stored.readAll().contains("folder-name-to-forget"), qPrintable(settingsFile));
+}
+
+// Qt's own file dialog cut its size column ("570…tes") and its dates.
+void TextFilesTest::theFileListShowsItsColumnsWhole()
+{
+    QVERIFY(writeBytes(path(QStringLiteral("a.txt")), QByteArray(570, 'a')));
+    QVERIFY(writeBytes(path(QStringLiteral("b.txt")), QByteArray(5 * 1024 + 17, 'b')));
+    m_controller->textFileCommands()->openTextAction()->trigger();
+    QPointer<QFileDialog> open = panel("openTextPanel");
+    QVERIFY(open);
+    QVERIFY(QTest::qWaitForWindowExposed(open));
+    auto* list = open->findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!list || !list->isVisibleTo(open)) {
+        // The details view shows the columns; the list view has none.
+        auto* details = open->findChild<QAbstractButton*>(QStringLiteral("detailModeButton"));
+        QVERIFY(details);
+        details->click();
+        list = open->findChild<QTreeView*>(QStringLiteral("treeView"));
+    }
+    QVERIFY(list);
+    QAbstractItemModel* model = list->model();
+    // The folder's entries are read in the background.
+    QTRY_VERIFY_WITH_TIMEOUT(model->rowCount(list->rootIndex()) >= 2, 5000);
+    QTest::qWait(100);
+    const QHeaderView* header = list->header();
+    const QFontMetrics metrics = list->fontMetrics();
+    for (int row = 0; row < model->rowCount(list->rootIndex()); ++row) {
+        for (int column = 1; column < header->count(); ++column) {
+            if (header->isSectionHidden(column))
+                continue;
+            const QString shown = model->index(row, column, list->rootIndex()).data().toString();
+            QTRY_VERIFY2_WITH_TIMEOUT(header->sectionSize(column) >
+                                          metrics.horizontalAdvance(shown),
+                                      qPrintable(QStringLiteral("%1: %2 px for %3 px")
+                                                     .arg(shown)
+                                                     .arg(header->sectionSize(column))
+                                                     .arg(metrics.horizontalAdvance(shown))),
+                                      5000);
+        }
+    }
+    open->reject();
+    QTRY_VERIFY(open.isNull());
 }
 
 void TextFilesTest::anAgeTextIsSuggestedAsAnAgeFile()

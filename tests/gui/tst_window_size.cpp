@@ -1,18 +1,24 @@
 // The main window at 640×760 (half of a 1280×800 screen with a panel, the
 // usual tiling size) shows every control without scroll bars, with and
-// without the strip for a file given on the command line.
+// without the strip for a file given on the command line. On a small screen
+// (1024×600) and at twice the size on 1280×800 (run once more with
+// QT_SCALE_FACTOR=2) the texts get the room the panels leave, with either
+// method chosen and in German too, and nothing scrolls.
 
 #include "app/ApplicationController.h"
 #include "app/MethodChoicePlacement.h"
 #include "app/Translations.h"
+#include "panels/VNByNumericalSequenceBox.h"
 #include "panels/VNByPasswordBox.h"
 #include "tests/support/WindowSystem.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -78,6 +84,8 @@ private slots:
                         .application);
         if (window_test::onWayland())
             QSKIP("sway tiles its windows and sizes them itself");
+        if (qApp->devicePixelRatio() != 1)
+            QSKIP("sizes of a screen at its own scale");
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         ApplicationController controller(
@@ -121,12 +129,111 @@ private slots:
         }
     }
 
+    void theTextsGetTheRoomOnSmallScreens_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<int>("scale");
+        QTest::addColumn<bool>("bySequence");
+        QTest::addColumn<bool>("inGerman");
+        // The least share of the window's area for the two texts together.
+        QTest::addColumn<int>("textPercent");
+        for (const bool inGerman : {false, true}) {
+            for (const bool bySequence : {false, true}) {
+                const QString method =
+                    bySequence ? QStringLiteral("sequence") : QStringLiteral("password");
+                const QString language = inGerman ? QStringLiteral(", German") : QString();
+                QTest::addRow("1024×600, %s%s", qPrintable(method), qPrintable(language))
+                    << QSize(1024, 600) << 1 << bySequence << inGerman << 35;
+                QTest::addRow("1280×800 at 2×, %s%s", qPrintable(method), qPrintable(language))
+                    << QSize(1280, 800) << 2 << bySequence << inGerman << 20;
+            }
+        }
+    }
+
+    void theTextsGetTheRoomOnSmallScreens()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(int, scale);
+        QFETCH(bool, bySequence);
+        QFETCH(bool, inGerman);
+        QFETCH(int, textPercent);
+        if (window_test::onWayland())
+            QSKIP("sway tiles its windows and sizes them itself");
+        if (qRound(qApp->devicePixelRatio()) != scale)
+            QSKIP("another scale factor's case (QT_SCALE_FACTOR)");
+        if (inGerman)
+            QVERIFY(vornik::app::installTranslations(QLocale(QLocale::German, QLocale::Germany))
+                        .application);
+        ApplicationController controller(
+            ToolPaths::inDirectory(QStringLiteral(VORNIK_TEST_TOOLS_DIR)));
+        controller.applicationDidFinishLaunching();
+        QMainWindow* window = controller.mainWindow();
+        QVERIFY(window_test::waitUntilActive(window));
+        if (bySequence)
+            controller.encryptionMethodMatrix()->button(1)->click();
+
+        // The window fills the screen, as a maximised one would.
+        const QSize frame = screen / scale;
+        window->resize(frame.shrunkBy(window->windowHandle()->frameMargins()));
+        QTRY_COMPARE_WITH_TIMEOUT(window->frameGeometry().size(), frame, 5000);
+        auto* scroller = window->findChild<QScrollArea*>(QStringLiteral("contentsScrollArea"));
+        QVERIFY(scroller && scroller->widget());
+        QTest::qWait(100);
+        QTRY_VERIFY_WITH_TIMEOUT(!scroller->verticalScrollBar()->isVisible() &&
+                                     !scroller->horizontalScrollBar()->isVisible(),
+                                 5000);
+        const QSize room = scroller->viewport()->size();
+        QVERIFY2(minimumOfContents(scroller->widget(), room.width()).height() <= room.height(),
+                 qPrintable(QStringLiteral("%1 px high for %2")
+                                .arg(minimumOfContents(scroller->widget(), room.width()).height())
+                                .arg(room.height())));
+
+        // Each text shows a few lines, and the two together have a good part
+        // of the window, whatever the panels leave.
+        const QPlainTextEdit* views[] = {controller.sourceTextView(),
+                                         controller.destinationTextView()};
+        int textArea = 0;
+        for (const QPlainTextEdit* view : views) {
+            const int lines = view->viewport()->height() / view->fontMetrics().lineSpacing();
+            QVERIFY2(lines >= 5, qPrintable(QStringLiteral("%1: %2 lines in %3×%4")
+                                                .arg(view->objectName())
+                                                .arg(lines)
+                                                .arg(view->width())
+                                                .arg(view->height())));
+            textArea += view->width() * view->height();
+        }
+        const int whole = room.width() * room.height();
+        QVERIFY2(
+            textArea * 100 >= whole * textPercent,
+            qPrintable(
+                QStringLiteral("the texts have %1% of the window").arg(100 * textArea / whole)));
+
+        // The chosen panel's controls are all in view.
+        const QWidget* panel =
+            bySequence ? static_cast<QWidget*>(controller.encryptionByNumericalSequenceBox())
+                       : static_cast<QWidget*>(controller.encryptionByPasswordBox());
+        QVERIFY(panel->isVisible());
+        for (const QWidget* control : panel->findChildren<QWidget*>()) {
+            if (!control->isVisible() || control->focusPolicy() == Qt::NoFocus)
+                continue;
+            const QRect shown(control->mapTo(scroller->viewport(), QPoint()), control->size());
+            QVERIFY2(scroller->viewport()->rect().contains(shown),
+                     qPrintable(control->objectName()));
+        }
+        const QWidget* choice = controller.encryptionMethodMatrix()->button(0)->parentWidget();
+        QVERIFY(choice->isVisible());
+        QVERIFY(scroller->viewport()->rect().contains(
+            QRect(choice->mapTo(scroller->viewport(), QPoint()), choice->size())));
+    }
+
     // At the narrow width the method choice stands above the panels; with
     // room again it goes back beside them, where the window opens.
     void theMethodChoiceGoesAboveThePanelsOnlyWhenNarrow()
     {
         if (window_test::onWayland())
             QSKIP("sway tiles its windows and sizes them itself");
+        if (qApp->devicePixelRatio() != 1)
+            QSKIP("sizes of a screen at its own scale");
         ApplicationController controller(
             ToolPaths::inDirectory(QStringLiteral(VORNIK_TEST_TOOLS_DIR)));
         controller.applicationDidFinishLaunching();

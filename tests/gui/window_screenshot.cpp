@@ -1,16 +1,22 @@
 // Saves a picture of the main window, with a sample text encrypted through
 // the password panel, for the documentation:
-//   window_screenshot FILE.png [--dark] [--sequence] [--sheet] [--file] [--screen]
+//   window_screenshot FILE.png [--dark] [--sequence] [--sheet] [--shortcuts]
+//                     [--files] [--file] [--screen]
 // --dark  draws the window with a dark palette in the platform's own style,
 //         as a dark desktop theme would;
 // --sequence chooses the numerical-sequence method;
 // --sheet presents the failure sheet (use with --screen to see it);
+// --shortcuts opens Help > Keyboard Shortcuts (with --screen);
+// --files opens Open Text… in a folder of a few files, in its detailed
+//         view (with --screen), where Qt's own file dialog is used;
 // --file  offers a file, as vornik FILE does;
 // --screen saves the whole screen instead, window manager's frame included,
 //         and prints whether the framed window fits the screen's available
 //         area (for checking small screens and scaling).
 // The window speaks the language of the environment (LANG=de_DE.UTF-8).
 #include "app/ApplicationController.h"
+#include "app/HelpCommands.h"
+#include "app/TextFileCommands.h"
 #include "app/Translations.h"
 #include "panels/MessageSheets.h"
 #include "panels/TextPipeline.h"
@@ -24,6 +30,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPalette>
@@ -31,6 +38,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QWindow>
@@ -89,9 +98,11 @@ int main(int argc, char* argv[])
     const bool bySequence = arguments.removeAll(QStringLiteral("--sequence")) > 0;
     const bool withSheet = arguments.removeAll(QStringLiteral("--sheet")) > 0;
     const bool withFile = arguments.removeAll(QStringLiteral("--file")) > 0;
+    const bool withShortcuts = arguments.removeAll(QStringLiteral("--shortcuts")) > 0;
+    const bool withFiles = arguments.removeAll(QStringLiteral("--files")) > 0;
     if (arguments.size() != 2) {
         QTextStream(stderr) << "usage: window_screenshot FILE.png [--dark] [--sequence] [--sheet] "
-                               "[--file] [--screen]\n";
+                               "[--shortcuts] [--files] [--file] [--screen]\n";
         return 2;
     }
     // The style stays the platform's: a dark desktop changes the palette.
@@ -145,10 +156,34 @@ int main(int argc, char* argv[])
         controller.offerFile(letter);
     }
     if (withSheet)
+        // A file's failure, whose reason names a path that must stand whole.
         controller.messageSheets()->presentFailure(
-            vornik::panels::FailedAction::DecryptText,
-            QStringLiteral("The text is not recognised as an encrypted text: the character “§” "
-                           "(U+00A7) on line 3 does not belong in one."));
+            vornik::panels::FailedAction::DecryptFile,
+            german ? QStringLiteral(
+                         "„/home/anna/Dokumente/Brief an die Bank/Kontoauszüge-2026.pdf.crypt“ "
+                         "wurde nicht entschlüsselt: Das Passwort ist falsch, oder die "
+                         "Datei ist beschädigt.")
+                   : QStringLiteral(
+                         "“/home/anna/Documents/letter to the bank/statements-2026.pdf.crypt” "
+                         "was not decrypted: the password is wrong, or the file is "
+                         "damaged."));
+
+    if (withShortcuts)
+        controller.helpCommands()->shortcutsAction()->trigger();
+    if (withFiles) {
+        for (const auto& [name, size] : {std::pair{"letter.txt", 570},
+                                         {"notes.txt.crypt", 15 * 1024},
+                                         {"holiday photos.tar.age", 3 * 1024 * 1024}}) {
+            QFile sample(folder.filePath(QString::fromLatin1(name)));
+            if (sample.open(QIODevice::WriteOnly))
+                sample.write(QByteArray(size, 'x'));
+        }
+        controller.textFileCommands()->openTextAction()->trigger();
+        if (auto* dialog = window->findChild<QFileDialog*>()) {
+            dialog->setViewMode(QFileDialog::Detail);
+            dialog->setDirectory(folder.path());
+        }
+    }
 
     // Time for a window manager to frame and place the window.
     waitFor(wholeScreen ? 1500 : 300);
@@ -168,6 +203,17 @@ int main(int argc, char* argv[])
                             << ", frame margins " << window->windowHandle()->frameMargins().top()
                             << ": " << (available.contains(frame) ? "fits" : "DOES NOT FIT")
                             << "\n";
+        // What the texts get, and whether the window needs scrolling.
+        const auto* scroller =
+            window->findChild<QScrollArea*>(QStringLiteral("contentsScrollArea"));
+        const bool scrolls = scroller && (scroller->verticalScrollBar()->isVisible() ||
+                                          scroller->horizontalScrollBar()->isVisible());
+        const QWidget* source = controller.sourceTextView();
+        const QWidget* destination = controller.destinationTextView();
+        QTextStream(stdout) << "source text " << source->width() << "x" << source->height()
+                            << ", destination text " << destination->width() << "x"
+                            << destination->height() << ", "
+                            << (scrolls ? "SCROLLS" : "no scrolling") << "\n";
     } else {
         picture = window->grab();
     }

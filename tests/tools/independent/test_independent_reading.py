@@ -69,7 +69,7 @@ class KnownAnswers(unittest.TestCase):
     """Published vectors, so that a wrong call into either library shows."""
 
     def test_aes_256_gcm(self):
-        # The GCM specification's test cases 13, 14 and 16 (256-bit keys).
+        # The GCM standard's published test cases 13, 14 and 16 (256-bit keys).
         cases = [
             ("00" * 32, "00" * 12, "", "", "530f8afbc74536b9a963b4f1c4cb738b"),
             (
