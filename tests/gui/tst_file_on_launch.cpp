@@ -344,8 +344,8 @@ void FileOnLaunchTest::theStripFitsASmallScreenWithoutScrolling()
     window->resize(1024, 600 - 30);
     auto* scroller = window->findChild<QScrollArea*>(QStringLiteral("contentsScrollArea"));
     QVERIFY(scroller);
-    QTRY_COMPARE_WITH_TIMEOUT(window->size(), QSize(1024, 570), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(scroller->widget()->height() <= scroller->viewport()->height(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(window->size(), QSize(1024, 570), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(scroller->widget()->height() <= scroller->viewport()->height(), 15000);
     QVERIFY(!scroller->verticalScrollBar()->isVisible());
     QVERIFY(!scroller->horizontalScrollBar()->isVisible());
     const int lineHeight = m_controller->sourceTextView()->fontMetrics().lineSpacing();
@@ -355,7 +355,9 @@ void FileOnLaunchTest::theStripFitsASmallScreenWithoutScrolling()
     // On a smaller screen still, below what even the texts beside the panel
     // need, the contents keep what they need and scroll.
     window->resize(480, 300);
-    QTRY_VERIFY_WITH_TIMEOUT(scroller->verticalScrollBar()->isVisible(), 5000);
+    // A busy compositor takes its time to grant the size.
+    QTRY_COMPARE_WITH_TIMEOUT(window->size(), QSize(480, 300), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(scroller->verticalScrollBar()->isVisible(), 15000);
     QVERIFY(scroller->widget()->height() > scroller->viewport()->height());
     QVERIFY(scroller->widget()->width() >= scroller->widget()->minimumSizeHint().width());
 }
