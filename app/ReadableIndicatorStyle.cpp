@@ -19,6 +19,34 @@ namespace {
 const QString fusionGroupBoxFrame =
     QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png");
 constexpr int fusionGroupBoxTopMargin = 3;
+// The frame image's corners, which are drawn unscaled.
+constexpr QMargins fusionGroupBoxBorders(6, 6, 6, 6);
+// The height of the bands the frame is drawn in, in device pixels. Qt's
+// raster engine hands a stretched image to the painting thread's blending
+// in runs of rows, and shares a run out over its drawing thread pool once it
+// is about a hundred rows or more; a band well below that keeps every run
+// on the painting thread.
+constexpr int bandHeight = 32;
+
+// Draws the nine-patch frame as Fusion does, band by band: each band is the
+// same drawing clipped to a strip of rows, so the pixels are the same, but
+// no run of rows is long enough to start the pool's six threads, which the
+// window's frames would otherwise start and keep for half a minute.
+void drawBorderPixmapInBands(QPainter* painter, const QRect& frame, const QPixmap& pixmap)
+{
+    if (painter->transform().type() > QTransform::TxTranslate || !painter->device() ||
+        painter->device()->devicePixelRatio() != 1.0) {
+        qDrawBorderPixmap(painter, frame, fusionGroupBoxBorders, pixmap);
+        return;
+    }
+    for (int top = frame.top(); top <= frame.bottom(); top += bandHeight) {
+        painter->save();
+        painter->setClipRect(QRect(frame.left(), top, frame.width(), bandHeight),
+                             Qt::IntersectClip);
+        qDrawBorderPixmap(painter, frame, fusionGroupBoxBorders, pixmap);
+        painter->restore();
+    }
+}
 
 // A style's standard icon, asked of the style when it is first drawn or
 // measured rather than when it is made.
@@ -123,8 +151,7 @@ void ReadableIndicatorStyle::drawFusionGroupBoxFrame(const QStyleOption* option,
                               : std::max(baseStyle()->pixelMetric(PM_ExclusiveIndicatorHeight),
                                          option->fontMetrics.height()) +
                                     fusionGroupBoxTopMargin;
-    qDrawBorderPixmap(painter, option->rect.adjusted(0, topMargin, 0, 0), QMargins(6, 6, 6, 6),
-                      m_groupBoxFrame);
+    drawBorderPixmapInBands(painter, option->rect.adjusted(0, topMargin, 0, 0), m_groupBoxFrame);
 }
 
 void ReadableIndicatorStyle::markChosenRadioButton(const QStyleOption* option,

@@ -16,7 +16,8 @@ namespace vornik::app {
 // loads every image plugin installed before it tries its own PNG reader.
 // The group boxes' frame (Fusion's) is drawn from its PNG read as PNG, and
 // the menu bar's extension arrow, built with the menu bar but shown only
-// when the menu bar is too narrow, is read when first drawn.
+// when the menu bar is too narrow, is read when first drawn. The frame is
+// drawn in bands of rows, which keeps Qt's drawing threads from starting.
 class ReadableIndicatorStyle : public QProxyStyle
 {
     Q_OBJECT

@@ -27,8 +27,48 @@
 #include <QItemSelectionModel>
 #include <QPlainTextEdit>
 #include <QShortcut>
+#include <QStyleOptionHeader>
 
 namespace vornik::panels {
+
+namespace {
+
+// The list's heading, measured in its own font. A plain QHeaderView sizes
+// each section in the bold face of its font (the face a highlighted section
+// is drawn in), which loads a second font at start only to measure a
+// heading whose text is drawn in the regular face until a row is chosen.
+// Here the sections' widths do not come from their text (they are the
+// default width, the last stretched to the list's width); only the
+// heading's height does, and a family's bold face is as tall as its
+// regular one.
+class RegularFaceHeader : public QHeaderView
+{
+public:
+    explicit RegularFaceHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
+    {
+        // As a table view sets up its own heading.
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override
+    {
+        ensurePolished();
+        const QVariant sizeHint =
+            model()->headerData(logicalIndex, orientation(), Qt::SizeHintRole);
+        if (sizeHint.isValid())
+            return sizeHint.toSize();
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        option.section = logicalIndex;
+        option.text = model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+        option.fontMetrics = fontMetrics();
+        return style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this);
+    }
+};
+
+} // namespace
 
 VNByNumericalSequenceBox::VNByNumericalSequenceBox(QWidget* parent)
     : MethodPanel(EncryptionMethod::ByNumericalSequence, parent),
@@ -74,6 +114,8 @@ VNByNumericalSequenceBox::VNByNumericalSequenceBox(QWidget* parent)
             &VNByNumericalSequenceBox::showPasswordVariety);
     connect(m_tableModel, &QAbstractItemModel::dataChanged, this,
             &VNByNumericalSequenceBox::showPasswordVariety);
+    m_ui->mathematicalOperationTableView->setHorizontalHeader(
+        new RegularFaceHeader(m_ui->mathematicalOperationTableView));
     m_ui->mathematicalOperationTableView->setModel(m_tableModel);
     m_ui->mathematicalOperationTableView->horizontalHeader()->setStretchLastSection(true);
     m_ui->mathematicalOperationTableView->verticalHeader()->setVisible(false);

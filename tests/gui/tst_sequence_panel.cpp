@@ -82,6 +82,7 @@ private slots:
 
     void startUpState();
     void controlsAreNamedForAssistiveTools();
+    void theHeadingIsSizedAndBehavesAsATablesOwn();
     void tableCellsReadAsTheOperationsName();
     void switchingOnWithEmptyList();
     void switchingOffAndOnKeepsEverything();
@@ -290,6 +291,23 @@ QStringList tst_VNByNumericalSequenceBox::visibleSheets() const
             shown << QString::number(int(tag));
     }
     return shown;
+}
+
+void tst_VNByNumericalSequenceBox::theHeadingIsSizedAndBehavesAsATablesOwn()
+{
+    // The heading measures itself in its regular face; a table's own heading
+    // measures in the bold one. Both come to the same height and width.
+    QTableView plain;
+    plain.setFont(table()->font());
+    plain.setModel(table()->model());
+    QHeaderView* ours = table()->horizontalHeader();
+    QHeaderView* theirs = plain.horizontalHeader();
+    theirs->setStretchLastSection(true);
+    QCOMPARE(ours->sizeHint().height(), theirs->sizeHint().height());
+    QCOMPARE(ours->sectionSize(0), theirs->sectionSize(0));
+    QCOMPARE(ours->sectionsClickable(), theirs->sectionsClickable());
+    QCOMPARE(ours->highlightSections(), theirs->highlightSections());
+    QVERIFY(ours->stretchLastSection());
 }
 
 void tst_VNByNumericalSequenceBox::startUpState()

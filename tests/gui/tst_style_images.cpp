@@ -34,14 +34,14 @@ QStringList loadedImagePlugins()
     return plugins;
 }
 
-QImage rendered(QWidget* widget, QStyle* style)
+QImage rendered(QWidget* widget, QStyle* style, const QSize& size)
 {
     widget->setStyle(style);
     for (QWidget* child : widget->findChildren<QWidget*>())
         child->setStyle(style);
     widget->ensurePolished();
     widget->adjustSize();
-    widget->resize(220, 140);
+    widget->resize(size);
     return widget->grab().toImage();
 }
 
@@ -77,10 +77,17 @@ void StyleImagesTest::groupBoxFramesAreFusions_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<bool>("checkable");
     QTest::addColumn<bool>("enabled");
-    QTest::newRow("titled") << QStringLiteral("By password") << false << true;
-    QTest::newRow("titled, disabled") << QStringLiteral("By password") << false << false;
-    QTest::newRow("untitled") << QString() << false << true;
-    QTest::newRow("checkable, untitled") << QString() << true << true;
+    QTest::addColumn<QSize>("size");
+    const QSize small(220, 140);
+    QTest::newRow("titled") << QStringLiteral("By password") << false << true << small;
+    QTest::newRow("titled, disabled") << QStringLiteral("By password") << false << false << small;
+    QTest::newRow("untitled") << QString() << false << true << small;
+    QTest::newRow("checkable, untitled") << QString() << true << true << small;
+    // Many copies of the frame's middle each way, the last ones cut short.
+    QTest::newRow("titled, large")
+        << QStringLiteral("By password") << false << true << QSize(1031, 517);
+    // Barely larger than the frame's corners.
+    QTest::newRow("untitled, tiny") << QString() << false << true << QSize(14, 17);
 }
 
 void StyleImagesTest::groupBoxFramesAreFusions()
@@ -88,6 +95,7 @@ void StyleImagesTest::groupBoxFramesAreFusions()
     QFETCH(QString, title);
     QFETCH(bool, checkable);
     QFETCH(bool, enabled);
+    QFETCH(QSize, size);
     const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("fusion")));
     ReadableIndicatorStyle ours;
     ours.setBaseStyle(QStyleFactory::create(QStringLiteral("fusion")));
@@ -97,8 +105,8 @@ void StyleImagesTest::groupBoxFramesAreFusions()
     box.setEnabled(enabled);
     auto* layout = new QVBoxLayout(&box);
     layout->addStretch();
-    const QImage expected = rendered(&box, fusion.get());
-    const QImage drawn = rendered(&box, &ours);
+    const QImage expected = rendered(&box, fusion.get(), size);
+    const QImage drawn = rendered(&box, &ours, size);
     box.setStyle(nullptr);
     QCOMPARE(drawn.size(), expected.size());
     QVERIFY(drawn == expected);
