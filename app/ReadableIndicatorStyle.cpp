@@ -19,6 +19,10 @@ namespace {
 const QString fusionGroupBoxFrame =
     QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png");
 constexpr int fusionGroupBoxTopMargin = 3;
+// The widest piece a heading's section is drawn in. Fusion draws a
+// section's lines across it, and a line of a hundred pixels or more is a run
+// that the raster engine shares out over Qt's drawing thread pool.
+constexpr int headerPieceWidth = 64;
 // The frame image's corners, which are drawn unscaled.
 constexpr QMargins fusionGroupBoxBorders(6, 6, 6, 6);
 // The height of the bands the frame is drawn in, in device pixels. Qt's
@@ -113,6 +117,18 @@ void ReadableIndicatorStyle::install()
         QApplication::setStyle(new ReadableIndicatorStyle);
 }
 
+void ReadableIndicatorStyle::drawControl(ControlElement element, const QStyleOption* option,
+                                         QPainter* painter, const QWidget* widget) const
+{
+    const auto* header = qstyleoption_cast<const QStyleOptionHeader*>(option);
+    if (element == CE_HeaderSection && header && header->orientation == Qt::Horizontal &&
+        option->rect.width() > headerPieceWidth && baseStyle()->name() == QLatin1String("fusion")) {
+        drawFusionHeaderSectionInPieces(header, painter, widget);
+        return;
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+}
+
 void ReadableIndicatorStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
                                            QPainter* painter, const QWidget* widget) const
 {
@@ -152,6 +168,30 @@ void ReadableIndicatorStyle::drawFusionGroupBoxFrame(const QStyleOption* option,
                                          option->fontMetrics.height()) +
                                     fusionGroupBoxTopMargin;
     drawBorderPixmapInBands(painter, option->rect.adjusted(0, topMargin, 0, 0), m_groupBoxFrame);
+}
+
+void ReadableIndicatorStyle::drawFusionHeaderSectionInPieces(const QStyleOptionHeader* header,
+                                                             QPainter* painter,
+                                                             const QWidget* widget) const
+{
+    // Fusion draws a section's shading top to bottom and its lines across,
+    // so a narrower section drawn beside the next gives the same pixels; the
+    // separator at its right end belongs to the last piece alone, and every
+    // other piece is drawn as a section at the end of its heading, which has
+    // none.
+    QStyleOptionHeaderV2 piece;
+    if (const auto* withDragTarget = qstyleoption_cast<const QStyleOptionHeaderV2*>(header))
+        piece = *withDragTarget;
+    else
+        static_cast<QStyleOptionHeader&>(piece) = *header;
+    const QRect whole = header->rect;
+    for (int left = whole.left(); left <= whole.right(); left += headerPieceWidth) {
+        const bool last = left + headerPieceWidth > whole.right();
+        piece.rect = QRect(left, whole.top(), std::min(headerPieceWidth, whole.right() - left + 1),
+                           whole.height());
+        piece.position = last ? header->position : QStyleOptionHeader::End;
+        QProxyStyle::drawControl(CE_HeaderSection, &piece, painter, widget);
+    }
 }
 
 void ReadableIndicatorStyle::markChosenRadioButton(const QStyleOption* option,

@@ -2,6 +2,7 @@
 
 #include <QPixmap>
 #include <QProxyStyle>
+#include <QStyleOptionHeader>
 
 namespace vornik::app {
 
@@ -17,7 +18,8 @@ namespace vornik::app {
 // The group boxes' frame (Fusion's) is drawn from its PNG read as PNG, and
 // the menu bar's extension arrow, built with the menu bar but shown only
 // when the menu bar is too narrow, is read when first drawn. The frame is
-// drawn in bands of rows, which keeps Qt's drawing threads from starting.
+// drawn in bands of rows, and the headings' sections in pieces, which keeps
+// Qt's drawing threads from starting.
 class ReadableIndicatorStyle : public QProxyStyle
 {
     Q_OBJECT
@@ -28,6 +30,8 @@ public:
     // Makes it the application's style, once; later calls change nothing.
     static void install();
 
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget = nullptr) const override;
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget = nullptr) const override;
     QIcon standardIcon(StandardPixmap standardIcon, const QStyleOption* option = nullptr,
@@ -36,6 +40,8 @@ public:
 private:
     void drawFusionGroupBoxFrame(const QStyleOption* option, QPainter* painter,
                                  const QWidget* widget) const;
+    void drawFusionHeaderSectionInPieces(const QStyleOptionHeader* header, QPainter* painter,
+                                         const QWidget* widget) const;
     void markChosenRadioButton(const QStyleOption* option, QPainter* painter) const;
 
     mutable QPixmap m_groupBoxFrame;

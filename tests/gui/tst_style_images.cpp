@@ -1,6 +1,7 @@
 // The window's start loads no image plugin, and the style draws what Fusion
 // draws: the group boxes' frame and the menu bar's extension arrow, which it
-// reads without the plugins, look as Fusion's own.
+// reads without the plugins, look as Fusion's own, and so do the headings'
+// sections, which it draws in pieces.
 
 #include "app/ApplicationController.h"
 #include "app/ReadableIndicatorStyle.h"
@@ -9,7 +10,9 @@
 #include <memory>
 #include <QFile>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QMainWindow>
+#include <QStandardItemModel>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QTest>
@@ -56,6 +59,8 @@ private slots:
     void theWindowStartsWithoutImagePlugins();
     void groupBoxFramesAreFusions_data();
     void groupBoxFramesAreFusions();
+    void headingSectionsAreFusions_data();
+    void headingSectionsAreFusions();
     void theMenuBarsExtensionArrowIsFusions_data();
     void theMenuBarsExtensionArrowIsFusions();
 };
@@ -108,6 +113,44 @@ void StyleImagesTest::groupBoxFramesAreFusions()
     const QImage expected = rendered(&box, fusion.get(), size);
     const QImage drawn = rendered(&box, &ours, size);
     box.setStyle(nullptr);
+    QCOMPARE(drawn.size(), expected.size());
+    QVERIFY(drawn == expected);
+}
+
+void StyleImagesTest::headingSectionsAreFusions_data()
+{
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    // Sections narrower and wider than the pieces they are drawn in, the
+    // last ones stretched; one section alone has no separator.
+    QTest::newRow("one section") << 1 << 613 << Qt::LeftToRight;
+    QTest::newRow("two sections") << 2 << 517 << Qt::LeftToRight;
+    QTest::newRow("narrow sections") << 5 << 300 << Qt::LeftToRight;
+    QTest::newRow("two sections, right to left") << 2 << 517 << Qt::RightToLeft;
+}
+
+void StyleImagesTest::headingSectionsAreFusions()
+{
+    QFETCH(int, columns);
+    QFETCH(int, width);
+    QFETCH(Qt::LayoutDirection, direction);
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("fusion")));
+    ReadableIndicatorStyle ours;
+    ours.setBaseStyle(QStyleFactory::create(QStringLiteral("fusion")));
+
+    QStandardItemModel model(1, columns);
+    for (int column = 0; column < columns; ++column)
+        model.setHeaderData(column, Qt::Horizontal, QStringLiteral("Value %1").arg(column));
+    QHeaderView heading(Qt::Horizontal);
+    heading.setModel(&model);
+    heading.setLayoutDirection(direction);
+    heading.setStretchLastSection(true);
+    heading.setDefaultSectionSize(90);
+    const QSize size(width, 28);
+    const QImage expected = rendered(&heading, fusion.get(), size);
+    const QImage drawn = rendered(&heading, &ours, size);
+    heading.setStyle(nullptr);
     QCOMPARE(drawn.size(), expected.size());
     QVERIFY(drawn == expected);
 }
