@@ -3,11 +3,12 @@
 // without the strip for a file given on the command line. On a small screen
 // (1024×600) and at twice the size on 1280×800 (run once more with
 // QT_SCALE_FACTOR=2) the texts get the room the panels leave, with either
-// method chosen and in German too, and nothing scrolls.
+// method chosen, in German too and with a file on offer, and nothing scrolls.
 
 #include "app/ApplicationController.h"
 #include "app/MethodChoicePlacement.h"
 #include "app/Translations.h"
+#include "panels/PendingFileBanner.h"
 #include "panels/VNByNumericalSequenceBox.h"
 #include "panels/VNByPasswordBox.h"
 #include "tests/support/WindowSystem.h"
@@ -15,20 +16,26 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QWindow>
 
 using vornik::app::ApplicationController;
 using vornik::app::MethodChoicePlacement;
 using vornik::cipher::ToolPaths;
+using vornik::panels::PendingFileBanner;
 
 namespace {
 
@@ -135,17 +142,25 @@ private slots:
         QTest::addColumn<int>("scale");
         QTest::addColumn<bool>("bySequence");
         QTest::addColumn<bool>("inGerman");
+        QTest::addColumn<bool>("withFile");
         // The least share of the window's area for the two texts together.
         QTest::addColumn<int>("textPercent");
         for (const bool inGerman : {false, true}) {
-            for (const bool bySequence : {false, true}) {
-                const QString method =
-                    bySequence ? QStringLiteral("sequence") : QStringLiteral("password");
-                const QString language = inGerman ? QStringLiteral(", German") : QString();
-                QTest::addRow("1024×600, %s%s", qPrintable(method), qPrintable(language))
-                    << QSize(1024, 600) << 1 << bySequence << inGerman << 35;
-                QTest::addRow("1280×800 at 2×, %s%s", qPrintable(method), qPrintable(language))
-                    << QSize(1280, 800) << 2 << bySequence << inGerman << 20;
+            for (const bool withFile : {false, true}) {
+                for (const bool bySequence : {false, true}) {
+                    const QString method =
+                        bySequence ? QStringLiteral("sequence") : QStringLiteral("password");
+                    const QString language = inGerman ? QStringLiteral(", German") : QString();
+                    const QString file = withFile ? QStringLiteral(", file on offer") : QString();
+                    QTest::addRow("1024×600, %s%s%s", qPrintable(method), qPrintable(language),
+                                  qPrintable(file))
+                        << QSize(1024, 600) << 1 << bySequence << inGerman << withFile
+                        << (withFile ? 20 : 35);
+                    QTest::addRow("1280×800 at 2×, %s%s%s", qPrintable(method),
+                                  qPrintable(language), qPrintable(file))
+                        << QSize(1280, 800) << 2 << bySequence << inGerman << withFile
+                        << (withFile ? 15 : 20);
+                }
             }
         }
     }
@@ -156,6 +171,7 @@ private slots:
         QFETCH(int, scale);
         QFETCH(bool, bySequence);
         QFETCH(bool, inGerman);
+        QFETCH(bool, withFile);
         QFETCH(int, textPercent);
         if (window_test::onWayland())
             QSKIP("sway tiles its windows and sizes them itself");
@@ -169,6 +185,15 @@ private slots:
         controller.applicationDidFinishLaunching();
         QMainWindow* window = controller.mainWindow();
         QVERIFY(window_test::waitUntilActive(window));
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        if (withFile) {
+            QFile file(folder.filePath(QStringLiteral("statements-2026.pdf")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.close();
+            controller.offerFile(file.fileName());
+        }
+        // Chosen after the offer, which chooses the password.
         if (bySequence)
             controller.encryptionMethodMatrix()->button(1)->click();
 
@@ -224,6 +249,21 @@ private slots:
         QVERIFY(choice->isVisible());
         QVERIFY(scroller->viewport()->rect().contains(
             QRect(choice->mapTo(scroller->viewport(), QPoint()), choice->size())));
+
+        // The strip's buttons too, and it still names the file.
+        if (withFile) {
+            const PendingFileBanner* strip = controller.pendingFileBanner();
+            QVERIFY(strip->isVisible());
+            for (const QWidget* button : {static_cast<const QWidget*>(strip->confirmButton()),
+                                          static_cast<const QWidget*>(strip->dismissButton())}) {
+                const QRect shown(button->mapTo(scroller->viewport(), QPoint()), button->size());
+                QVERIFY2(scroller->viewport()->rect().contains(shown),
+                         qPrintable(button->objectName()));
+            }
+            QVERIFY(strip->messageLabel()->text().contains(QStringLiteral("statements-2026.pdf")));
+            QVERIFY(strip->accessibleDescription().contains(
+                QDir::toNativeSeparators(folder.filePath(QStringLiteral("statements-2026.pdf")))));
+        }
     }
 
     // At the narrow width the method choice stands above the panels; with
