@@ -302,6 +302,55 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!placement->isAbove(), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(besidePanels(), 5000);
     }
+
+    // In a low window the strip stands under the panel, compact, with the
+    // full message in its tooltip; with room again it goes back above
+    // everything and says it in full.
+    void theStripGoesUnderThePanelOnlyWhenLow()
+    {
+        if (window_test::onWayland())
+            QSKIP("sway tiles its windows and sizes them itself");
+        if (qApp->devicePixelRatio() != 1)
+            QSKIP("sizes of a screen at its own scale");
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QFile file(folder.filePath(QStringLiteral("letter.txt")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        ApplicationController controller(
+            ToolPaths::inDirectory(QStringLiteral(VORNIK_TEST_TOOLS_DIR)));
+        controller.applicationDidFinishLaunching();
+        QMainWindow* window = controller.mainWindow();
+        QVERIFY(window_test::waitUntilActive(window));
+        window->resize(1100, 680);
+        controller.offerFile(file.fileName());
+        PendingFileBanner* strip = controller.pendingFileBanner();
+        QTRY_VERIFY_WITH_TIMEOUT(strip->isOffered(), 5000);
+        const QString full = strip->messageLabel()->text();
+        QVERIFY(full.contains(QDir::toNativeSeparators(file.fileName())));
+        const QWidget* panel = controller.encryptionByPasswordBox();
+        const auto underPanel = [&] {
+            return strip->mapTo(window, QPoint()).y() > panel->mapTo(window, QPoint()).y();
+        };
+        QVERIFY(!strip->isCompact());
+        QTRY_VERIFY_WITH_TIMEOUT(!underPanel(), 5000);
+
+        window->resize(640, 400);
+        QTRY_VERIFY_WITH_TIMEOUT(strip->isCompact(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(underPanel(), 5000);
+        const QString compact = strip->messageLabel()->text();
+        QCOMPARE(compact.count(QDir::toNativeSeparators(folder.path())), 1);
+        QVERIFY(compact.contains(QStringLiteral("letter.txt.crypt")));
+        QCOMPARE(strip->messageLabel()->toolTip(), full);
+        QCOMPARE(strip->accessibleDescription(), full);
+        QVERIFY(strip->confirmButton()->isVisible());
+
+        window->resize(1100, 680);
+        QTRY_VERIFY_WITH_TIMEOUT(!strip->isCompact(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!underPanel(), 5000);
+        QCOMPARE(strip->messageLabel()->text(), full);
+        QVERIFY(strip->messageLabel()->toolTip().isEmpty());
+    }
 };
 
 QTEST_MAIN(WindowSizeTest)
