@@ -1,5 +1,7 @@
 #include "app/MethodChoicePlacement.h"
 
+#include "panels/PendingFileBanner.h"
+
 #include <algorithm>
 #include <QAbstractButton>
 #include <QBoxLayout>
@@ -88,13 +90,7 @@ int MethodChoicePlacement::textHeightBelowPanels(int areaHeight) const
     const QMargins margins = central->contentsMargins();
     const int spacing = std::max(0, central->spacing());
     const int width = m_parts.area->width() - margins.left() - margins.right();
-    int used = margins.top() + margins.bottom();
-    // The strips above the rows (the file on offer), where shown.
-    for (int i = 0; i < central->count(); ++i) {
-        const QWidget* strip = central->itemAt(i)->widget();
-        if (strip && !strip->isHidden())
-            used += minimumHeightOf(strip, width) + spacing;
-    }
+    int used = margins.top() + margins.bottom() + stripsHeight(width);
     int panels = 0;
     for (const auto& [button, panel] : m_parts.panels)
         panels = std::max(panels, panel->minimumSizeHint().height());
@@ -134,6 +130,26 @@ int MethodChoicePlacement::textHeightBelowPanels(int areaHeight) const
     return areaHeight - used;
 }
 
+int MethodChoicePlacement::stripsHeight(int width) const
+{
+    const int spacing = std::max(0, m_parts.centralLayout->spacing());
+    QList<const QWidget*> strips;
+    for (int i = 0; i < m_parts.centralLayout->count(); ++i) {
+        if (const QWidget* strip = m_parts.centralLayout->itemAt(i)->widget())
+            strips << strip;
+    }
+    for (const QPointer<QWidget>& strip : m_strips) {
+        if (strip)
+            strips << strip.data();
+    }
+    int height = 0;
+    for (const QWidget* strip : strips) {
+        if (!strip->isHidden())
+            height += minimumHeightOf(strip, width) + spacing;
+    }
+    return height;
+}
+
 int MethodChoicePlacement::sensibleTextHeight() const
 {
     const QWidget* view = widgetOf(m_parts.textRow, 0, 1);
@@ -156,7 +172,9 @@ void MethodChoicePlacement::arrange()
         else
             putTextsBelow();
     }
-    if (!m_textsBeside)
+    if (m_textsBeside)
+        adoptStrips();
+    else
         arrangeFor(m_parts.area->width());
     showChosenPanels();
 }
@@ -215,18 +233,58 @@ void MethodChoicePlacement::putTextsBeside()
     m_sideColumn->setObjectName(QStringLiteral("sideColumn"));
     m_sideColumn->addLayout(m_parts.choiceColumn);
     m_sideColumn->addLayout(m_parts.textRow, 1);
+
+    m_panelColumn = new QVBoxLayout;
+    m_panelColumn->setObjectName(QStringLiteral("panelColumn"));
+    for (const auto& [button, panel] : m_parts.panels) {
+        m_parts.methodRow->removeWidget(panel);
+        m_panelColumn->addWidget(panel, 1);
+    }
     // The panel at its least width, the texts with the rest.
-    for (const auto& [button, panel] : m_parts.panels)
-        m_parts.methodRow->setStretchFactor(panel, 1);
+    m_parts.methodRow->insertLayout(0, m_panelColumn, 1);
     m_parts.methodRow->addLayout(m_sideColumn, 8);
     m_textsBeside = true;
+    adoptStrips();
+}
+
+void MethodChoicePlacement::adoptStrips()
+{
+    // Under the panel, which is then as high as the window allows and
+    // seldom fills it; the strip there takes no height from the texts.
+    for (int i = m_parts.centralLayout->count() - 1; i >= 0; --i) {
+        QWidget* strip = m_parts.centralLayout->itemAt(i)->widget();
+        if (!strip)
+            continue;
+        m_parts.centralLayout->removeWidget(strip);
+        m_panelColumn->addWidget(strip);
+        if (auto* banner = qobject_cast<panels::PendingFileBanner*>(strip))
+            banner->setCompact(true);
+        m_strips.prepend(strip);
+    }
 }
 
 void MethodChoicePlacement::putTextsBelow()
 {
+    // The strips back above the rows, in their order, at their full width.
+    for (auto strip = m_strips.crbegin(); strip != m_strips.crend(); ++strip) {
+        if (!*strip)
+            continue;
+        m_panelColumn->removeWidget(*strip);
+        m_parts.centralLayout->insertWidget(0, *strip);
+        if (auto* banner = qobject_cast<panels::PendingFileBanner*>(strip->data()))
+            banner->setCompact(false);
+    }
+    m_strips.clear();
+    m_parts.methodRow->removeItem(m_panelColumn);
+    int index = 0;
+    for (const auto& [button, panel] : m_parts.panels) {
+        m_panelColumn->removeWidget(panel);
+        m_parts.methodRow->insertWidget(index++, panel);
+    }
+    delete m_panelColumn;
+    m_panelColumn = nullptr;
+
     m_parts.methodRow->removeItem(m_sideColumn);
-    for (const auto& [button, panel] : m_parts.panels)
-        m_parts.methodRow->setStretchFactor(panel, 0);
     m_sideColumn->removeItem(m_parts.choiceColumn);
     m_sideColumn->removeItem(m_parts.textRow);
     m_parts.choiceColumn->setParent(nullptr);

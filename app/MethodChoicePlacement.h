@@ -24,7 +24,9 @@ namespace vornik::app {
 // texts a few lines (a small screen, or a large scale factor: 1280×800 at
 // twice the size), the texts go beside the panel instead, one above the
 // other, under the method choice; only the chosen method's panel is shown
-// then, since the other one is not in use, and the icon goes.
+// then, since the other one is not in use, and the icon goes. A strip above
+// the rows (the file on offer) goes under the panel then, compact, where the
+// panel leaves room, and back above the rows with them.
 class MethodChoicePlacement : public QObject
 {
     Q_OBJECT
@@ -75,11 +77,18 @@ private:
     void putTextsBeside();
     void putTextsBelow();
     void showChosenPanels();
+    // Moves the strips above the rows into the panel's column.
+    void adoptStrips();
+    // The strips' height above the rows, wherever they stand now.
+    int stripsHeight(int width) const;
 
     Parts m_parts;
     // The widget that centralLayout arranges; the rows' parts belong to it.
     QPointer<QWidget> m_contents;
     QBoxLayout* m_sideColumn = nullptr;
+    // The panels and, under them, the strips, while the texts are beside.
+    QBoxLayout* m_panelColumn = nullptr;
+    QList<QPointer<QWidget>> m_strips;
     bool m_above = false;
     bool m_textsBeside = false;
 };

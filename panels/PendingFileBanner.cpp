@@ -2,10 +2,12 @@
 
 #include "cipher/NativeFileNames.h"
 
+#include <algorithm>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QDir>
-#include <QHBoxLayout>
+#include <QFileInfo>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -65,11 +67,10 @@ PendingFileBanner::PendingFileBanner(QWidget* parent) : QFrame(parent)
     m_dismiss->setAccessibleName(tr("Dismiss"));
     m_dismiss->setToolTip(tr("Leaves the file as it is and hides this message"));
 
-    auto* layout = new QHBoxLayout(this);
-    layout->addWidget(m_icon);
-    layout->addWidget(m_message, 1);
-    layout->addWidget(m_confirm);
-    layout->addWidget(m_dismiss);
+    m_layout = new QGridLayout(this);
+    m_layout->setColumnStretch(1, 1);
+    m_layout->addWidget(m_icon, 0, 0, Qt::AlignVCenter);
+    placeParts();
 
     connect(m_confirm, &QPushButton::clicked, this, &PendingFileBanner::confirm);
     connect(m_dismiss, &QToolButton::clicked, this, &PendingFileBanner::withdraw);
@@ -102,17 +103,30 @@ void PendingFileBanner::offer(cipher::CipherDirection direction, const QByteArra
     m_several = false;
     const QString shown = QDir::toNativeSeparators(cipher::shownFileName(source));
     const QString written = QDir::toNativeSeparators(cipher::shownFileName(destination));
+    // Side by side, the two files' folder is named once when compact.
+    const QFileInfo shownFile(shown);
+    const QFileInfo writtenFile(written);
+    const bool siblings = shownFile.path() == writtenFile.path();
+    const QString folder = QDir::toNativeSeparators(shownFile.path());
     if (direction == cipher::CipherDirection::Encrypt) {
         showMessage(tr("“%1” will be encrypted to “%2”. Type the password, then press "
                        "Return or “Encrypt File”.")
-                        .arg(shown, written));
+                        .arg(shown, written),
+                    siblings ? tr("“%1” in “%2” will be encrypted to “%3”. Type the password, "
+                                  "then press Return.")
+                                   .arg(shownFile.fileName(), folder, writtenFile.fileName())
+                             : QString());
         m_confirm->setText(tr("Encrypt File"));
         m_confirm->setToolTip(
             tr("Encrypts the file with the password typed in the password field"));
     } else {
         showMessage(tr("“%1” will be decrypted to “%2”. Type the password, then press "
                        "Return or “Decrypt File”.")
-                        .arg(shown, written));
+                        .arg(shown, written),
+                    siblings ? tr("“%1” in “%2” will be decrypted to “%3”. Type the password, "
+                                  "then press Return.")
+                                   .arg(shownFile.fileName(), folder, writtenFile.fileName())
+                             : QString());
         m_confirm->setText(tr("Decrypt File"));
         m_confirm->setToolTip(
             tr("Decrypts the file with the password typed in the password field"));
@@ -150,10 +164,48 @@ void PendingFileBanner::offerSeveral(const QByteArrayList& paths, cipher::Cipher
     show();
 }
 
-void PendingFileBanner::showMessage(const QString& message)
+void PendingFileBanner::showMessage(const QString& message, const QString& compact)
 {
-    m_message->setText(message);
+    m_fullMessage = message;
+    m_compactMessage = compact.isEmpty() ? message : compact;
+    m_message->setText(m_compact ? m_compactMessage : m_fullMessage);
+    // The full paths stay at hand where the shorter message is shown.
+    m_message->setToolTip(m_compact && m_compactMessage != m_fullMessage ? m_fullMessage
+                                                                         : QString());
     setAccessibleDescription(message);
+}
+
+void PendingFileBanner::setCompact(bool compact)
+{
+    if (compact == m_compact)
+        return;
+    m_compact = compact;
+    placeParts();
+    showMessage(m_fullMessage, m_compactMessage);
+}
+
+void PendingFileBanner::placeParts()
+{
+    m_layout->removeWidget(m_message);
+    m_layout->removeWidget(m_confirm);
+    m_layout->removeWidget(m_dismiss);
+    // Less frame around the parts when compact, where the height is scarce.
+    if (m_normalMargins.isNull())
+        m_normalMargins = m_layout->contentsMargins();
+    const int compactMargin = std::max(2, m_normalMargins.top() / 2);
+    m_layout->setContentsMargins(
+        m_compact ? QMargins(compactMargin, compactMargin, compactMargin, compactMargin)
+                  : m_normalMargins);
+    if (m_compact) {
+        // The message across the strip, the buttons under it at its end.
+        m_layout->addWidget(m_message, 0, 1, 1, 3);
+        m_layout->addWidget(m_confirm, 1, 2);
+        m_layout->addWidget(m_dismiss, 1, 3);
+    } else {
+        m_layout->addWidget(m_message, 0, 1);
+        m_layout->addWidget(m_confirm, 0, 2);
+        m_layout->addWidget(m_dismiss, 0, 3);
+    }
 }
 
 void PendingFileBanner::offerMissing(const QString& path)

@@ -5,10 +5,12 @@
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QFrame>
+#include <QMargins>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -45,6 +47,13 @@ public:
     // Hides the strip; Return in the field does its usual work again.
     void withdraw();
 
+    // Compact, for a low window where the strip stands in a narrow column:
+    // the buttons go under the message, and a file's message names its
+    // folder once (the file and what it is written to are side by side
+    // there). The full message stays the strip's tooltip and description.
+    void setCompact(bool compact);
+    bool isCompact() const { return m_compact; }
+
     // While a run lives the button is disabled and Return in the field
     // confirms nothing; the offer stays.
     void holdWhileRunning(bool running);
@@ -66,10 +75,13 @@ protected:
 
 private:
     void confirm();
-    // The strip's message, which its description repeats for screen readers.
-    void showMessage(const QString& message);
+    // The strip's message, which its description repeats for screen readers;
+    // `compact` is what it says when compact, where that is shorter.
+    void showMessage(const QString& message, const QString& compact = QString());
+    void placeParts();
     void watchPasswordField(QLineEdit* field);
 
+    QGridLayout* m_layout = nullptr;
     QLabel* m_icon = nullptr;
     QLabel* m_message = nullptr;
     QPushButton* m_confirm = nullptr;
@@ -80,6 +92,10 @@ private:
     QByteArrayList m_offered;
     bool m_several = false;
     bool m_held = false;
+    bool m_compact = false;
+    QMargins m_normalMargins;
+    QString m_fullMessage;
+    QString m_compactMessage;
 };
 
 } // namespace vornik::panels

@@ -1744,6 +1744,14 @@ Datei: %2</translation>
         <source>Decrypts the files with the password typed in the password field</source>
         <translation>Entschlüsselt die Dateien mit dem Passwort im Passwortfeld</translation>
     </message>
+    <message>
+        <source>“%1” in “%2” will be encrypted to “%3”. Type the password, then press Return.</source>
+        <translation>„%1“ in „%2“ wird in „%3“ verschlüsselt. Geben Sie das Passwort ein und drücken Sie die Eingabetaste.</translation>
+    </message>
+    <message>
+        <source>“%1” in “%2” will be decrypted to “%3”. Type the password, then press Return.</source>
+        <translation>„%1“ in „%2“ wird in „%3“ entschlüsselt. Geben Sie das Passwort ein und drücken Sie die Eingabetaste.</translation>
+    </message>
 </context>
 <context>
     <name>vornik::panels::RunFeedback</name>
