@@ -65,6 +65,18 @@ QString widerThan(const QWidget* parent, int width)
     return names.join(QStringLiteral(", "));
 }
 
+// Every control of parent that takes the focus and is shown lies wholly
+// inside the scroll area's view.
+void verifyControlsInView(const QWidget* parent, const QScrollArea* scroller)
+{
+    for (const QWidget* control : parent->findChildren<QWidget*>()) {
+        if (!control->isVisible() || control->focusPolicy() == Qt::NoFocus)
+            continue;
+        const QRect shown(control->mapTo(scroller->viewport(), QPoint()), control->size());
+        QVERIFY2(scroller->viewport()->rect().contains(shown), qPrintable(control->objectName()));
+    }
+}
+
 } // namespace
 
 class WindowSizeTest : public QObject
@@ -127,13 +139,9 @@ private slots:
         QVERIFY(!scroller->horizontalScrollBar()->isVisible());
         QVERIFY(!scroller->verticalScrollBar()->isVisible());
         // Every control is wholly inside the view.
-        for (const QWidget* control : contents->findChildren<QWidget*>()) {
-            if (!control->isVisible() || control->focusPolicy() == Qt::NoFocus)
-                continue;
-            const QRect shown(control->mapTo(scroller->viewport(), QPoint()), control->size());
-            QVERIFY2(scroller->viewport()->rect().contains(shown),
-                     qPrintable(control->objectName()));
-        }
+        verifyControlsInView(contents, scroller);
+        if (QTest::currentTestFailed())
+            return;
     }
 
     void theTextsGetTheRoomOnSmallScreens_data()
@@ -242,13 +250,9 @@ private slots:
             bySequence ? static_cast<QWidget*>(controller.encryptionByNumericalSequenceBox())
                        : static_cast<QWidget*>(controller.encryptionByPasswordBox());
         QVERIFY(panel->isVisible());
-        for (const QWidget* control : panel->findChildren<QWidget*>()) {
-            if (!control->isVisible() || control->focusPolicy() == Qt::NoFocus)
-                continue;
-            const QRect shown(control->mapTo(scroller->viewport(), QPoint()), control->size());
-            QVERIFY2(scroller->viewport()->rect().contains(shown),
-                     qPrintable(control->objectName()));
-        }
+        verifyControlsInView(panel, scroller);
+        if (QTest::currentTestFailed())
+            return;
         const QWidget* choice = controller.encryptionMethodMatrix()->button(0)->parentWidget();
         QVERIFY(choice->isVisible());
         QVERIFY(scroller->viewport()->rect().contains(
