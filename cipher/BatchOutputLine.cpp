@@ -8,17 +8,6 @@ namespace vornik::cipher {
 
 namespace {
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 std::optional<BatchOutputLine> twoNumbers(BatchOutputLine::Kind kind, QByteArrayView rest,
                                           bool nameFollows)
 {
@@ -135,22 +124,9 @@ std::optional<BatchOutputLine> BatchOutputLine::parse(QByteArrayView line)
 
 QByteArray BatchOutputLine::unescape(QByteArrayView escaped)
 {
-    QByteArray bytes;
-    bytes.reserve(escaped.size());
-    for (qsizetype i = 0; i < escaped.size(); ++i) {
-        const char c = escaped[i];
-        if (c == '\\' && i + 1 < escaped.size() && escaped[i + 1] == '\\') {
-            bytes += '\\';
-            ++i;
-        } else if (c == '\\' && i + 3 < escaped.size() && escaped[i + 1] == 'x' &&
-                   hexDigit(escaped[i + 2]) >= 0 && hexDigit(escaped[i + 3]) >= 0) {
-            bytes += char(hexDigit(escaped[i + 2]) * 16 + hexDigit(escaped[i + 3]));
-            i += 3;
-        } else {
-            bytes += c; // not an escape the tool writes: kept as it is
-        }
-    }
-    return bytes;
+    const std::string bytes = crypt::protocol::unescapeText(
+        std::string_view(escaped.data(), static_cast<std::size_t>(escaped.size())));
+    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
 } // namespace vornik::cipher

@@ -143,4 +143,32 @@ inline std::optional<std::string> unescapeName(std::string_view escaped)
     return bytes;
 }
 
+// The bytes behind escapeText's form, for reading a line's text: "\\" and
+// "\xHH" are undone; anything else, an escape the tool never writes
+// included, is kept as it is, so that a reason is never lost for a stray
+// backslash.
+inline std::string unescapeText(std::string_view escaped)
+{
+    std::string bytes;
+    bytes.reserve(escaped.size());
+    for (std::size_t i = 0; i < escaped.size(); ++i) {
+        if (escaped[i] == '\\' && i + 1 < escaped.size() && escaped[i + 1] == '\\') {
+            bytes += '\\';
+            i += 1;
+            continue;
+        }
+        if (escaped[i] == '\\' && i + 3 < escaped.size() && escaped[i + 1] == 'x') {
+            const int high = detail::hexDigit(escaped[i + 2]);
+            const int low = detail::hexDigit(escaped[i + 3]);
+            if (high >= 0 && low >= 0) {
+                bytes += static_cast<char>(high * 16 + low);
+                i += 3;
+                continue;
+            }
+        }
+        bytes += escaped[i];
+    }
+    return bytes;
+}
+
 } // namespace vornik::crypt::protocol
