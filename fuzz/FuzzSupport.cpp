@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <sodium.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vornik::fuzz {
 
@@ -15,6 +18,27 @@ void prepareHarness()
 {
     if (sodium_init() < 0)
         propertyViolated(__FILE__, __LINE__, "sodium_init() >= 0", "cannot set up libsodium");
+}
+
+std::string prepareFileHarness(const std::string& prefix)
+{
+    prepareHarness();
+    ::unsetenv("SHRED");
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null >= 0) {
+        ::dup2(null, STDOUT_FILENO);
+        ::close(null);
+    }
+    const char* tmp = std::getenv("TMPDIR");
+    struct stat st
+    {
+    };
+    const std::string base = tmp != nullptr && *tmp != '\0' ? tmp
+                             : ::stat("/dev/shm", &st) == 0 ? "/dev/shm"
+                                                            : "/tmp";
+    std::string pattern = base + "/" + prefix + "-XXXXXX";
+    FUZZ_REQUIRE(::mkdtemp(pattern.data()) != nullptr, pattern);
+    return pattern;
 }
 
 void propertyViolated(const char* file, int line, const char* property, const std::string& details)

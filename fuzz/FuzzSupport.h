@@ -16,6 +16,12 @@ using Bytes = std::vector<std::uint8_t>;
 // What every harness does first: sets up libsodium.
 void prepareHarness();
 
+// For a harness that runs the tool's file code: no SHRED (the input of an r
+// form is unlinked), standard output to /dev/null (the progress lines go
+// nowhere), and a new folder of its own for the files, in TMPDIR, else
+// /dev/shm, else /tmp, named PREFIX-XXXXXX. Returns the folder's path.
+std::string prepareFileHarness(const std::string& prefix);
+
 // Prints the property, where it is checked and the details, then aborts, so
 // libFuzzer keeps the input as a reproducer and a replay fails.
 [[noreturn]] void propertyViolated(const char* file, int line, const char* property,

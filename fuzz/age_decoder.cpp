@@ -204,23 +204,7 @@ void checkRun(const Bytes& input, std::uint8_t choices)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    fuzz::prepareHarness();
-    ::unsetenv("SHRED");
-    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (null >= 0) {
-        ::dup2(null, STDOUT_FILENO);
-        ::close(null);
-    }
-    const char* tmp = std::getenv("TMPDIR");
-    struct stat st
-    {
-    };
-    const std::string base = tmp != nullptr && *tmp != '\0' ? tmp
-                             : ::stat("/dev/shm", &st) == 0 ? "/dev/shm"
-                                                            : "/tmp";
-    std::string pattern = base + "/vornik-fuzz-age-XXXXXX";
-    FUZZ_REQUIRE(::mkdtemp(pattern.data()) != nullptr, pattern);
-    gFolder = pattern;
+    gFolder = fuzz::prepareFileHarness("vornik-fuzz-age");
     std::atexit([] {
         clearFolder();
         ::rmdir(gFolder.c_str());

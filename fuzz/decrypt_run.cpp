@@ -334,25 +334,7 @@ void encryptAndDecrypt(const Bytes& plain, std::uint32_t choices)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    fuzz::prepareHarness();
-    // Without SHRED the input of an r form is unlinked; the progress lines of
-    // the other forms go nowhere.
-    ::unsetenv("SHRED");
-    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (null >= 0) {
-        ::dup2(null, STDOUT_FILENO);
-        ::close(null);
-    }
-    const char* tmp = std::getenv("TMPDIR");
-    struct stat st
-    {
-    };
-    std::string base = tmp != nullptr && *tmp != '\0' ? tmp
-                       : ::stat("/dev/shm", &st) == 0 ? "/dev/shm"
-                                                      : "/tmp";
-    std::string pattern = base + "/vornik-fuzz-XXXXXX";
-    FUZZ_REQUIRE(::mkdtemp(pattern.data()) != nullptr, pattern);
-    gFolder = pattern;
+    gFolder = fuzz::prepareFileHarness("vornik-fuzz");
     std::atexit(removeFolder);
     return 0;
 }
