@@ -80,6 +80,11 @@ private slots:
 
 private:
     QString path(const QString& name) const { return m_dir->filePath(name); }
+    // The application driver, to start in the test's folder: it does ACTION
+    // with what main() gives it, in LANG, on the platform (the test's own
+    // display when empty), with the test build's tools.
+    std::unique_ptr<QProcess> newProgram(const QString& action, const QString& lang,
+                                         const QString& platform = QStringLiteral("offscreen"));
     PendingFileBanner* banner() const { return m_controller->pendingFileBanner(); }
     // Offers the files as `vornik FILE...` does, and waits until the strip
     // shows what was planned for them.
@@ -112,6 +117,24 @@ private:
     // Types the password again whenever an encryption asks for it.
     PasswordConfirmer m_confirmer{[this] { return passwordField()->text(); }};
 };
+
+std::unique_ptr<QProcess> FileOnLaunchTest::newProgram(const QString& action, const QString& lang,
+                                                       const QString& platform)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!platform.isEmpty())
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    environment.insert(QStringLiteral("LANG"), lang);
+    environment.remove(QStringLiteral("LANGUAGE"));
+    environment.remove(QStringLiteral("LC_ALL"));
+    environment.insert(QStringLiteral("VORNIK_DRIVER_ACTION"), action);
+    environment.insert(QStringLiteral("VORNIK_DRIVER_TOOLS"),
+                       QStringLiteral(VORNIK_TEST_TOOLS_DIR));
+    auto program = std::make_unique<QProcess>();
+    program->setProcessEnvironment(environment);
+    program->setWorkingDirectory(m_dir->path());
+    return program;
+}
 
 void FileOnLaunchTest::init()
 {
@@ -366,21 +389,12 @@ void FileOnLaunchTest::theStripFitsASmallScreenWithoutScrolling()
 void FileOnLaunchTest::theProgramOffersTheFileItIsGiven()
 {
     // On this test's display: the focus is the window manager's to give.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LANG"), QStringLiteral("C"));
-    environment.remove(QStringLiteral("LANGUAGE"));
-    environment.remove(QStringLiteral("LC_ALL"));
-    environment.insert(QStringLiteral("VORNIK_DRIVER_ACTION"), QStringLiteral("offered"));
-    environment.insert(QStringLiteral("VORNIK_DRIVER_TOOLS"),
-                       QStringLiteral(VORNIK_TEST_TOOLS_DIR));
-    QProcess program;
-    program.setProcessEnvironment(environment);
+    const auto program = newProgram(QStringLiteral("offered"), QStringLiteral("C"), QString());
     // A relative name, from the folder the program starts in.
-    program.setWorkingDirectory(m_dir->path());
-    program.start(QStringLiteral(VORNIK_APPLICATION_DRIVER), {QStringLiteral("letter.txt")});
-    QVERIFY2(program.waitForFinished(-1), qPrintable(program.errorString()));
-    QCOMPARE(program.exitCode(), 0);
-    const QString output = QString::fromUtf8(program.readAllStandardOutput());
+    program->start(QStringLiteral(VORNIK_APPLICATION_DRIVER), {QStringLiteral("letter.txt")});
+    QVERIFY2(program->waitForFinished(-1), qPrintable(program->errorString()));
+    QCOMPARE(program->exitCode(), 0);
+    const QString output = QString::fromUtf8(program->readAllStandardOutput());
     QVERIFY2(output.contains(QStringLiteral("offered “") + path("letter.txt") +
                              QStringLiteral("” will be encrypted to “") + path("letter.txt.crypt") +
                              u'”'),
@@ -415,22 +429,12 @@ void FileOnLaunchTest::severalFilesAreOfferedAsOneBatch()
 void FileOnLaunchTest::theProgramOffersSeveralFiles()
 {
     QVERIFY(writeFile(path("other.txt"), plaintext));
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("LANG"), QStringLiteral("C"));
-    environment.remove(QStringLiteral("LANGUAGE"));
-    environment.remove(QStringLiteral("LC_ALL"));
-    environment.insert(QStringLiteral("VORNIK_DRIVER_ACTION"), QStringLiteral("offered"));
-    environment.insert(QStringLiteral("VORNIK_DRIVER_TOOLS"),
-                       QStringLiteral(VORNIK_TEST_TOOLS_DIR));
-    QProcess program;
-    program.setProcessEnvironment(environment);
-    program.setWorkingDirectory(m_dir->path());
-    program.start(QStringLiteral(VORNIK_APPLICATION_DRIVER),
-                  {QStringLiteral("letter.txt"), QStringLiteral("other.txt")});
-    QVERIFY2(program.waitForFinished(-1), qPrintable(program.errorString()));
-    QCOMPARE(program.exitCode(), 0);
-    const QString output = QString::fromUtf8(program.readAllStandardOutput());
+    const auto program = newProgram(QStringLiteral("offered"), QStringLiteral("C"));
+    program->start(QStringLiteral(VORNIK_APPLICATION_DRIVER),
+                   {QStringLiteral("letter.txt"), QStringLiteral("other.txt")});
+    QVERIFY2(program->waitForFinished(-1), qPrintable(program->errorString()));
+    QCOMPARE(program->exitCode(), 0);
+    const QString output = QString::fromUtf8(program->readAllStandardOutput());
     QVERIFY2(
         output.contains(QStringLiteral("offered 2 files from what was given will be encrypted")),
         qPrintable(output));
@@ -452,24 +456,14 @@ void FileOnLaunchTest::theProgramKeepsTheBytesOfItsFile()
         QVERIFY(fd >= 0 && file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
         QCOMPARE(file.write(bytes), bytes.size());
     }
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
-    environment.remove(QStringLiteral("LANGUAGE"));
-    environment.remove(QStringLiteral("LC_ALL"));
-    environment.insert(QStringLiteral("VORNIK_DRIVER_ACTION"), QStringLiteral("run offered"));
-    environment.insert(QStringLiteral("VORNIK_DRIVER_TOOLS"),
-                       QStringLiteral(VORNIK_TEST_TOOLS_DIR));
-    QProcess program;
-    program.setProcessEnvironment(environment);
-    program.setWorkingDirectory(m_dir->path());
+    const auto program = newProgram(QStringLiteral("run offered"), QStringLiteral("C.UTF-8"));
     // An argument of QProcess is text; the shell gives the program the byte.
-    program.start(QStringLiteral("/bin/sh"),
-                  {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$(printf 'lat\\351n')\""),
-                   QStringLiteral(VORNIK_APPLICATION_DRIVER)});
-    QVERIFY2(program.waitForFinished(60000), qPrintable(program.errorString()));
-    QCOMPARE(program.exitCode(), 0);
-    const QString output = QString::fromUtf8(program.readAllStandardOutput());
+    program->start(QStringLiteral("/bin/sh"),
+                   {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$(printf 'lat\\351n')\""),
+                    QStringLiteral(VORNIK_APPLICATION_DRIVER)});
+    QVERIFY2(program->waitForFinished(60000), qPrintable(program->errorString()));
+    QCOMPARE(program->exitCode(), 0);
+    const QString output = QString::fromUtf8(program->readAllStandardOutput());
     QVERIFY2(output.contains(QStringLiteral("destination Encrypted to file: ") + m_dir->path() +
                              QStringLiteral("/lat\\xe9n.crypt")),
              qPrintable(output));
@@ -515,21 +509,11 @@ void FileOnLaunchTest::theCommandLineCanSayTheDirection()
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("mixed")));
     QVERIFY(writeFile(path("mixed/a.txt"), plaintext));
     QVERIFY(writeFile(path("mixed/b.txt.crypt"), plaintext));
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("LANG"), QStringLiteral("C"));
-    environment.remove(QStringLiteral("LANGUAGE"));
-    environment.remove(QStringLiteral("LC_ALL"));
-    environment.insert(QStringLiteral("VORNIK_DRIVER_ACTION"), QStringLiteral("offered"));
-    environment.insert(QStringLiteral("VORNIK_DRIVER_TOOLS"),
-                       QStringLiteral(VORNIK_TEST_TOOLS_DIR));
-    QProcess program;
-    program.setProcessEnvironment(environment);
-    program.setWorkingDirectory(m_dir->path());
-    program.start(QStringLiteral(VORNIK_APPLICATION_DRIVER), arguments);
-    QVERIFY2(program.waitForFinished(-1), qPrintable(program.errorString()));
-    QCOMPARE(program.exitCode(), 0);
-    const QString output = QString::fromUtf8(program.readAllStandardOutput());
+    const auto program = newProgram(QStringLiteral("offered"), QStringLiteral("C"));
+    program->start(QStringLiteral(VORNIK_APPLICATION_DRIVER), arguments);
+    QVERIFY2(program->waitForFinished(-1), qPrintable(program->errorString()));
+    QCOMPARE(program->exitCode(), 0);
+    const QString output = QString::fromUtf8(program->readAllStandardOutput());
     QVERIFY2(output.contains(offered.replace(QStringLiteral("%1"), m_dir->path())),
              qPrintable(output));
 }
